@@ -1,0 +1,27 @@
+#ifndef UXA_CONSOLE_INPUT_H
+#define UXA_CONSOLE_INPUT_H
+
+#include <iosfwd>
+#include <string_view>
+
+// What one read of a whole number from the console gave.
+enum class ReadStatus { Number, NotANumber, End };
+
+struct ReadResult {
+    ReadStatus status;
+    int value;  // meaningful only for ReadStatus::Number
+};
+
+// The line printed when a token is not a whole number, before the prompt is repeated.
+constexpr const char* WHOLE_NUMBER_NEEDED = "Please type a whole number.\n";
+
+// Flushes out, then reads one white-space separated token from in. A token that is
+// not a whole number within int range (letters, 12abc, 3.5, 99999999999) is
+// discarded together with the rest of its line. End of input gives End.
+ReadResult readWholeNumber(std::istream& in, std::ostream& out);
+
+// Reads until a whole number or the end of input: after each token that is not a
+// whole number prints WHOLE_NUMBER_NEEDED and then prompt. False at end of input.
+bool readWholeNumberOrEnd(std::istream& in, std::ostream& out, std::string_view prompt, int& value);
+
+#endif

@@ -1,0 +1,197 @@
+#include "UxaTeacher.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ConsoleInput.h"
+#include "UxaArithmeticTeachingData.h"
+#include "UxaTeachingParameters.h"
+
+namespace {
+
+constexpr int DRAW_RANGE = 32768;  // 15-bit draw: operand range and 32-bit products rest on it
+
+// One draw of the shared generator, reduced to 1..n (n >= 1).
+int drawFrom(int n) { return (std::rand() % DRAW_RANGE) % n + 1; }
+
+const std::string REPORT_BANNER(85, '/');
+
+}  // namespace
+
+std::string UxaIntArithTeach::giveTeachsIntIntroduction() {
+    return "\"You may use your computer to study arithmetic today by practicing\"\n"
+           "\"either addition, subtraction, multiplication, or division.\"\n"
+           "\"You may also select an option to be tested with a mix of all types of arithmetic "
+           "problems.\"\n";
+}
+
+std::string UxaIntArithTeach::giveTeachsIntInstructsLevel1() {
+    return "\"You must set the level of difficulty and type of arithmetic problems you want.\"\n";
+}
+
+std::string UxaIntArithTeach::giveTeachsIntInstructsLevel2() {
+    const UxaArithTeachParams params;
+    const std::string MIN_LEVEL = std::to_string(params.getMinLevel());
+    const std::string MAX_INT_LEVEL = std::to_string(params.getMaxIntLevel());
+    return "\"Please set the difficulty level now from your keyboard: \"\n"
+           "\"Enter an integer between " +
+           MIN_LEVEL + " and " + MAX_INT_LEVEL + ", where " + MIN_LEVEL +
+           " is the easiest level ... " + MAX_INT_LEVEL + " is the hardest level: \"\n";
+}
+
+std::string UxaIntArithTeach::giveTeachsIntInstructsType() {
+    return "\"Please set the type of arithmetic problem now on your keyboard.\"\n"
+           "\"Enter 1 for addition, 2 for subtraction, 3 for multiplication, 4 for division, 5 "
+           "for mixed types of arithmetic: \"\n";
+}
+
+std::string UxaIntArithTeach::giveTeachsIntInstructsTerms() {
+    return "\"Please set the number of terms in your arithmetic problem now on your keyboard.\"\n"
+           "\"If you are adding, subtracting, multiplying or dividing 3 numbers, for example, "
+           "enter 3: \"\n";
+}
+
+std::string UxaIntArithTeach::giveTeachsIntInstructsHints() {
+    return "\"Please indicate now if you would like hints (if available) on your keyboard.\"\n"
+           "\"Enter 2 for extra hints, 1 for standard hints, and 0 for no hints: \"\n";
+}
+
+std::string UxaIntArithTeach::giveTeachsIntInstructsFinal() {
+    const UxaArithTeachParams params;
+    const std::string MAX_QUESTIONS = std::to_string(params.getMaxQuestions());
+    return "\"You will have " + MAX_QUESTIONS + " attempts to answer " + MAX_QUESTIONS +
+           " or fewer questions. \"\n"
+           "\"An incorrect answer will add to your number of attempts and reduce the total "
+           "number of questions that you will be asked to answer.\"\n";
+}
+
+std::string UxaIntArithTeach::giveRandomCorrectResponse() {
+    const UxaArithTeachParams params;
+    const int iNum = drawFrom(params.getMaxCorrectResponses());
+    const char* message = "Great job! Keep it up!";
+    if (iNum == 1) message = "Very Good! Wonderful!";
+    if (iNum == 2) message = "Excellent job!";
+    if (iNum == 3) message = "Very nice Work! Failure is impossible.";
+    return std::string("\n") + message + "\n";
+}
+
+std::string UxaIntArithTeach::giveRandomIncorrectResponse() {
+    const UxaArithTeachParams params;
+    const int iNum = drawFrom(params.getMaxIncorrectResponses());
+    const char* message = "No. Please keep trying.";
+    if (iNum == 1) message = "No. Again, please! Hang in there!";
+    if (iNum == 2) message = "Incorrect. Please try once more!";
+    if (iNum == 3) message = "Don't give up! You will succeed!";
+    return std::string("\n") + message + "\n";
+}
+
+std::string UxaIntArithTeach::giveRandomIntQuestion(int* numbersIntQsAs, int difficultyLevel,
+                                                    int& arithType, int hints, int actFac,
+                                                    int terms) {
+    const UxaArithTeachParams params;
+    const int type = drawFrom(params.getMaxArithTypes() - 1);
+    arithType = type;
+    return giveNewIntQuestion(numbersIntQsAs, difficultyLevel, type, hints, actFac, terms);
+}
+
+std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int difficultyLevel,
+                                                 int arithType, int hints, int actFac,
+                                                 int terms) {
+    const UxaArithTeachParams params;
+    // A modulus above the draw range changes no draw, so capping it keeps every
+    // operand identical while keeping the level product away from int overflow.
+    const std::int64_t wanted =
+        static_cast<std::int64_t>(params.getLevelFactor()) * std::max(difficultyLevel, 1);
+    const int level = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, DRAW_RANGE));
+    numbersIntQsAs[0] = drawFrom(level);
+    numbersIntQsAs[1] = drawFrom(level);
+    return askIntQuestion(numbersIntQsAs, arithType, hints, actFac, terms);
+}
+
+std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType, int hints,
+                                             int actFac, int terms, std::ostream& errorOut) {
+    const UxaArithTeachParams params;
+    const int MIN_ARITH_TYPES = params.getMinArithTypes();
+    const int STOP_PROGRAM = params.getStopProgram();
+
+    UxaIntArithTeachData data;
+    data.doIntArithmetic(numbersIntQsAs, arithType, terms);
+
+    std::string text = "\nAnswer the following or enter " + std::to_string(STOP_PROGRAM / actFac) +
+                       (actFac == 1 ? " to quit: \n\n" : " to skip question: \n\n");
+    std::string op;
+    std::string hint;
+    if (arithType == MIN_ARITH_TYPES) {
+        op = " + ";
+        if (hints > 0) giveHintsForIntAddition(numbersIntQsAs, hints, hint);
+    } else if (arithType == MIN_ARITH_TYPES + 1) {
+        op = " - ";
+        if (hints > 0) giveHintsForIntSubtraction(numbersIntQsAs, hints, hint);
+    } else if (arithType == MIN_ARITH_TYPES + 2) {
+        op = " X ";
+        if (hints > 0) giveHintsForIntMultiplication(numbersIntQsAs, hints, hint);
+    } else if (arithType == MIN_ARITH_TYPES + 3) {
+        op = " / ";
+        text +=
+            "You must give the whole number division result and the numerator of the remainder "
+            "even if it is 0.\n"
+            "For example: 1/2 has the answer 0 1 because 1/2 = (0) + (1)/2.\n"
+            "For example: 3/2 has the answer 1 1 because 3/2 = (1) + (1)/2.\n"
+            "For example: 2/2 has the answer 1 0 because 2/2 = (1) + (0)/2.\n";
+        if (hints > 0) giveHintsForIntDivision(numbersIntQsAs, hints, hint);
+    } else {
+        errorOut << "Error in askQuestion!\n";
+    }
+    text += "# What is " + std::to_string(numbersIntQsAs[0]) + op +
+            std::to_string(numbersIntQsAs[1]) + "? : \n";
+    if (hints > 0) text += hint;
+    text += "\nAnswer = : ";
+    return text;
+}
+
+void UxaIntArithTeach::checkProgress(int& numberAnswered, int& numberCorrect, bool& quit,
+                                     std::istream& in, std::ostream& out) {
+    const UxaArithTeachParams params;
+    const double PASS_TO_NEXT_LEVEL = params.getPassToNextLevel();
+    const double PRACTICE_BEFORE_PASS = params.getPracticeBeforePass();
+    const double REQUEST_TEACH_HELP = params.getRequestTeachHelp();
+    const double GO_BACK_LEVEL = params.getGoBackLevel();
+    const int CONT = params.getCont();
+    const int STOP_PROGRAM = params.getStopProgram();
+
+    const double percentage =
+        static_cast<double>(numberCorrect) / static_cast<double>(numberAnswered) * 100.0;
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%f", percentage);
+    std::string report = REPORT_BANNER + "\n" + "Your results for this round are: \n" +
+                         "\npercentage correct= \n\n" + figure + ".\n\n";
+    const std::string practice =
+        "You should practice more at your current level before moving to the next level!\n\n";
+    if (percentage >= PASS_TO_NEXT_LEVEL) {
+        report += "Congratulations, you are ready to go to the next level!\n\n";
+    } else if (percentage >= PRACTICE_BEFORE_PASS) {
+        report += practice;
+    } else if (percentage < GO_BACK_LEVEL) {
+        report += "Please return to the previous level.\n\n";
+    } else if (percentage < REQUEST_TEACH_HELP) {
+        report += practice;
+    }
+    out << report;
+
+    const std::string prompt = REPORT_BANNER + "\n" + "Please enter \n" + std::to_string(CONT) +
+                               " to continue: or " + std::to_string(STOP_PROGRAM) + " to quit.\n";
+    numberCorrect = 0;
+    numberAnswered = 0;
+    quit = false;
+    int reply = 0;
+    while (reply != CONT && reply != STOP_PROGRAM) {
+        out << prompt;
+        if (!readWholeNumberOrEnd(in, out, prompt, reply)) {
+            quit = true;  // nobody is left to answer
+            return;
+        }
+        if (reply == STOP_PROGRAM) quit = true;
+    }
+}

@@ -1,0 +1,83 @@
+#ifndef UXA_TEACHER_H
+#define UXA_TEACHER_H
+
+#include <iostream>
+#include <string>
+
+// The teacher: instruction texts, drawing and wording of problems with their worked
+// hints, praise and encouragement, and the end-of-round report. Only checkProgress
+// and askIntQuestion's error message touch a stream; everything else returns text.
+class UxaIntArithTeach {
+public:
+    std::string giveTeachsIntIntroduction();
+    std::string giveTeachsIntInstructsLevel1();
+    std::string giveTeachsIntInstructsLevel2();
+    std::string giveTeachsIntInstructsType();
+    std::string giveTeachsIntInstructsTerms();
+    std::string giveTeachsIntInstructsHints();
+    std::string giveTeachsIntInstructsFinal();
+
+    // Worked hints. Each give operation replaces s with the complete hint for the
+    // problem in the array (hint mode 1 standard, 2 extra) and never writes the array.
+    void giveHintsForIntAddition(int* numbersIntQsAs, int hints, std::string& s);
+    // Composes one addition line from one split (rounded values, then rests).
+    void printHintsForIntAddition(int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r,
+                                  int hints, std::string& s, std::string& save);
+    void giveHintsForIntSubtraction(int* numbersIntQsAs, int hints, std::string& s);
+    void printHintsForIntSubtraction(int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r,
+                                     int hints, std::string& s, std::string& save);
+    // Hint mode 0 returns at once and leaves s as it was.
+    void giveHintsForIntMultiplication(int* numbersIntQsAs, int hints, std::string& s);
+    // sss is the label: exactly "hint: " gives the bracketed standard line, any other
+    // label an extra line. With neither operand split, s and save are left untouched.
+    void printHintsForIntMultiplication(int* numbersIntQsAs, int r0w, int r1w, int r0r,
+                                        int r1r, std::string& s, std::string sss,
+                                        std::string& save);
+    void giveHintsForIntDivision(int* numbersIntQsAs, int hints, std::string& s);
+
+    // One draw each; the text is "\n", the message, "\n".
+    std::string giveRandomCorrectResponse();
+    std::string giveRandomIncorrectResponse();
+
+    // Draws the operation (1 to 4) into arithType, then poses a new problem of it.
+    std::string giveRandomIntQuestion(int* numbersIntQsAs, int difficultyLevel, int& arithType,
+                                      int hints, int actFac, int terms);
+    // Draws the operands (1 to levelFactor x difficultyLevel, at most 32768) into the
+    // array and returns askIntQuestion's text for them.
+    std::string giveNewIntQuestion(int* numbersIntQsAs, int difficultyLevel, int arithType,
+                                   int hints, int actFac, int terms);
+    // Recomputes the answer slots from the operands in the array and returns the stop
+    // (actFac 1) or skip (actFac 10) instruction, the question, its hint and the prompt.
+    // An unknown type writes "Error in askQuestion!" to errorOut.
+    std::string askIntQuestion(int* numbersIntQsAs, int arithType, int hints, int actFac,
+                               int terms, std::ostream& errorOut = std::cout);
+
+    // Writes the round's report and advice, then asks to continue (1) or quit
+    // (-1000000) until one of them is read; other whole numbers ask again. Sets both
+    // counters to 0, and quit to true on -1000000 or at the end of the input.
+    void checkProgress(int& numberAnswered, int& numberCorrect, bool& quit,
+                       std::istream& in = std::cin, std::ostream& out = std::cout);
+
+    void setNumberAnswered(int setter) { numberAnswered = setter; }
+    void setTotalNumberAnswered(int setter) { totalNumberAnswered = setter; }
+    void setNumberCorrect(int setter) { numberCorrect = setter; }
+    void setTotalNumberCorrect(int setter) { totalNumberCorrect = setter; }
+    void setPercentage(double setter) { percent = setter; }
+    void setTotalPercentage(double setter) { totalPercent = setter; }
+    int getNumberAnswered() const { return numberAnswered; }
+    int getTotalNumberAnswered() const { return totalNumberAnswered; }
+    int getNumberCorrect() const { return numberCorrect; }
+    int getTotalNumberCorrect() const { return totalNumberCorrect; }
+    double getPercentage() const { return percent; }
+    double getTotalPercentage() const { return totalPercent; }
+
+private:
+    int numberAnswered = 0;
+    int totalNumberAnswered = 0;
+    int numberCorrect = 0;
+    int totalNumberCorrect = 0;
+    double percent = 0.0;
+    double totalPercent = 0.0;
+};
+
+#endif
