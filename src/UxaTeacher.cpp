@@ -125,13 +125,13 @@ std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType,
     std::string hint;
     if (arithType == MIN_ARITH_TYPES) {
         op = " + ";
-        if (hints > 0) giveHintsForIntAddition(numbersIntQsAs, hints, hint);
+        if (hints > 0) giveHintsForIntAddition(numbersIntQsAs, hints, hint, terms);
     } else if (arithType == MIN_ARITH_TYPES + 1) {
         op = " - ";
-        if (hints > 0) giveHintsForIntSubtraction(numbersIntQsAs, hints, hint);
+        if (hints > 0) giveHintsForIntSubtraction(numbersIntQsAs, hints, hint, terms);
     } else if (arithType == MIN_ARITH_TYPES + 2) {
         op = " X ";
-        if (hints > 0) giveHintsForIntMultiplication(numbersIntQsAs, hints, hint);
+        if (hints > 0) giveHintsForIntMultiplication(numbersIntQsAs, hints, hint, terms);
     } else if (arithType == MIN_ARITH_TYPES + 3) {
         op = " / ";
         text +=
@@ -140,7 +140,7 @@ std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType,
             "For example: 1/2 has the answer 0 1 because 1/2 = (0) + (1)/2.\n"
             "For example: 3/2 has the answer 1 1 because 3/2 = (1) + (1)/2.\n"
             "For example: 2/2 has the answer 1 0 because 2/2 = (1) + (0)/2.\n";
-        if (hints > 0) giveHintsForIntDivision(numbersIntQsAs, hints, hint);
+        if (hints > 0) giveHintsForIntDivision(numbersIntQsAs, hints, hint, terms);
     } else {
         errorOut << "Error in askQuestion!\n";
     }

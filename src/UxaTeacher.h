@@ -18,22 +18,25 @@ public:
     std::string giveTeachsIntInstructsFinal();
 
     // Worked hints. Each give operation replaces s with the complete hint for the
-    // problem in the array (hint mode 1 standard, 2 extra) and never writes the array.
-    void giveHintsForIntAddition(int* numbersIntQsAs, int hints, std::string& s);
+    // problem of terms operands in the array (hint mode 1 standard, 2 extra) and never
+    // writes the array.
+    void giveHintsForIntAddition(int* numbersIntQsAs, int hints, std::string& s, int terms = 2);
     // Composes one addition line from one split (rounded values, then rests).
     void printHintsForIntAddition(int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r,
                                   int hints, std::string& s, std::string& save);
-    void giveHintsForIntSubtraction(int* numbersIntQsAs, int hints, std::string& s);
+    void giveHintsForIntSubtraction(int* numbersIntQsAs, int hints, std::string& s,
+                                    int terms = 2);
     void printHintsForIntSubtraction(int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r,
                                      int hints, std::string& s, std::string& save);
-    // Hint mode 0 returns at once and leaves s as it was.
-    void giveHintsForIntMultiplication(int* numbersIntQsAs, int hints, std::string& s);
+    // Hint mode 0 returns at once and leaves s as it was; more than two terms give no hint.
+    void giveHintsForIntMultiplication(int* numbersIntQsAs, int hints, std::string& s,
+                                       int terms = 2);
     // sss is the label: exactly "hint: " gives the bracketed standard line, any other
     // label an extra line. With neither operand split, s and save are left untouched.
     void printHintsForIntMultiplication(int* numbersIntQsAs, int r0w, int r1w, int r0r,
                                         int r1r, std::string& s, std::string sss,
                                         std::string& save);
-    void giveHintsForIntDivision(int* numbersIntQsAs, int hints, std::string& s);
+    void giveHintsForIntDivision(int* numbersIntQsAs, int hints, std::string& s, int terms = 2);
 
     // One draw each; the text is "\n", the message, "\n".
     std::string giveRandomCorrectResponse();
