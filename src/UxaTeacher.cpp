@@ -190,6 +190,7 @@ void UxaIntArithTeach::checkProgress(int& numberAnswered, int& numberCorrect, bo
         out << prompt;
         if (!readWholeNumberOrEnd(in, out, prompt, reply)) {
             quit = true;  // nobody is left to answer
+            out << std::endl;
             return;
         }
         if (reply == STOP_PROGRAM) quit = true;

@@ -116,6 +116,7 @@ enum class Act {
     Skip,            // -100000
     Stop,            // -1000000
     NotANumber,      // "abc"
+    HalfThenJunk,    // a division's quotient, then "x" where the remainder belongs
     End,             // closes the input
 };
 
@@ -132,7 +133,7 @@ class SimulatedStudent {
 public:
     std::deque<Settings> rounds{Settings{}};
     std::deque<Act> acts;
-    std::deque<std::string> continueReplies;
+    std::deque<std::string> continueReplies;  // an empty reply closes the input
     std::vector<SeenQuestion> questions;  // every question as it was answered
     std::vector<std::string> unexpected;  // prompts the student did not recognise
 
@@ -168,6 +169,7 @@ private:
                 answer = continueReplies.front();
                 continueReplies.pop_front();
             }
+            if (answer.empty()) return std::nullopt;  // the student closes the input here
             if (answer == "1" && !rounds.empty()) rounds.pop_front();
             return answer + "\n";
         }
@@ -204,6 +206,8 @@ private:
                 return std::string("-1000000\n");
             case Act::NotANumber:
                 return std::string("abc\n");
+            case Act::HalfThenJunk:
+                return std::to_string(q.answer) + " x\n";
             case Act::End:
                 break;
         }
