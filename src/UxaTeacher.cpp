@@ -1,6 +1,7 @@
 #include "UxaTeacher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +12,30 @@
 
 namespace {
 
+constexpr int MULTIPLICATION = 3;
+constexpr int DIVISION = 4;
 constexpr int DRAW_RANGE = 32768;  // 15-bit draw: operand range and 32-bit products rest on it
 
 // One draw of the shared generator, reduced to 1..n (n >= 1).
 int drawFrom(int n) { return (std::rand() % DRAW_RANGE) % n + 1; }
 
 const std::string REPORT_BANNER(85, '/');
+
+// The largest r >= 1 with r to the power k (k >= 1) not above limit.
+int largestRoot(std::int64_t limit, int k) {
+    const auto fits = [&](std::int64_t r) {
+        std::int64_t power = 1;
+        for (int i = 0; i < k; ++i) {
+            power *= r;
+            if (power > limit) return false;
+        }
+        return true;
+    };
+    auto r = static_cast<std::int64_t>(std::pow(static_cast<double>(limit), 1.0 / k));
+    while (r > 1 && !fits(r)) --r;  // the floating estimate may be one off either way
+    while (fits(r + 1)) ++r;
+    return static_cast<int>(std::max<std::int64_t>(r, 1));
+}
 
 }  // namespace
 
@@ -100,13 +119,33 @@ std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int diffic
                                                  int arithType, int hints, int actFac,
                                                  int terms) {
     const UxaArithTeachParams params;
+    const int STOP_PROGRAM = params.getStopProgram();
+    const int SKIP_QUESTION = params.getSkipQuestion();
     // A modulus above the draw range changes no draw, so capping it keeps every
     // operand identical while keeping the level product away from int overflow.
     const std::int64_t wanted =
         static_cast<std::int64_t>(params.getLevelFactor()) * std::max(difficultyLevel, 1);
     const int level = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, DRAW_RANGE));
-    numbersIntQsAs[0] = drawFrom(level);
-    numbersIntQsAs[1] = drawFrom(level);
+    const int count = std::max(terms, 2);
+    // Caps that keep the answer within 32 bits; with two terms both equal level.
+    int firstCap = level;
+    int otherCap = level;
+    if (arithType == MULTIPLICATION) {
+        firstCap = otherCap = std::min(level, largestRoot(INT32_MAX, count));
+    }
+    // Divisors whose product stays within the dividend's range, so quotients are mostly above 0.
+    if (arithType == DIVISION) otherCap = largestRoot(level, count - 1);
+    const bool known = arithType >= params.getMinArithTypes() && arithType <= DIVISION;
+    UxaIntArithTeachData data;
+    for (;;) {
+        numbersIntQsAs[0] = drawFrom(firstCap);
+        for (int i = 1; i < count; ++i) numbersIntQsAs[i] = drawFrom(otherCap);
+        if (!known) break;
+        data.doIntArithmetic(numbersIntQsAs, arithType, count);
+        // Only a long subtraction can land on a special value; draw that problem again.
+        const int answer = numbersIntQsAs[count];
+        if (answer != SKIP_QUESTION && answer != STOP_PROGRAM) break;
+    }
     return askIntQuestion(numbersIntQsAs, arithType, hints, actFac, terms);
 }
 
@@ -140,12 +179,18 @@ std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType,
             "For example: 1/2 has the answer 0 1 because 1/2 = (0) + (1)/2.\n"
             "For example: 3/2 has the answer 1 1 because 3/2 = (1) + (1)/2.\n"
             "For example: 2/2 has the answer 1 0 because 2/2 = (1) + (0)/2.\n";
+        if (terms > 2) {
+            text +=
+                "For more numbers, divide the first by the product of the others: 100 / 3 / 2 "
+                "has the answer 16 4 because 100/6 = (16) + (4)/6.\n";
+        }
         if (hints > 0) giveHintsForIntDivision(numbersIntQsAs, hints, hint, terms);
     } else {
         errorOut << "Error in askQuestion!\n";
     }
-    text += "# What is " + std::to_string(numbersIntQsAs[0]) + op +
-            std::to_string(numbersIntQsAs[1]) + "? : \n";
+    text += "# What is " + std::to_string(numbersIntQsAs[0]);
+    for (int i = 1; i < std::max(terms, 2); ++i) text += op + std::to_string(numbersIntQsAs[i]);
+    text += "? : \n";
     if (hints > 0) text += hint;
     text += "\nAnswer = : ";
     return text;

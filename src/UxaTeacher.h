@@ -45,12 +45,14 @@ public:
     // Draws the operation (1 to 4) into arithType, then poses a new problem of it.
     std::string giveRandomIntQuestion(int* numbersIntQsAs, int difficultyLevel, int& arithType,
                                       int hints, int actFac, int terms);
-    // Draws the operands (1 to levelFactor x difficultyLevel, at most 32768) into the
-    // array and returns askIntQuestion's text for them.
+    // Draws terms operands (1 to levelFactor x difficultyLevel, at most 32768) into
+    // slots 0..terms-1 and returns askIntQuestion's text for them. With more than two
+    // terms, factors are capped so the product fits 32 bits, divisors so their product
+    // stays within the level, and a problem whose answer is a special value is redrawn.
     std::string giveNewIntQuestion(int* numbersIntQsAs, int difficultyLevel, int arithType,
                                    int hints, int actFac, int terms);
-    // Recomputes the answer slots from the operands in the array and returns the stop
-    // (actFac 1) or skip (actFac 10) instruction, the question, its hint and the prompt.
+    // Recomputes the answer slots from the terms operands in the array and returns the
+    // stop (actFac 1) or skip (actFac 10) instruction, the question, its hint and the prompt.
     // An unknown type writes "Error in askQuestion!" to errorOut.
     std::string askIntQuestion(int* numbersIntQsAs, int arithType, int hints, int actFac,
                                int terms, std::ostream& errorOut = std::cout);
