@@ -136,12 +136,19 @@ public:
     std::deque<std::string> continueReplies;  // an empty reply closes the input
     std::vector<SeenQuestion> questions;  // every question as it was answered
     std::vector<std::string> unexpected;  // prompts the student did not recognise
+    std::string typed;                    // everything the student typed, in order
+    std::vector<bool> expected;           // how each judged answer should be judged
+    std::size_t maxAnswers = 100000;      // then the student closes the input
 
     // Runs a classroom with this seed against the student; returns everything printed.
     std::string play(unsigned int seed) {
         RecordingBuf outBuf;
         std::ostream out(&outBuf);
-        ReplyingBuf inBuf([&] { return reply(outBuf.text()); });
+        ReplyingBuf inBuf([&] {
+            std::optional<std::string> chunk = reply(outBuf.text());
+            if (chunk) typed += *chunk;
+            return chunk;
+        });
         std::istream in(&inBuf);
         UxaIntArithClassroom classroom(in, out);
         classroom.setSeed(seed);
@@ -179,6 +186,11 @@ private:
     }
 
     std::optional<std::string> answerQuestion(const std::string& text) {
+        // A tutor that never accepts a right answer would keep the student forever.
+        if (questions.size() >= maxAnswers) {
+            unexpected.push_back("gave up after " + std::to_string(maxAnswers) + " answers");
+            return std::nullopt;
+        }
         SeenQuestion q = readQuestion(text);
         questions.push_back(q);
         Act act = Act::Right;
@@ -190,6 +202,11 @@ private:
         const auto both = [&](std::int64_t a, std::int64_t r) {
             return std::to_string(a) + (division ? " " + std::to_string(r) : "") + "\n";
         };
+        // Acts about a remainder are plain right answers where there is none.
+        if (!division && (act == Act::RightTwoLines || act == Act::HalfThenJunk)) act = Act::Right;
+        if (act == Act::Right || act == Act::RightTwoLines) expected.push_back(true);
+        if (act == Act::Wrong) expected.push_back(false);
+        if (act == Act::WrongRemainder) expected.push_back(!division);
         switch (act) {
             case Act::Right:
                 return both(q.answer, q.remainder);
