@@ -38,6 +38,8 @@ UxaIntArithTeachData::UxaIntArithTeachData()
     }
 }
 
+// The pointer stays non-const: callers hand over the problem array under this signature.
+// cppcheck-suppress constParameter
 void UxaIntArithTeachData::setNumbersIntQsAsArray(int* numbersIntQsAsArrayTemp) {
     const int count = std::min(numbersIntQsAs, static_cast<int>(numbersIntQsAsArray.size()));
     if (numbersIntQsAsArrayTemp == numbersIntQsAsArray.data()) return;

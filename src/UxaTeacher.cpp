@@ -212,16 +212,19 @@ void UxaIntArithTeach::checkProgress(int& numberAnswered, int& numberCorrect, bo
     std::snprintf(figure, sizeof figure, "%f", percentage);
     std::string report = REPORT_BANNER + "\n" + "Your results for this round are: \n" +
                          "\npercentage correct= \n\n" + figure + ".\n\n";
-    const std::string practice =
-        "You should practice more at your current level before moving to the next level!\n\n";
+    // Practise more from the practise threshold up, and between going back and asking
+    // for help: the two advice rules that share one message.
+    const bool practiceMore =
+        percentage >= PRACTICE_BEFORE_PASS ||
+        (percentage >= GO_BACK_LEVEL && percentage < REQUEST_TEACH_HELP);
     if (percentage >= PASS_TO_NEXT_LEVEL) {
         report += "Congratulations, you are ready to go to the next level!\n\n";
-    } else if (percentage >= PRACTICE_BEFORE_PASS) {
-        report += practice;
+    } else if (practiceMore) {
+        report +=
+            "You should practice more at your current level before moving to the next "
+            "level!\n\n";
     } else if (percentage < GO_BACK_LEVEL) {
         report += "Please return to the previous level.\n\n";
-    } else if (percentage < REQUEST_TEACH_HELP) {
-        report += practice;
     }
     out << report;
 

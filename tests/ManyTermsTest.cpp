@@ -136,3 +136,21 @@ TEST(ManyTermsClassroomTest, RoundsOfEveryTypeAreJudgedRight) {
         }
     }
 }
+
+TEST(ManyTermsDrawTest, FactorsReachTheLargestThatStillFitThirtyTwoBits) {
+    struct Case {
+        int terms, cap;
+    };
+    const Case cases[] = {{3, 1290}, {4, 215}, {5, 73}, {6, 35}, {7, 21}, {8, 14}, {9, 10}, {10, 8}};
+    UxaIntArithTeach teacher{};
+    std::srand(3);
+    for (const Case& c : cases) {
+        int largest = 0;
+        for (int draw = 0; draw < 4000; ++draw) {
+            std::array<int, 12> a{};
+            teacher.giveNewIntQuestion(a.data(), 1000000, 3, 0, 1, c.terms);
+            for (int i = 0; i < c.terms; ++i) largest = std::max(largest, a[i]);
+        }
+        EXPECT_EQ(largest, c.cap) << c.terms << " terms";
+    }
+}
