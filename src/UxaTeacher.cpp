@@ -1,6 +1,7 @@
 #include "UxaTeacher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,12 @@ constexpr int DRAW_RANGE = 32768;  // 15-bit draw: operand range and 32-bit prod
 int drawFrom(int n) { return (std::rand() % DRAW_RANGE) % n + 1; }
 
 const std::string REPORT_BANNER(85, '/');
+
+// The message for a draw of 1 to 3, the last one for any other draw, on a line of its own.
+std::string responseFor(int iNum, const std::array<const char*, 4>& messages) {
+    const char* message = iNum >= 1 && iNum <= 3 ? messages[iNum - 1] : messages[3];
+    return std::string("\n") + message + "\n";
+}
 
 // The largest r >= 1 with r to the power k (k >= 1) not above limit.
 int largestRoot(std::int64_t limit, int k) {
@@ -88,22 +95,16 @@ std::string UxaIntArithTeach::giveTeachsIntInstructsFinal() {
 
 std::string UxaIntArithTeach::giveRandomCorrectResponse() {
     const UxaArithTeachParams params;
-    const int iNum = drawFrom(params.getMaxCorrectResponses());
-    const char* message = "Great job! Keep it up!";
-    if (iNum == 1) message = "Very Good! Wonderful!";
-    if (iNum == 2) message = "Excellent job!";
-    if (iNum == 3) message = "Very nice Work! Failure is impossible.";
-    return std::string("\n") + message + "\n";
+    return responseFor(drawFrom(params.getMaxCorrectResponses()),
+                       {"Very Good! Wonderful!", "Excellent job!",
+                        "Very nice Work! Failure is impossible.", "Great job! Keep it up!"});
 }
 
 std::string UxaIntArithTeach::giveRandomIncorrectResponse() {
     const UxaArithTeachParams params;
-    const int iNum = drawFrom(params.getMaxIncorrectResponses());
-    const char* message = "No. Please keep trying.";
-    if (iNum == 1) message = "No. Again, please! Hang in there!";
-    if (iNum == 2) message = "Incorrect. Please try once more!";
-    if (iNum == 3) message = "Don't give up! You will succeed!";
-    return std::string("\n") + message + "\n";
+    return responseFor(drawFrom(params.getMaxIncorrectResponses()),
+                       {"No. Again, please! Hang in there!", "Incorrect. Please try once more!",
+                        "Don't give up! You will succeed!", "No. Please keep trying."});
 }
 
 std::string UxaIntArithTeach::giveRandomIntQuestion(int* numbersIntQsAs, int difficultyLevel,
