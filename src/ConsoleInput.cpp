@@ -3,20 +3,53 @@
 #include <charconv>
 #include <istream>
 #include <limits>
+#include <locale>
 #include <ostream>
-#include <string>
+
+namespace {
+
+// Far longer than any whole number, leading zeros included; a longer token is dropped
+// as it is read, so a pasted megabyte line never sits in memory.
+constexpr std::size_t LONGEST_TOKEN = 64;
+
+}  // namespace
 
 ReadResult readWholeNumber(std::istream& in, std::ostream& out) {
     out.flush();  // the prompt must show before we wait, also through a pipe
-    std::string token;
-    if (!(in >> token)) return {ReadStatus::End, 0};
-    // from_chars takes a leading minus but not a plus; a typed +5 is still a number.
-    const char* first = token.data();
-    const char* last = token.data() + token.size();
-    if (token.size() > 1 && token[0] == '+' && token[1] != '-') ++first;
-    int value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error == std::errc() && end == last) return {ReadStatus::Number, value};
+    // Nobody sees the prompt once the output is dead: stop as at the end of input.
+    if (!out) return {ReadStatus::End, 0};
+    const std::istream::sentry ready(in);  // skips leading white space
+    if (!ready) return {ReadStatus::End, 0};
+
+    const auto& ctype = std::use_facet<std::ctype<char>>(in.getloc());
+    std::streambuf& buffer = *in.rdbuf();
+    char token[LONGEST_TOKEN];
+    std::size_t length = 0;
+    for (;;) {
+        const std::streambuf::int_type next = buffer.sgetc();
+        if (std::streambuf::traits_type::eq_int_type(next, std::streambuf::traits_type::eof())) {
+            in.setstate(std::ios::eofbit);
+            break;
+        }
+        const char ch = std::streambuf::traits_type::to_char_type(next);
+        if (ctype.is(std::ctype_base::space, ch)) break;
+        if (length == LONGEST_TOKEN) {
+            length = 0;  // too long to be a number: the rest of the line goes below
+            break;
+        }
+        token[length++] = ch;
+        buffer.sbumpc();
+    }
+
+    if (length > 0) {
+        // from_chars takes a leading minus but not a plus; a typed +5 is still a number.
+        const char* first = token;
+        const char* last = token + length;
+        if (length > 1 && token[0] == '+' && token[1] != '-') ++first;
+        int value = 0;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error == std::errc() && end == last) return {ReadStatus::Number, value};
+    }
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     return {ReadStatus::NotANumber, 0};
 }

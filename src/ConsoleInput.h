@@ -17,7 +17,8 @@ constexpr const char* WHOLE_NUMBER_NEEDED = "Please type a whole number.\n";
 
 // Flushes out, then reads one white-space separated token from in. A token that is
 // not a whole number within int range (letters, 12abc, 3.5, 99999999999) is
-// discarded together with the rest of its line. End of input gives End.
+// discarded together with the rest of its line; a token of more than 64 characters is
+// never held whole. End of input, or an output that can no longer be written, gives End.
 ReadResult readWholeNumber(std::istream& in, std::ostream& out);
 
 // Reads until a whole number or the end of input: after each token that is not a

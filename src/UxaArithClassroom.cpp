@@ -86,166 +86,232 @@ bool UxaIntArithClassroom::readAnswer(bool division) {
     }
 }
 
+// What a run keeps from round to round: its working constants, the problem record,
+// the teacher and the settings.
+struct UxaIntArithClassroom::Lesson {
+    const int CORRECT{};
+    const int INCORRECT{};
+    const int MAX_INT_NUMBERS{};
+    const int MAX_INT_TERMS{};
+    const int MIN_INT_TERMS{};
+    const int MAX_QUESTIONS{};
+    const int MIN_LEVEL{};
+    const int MAX_INT_LEVEL{};
+    const int MIN_ARITHMETIC_TYPES{};
+    const int MAX_ARITHMETIC_TYPES{};
+    const int STOP_PROGRAM{};
+    const int SKIP_QUESTION{};
+    const int DIVISION{};
+
+    UxaIntArithTeachData data;
+    UxaIntArithTeach arithTeach{};
+    int terms{};
+    int numbers{};
+    int difficultyLevel = 0;
+    int arithType = 0;
+};
+
 void UxaIntArithClassroom::runClassroom() {
-    const int CORRECT = correct;
-    const int INCORRECT = incorrect;
-    const int MAX_INT_NUMBERS = maxIntNumbersClassrm;
-    const int MAX_INT_TERMS = maxIntTermsClassrm;
-    const int MIN_INT_TERMS = minIntTermsClassrm;
-    const int MAX_QUESTIONS = maxQuestionsClassrm;
-    const int MIN_LEVEL = minLevelClassrm;
-    const int MAX_INT_LEVEL = maxIntLevelClassrm;
-    const int MIN_ARITHMETIC_TYPES = minArithTypesClassrm;
-    const int MAX_ARITHMETIC_TYPES = maxArithTypesClassrm;
-    const int STOP_PROGRAM = stopProgramClassrm;
-    const int SKIP_QUESTION = skipQuestionClassrm;
-    const int DIVISION = MIN_ARITHMETIC_TYPES + 3;
+    Lesson lesson{correct,
+                  incorrect,
+                  maxIntNumbersClassrm,
+                  maxIntTermsClassrm,
+                  minIntTermsClassrm,
+                  maxQuestionsClassrm,
+                  minLevelClassrm,
+                  maxIntLevelClassrm,
+                  minArithTypesClassrm,
+                  maxArithTypesClassrm,
+                  stopProgramClassrm,
+                  skipQuestionClassrm,
+                  minArithTypesClassrm + 3,
+                  {},
+                  {},
+                  intTermsClassrm,
+                  intNumbersClassrm};
     std::ostream& out = *out_;
 
-    int terms = intTermsClassrm;
-    int numbers = intNumbersClassrm;
-
     std::srand(seed_ ? *seed_ : static_cast<unsigned int>(std::time(nullptr)));
-    UxaIntArithTeachData problemData;
-    UxaIntArithTeachData* data = &problemData;
-    UxaIntArithTeach arithTeach{};
-
-    numbersIntQsAsArray = data->getNumbersIntQsAsArray();
-    for (int i = 0; i < MAX_INT_NUMBERS; ++i) numbersIntQsAsArray[i] = 0;
+    numbersIntQsAsArray = lesson.data.getNumbersIntQsAsArray();
+    for (int i = 0; i < lesson.MAX_INT_NUMBERS; ++i) numbersIntQsAsArray[i] = 0;
 
     out << std::string(31, ' ') << "Uxalore (Uxa)" << std::endl;
     out << std::string(104, '=') << std::endl;
-    out << arithTeach.giveTeachsIntIntroduction();
+    out << lesson.arithTeach.giveTeachsIntIntroduction();
 
-    int difficultyLevel = data->getDifficultyLevel();
-    int arithType = data->getArithType();
-
-    // Ends the run when the input does: nobody is left to answer.
-    auto endOfInput = [&]() {
-        out << std::endl;
-        numbersIntQsAsArray = nullptr;
-    };
+    lesson.difficultyLevel = lesson.data.getDifficultyLevel();
+    lesson.arithType = lesson.data.getArithType();
 
     for (;;) {
-        out << arithTeach.giveTeachsIntInstructsLevel1();
-        printSeparator(out);
-        printSeparator(out);
-        out << arithTeach.giveTeachsIntInstructsLevel2();
-        if (!readSetting("Please enter the Difficulty Level: ", MIN_LEVEL, MAX_INT_LEVEL,
-                         difficultyLevel)) {
-            return endOfInput();
+        if (!settleSettings(lesson)) {
+            out << std::endl;  // the input has ended: nobody is left to answer
+            break;
         }
-        out << "You set the difficulty level to: " << difficultyLevel << std::endl;
-        data->setDifficultyLevel(difficultyLevel);
-        printSeparator(out);
-
-        out << arithTeach.giveTeachsIntInstructsType();
-        if (!readSetting("Please enter the arithmetic problem type: ", MIN_ARITHMETIC_TYPES,
-                         MAX_ARITHMETIC_TYPES, arithType)) {
-            return endOfInput();
-        }
-        const std::string* names = data->getArithTypesNames();
-        const std::string& name =
-            names[arithType < MAX_ARITHMETIC_TYPES ? arithType - 1 : MAX_ARITHMETIC_TYPES - 1];
-        out << "You set the type of arithmetic problem to: " << " " << name << " " << std::endl;
-        data->setArithType(arithType);
-        printSeparator(out);
-
-        out << arithTeach.giveTeachsIntInstructsTerms();
-        if (!readSetting("Please enter the number of terms: ", MIN_INT_TERMS, MAX_INT_TERMS,
-                         terms)) {
-            return endOfInput();
-        }
-        out << "You set the number of terms to: " << terms << std::endl;
-        data->setIntArithTerms(terms);
-        numbers = numberOfAsClassrm + terms;
-        data->setNumbersIntQsAs(numbers);
-        printSeparator(out);
-
-        out << arithTeach.giveTeachsIntInstructsHints();
-        if (!readSetting(
-                "Please enter 2 for extra hints, 1 for standard hints, or 0 for no hints: ", 0,
-                2, hints)) {
-            return endOfInput();
-        }
-        const char* hintName =
-            hints == 2 ? "extra hints." : (hints == 1 ? "standard hints." : "no hints.");
-        out << "You set the type of hints to: " << hintName << std::endl;
-        printSeparator(out);
-        printSeparator(out);
-        out << arithTeach.giveTeachsIntInstructsFinal();
-
-        if (roundsOfTenQuestions > 0) {
-            arithTeach.setTotalPercentage(100.0 * totalNumberCorrect / totalNumberAnswered);
-            arithTeach.setTotalNumberCorrect(totalNumberCorrect);
-            arithTeach.setTotalNumberAnswered(totalNumberAnswered);
-            correct = CORRECT;
-            numberCorrect = 0;
-            numberAnswered = 0;
-            arithTeach.setNumberAnswered(0);
-            arithTeach.setNumberCorrect(0);
-            questionNumber = 0;
-            repeatQuestion = false;
-            for (int i = 0; i < numbers; ++i) numbersIntQsAsArray[i] = 0;
-            if (arithType != MAX_ARITHMETIC_TYPES) arithTypeRandom = 0;
-        }
-
-        while (numberAnswered < MAX_QUESTIONS) {
-            if (correct == CORRECT) questionNumber = numberAnswered + 1;
-            out << std::endl << "Question #: " << questionNumber << std::endl;
-            const bool mixed = arithType == MAX_ARITHMETIC_TYPES;
-            if (correct == CORRECT) {
-                if (mixed) {
-                    out << arithTeach.giveRandomIntQuestion(numbersIntQsAsArray, difficultyLevel,
-                                                            arithTypeRandom, hints, 1, terms);
-                    data->setArithType(arithTypeRandom);
-                } else {
-                    out << arithTeach.giveNewIntQuestion(numbersIntQsAsArray, difficultyLevel,
-                                                         arithType, hints, 1, terms);
-                }
-                data->setNumbersIntQsAsArray(numbersIntQsAsArray);
-            } else {
-                repeatQuestion = true;
-                out << arithTeach.askIntQuestion(numbersIntQsAsArray,
-                                                 mixed ? arithTypeRandom : arithType, hints, 10,
-                                                 terms);
-            }
-
-            const bool division = arithType == DIVISION || arithTypeRandom == DIVISION;
-            if (!readAnswer(division)) return endOfInput();
-
-            if (answer == SKIP_QUESTION) {
-                correct = CORRECT;
-                repeatQuestion = false;
-                continue;
-            }
-            if (answer == STOP_PROGRAM) break;
-            // The answer stands in the slot after the operands, a division's remainder after it.
-            const bool right =
-                answer == numbersIntQsAsArray[terms] &&
-                (!division || answerRemainder == numbersIntQsAsArray[terms + 1]);
-            if (!repeatQuestion) {
-                ++numberAnswered;
-                ++totalNumberAnswered;
-            }
-            if (right) {
-                ++numberCorrect;
-                ++totalNumberCorrect;
-                correct = CORRECT;
-                repeatQuestion = false;
-                out << arithTeach.giveRandomCorrectResponse();
-            } else {
-                correct = INCORRECT;
-                out << arithTeach.giveRandomIncorrectResponse();
-            }
-        }
-
-        if (answer == STOP_PROGRAM) break;
+        if (!playRound(lesson)) break;
         ++roundsOfTenQuestions;
         bool quit = false;
-        arithTeach.checkProgress(numberAnswered, numberCorrect, quit, *in_, out);
+        lesson.arithTeach.checkProgress(numberAnswered, numberCorrect, quit, *in_, out);
         if (quit) break;
     }
     out.flush();
     numbersIntQsAsArray = nullptr;
+}
+
+bool UxaIntArithClassroom::settle(const std::optional<int>& preset,
+                                  const std::string& instructions, const char* prompt, int low,
+                                  int high, int& value) {
+    if (preset) {
+        value = *preset;
+        return true;
+    }
+    *out_ << instructions;
+    return readSetting(prompt, low, high, value);
+}
+
+bool UxaIntArithClassroom::settleSettings(Lesson& lesson) {
+    std::ostream& out = *out_;
+    UxaIntArithTeach& teach = lesson.arithTeach;
+    const std::string separator = std::string(88, '+') + "\n";
+
+    if (!settle(presets_.level,
+                teach.giveTeachsIntInstructsLevel1() + separator + separator +
+                    teach.giveTeachsIntInstructsLevel2(),
+                "Please enter the Difficulty Level: ", lesson.MIN_LEVEL, lesson.MAX_INT_LEVEL,
+                lesson.difficultyLevel)) {
+        return false;
+    }
+    out << "You set the difficulty level to: " << lesson.difficultyLevel << std::endl;
+    lesson.data.setDifficultyLevel(lesson.difficultyLevel);
+    printSeparator(out);
+
+    if (!settle(presets_.type, teach.giveTeachsIntInstructsType(),
+                "Please enter the arithmetic problem type: ", lesson.MIN_ARITHMETIC_TYPES,
+                lesson.MAX_ARITHMETIC_TYPES, lesson.arithType)) {
+        return false;
+    }
+    const std::string* names = lesson.data.getArithTypesNames();
+    const int last = lesson.MAX_ARITHMETIC_TYPES;
+    const std::string& name = names[lesson.arithType < last ? lesson.arithType - 1 : last - 1];
+    out << "You set the type of arithmetic problem to: " << " " << name << " " << std::endl;
+    lesson.data.setArithType(lesson.arithType);
+    printSeparator(out);
+
+    if (!settle(presets_.terms, teach.giveTeachsIntInstructsTerms(),
+                "Please enter the number of terms: ", lesson.MIN_INT_TERMS, lesson.MAX_INT_TERMS,
+                lesson.terms)) {
+        return false;
+    }
+    out << "You set the number of terms to: " << lesson.terms << std::endl;
+    lesson.data.setIntArithTerms(lesson.terms);
+    lesson.numbers = numberOfAsClassrm + lesson.terms;
+    lesson.data.setNumbersIntQsAs(lesson.numbers);
+    printSeparator(out);
+
+    if (!settle(presets_.hints, teach.giveTeachsIntInstructsHints(),
+                "Please enter 2 for extra hints, 1 for standard hints, or 0 for no hints: ", 0, 2,
+                hints)) {
+        return false;
+    }
+    const char* hintName =
+        hints == 2 ? "extra hints." : (hints == 1 ? "standard hints." : "no hints.");
+    out << "You set the type of hints to: " << hintName << std::endl;
+    printSeparator(out);
+    printSeparator(out);
+    out << teach.giveTeachsIntInstructsFinal();
+    return true;
+}
+
+bool UxaIntArithClassroom::playRound(Lesson& lesson) {
+    std::ostream& out = *out_;
+    UxaIntArithTeach& arithTeach = lesson.arithTeach;
+    const int CORRECT = lesson.CORRECT;
+    const int MAX_ARITHMETIC_TYPES = lesson.MAX_ARITHMETIC_TYPES;
+    const int terms = lesson.terms;
+    const int arithType = lesson.arithType;
+
+    if (roundsOfTenQuestions > 0) {
+        arithTeach.setTotalPercentage(100.0 * totalNumberCorrect / totalNumberAnswered);
+        arithTeach.setTotalNumberCorrect(totalNumberCorrect);
+        arithTeach.setTotalNumberAnswered(totalNumberAnswered);
+        correct = CORRECT;
+        numberCorrect = 0;
+        numberAnswered = 0;
+        arithTeach.setNumberAnswered(0);
+        arithTeach.setNumberCorrect(0);
+        questionNumber = 0;
+        repeatQuestion = false;
+        for (int i = 0; i < lesson.numbers; ++i) numbersIntQsAsArray[i] = 0;
+        if (arithType != MAX_ARITHMETIC_TYPES) arithTypeRandom = 0;
+    }
+
+    while (numberAnswered < lesson.MAX_QUESTIONS) {
+        if (correct == CORRECT) questionNumber = numberAnswered + 1;
+        out << std::endl << "Question #: " << questionNumber << std::endl;
+        const bool mixed = arithType == MAX_ARITHMETIC_TYPES;
+        if (correct == CORRECT) {
+            if (mixed) {
+                out << arithTeach.giveRandomIntQuestion(numbersIntQsAsArray,
+                                                        lesson.difficultyLevel, arithTypeRandom,
+                                                        hints, 1, terms);
+                lesson.data.setArithType(arithTypeRandom);
+            } else {
+                out << arithTeach.giveNewIntQuestion(numbersIntQsAsArray, lesson.difficultyLevel,
+                                                     arithType, hints, 1, terms);
+            }
+            lesson.data.setNumbersIntQsAsArray(numbersIntQsAsArray);
+            attempt_ = 1;
+        } else {
+            repeatQuestion = true;
+            out << arithTeach.askIntQuestion(numbersIntQsAsArray,
+                                             mixed ? arithTypeRandom : arithType, hints, 10,
+                                             terms);
+            ++attempt_;
+        }
+        if (observer_ != nullptr) observer_->problemShown();
+
+        const int operation = mixed ? arithTypeRandom : arithType;
+        const bool division = arithType == lesson.DIVISION || arithTypeRandom == lesson.DIVISION;
+        if (!readAnswer(division)) {
+            out << std::endl;  // the input has ended: nobody is left to answer
+            return false;
+        }
+
+        AnswerOutcome outcome = AnswerOutcome::Skip;
+        if (answer == lesson.STOP_PROGRAM) {
+            outcome = AnswerOutcome::Stop;
+        } else if (answer != lesson.SKIP_QUESTION) {
+            // The answer stands in the slot after the operands, a division's remainder after it.
+            const bool right = answer == numbersIntQsAsArray[terms] &&
+                               (!division || answerRemainder == numbersIntQsAsArray[terms + 1]);
+            outcome = right ? AnswerOutcome::Right : AnswerOutcome::Wrong;
+        }
+        if (observer_ != nullptr) {
+            observer_->answerJudged({roundsOfTenQuestions + 1, questionNumber, attempt_,
+                                     operation, terms, lesson.difficultyLevel, hints,
+                                     numbersIntQsAsArray, answer, division ? answerRemainder : 0,
+                                     outcome});
+        }
+
+        if (outcome == AnswerOutcome::Skip) {
+            correct = CORRECT;
+            repeatQuestion = false;
+            continue;
+        }
+        if (outcome == AnswerOutcome::Stop) return false;
+        if (!repeatQuestion) {
+            ++numberAnswered;
+            ++totalNumberAnswered;
+        }
+        if (outcome == AnswerOutcome::Right) {
+            ++numberCorrect;
+            ++totalNumberCorrect;
+            correct = CORRECT;
+            repeatQuestion = false;
+            out << arithTeach.giveRandomCorrectResponse();
+        } else {
+            correct = lesson.INCORRECT;
+            out << arithTeach.giveRandomIncorrectResponse();
+        }
+    }
+    return true;
 }

@@ -3,6 +3,50 @@
 
 #include <iostream>
 #include <optional>
+#include <string>
+
+// Settings fixed before the lesson starts; a setting given here is not asked, though
+// its confirmation line is still printed. Values must lie within the dialogue's bounds.
+struct LessonPresets {
+    std::optional<int> level;  // 1 to 1000000
+    std::optional<int> type;   // 1 addition ... 5 mixed
+    std::optional<int> terms;  // 2 to 10
+    std::optional<int> hints;  // 0 none, 1 standard, 2 extra
+};
+
+// How one answer to a posed problem ended.
+enum class AnswerOutcome { Right, Wrong, Skip, Stop };
+
+// One judged answer, as the classroom tells it to an observer.
+struct JudgedAnswer {
+    int round;                // of this run, from 1
+    int question;             // the number shown in the header
+    int attempt;              // 1 when the problem is first posed, 2, 3, ... for its repeats
+    int operation;            // 1 addition, 2 subtraction, 3 multiplication, 4 division
+    int terms;
+    int level;
+    int hints;
+    const int* numbers;       // the operands, then the answer and a division's remainder
+    int given;                // what was typed; meaningful for Right and Wrong
+    int givenRemainder;       // the typed remainder of a division
+    AnswerOutcome outcome;
+};
+
+// Told what happens in a lesson, beside it: the classroom prints nothing for it.
+class LessonObserver {
+public:
+    LessonObserver() = default;
+    LessonObserver(const LessonObserver&) = default;
+    LessonObserver& operator=(const LessonObserver&) = default;
+    LessonObserver(LessonObserver&&) = default;
+    LessonObserver& operator=(LessonObserver&&) = default;
+    virtual ~LessonObserver() = default;
+
+    // The problem has been printed and the classroom is about to wait for the answer.
+    virtual void problemShown() = 0;
+    // The answer has been read and judged, before the reply to it is printed.
+    virtual void answerJudged(const JudgedAnswer& judged) = 0;
+};
 
 // One lesson at the console, from the banner to the student's decision to stop:
 // the settings dialogue, the question loop with its judging, and the rounds.
@@ -19,8 +63,23 @@ public:
 
     // Seeds the generator with this value instead of the clock, so a run can be replayed.
     void setSeed(unsigned int seed) { seed_ = seed; }
+    // Settings that every round uses instead of asking for them.
+    void setPresets(const LessonPresets& presets) { presets_ = presets; }
+    // Tells observer of every problem posed and answer judged; null for none. Not owned.
+    void setObserver(LessonObserver* observer) { observer_ = observer; }
 
 private:
+    struct Lesson;
+    // The four settings of a round, asked or taken from the presets. False at end of input.
+    bool settleSettings(Lesson& lesson);
+    // Asks one setting unless it is preset: instructions, then the prompt until the
+    // value lies within low..high. False at end of input.
+    bool settle(const std::optional<int>& preset, const std::string& instructions,
+                const char* prompt, int low, int high, int& value);
+    // Poses questions until the round's questions are counted. False when the run ends
+    // in it: the stop value or the end of input.
+    bool playRound(Lesson& lesson);
+
     // Reads the answer to the current question into answer (and answerRemainder for
     // a division), asking again after a token that is not a whole number. False at
     // end of input.
@@ -63,6 +122,9 @@ private:
     std::istream* in_;
     std::ostream* out_;
     std::optional<unsigned int> seed_;
+    LessonPresets presets_;
+    LessonObserver* observer_ = nullptr;
+    int attempt_ = 0;  // how often the problem on the board has been posed
 };
 
 #endif

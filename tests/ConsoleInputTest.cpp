@@ -66,3 +66,37 @@ TEST(ConsoleInputTest, APastedPageEndsWithoutLooping) {
     }
     EXPECT_EQ(complaints, 2000u);  // one per line, not one per word
 }
+
+TEST(ConsoleInputTest, AnOverlongTokenIsDroppedWithItsLine) {
+    struct Case {
+        std::string input;
+        ReadStatus status;
+        int value;
+    };
+    const std::string zeros(63, '0');
+    const Case cases[] = {
+        {zeros + "7\n", ReadStatus::Number, 7},  // 64 characters: still read whole
+        {zeros + "07\n8\n", ReadStatus::NotANumber, 0},
+        {std::string(1000000, '9') + " 5\n", ReadStatus::NotANumber, 0},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        const ReadResult result = readWholeNumber(in, out);
+        EXPECT_EQ(result.status, c.status) << c.input.size() << " characters";
+        EXPECT_EQ(result.value, c.value) << c.input.size() << " characters";
+    }
+    std::istringstream in(std::string(1000000, '9') + " 5\n6\n");
+    std::ostringstream out;
+    int value = 0;
+    ASSERT_TRUE(readWholeNumberOrEnd(in, out, "> ", value));
+    EXPECT_EQ(value, 6);
+    EXPECT_EQ(out.str(), std::string(WHOLE_NUMBER_NEEDED) + "> ");
+}
+
+TEST(ConsoleInputTest, ADeadOutputEndsTheReading) {
+    std::istringstream in("5\n");
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(readWholeNumber(in, out).status, ReadStatus::End);
+}

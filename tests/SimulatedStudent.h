@@ -139,6 +139,8 @@ public:
     std::string typed;                    // everything the student typed, in order
     std::vector<bool> expected;           // how each judged answer should be judged
     std::size_t maxAnswers = 100000;      // then the student closes the input
+    LessonPresets presets;                // settings given on the command line
+    LessonObserver* observer = nullptr;   // told of every problem and answer
 
     // Runs a classroom with this seed against the student; returns everything printed.
     std::string play(unsigned int seed) {
@@ -153,6 +155,8 @@ public:
         UxaIntArithClassroom classroom(in, out);
         classroom.setSeed(seed);
         classroom.setUpClassroom();
+        classroom.setPresets(presets);
+        classroom.setObserver(observer);
         classroom.runClassroom();
         return outBuf.text();
     }

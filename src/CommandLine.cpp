@@ -1,0 +1,165 @@
+#include "CommandLine.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+constexpr const char* LEVEL_VALUES = "a whole number from 1 to 1000000";
+constexpr const char* TYPE_VALUES =
+    "1 to 5, or addition, subtraction, multiplication, division, mixed";
+constexpr const char* TERMS_VALUES = "a whole number from 2 to 10";
+constexpr const char* HINTS_VALUES = "0 to 2, or none, standard, extra";
+constexpr const char* SEED_VALUES = "a whole number from 0 to 4294967295";
+
+constexpr const char* TYPE_NAMES[] = {"addition", "subtraction", "multiplication", "division",
+                                      "mixed"};
+constexpr const char* HINT_NAMES[] = {"none", "standard", "extra"};
+
+const option LONG_OPTIONS[] = {
+    {"level", required_argument, nullptr, 'l'}, {"type", required_argument, nullptr, 't'},
+    {"terms", required_argument, nullptr, 'n'}, {"hints", required_argument, nullptr, 'H'},
+    {"seed", required_argument, nullptr, 's'},  {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0},
+};
+// The leading colon makes getopt_long report a missing value as ':' and stay quiet.
+constexpr const char* SHORT_OPTIONS = ":l:t:n:H:s:hV";
+
+// The long name of an option by its short letter, for messages.
+std::string nameOf(int letter) {
+    const auto* found = std::find_if(std::begin(LONG_OPTIONS), std::end(LONG_OPTIONS),
+                                     [&](const option& o) { return o.name && o.val == letter; });
+    if (found != std::end(LONG_OPTIONS)) return std::string("--") + found->name;
+    return std::string("-") + static_cast<char>(letter);
+}
+
+// The whole decimal number in text, when it is one and lies within low..high.
+template <typename Number>
+std::optional<Number> wholeNumber(std::string_view text, Number low, Number high) {
+    Number value{};
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (text.empty() || error != std::errc() || end != last || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A number low..high, or one of names standing for low, low + 1, ...
+template <std::size_t N>
+std::optional<int> numberOrName(std::string_view text, int low, int high,
+                                const char* const (&names)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (text == names[i]) return low + static_cast<int>(i);
+    }
+    return wholeNumber<int>(text, low, high);
+}
+
+}  // namespace
+
+std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string& error) {
+    CommandLine line;
+    optind = 0;  // glibc: start afresh, also after an earlier parse
+    opterr = 0;
+    for (;;) {
+        const int letter = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
+        if (letter == -1) break;
+        const std::string_view value = optarg != nullptr ? optarg : "";
+        const auto refuse = [&](const char* accepted) {
+            error = "invalid value '" + std::string(value) + "' for " + nameOf(letter) +
+                    ": expected " + accepted;
+            return std::nullopt;
+        };
+        switch (letter) {
+            case 'l':
+                if (!(line.presets.level = wholeNumber<int>(value, 1, 1000000))) {
+                    return refuse(LEVEL_VALUES);
+                }
+                break;
+            case 't':
+                if (!(line.presets.type = numberOrName(value, 1, 5, TYPE_NAMES))) {
+                    return refuse(TYPE_VALUES);
+                }
+                break;
+            case 'n':
+                if (!(line.presets.terms = wholeNumber<int>(value, 2, 10))) {
+                    return refuse(TERMS_VALUES);
+                }
+                break;
+            case 'H':
+                if (!(line.presets.hints = numberOrName(value, 0, 2, HINT_NAMES))) {
+                    return refuse(HINTS_VALUES);
+                }
+                break;
+            case 's':
+                if (auto seed = wholeNumber<std::uint64_t>(value, 0, UINT32_MAX)) {
+                    line.seed = static_cast<unsigned int>(*seed);
+                } else {
+                    return refuse(SEED_VALUES);
+                }
+                break;
+            case 'h':
+                line.action = ProgramAction::Help;
+                break;
+            case 'V':
+                if (line.action != ProgramAction::Help) line.action = ProgramAction::Version;
+                break;
+            case ':': {
+                const std::string name = nameOf(optopt);
+                const char* accepted = optopt == 'l'   ? LEVEL_VALUES
+                                       : optopt == 't' ? TYPE_VALUES
+                                       : optopt == 'n' ? TERMS_VALUES
+                                       : optopt == 'H' ? HINTS_VALUES
+                                                       : SEED_VALUES;
+                error = "option '" + name + "' needs a value: " + accepted;
+                return std::nullopt;
+            }
+            default: {
+                // getopt_long leaves the offending word just before optind.
+                const std::string word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+                if (word.rfind("--", 0) == 0 && optopt != 0) {
+                    error = "option '" + nameOf(optopt) + "' takes no value";
+                } else if (word.rfind("--", 0) == 0) {
+                    error = "unknown or ambiguous option '" + word.substr(0, word.find('=')) + "'";
+                } else {
+                    error = std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+                }
+                return std::nullopt;
+            }
+        }
+    }
+    if (optind < argc) {
+        error = "unexpected argument '" + std::string(argv[optind]) + "': uxa takes options only";
+        return std::nullopt;
+    }
+    return line;
+}
+
+std::string usageText() {
+    return "Usage: uxa [OPTION]...\n"
+           "An arithmetic tutor for the console: it poses whole-number problems, judges\n"
+           "the answers, shows worked hints and reports after every ten questions.\n"
+           "\n"
+           "  -l, --level=N     difficulty level, 1 to 1000000 (numbers up to 10 x N)\n"
+           "  -t, --type=TYPE   problem type: 1 addition, 2 subtraction, 3 multiplication,\n"
+           "                    4 division, 5 mixed (the number or the word)\n"
+           "  -n, --terms=N     number of terms, 2 to 10\n"
+           "  -H, --hints=MODE  hints: 0 none, 1 standard, 2 extra (the number or the word)\n"
+           "  -s, --seed=N      draw the problems from seed N (0 to 4294967295), so the\n"
+           "                    same seed and the same answers replay the same lesson\n"
+           "  -h, --help        show this help and exit\n"
+           "  -V, --version     show the version and exit\n"
+           "\n"
+           "A setting given as an option is not asked; the others are asked as usual.\n"
+           "Example: uxa --level=3 --type=addition --terms=2 --hints=standard\n"
+           "\n"
+           "Exit status: 0 when the lesson ends, 1 when reading or writing fails,\n"
+           "2 on bad usage.\n";
+}
+
+std::string versionText() { return std::string("uxa ") + UXA_VERSION + "\n"; }

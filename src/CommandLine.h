@@ -1,0 +1,27 @@
+#ifndef UXA_COMMAND_LINE_H
+#define UXA_COMMAND_LINE_H
+
+#include <optional>
+#include <string>
+
+#include "UxaArithClassroom.h"
+
+// What the command line asks the program to do.
+enum class ProgramAction { Lesson, Help, Version };
+
+struct CommandLine {
+    ProgramAction action = ProgramAction::Lesson;
+    LessonPresets presets;               // settings that the dialogue will not ask
+    std::optional<unsigned int> seed;    // replaces the clock seed
+};
+
+// Parses the options with getopt_long; a later option overrides an earlier one.
+// On bad usage returns nothing and sets error to one line (without the program name)
+// naming the option and what it accepts. Restarts getopt, so it may be called again.
+std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string& error);
+
+// The text of --help and of --version, each ending in a line end.
+std::string usageText();
+std::string versionText();
+
+#endif

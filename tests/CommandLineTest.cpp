@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+
+namespace {
+
+// Parses words as the shell would hand them over, after the program name.
+std::optional<CommandLine> parse(std::initializer_list<const char*> words, std::string& error) {
+    std::vector<std::string> storage{"uxa"};
+    storage.insert(storage.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& word : storage) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return parseCommandLine(static_cast<int>(storage.size()), argv.data(), error);
+}
+
+}  // namespace
+
+TEST(CommandLineTest, PresetsSeedAndActions) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        ProgramAction action;
+        LessonPresets presets;
+        std::optional<unsigned int> seed;
+    };
+    const Case cases[] = {
+        {{}, ProgramAction::Lesson, {}, {}},
+        {{"-l", "1", "-t", "1", "-n", "2", "-H", "0"}, ProgramAction::Lesson, {1, 1, 2, 0}, {}},
+        {{"--level=1000000", "--type=5", "--terms=10", "--hints=2"},
+         ProgramAction::Lesson, {1000000, 5, 10, 2}, {}},
+        {{"--type=addition", "--hints=none"}, ProgramAction::Lesson, {{}, 1, {}, 0}, {}},
+        {{"-tsubtraction", "-Hstandard"}, ProgramAction::Lesson, {{}, 2, {}, 1}, {}},
+        {{"--type", "multiplication", "--hints", "extra"}, ProgramAction::Lesson, {{}, 3, {}, 2},
+         {}},
+        {{"-t", "division"}, ProgramAction::Lesson, {{}, 4, {}, {}}, {}},
+        {{"--type=mixed", "--lev=9"}, ProgramAction::Lesson, {9, 5, {}, {}}, {}},
+        {{"-l", "3", "-l", "4"}, ProgramAction::Lesson, {4, {}, {}, {}}, {}},
+        {{"--seed=0"}, ProgramAction::Lesson, {}, 0u},
+        {{"-s", "4294967295"}, ProgramAction::Lesson, {}, 4294967295u},
+        {{"--help"}, ProgramAction::Help, {}, {}},
+        {{"-V", "-h"}, ProgramAction::Help, {}, {}},
+        {{"--version", "-l", "2"}, ProgramAction::Version, {2, {}, {}, {}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<CommandLine> line = parse(c.words, error);
+        std::string shown;
+        for (const char* word : c.words) shown += std::string(word) + " ";
+        ASSERT_TRUE(line) << shown << error;
+        EXPECT_EQ(line->action, c.action) << shown;
+        EXPECT_EQ(line->presets.level, c.presets.level) << shown;
+        EXPECT_EQ(line->presets.type, c.presets.type) << shown;
+        EXPECT_EQ(line->presets.terms, c.presets.terms) << shown;
+        EXPECT_EQ(line->presets.hints, c.presets.hints) << shown;
+        EXPECT_EQ(line->seed, c.seed) << shown;
+    }
+}
+
+TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--level=0"}, "invalid value '0' for --level: expected a whole number from 1 to 1000000"},
+        {{"-l", "1000001"}, "for --level: expected a whole number from 1 to 1000000"},
+        {{"--level=3x"}, "invalid value '3x' for --level"},
+        {{"--level=+3"}, "invalid value '+3' for --level"},
+        {{"--level="}, "invalid value '' for --level"},
+        {{"--level"}, "option '--level' needs a value: a whole number from 1 to 1000000"},
+        {{"-t"}, "option '--type' needs a value: 1 to 5, or addition, subtraction"},
+        {{"--type=7"}, "invalid value '7' for --type: expected 1 to 5, or addition"},
+        {{"--type=Addition"}, "invalid value 'Addition' for --type"},
+        {{"-n", "1"}, "for --terms: expected a whole number from 2 to 10"},
+        {{"--terms=11"}, "for --terms: expected a whole number from 2 to 10"},
+        {{"--hints=3"}, "for --hints: expected 0 to 2, or none, standard, extra"},
+        {{"-H", "-1"}, "invalid value '-1' for --hints"},
+        {{"--seed=-1"}, "for --seed: expected a whole number from 0 to 4294967295"},
+        {{"--seed=4294967296"}, "invalid value '4294967296' for --seed"},
+        {{"--bogus"}, "unknown or ambiguous option '--bogus'"},
+        {{"--t=2"}, "unknown or ambiguous option '--t'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--help=yes"}, "option '--help' takes no value"},
+        {{"lesson"}, "unexpected argument 'lesson'"},
+        {{"-l", "2", "3"}, "unexpected argument '3'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::string shown;
+        for (const char* word : c.words) shown += std::string(word) + " ";
+        EXPECT_FALSE(parse(c.words, error)) << shown;
+        EXPECT_NE(error.find(c.error), std::string::npos) << shown << "gave: " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << shown;
+    }
+}
+
+TEST(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
+    const std::string help = usageText();
+    for (const char* option : {"-l, --level=N", "-t, --type=TYPE", "-n, --terms=N",
+                               "-H, --hints=MODE", "-s, --seed=N", "-h, --help", "-V, --version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(help.rfind("Usage: uxa", 0), 0u);
+    EXPECT_EQ(versionText().rfind("uxa ", 0), 0u);
+    EXPECT_EQ(versionText().find('\n'), versionText().size() - 1);
+}

@@ -1,0 +1,102 @@
+// The real binary's command line: what goes to which stream, and the exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RunUxa.h"
+
+TEST(ExitStatusTest, CommandLinesAndTheirStreams) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        const char* outStart;  // standard output begins with this; null for none at all
+        const char* err;       // standard error is exactly this
+    };
+    const std::string banner = std::string(31, ' ') + "Uxalore (Uxa)\n";
+    const std::string tryHelp = "Try 'uxa --help' for more information.\n";
+    const std::vector<Case> cases = {
+        {{}, "", 0, banner.c_str(), ""},
+        {{"--help"}, "", 0, "Usage: uxa [OPTION]...\n", ""},
+        {{"-h", "--level=0"}, "", 2, nullptr, ""},  // checked below: bad usage wins
+        {{"--version"}, "", 0, "uxa " UXA_VERSION_FOR_TESTS "\n", ""},
+        {{"-l", "2", "-t", "add", "-n", "2"}, "", 2, nullptr, ""},
+        {{"--level=3x"}, "", 2, nullptr, ""},
+        {{"--type=7"}, "", 2, nullptr, ""},
+        {{"--bogus"}, "", 2, nullptr, ""},
+        {{"again"}, "", 2, nullptr, ""},
+        {{"-l", "3", "-t", "1", "-n", "2", "-H", "0", "-s", "9"}, "-1000000\n", 0,
+         banner.c_str(), ""},
+    };
+    ScratchFile none("");
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += arg + " ";
+        ScratchFile input(c.input);
+        const UxaResult run = runUxa(c.args, input.path);
+        EXPECT_EQ(run.status, c.status) << shown << run.err;
+        if (c.status == 2) {
+            EXPECT_EQ(run.out, "") << shown;
+            ASSERT_NE(run.err.find('\n'), std::string::npos) << shown;
+            EXPECT_EQ(run.err.rfind("uxa: ", 0), 0u) << shown << run.err;
+            EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), tryHelp) << shown << run.err;
+        } else {
+            EXPECT_EQ(run.out.rfind(c.outStart, 0), 0u) << shown << run.out;
+            EXPECT_EQ(run.err, c.err) << shown;
+        }
+    }
+}
+
+TEST(ExitStatusTest, ThePresetLessonIsReplayedByItsSeed) {
+    // Two wrong answers, two skips, then stop: four problems are drawn.
+    ScratchFile input("5\n7 1\n-100000\n-100000\n-1000000\n");
+    const std::vector<std::string> args{"--level=4", "--type=mixed", "--terms=3", "--hints=2",
+                                        "--seed=123456"};
+    const UxaResult first = runUxa(args, input.path);
+    const UxaResult again = runUxa(args, input.path);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, again.out);
+    EXPECT_NE(first.out.find("to skip question"), std::string::npos);
+    EXPECT_EQ(first.out.find("Please enter"), std::string::npos);
+}
+
+TEST(ExitStatusTest, AFailedStreamIsReportedWithStatusOne) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+        bool ignorePipe;
+        const char* err;
+    };
+    ScratchFile none("");
+    const Case cases[] = {
+        {"input is a directory", "/", "", false, "uxa: read error: Is a directory\n"},
+        {"output is full", none.path, "/dev/full", false,
+         "uxa: write error: No space left on device\n"},
+        {"help to a full output", none.path, "/dev/full", false,
+         "uxa: write error: No space left on device\n"},
+        {"output is a broken pipe", none.path, BROKEN_PIPE, true,
+         "uxa: write error: Broken pipe\n"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> args =
+            std::string(c.name).rfind("help", 0) == 0 ? std::vector<std::string>{"--help"}
+                                                       : std::vector<std::string>{};
+        const UxaResult run = runUxa(args, c.input, c.output, c.ignorePipe);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+    }
+}
+
+TEST(ExitStatusTest, AnEndlessLineWithoutBlanksIsDroppedInOnePiece) {
+    ScratchFile input(std::string(20 * 1000 * 1000, '7') + "\n-1000000\n");
+    const UxaResult run = runUxa({"-l1", "-t1", "-n2", "-H0", "-s1"}, input.path);
+    EXPECT_EQ(run.status, 0);
+    std::size_t complaints = 0;
+    for (std::size_t at = run.out.find("Please type a whole number."); at != std::string::npos;
+         at = run.out.find("Please type a whole number.", at + 1)) {
+        ++complaints;
+    }
+    EXPECT_EQ(complaints, 1u);
+}

@@ -1,0 +1,99 @@
+#ifndef UXA_TESTS_RUN_UXA_H
+#define UXA_TESTS_RUN_UXA_H
+
+// Runs the real uxa binary to its end with its three streams on files, as a shell
+// redirection would set them up.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+constexpr const char* BROKEN_PIPE = "|broken";
+
+struct UxaResult {
+    int status = -1;  // the exit status, 128 + the signal when killed
+    std::string out;
+    std::string err;
+};
+
+inline std::string readWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Runs uxa with args. Standard input reads inputPath; standard output goes to
+// outputPath, or to a scratch file that is read back when outputPath is empty, or to
+// a pipe that nobody reads when it is BROKEN_PIPE. With ignorePipe the child starts
+// with SIGPIPE ignored.
+inline UxaResult runUxa(const std::vector<std::string>& args, const std::string& inputPath,
+                        const std::string& outputPath = "", bool ignorePipe = false) {
+    char outName[] = "/tmp/uxa-out-XXXXXX";
+    char errName[] = "/tmp/uxa-err-XXXXXX";
+    const int outScratch = mkstemp(outName);
+    const int errScratch = mkstemp(errName);
+    UxaResult result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = open(inputPath.c_str(), O_RDONLY);
+        int out = outScratch;
+        if (outputPath == BROKEN_PIPE) {
+            int ends[2];
+            if (pipe(ends) != 0) _exit(126);
+            close(ends[0]);
+            out = ends[1];
+        } else if (!outputPath.empty()) {
+            out = open(outputPath.c_str(), O_WRONLY | O_TRUNC);
+        }
+        if (in < 0 || out < 0) _exit(126);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(errScratch, STDERR_FILENO);
+        if (ignorePipe) signal(SIGPIPE, SIG_IGN);
+        std::vector<char*> argv{const_cast<char*>(UXA_BINARY)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(UXA_BINARY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = readWholeFile(outName);
+    result.err = readWholeFile(errName);
+    close(outScratch);
+    close(errScratch);
+    unlink(outName);
+    unlink(errName);
+    return result;
+}
+
+// A scratch file holding text, removed with the object.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& text) {
+        char name[] = "/tmp/uxa-in-XXXXXX";
+        const int fd = mkstemp(name);
+        path = name;
+        if (fd >= 0) {
+            const ssize_t written = write(fd, text.data(), text.size());
+            (void)written;
+            close(fd);
+        }
+    }
+    ~ScratchFile() { unlink(path.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    std::string path;
+};
+
+#endif
