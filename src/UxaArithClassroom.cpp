@@ -1,5 +1,6 @@
 #include "UxaArithClassroom.h"
 
+#include <algorithm>
 #include <ctime>
 #include <cstdlib>
 #include <string>
@@ -143,11 +144,14 @@ void UxaIntArithClassroom::runClassroom() {
     lesson.arithType = lesson.data.getArithType();
 
     for (;;) {
-        if (!settleSettings(lesson)) {
+        const bool reviewing = nextReview_ < review_.size();
+        if (!(reviewing ? settleHints(lesson) : settleSettings(lesson))) {
             out << std::endl;  // the input has ended: nobody is left to answer
             break;
         }
+        ++roundsStarted_;
         if (!playRound(lesson)) break;
+        if (numberAnswered == 0) continue;  // a review whose every problem was skipped
         ++roundsOfTenQuestions;
         bool quit = false;
         lesson.arithTeach.checkProgress(numberAnswered, numberCorrect, quit, *in_, out);
@@ -207,6 +211,12 @@ bool UxaIntArithClassroom::settleSettings(Lesson& lesson) {
     lesson.data.setNumbersIntQsAs(lesson.numbers);
     printSeparator(out);
 
+    return settleHints(lesson);
+}
+
+bool UxaIntArithClassroom::settleHints(Lesson& lesson) {
+    std::ostream& out = *out_;
+    UxaIntArithTeach& teach = lesson.arithTeach;
     if (!settle(presets_.hints, teach.giveTeachsIntInstructsHints(),
                 "Please enter 2 for extra hints, 1 for standard hints, or 0 for no hints: ", 0, 2,
                 hints)) {
@@ -226,7 +236,6 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson) {
     UxaIntArithTeach& arithTeach = lesson.arithTeach;
     const int CORRECT = lesson.CORRECT;
     const int MAX_ARITHMETIC_TYPES = lesson.MAX_ARITHMETIC_TYPES;
-    const int terms = lesson.terms;
     const int arithType = lesson.arithType;
 
     if (roundsOfTenQuestions > 0) {
@@ -244,11 +253,35 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson) {
         if (arithType != MAX_ARITHMETIC_TYPES) arithTypeRandom = 0;
     }
 
-    while (numberAnswered < lesson.MAX_QUESTIONS) {
+    // A review round has as many questions as it has problems, ten at most.
+    const bool reviewing = nextReview_ < review_.size();
+    const int roundQuestions =
+        reviewing ? static_cast<int>(std::min<std::size_t>(
+                        static_cast<std::size_t>(lesson.MAX_QUESTIONS), review_.size() - nextReview_))
+                  : lesson.MAX_QUESTIONS;
+    int operation = 0;  // of the problem on the board, 1 to 4
+    int terms = lesson.terms;
+    int level = lesson.difficultyLevel;
+
+    while (numberAnswered < roundQuestions) {
+        if (correct == CORRECT && reviewing && nextReview_ == review_.size()) break;  // all skipped
         if (correct == CORRECT) questionNumber = numberAnswered + 1;
         out << std::endl << "Question #: " << questionNumber << std::endl;
         const bool mixed = arithType == MAX_ARITHMETIC_TYPES;
-        if (correct == CORRECT) {
+        if (correct == CORRECT && reviewing) {
+            const ReviewProblem& problem = review_[nextReview_++];
+            operation = problem.operation;
+            terms = static_cast<int>(problem.operands.size());
+            level = problem.level;
+            std::copy(problem.operands.begin(), problem.operands.end(), numbersIntQsAsArray);
+            lesson.data.setIntArithTerms(terms);
+            lesson.data.setNumbersIntQsAs(numberOfAsClassrm + terms);
+            lesson.data.setDifficultyLevel(level);
+            lesson.data.setArithType(operation);
+            out << arithTeach.askIntQuestion(numbersIntQsAsArray, operation, hints, 1, terms);
+            lesson.data.setNumbersIntQsAsArray(numbersIntQsAsArray);
+            attempt_ = 1;
+        } else if (correct == CORRECT) {
             if (mixed) {
                 out << arithTeach.giveRandomIntQuestion(numbersIntQsAsArray,
                                                         lesson.difficultyLevel, arithTypeRandom,
@@ -258,19 +291,17 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson) {
                 out << arithTeach.giveNewIntQuestion(numbersIntQsAsArray, lesson.difficultyLevel,
                                                      arithType, hints, 1, terms);
             }
+            operation = mixed ? arithTypeRandom : arithType;
             lesson.data.setNumbersIntQsAsArray(numbersIntQsAsArray);
             attempt_ = 1;
         } else {
             repeatQuestion = true;
-            out << arithTeach.askIntQuestion(numbersIntQsAsArray,
-                                             mixed ? arithTypeRandom : arithType, hints, 10,
-                                             terms);
+            out << arithTeach.askIntQuestion(numbersIntQsAsArray, operation, hints, 10, terms);
             ++attempt_;
         }
         if (observer_ != nullptr) observer_->problemShown();
 
-        const int operation = mixed ? arithTypeRandom : arithType;
-        const bool division = arithType == lesson.DIVISION || arithTypeRandom == lesson.DIVISION;
+        const bool division = operation == lesson.DIVISION;
         if (!readAnswer(division)) {
             out << std::endl;  // the input has ended: nobody is left to answer
             return false;
@@ -286,8 +317,8 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson) {
             outcome = right ? AnswerOutcome::Right : AnswerOutcome::Wrong;
         }
         if (observer_ != nullptr) {
-            observer_->answerJudged({roundsOfTenQuestions + 1, questionNumber, attempt_,
-                                     operation, terms, lesson.difficultyLevel, hints,
+            observer_->answerJudged({roundsStarted_, questionNumber, attempt_,
+                                     operation, terms, level, hints,
                                      numbersIntQsAsArray, answer, division ? answerRemainder : 0,
                                      outcome});
         }
@@ -313,5 +344,6 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson) {
             out << arithTeach.giveRandomIncorrectResponse();
         }
     }
+    if (reviewing) review_.clear();
     return true;
 }

@@ -3,7 +3,9 @@
 
 #include <iostream>
 #include <optional>
+#include <utility>
 #include <string>
+#include <vector>
 
 // Settings fixed before the lesson starts; a setting given here is not asked, though
 // its confirmation line is still printed. Values must lie within the dialogue's bounds.
@@ -12,6 +14,13 @@ struct LessonPresets {
     std::optional<int> type;   // 1 addition ... 5 mixed
     std::optional<int> terms;  // 2 to 10
     std::optional<int> hints;  // 0 none, 1 standard, 2 extra
+};
+
+// A problem to pose again, with the settings it was first posed with.
+struct ReviewProblem {
+    int operation;              // 1 addition, 2 subtraction, 3 multiplication, 4 division
+    int level;                  // 1 to 1000000
+    std::vector<int> operands;  // 2 to 10 of them, each 1 to 32768
 };
 
 // How one answer to a posed problem ended.
@@ -67,11 +76,20 @@ public:
     void setPresets(const LessonPresets& presets) { presets_ = presets; }
     // Tells observer of every problem posed and answer judged; null for none. Not owned.
     void setObserver(LessonObserver* observer) { observer_ = observer; }
+    // Makes the first round a review of these problems, in order, ten at most: only the
+    // hint mode is asked, and the round has as many questions as problems. Later rounds
+    // are ordinary ones.
+    void setReviewProblems(std::vector<ReviewProblem> problems) {
+        review_ = std::move(problems);
+        nextReview_ = 0;
+    }
 
 private:
     struct Lesson;
     // The four settings of a round, asked or taken from the presets. False at end of input.
     bool settleSettings(Lesson& lesson);
+    // The hint mode alone, then the final instructions. False at end of input.
+    bool settleHints(Lesson& lesson);
     // Asks one setting unless it is preset: instructions, then the prompt until the
     // value lies within low..high. False at end of input.
     bool settle(const std::optional<int>& preset, const std::string& instructions,
@@ -124,7 +142,10 @@ private:
     std::optional<unsigned int> seed_;
     LessonPresets presets_;
     LessonObserver* observer_ = nullptr;
+    int roundsStarted_ = 0;  // rounds of this run that reached their first question
     int attempt_ = 0;  // how often the problem on the board has been posed
+    std::vector<ReviewProblem> review_;
+    std::size_t nextReview_ = 0;  // the next review problem to pose
 };
 
 #endif

@@ -142,8 +142,9 @@ public:
     LessonPresets presets;                // settings given on the command line
     LessonObserver* observer = nullptr;   // told of every problem and answer
 
-    // Runs a classroom with this seed against the student; returns everything printed.
-    std::string play(unsigned int seed) {
+    // Runs a classroom with this seed against the student, after a review of the given
+    // problems if any; returns everything printed.
+    std::string play(unsigned int seed, std::vector<ReviewProblem> review = {}) {
         RecordingBuf outBuf;
         std::ostream out(&outBuf);
         ReplyingBuf inBuf([&] {
@@ -157,6 +158,7 @@ public:
         classroom.setUpClassroom();
         classroom.setPresets(presets);
         classroom.setObserver(observer);
+        classroom.setReviewProblems(std::move(review));
         classroom.runClassroom();
         return outBuf.text();
     }
