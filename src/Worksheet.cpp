@@ -1,0 +1,207 @@
+#include "Worksheet.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "UxaArithmeticTeachingData.h"
+#include "UxaTeacher.h"
+#include "UxaTeachingParameters.h"
+
+namespace {
+
+constexpr std::size_t PAGE_WIDTH = 80;
+constexpr int DIVISION = 4;
+constexpr int MAX_HINTS = 2;
+constexpr std::size_t PROBLEM_CONTINUATION = 4;  // beyond the number column
+constexpr std::size_t HINT_INDENT = 4;
+constexpr std::size_t HINT_CONTINUATION = 6;
+const std::array<const char*, 5> TYPE_NAMES = {"addition", "subtraction", "multiplication",
+                                               "division", "mixed"};
+const std::array<const char*, 4> OPERATORS = {" + ", " - ", " X ", " / "};
+
+// One problem as drawn: its operator type (1 to 4), operands, answer slots and hint lines.
+struct Problem {
+    int type = 0;
+    std::vector<int> operands;
+    int answer = 0;
+    int remainder = 0;
+    std::vector<std::string> hint;
+};
+
+void require(bool holds, const char* what) {
+    if (!holds) throw std::invalid_argument(std::string("worksheet: ") + what + " out of range");
+}
+
+void validate(const WorksheetSettings& settings) {
+    const UxaArithTeachParams params;
+    const UxaIntArithTeachData data;
+    require(settings.count >= 1 && settings.count <= MAX_WORKSHEET_PROBLEMS, "count");
+    require(settings.level >= params.getMinLevel() && settings.level <= params.getMaxIntLevel(),
+            "level");
+    require(
+        settings.type >= params.getMinArithTypes() && settings.type <= params.getMaxArithTypes(),
+        "type");
+    require(settings.terms >= data.getMinIntArithTerms() &&
+                settings.terms <= data.getMaxIntArithTerms(),
+            "terms");
+    require(settings.hints >= 0 && settings.hints <= MAX_HINTS, "hints");
+}
+
+// The non-empty lines between the question line and the answer prompt: the hint
+// exactly as the tutor shows it, less the blank lines.
+std::vector<std::string> hintLines(const std::string& question) {
+    const std::string asked = "? : \n";
+    const std::size_t askedAt = question.find(asked, question.find("# What is "));
+    const std::size_t promptAt = question.rfind("\nAnswer = : ");
+    std::vector<std::string> lines;
+    if (askedAt == std::string::npos || promptAt == std::string::npos) return lines;
+    std::size_t start = askedAt + asked.size();
+    while (start < promptAt) {
+        std::size_t end = question.find('\n', start);
+        if (end == std::string::npos || end > promptAt) end = promptAt;
+        if (end > start) lines.push_back(question.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Draws the problems on a problem array set up as the classroom sets it up, through
+// the teacher's own operations, so the tutor's caps and redraws hold here too.
+std::vector<Problem> drawProblems(const WorksheetSettings& settings) {
+    const UxaArithTeachParams params;
+    const bool mixed = settings.type == params.getMaxArithTypes();
+    const int terms = settings.terms;
+    UxaIntArithTeachData data;
+    data.setIntArithTerms(terms);
+    data.setNumbersIntQsAs(data.getNumberOfAs() + terms);
+    data.setDifficultyLevel(settings.level);
+    data.setArithType(settings.type);
+    int* numbers = data.getNumbersIntQsAsArray();
+    UxaIntArithTeach teacher{};
+
+    std::srand(settings.seed);
+    std::vector<Problem> problems;
+    for (int n = 0; n < settings.count; ++n) {
+        Problem problem;
+        problem.type = settings.type;
+        const std::string question =
+            mixed ? teacher.giveRandomIntQuestion(numbers, settings.level, problem.type,
+                                                  settings.hints, 1, terms)
+                  : teacher.giveNewIntQuestion(numbers, settings.level, problem.type,
+                                               settings.hints, 1, terms);
+        problem.operands.assign(numbers, numbers + terms);
+        problem.answer = numbers[terms];
+        if (problem.type == DIVISION) problem.remainder = numbers[terms + 1];
+        problem.hint = hintLines(question);
+        problems.push_back(std::move(problem));
+    }
+    return problems;
+}
+
+// Lays the pieces out in order on lines of at most PAGE_WIDTH columns, the first
+// after lead, the others after indent blanks. A piece that opens a line loses its
+// leading blanks; a single piece wider than a line still gets a line of its own.
+std::string fill(const std::vector<std::string>& pieces, const std::string& lead,
+                 std::size_t indent) {
+    std::string text = lead;
+    std::size_t column = lead.size();
+    bool lineHasPiece = false;
+    for (const std::string& piece : pieces) {
+        if (lineHasPiece && column + piece.size() > PAGE_WIDTH) {
+            const std::size_t word = piece.find_first_not_of(' ');
+            if (word == std::string::npos) continue;  // trailing blanks of a full line
+            text += '\n';
+            text.append(indent, ' ');
+            text.append(piece, word, std::string::npos);
+            column = indent + piece.size() - word;
+        } else {
+            text += piece;
+            column += piece.size();
+        }
+        lineHasPiece = true;
+    }
+    text += '\n';
+    return text;
+}
+
+// Cuts a hint line into pieces, each starting at the run of blanks before a "+",
+// "-", "=" or ";", so joining them gives the line back exactly and a break never
+// parts a sign from its number nor the factors of a product.
+std::vector<std::string> beforeOperators(const std::string& line) {
+    static const std::array<const char*, 4> breakBefore = {"+", "-", "=", ";"};
+    std::vector<std::string> pieces{std::string()};
+    std::size_t start = 0;
+    while (start < line.size()) {
+        const std::size_t word = std::min(line.find_first_not_of(' ', start), line.size());
+        const std::size_t end = std::min(line.find(' ', word), line.size());
+        const std::string text = line.substr(word, end - word);
+        const bool isOperator =
+            std::find(breakBefore.begin(), breakBefore.end(), text) != breakBefore.end();
+        if (isOperator && !pieces.back().empty()) pieces.emplace_back();
+        pieces.back() += line.substr(start, end - start);
+        start = end;
+    }
+    return pieces;
+}
+
+// The problem as the student sees it, cut before each operator; the space for the
+// answer stays whole.
+std::vector<std::string> problemPieces(const Problem& problem) {
+    std::vector<std::string> pieces{std::to_string(problem.operands[0])};
+    for (std::size_t i = 1; i < problem.operands.size(); ++i) {
+        pieces.push_back(OPERATORS[problem.type - 1] + std::to_string(problem.operands[i]));
+    }
+    pieces.emplace_back(problem.type == DIVISION ? " = ______ remainder ______" : " = ______");
+    return pieces;
+}
+
+std::string answerText(const Problem& problem) {
+    std::string text = std::to_string(problem.answer);
+    if (problem.type == DIVISION) text += " remainder " + std::to_string(problem.remainder);
+    return text;
+}
+
+// "1. " .. "N. ", right-aligned to the widest number.
+std::string numberLabel(int number, int count) {
+    const std::string text = std::to_string(number);
+    const std::size_t width = std::to_string(count).size();
+    return std::string(width - text.size(), ' ') + text + ". ";
+}
+
+// Every setting and the seed, so the sheet can be made again. The hint mode is given
+// as its number: in words the widest title would pass 80 columns.
+std::string title(const WorksheetSettings& settings) {
+    return "Uxa worksheet: level " + std::to_string(settings.level) + ", " +
+           TYPE_NAMES[settings.type - 1] + ", " + std::to_string(settings.terms) +
+           " terms, hints " + std::to_string(settings.hints) + ", seed " +
+           std::to_string(settings.seed) + "\n";
+}
+
+}  // namespace
+
+void writeWorksheet(const WorksheetSettings& settings, std::ostream& out) {
+    validate(settings);
+    const std::vector<Problem> problems = drawProblems(settings);
+
+    std::string sheet = title(settings);
+    sheet += "Name: ____________   Date: ____________\n\n";
+    for (int n = 1; n <= settings.count; ++n) {
+        const std::string label = numberLabel(n, settings.count);
+        sheet += fill(problemPieces(problems[n - 1]), label, label.size() + PROBLEM_CONTINUATION);
+    }
+    sheet += "\fAnswers\n\n";
+    const std::string hintLead(HINT_INDENT, ' ');
+    for (int n = 1; n <= settings.count; ++n) {
+        const Problem& problem = problems[n - 1];
+        sheet += numberLabel(n, settings.count) + answerText(problem) + "\n";
+        for (const std::string& line : problem.hint) {
+            sheet += fill(beforeOperators(line), hintLead, HINT_CONTINUATION);
+        }
+    }
+    out << sheet;
+}

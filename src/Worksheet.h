@@ -1,0 +1,28 @@
+#ifndef UXA_WORKSHEET_H
+#define UXA_WORKSHEET_H
+
+#include <ostream>
+
+// The most problems one worksheet holds; the command line accepts 1 to this many.
+constexpr int MAX_WORKSHEET_PROBLEMS = 100;
+
+// What a worksheet is made of: count problems (1 to MAX_WORKSHEET_PROBLEMS) at the
+// tutor's level, type (1 to 4, 5 mixed) and terms; hints 0 gives answers only, 1
+// standard hints, 2 extra hints. The same settings and seed give the same sheet.
+struct WorksheetSettings {
+    int count = 0;
+    int level = 1;
+    int type = 5;
+    int terms = 2;
+    int hints = 2;
+    unsigned int seed = 0;
+};
+
+// Writes a printable page of count problems, drawn as the tutor draws them after
+// std::srand(seed), then a form feed and the answer key with the tutor's hints.
+// Every line fits 80 columns. Reseeds the shared generator and leaves it after the
+// last draw. A setting out of its range throws std::invalid_argument before anything
+// is written.
+void writeWorksheet(const WorksheetSettings& settings, std::ostream& out);
+
+#endif

@@ -1,0 +1,396 @@
+// Worksheets: answers right by arithmetic, problems and hints the tutor's own, every
+// line within 80 columns.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "UxaArithClassroom.h"
+#include "UxaArithmeticTeachingData.h"
+#include "UxaTeacher.h"
+#include "Worksheet.h"
+
+namespace {
+
+WorksheetSettings settingsOf(int count, int level, int type, int terms, int hints,
+                             unsigned int seed) {
+    return WorksheetSettings{count, level, type, terms, hints, seed};
+}
+
+std::string describe(const WorksheetSettings& s) {
+    return "count " + std::to_string(s.count) + ", level " + std::to_string(s.level) + ", type " +
+           std::to_string(s.type) + ", terms " + std::to_string(s.terms) + ", hints " +
+           std::to_string(s.hints) + ", seed " + std::to_string(s.seed);
+}
+
+std::string sheetFor(const WorksheetSettings& settings) {
+    std::ostringstream out;
+    writeWorksheet(settings, out);
+    return out.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+std::size_t indentOf(const std::string& line) {
+    const std::size_t at = line.find_first_not_of(' ');
+    return at == std::string::npos ? line.size() : at;
+}
+
+// "12." at the start of a line (after blanks) gives 12; anything else 0.
+int numberAt(const std::string& line) {
+    const std::vector<std::string> words = wordsOf(line);
+    if (words.empty() || words[0].size() < 2 || words[0].back() != '.') return 0;
+    const std::string digits = words[0].substr(0, words[0].size() - 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoi(digits);
+}
+
+struct SheetProblem {
+    int number = 0;
+    std::vector<std::string> words;  // operands and operators, as printed
+    std::vector<std::int64_t> operands;
+    std::string op;
+    std::string blank;  // what follows "="
+};
+
+struct KeyEntry {
+    int number = 0;
+    std::string answer;
+    std::vector<std::vector<std::string>> hints;  // each hint line with its continuations
+};
+
+struct Sheet {
+    std::vector<std::string> lines;
+    std::vector<SheetProblem> problems;
+    std::vector<KeyEntry> key;
+    std::size_t answersAt = 0;  // index of the form feed line
+};
+
+// Reads a sheet back as a student and a teacher would; a line that breaks the layout
+// fails the test that asked for it.
+Sheet readSheet(const std::string& text) {
+    Sheet sheet;
+    sheet.lines = linesOf(text);
+    const std::vector<std::string>& lines = sheet.lines;
+    std::size_t i = 3;
+    for (; i < lines.size() && (lines[i].empty() || lines[i][0] != '\f'); ++i) {
+        const int number = numberAt(lines[i]);
+        std::vector<std::string> words = wordsOf(lines[i]);
+        if (number > 0) {
+            sheet.problems.emplace_back();
+            sheet.problems.back().number = number;
+            words.erase(words.begin());
+        } else if (sheet.problems.empty() || words.empty() ||
+                   (words[0] != "+" && words[0] != "-" && words[0] != "X" && words[0] != "/" &&
+                    words[0] != "=")) {
+            ADD_FAILURE() << "not a problem line nor its continuation: [" << lines[i] << "]";
+            continue;
+        }
+        std::vector<std::string>& all = sheet.problems.back().words;
+        all.insert(all.end(), words.begin(), words.end());
+    }
+    sheet.answersAt = i;
+    for (SheetProblem& p : sheet.problems) {
+        std::size_t w = 0;
+        for (; w < p.words.size() && p.words[w] != "="; ++w) {
+            if (w % 2 == 0) {
+                p.operands.push_back(std::stoll(p.words[w]));
+            } else if (p.op.empty()) {
+                p.op = p.words[w];
+            } else if (p.op != p.words[w]) {
+                ADD_FAILURE() << "problem " << p.number << " mixes " << p.op << " and "
+                              << p.words[w];
+            }
+        }
+        for (++w; w < p.words.size(); ++w) p.blank += (p.blank.empty() ? "" : " ") + p.words[w];
+        p.words.resize(std::min(p.words.size(), 2 * p.operands.size() - 1));
+    }
+    for (i += 2; i < lines.size(); ++i) {
+        const std::size_t indent = indentOf(lines[i]);
+        if (indent == 4 && !sheet.key.empty()) {
+            sheet.key.back().hints.push_back({lines[i].substr(4)});
+        } else if (indent == 6 && !sheet.key.empty() && !sheet.key.back().hints.empty()) {
+            // A hint goes on before a sign, "=" or ";", never inside a term.
+            const std::string first = wordsOf(lines[i])[0];
+            if (first != "+" && first != "-" && first != "=" && first != ";") {
+                ADD_FAILURE() << "hint goes on mid-term: [" << lines[i] << "]";
+            }
+            sheet.key.back().hints.back().push_back(lines[i].substr(6));
+        } else if (numberAt(lines[i]) > 0) {
+            KeyEntry entry;
+            entry.number = numberAt(lines[i]);
+            entry.answer = lines[i].substr(lines[i].find(". ") + 2);
+            sheet.key.push_back(entry);
+        } else {
+            ADD_FAILURE() << "not an answer nor a hint line: [" << lines[i] << "]";
+        }
+    }
+    return sheet;
+}
+
+// The answer worked out from the printed problem alone.
+std::string answerByArithmetic(const SheetProblem& p) {
+    if (p.operands.empty()) return "no operands";
+    std::int64_t value = p.operands[0];
+    std::int64_t divisor = 1;
+    for (std::size_t i = 1; i < p.operands.size(); ++i) {
+        if (p.op == "+") value += p.operands[i];
+        if (p.op == "-") value -= p.operands[i];
+        if (p.op == "X") value *= p.operands[i];
+        if (p.op == "/") divisor *= p.operands[i];
+    }
+    if (p.op != "/") return std::to_string(value);
+    return std::to_string(value / divisor) + " remainder " + std::to_string(value % divisor);
+}
+
+// The tutor's hint for the problem in the array, straight from the teacher, less its
+// empty lines.
+std::vector<std::string> tutorHint(UxaIntArithTeach& teacher, int* numbers, int type, int hints,
+                                   int terms) {
+    std::string hint;
+    if (hints > 0) {
+        if (type == 1) teacher.giveHintsForIntAddition(numbers, hints, hint, terms);
+        if (type == 2) teacher.giveHintsForIntSubtraction(numbers, hints, hint, terms);
+        if (type == 3) teacher.giveHintsForIntMultiplication(numbers, hints, hint, terms);
+        if (type == 4) teacher.giveHintsForIntDivision(numbers, hints, hint, terms);
+    }
+    std::vector<std::string> lines;
+    for (const std::string& line : linesOf(hint)) {
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+const char* const OPERATOR_OF_TYPE[] = {"", "+", "-", "X", "/"};
+
+// Settings across the types, term counts and levels, the extremes included.
+const std::vector<WorksheetSettings> SPREAD = {
+    settingsOf(20, 1, 1, 2, 2, 1),          settingsOf(20, 3, 2, 2, 1, 2),
+    settingsOf(20, 30, 3, 2, 2, 3),         settingsOf(20, 3, 4, 2, 2, 4),
+    settingsOf(30, 3, 5, 3, 2, 12345),      settingsOf(20, 1000, 2, 5, 2, 6),
+    settingsOf(20, 1000, 4, 4, 1, 7),       settingsOf(20, 1000000, 1, 10, 2, 8),
+    settingsOf(20, 1000000, 2, 10, 2, 9),   settingsOf(20, 1000000, 3, 2, 2, 10),
+    settingsOf(20, 1000000, 3, 10, 2, 11),  settingsOf(20, 1000000, 4, 10, 2, 12),
+    settingsOf(100, 1000000, 5, 10, 2, 13), settingsOf(100, 200, 5, 2, 0, 4294967295u),
+};
+
+TEST(WorksheetTest, AnswersAgreeWithArithmetic) {
+    for (const WorksheetSettings& s : SPREAD) {
+        const Sheet sheet = readSheet(sheetFor(s));
+        ASSERT_EQ(sheet.problems.size(), static_cast<std::size_t>(s.count)) << describe(s);
+        ASSERT_EQ(sheet.key.size(), static_cast<std::size_t>(s.count)) << describe(s);
+        for (int n = 1; n <= s.count; ++n) {
+            const SheetProblem& p = sheet.problems[n - 1];
+            const std::string row = describe(s) + ", problem " + std::to_string(n);
+            EXPECT_EQ(p.number, n) << row;
+            EXPECT_EQ(sheet.key[n - 1].number, n) << row;
+            EXPECT_EQ(p.operands.size(), static_cast<std::size_t>(s.terms)) << row;
+            if (s.type < 5) {
+                EXPECT_EQ(p.op, OPERATOR_OF_TYPE[s.type]) << row;
+            }
+            EXPECT_EQ(p.blank, p.op == "/" ? "______ remainder ______" : "______") << row;
+            EXPECT_EQ(sheet.key[n - 1].answer, answerByArithmetic(p)) << row;
+        }
+    }
+}
+
+TEST(WorksheetTest, ProblemsAndHintsAreTheTutors) {
+    for (const WorksheetSettings& s : SPREAD) {
+        const Sheet sheet = readSheet(sheetFor(s));
+        ASSERT_EQ(sheet.problems.size(), static_cast<std::size_t>(s.count)) << describe(s);
+        ASSERT_EQ(sheet.key.size(), static_cast<std::size_t>(s.count)) << describe(s);
+
+        // The draws replayed with the teacher's own operations, the array set up as
+        // the classroom sets it up.
+        UxaIntArithTeachData data;
+        data.setIntArithTerms(s.terms);
+        data.setNumbersIntQsAs(data.getNumberOfAs() + s.terms);
+        int* numbers = data.getNumbersIntQsAsArray();
+        UxaIntArithTeach teacher{};
+        std::srand(s.seed);
+        for (int n = 1; n <= s.count; ++n) {
+            const std::string row = describe(s) + ", problem " + std::to_string(n);
+            int type = s.type;
+            if (s.type == 5) {
+                teacher.giveRandomIntQuestion(numbers, s.level, type, 0, 1, s.terms);
+            } else {
+                teacher.giveNewIntQuestion(numbers, s.level, type, 0, 1, s.terms);
+            }
+            const SheetProblem& p = sheet.problems[n - 1];
+            EXPECT_EQ(p.op, OPERATOR_OF_TYPE[type]) << row;
+            EXPECT_EQ(p.operands, std::vector<std::int64_t>(numbers, numbers + s.terms)) << row;
+
+            const std::vector<std::string> expected =
+                tutorHint(teacher, numbers, type, s.hints, s.terms);
+            const auto& printed = sheet.key[n - 1].hints;
+            ASSERT_EQ(printed.size(), expected.size()) << row;
+            for (std::size_t h = 0; h < expected.size(); ++h) {
+                if (printed[h].size() == 1) {
+                    EXPECT_EQ(printed[h][0], expected[h]) << row;
+                } else {
+                    std::string joined;
+                    for (const std::string& part : printed[h]) joined += part + " ";
+                    EXPECT_EQ(wordsOf(joined), wordsOf(expected[h])) << row;
+                    EXPECT_GT(expected[h].size() + 4, 80u) << row << ": wrapped, yet it fits";
+                }
+            }
+        }
+    }
+}
+
+TEST(WorksheetTest, FirstProblemIsTheClassroomsFirstQuestion) {
+    struct Case {
+        int level, type, terms;
+        unsigned int seed;
+    };
+    const Case cases[] = {
+        {3, 1, 2, 5}, {50, 2, 4, 6}, {1000000, 3, 3, 7}, {1000, 4, 3, 8}, {3, 5, 3, 12345},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(std::to_string(c.level) + "\n" + std::to_string(c.type) + "\n" +
+                              std::to_string(c.terms) + "\n0\n-1000000\n");
+        std::ostringstream out;
+        UxaIntArithClassroom classroom(in, out);
+        classroom.setSeed(c.seed);
+        classroom.setUpClassroom();
+        classroom.runClassroom();
+        const std::string dialogue = out.str();
+        const std::size_t at = dialogue.find("# What is ");
+        ASSERT_NE(at, std::string::npos) << "seed " << c.seed;
+        const std::string asked = dialogue.substr(at + 10, dialogue.find("? : ", at) - at - 10);
+
+        const WorksheetSettings s = settingsOf(3, c.level, c.type, c.terms, 2, c.seed);
+        const Sheet sheet = readSheet(sheetFor(s));
+        ASSERT_FALSE(sheet.problems.empty()) << describe(s);
+        EXPECT_EQ(sheet.problems[0].words, wordsOf(asked)) << describe(s);
+    }
+}
+
+TEST(WorksheetTest, SameSeedSameSheetOtherSeedOtherProblems) {
+    const WorksheetSettings s = settingsOf(10, 100, 5, 3, 2, 2024);
+    const std::string first = sheetFor(s);
+    std::rand();  // the shared generator moved on in between
+    EXPECT_EQ(sheetFor(s), first);
+
+    WorksheetSettings other = s;
+    other.seed = 2025;
+    const Sheet a = readSheet(first);
+    const Sheet b = readSheet(sheetFor(other));
+    ASSERT_EQ(a.problems.size(), b.problems.size());
+    bool differ = false;
+    for (std::size_t i = 0; i < a.problems.size(); ++i) {
+        differ = differ || a.problems[i].words != b.problems[i].words;
+    }
+    EXPECT_TRUE(differ) << "seeds 2024 and 2025 drew the same ten problems";
+}
+
+TEST(WorksheetTest, NoLineWiderThanEightyColumns) {
+    for (int level : {1, 7, 1000, 1000000}) {
+        for (int type = 1; type <= 5; ++type) {
+            for (int terms = 2; terms <= 10; ++terms) {
+                for (int hints = 0; hints <= 2; ++hints) {
+                    const unsigned int seed = static_cast<unsigned int>(level + type * 10 + terms);
+                    const WorksheetSettings s =
+                        settingsOf(level == 1000000 ? 100 : 12, level, type, terms, hints, seed);
+                    const std::vector<std::string> lines = linesOf(sheetFor(s));
+                    for (const std::string& line : lines) {
+                        const std::size_t width = line.size() - (line.rfind('\f', 0) == 0);
+                        EXPECT_LE(width, 80u) << describe(s) << ": [" << line << "]";
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(WorksheetTest, LayoutLines) {
+    struct Case {
+        WorksheetSettings settings;
+        const char* title;
+    };
+    const Case cases[] = {
+        {settingsOf(5, 3, 5, 3, 2, 12345),
+         "Uxa worksheet: level 3, mixed, 3 terms, hints 2, seed 12345"},
+        {settingsOf(1, 1, 1, 2, 0, 0),
+         "Uxa worksheet: level 1, addition, 2 terms, hints 0, seed 0"},
+        {settingsOf(12, 40, 2, 4, 1, 77),
+         "Uxa worksheet: level 40, subtraction, 4 terms, hints 1, seed 77"},
+        {settingsOf(100, 1000000, 3, 10, 1, 4294967295u),
+         "Uxa worksheet: level 1000000, multiplication, 10 terms, hints 1, seed 4294967295"},
+        {settingsOf(3, 9, 4, 2, 2, 5),
+         "Uxa worksheet: level 9, division, 2 terms, hints 2, seed 5"},
+    };
+    for (const Case& c : cases) {
+        const WorksheetSettings& s = c.settings;
+        const std::string text = sheetFor(s);
+        const Sheet sheet = readSheet(text);
+        ASSERT_GE(sheet.lines.size(), 5u) << describe(s);
+        EXPECT_EQ(sheet.lines[0], c.title);
+        EXPECT_EQ(sheet.lines[1], "Name: ____________   Date: ____________") << describe(s);
+        EXPECT_EQ(sheet.lines[2], "") << describe(s);
+        EXPECT_EQ(text.find('\f'), text.rfind('\f')) << describe(s) << ": one form feed";
+        ASSERT_LT(sheet.answersAt + 2, sheet.lines.size()) << describe(s);
+        EXPECT_EQ(sheet.lines[sheet.answersAt], "\fAnswers") << describe(s);
+        EXPECT_EQ(sheet.lines[sheet.answersAt + 1], "") << describe(s);
+        EXPECT_EQ(text.back(), '\n') << describe(s);
+
+        // Numbers right-aligned to the widest one.
+        const std::size_t width = std::to_string(s.count).size();
+        const std::string last = std::to_string(s.count) + ". ";
+        const std::string one = std::string(width - 1, ' ') + "1. ";
+        EXPECT_EQ(sheet.lines[3].rfind(one, 0), 0u) << describe(s);
+        EXPECT_EQ(sheet.lines[sheet.answersAt + 2].rfind(one, 0), 0u) << describe(s);
+        EXPECT_NE(text.find("\n" + last), std::string::npos) << describe(s);
+    }
+}
+
+TEST(WorksheetTest, SettingsOutOfRangeThrowAndWriteNothing) {
+    const WorksheetSettings good = settingsOf(5, 3, 5, 3, 2, 1);
+    struct Case {
+        const char* what;
+        WorksheetSettings settings;
+    };
+    auto with = [&](auto change) {
+        WorksheetSettings s = good;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"count 0", with([](WorksheetSettings& s) { s.count = 0; })},
+        {"count 101", with([](WorksheetSettings& s) { s.count = 101; })},
+        {"level 0", with([](WorksheetSettings& s) { s.level = 0; })},
+        {"level 1000001", with([](WorksheetSettings& s) { s.level = 1000001; })},
+        {"type 0", with([](WorksheetSettings& s) { s.type = 0; })},
+        {"type 6", with([](WorksheetSettings& s) { s.type = 6; })},
+        {"terms 1", with([](WorksheetSettings& s) { s.terms = 1; })},
+        {"terms 11", with([](WorksheetSettings& s) { s.terms = 11; })},
+        {"hints -1", with([](WorksheetSettings& s) { s.hints = -1; })},
+        {"hints 3", with([](WorksheetSettings& s) { s.hints = 3; })},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        EXPECT_THROW(writeWorksheet(c.settings, out), std::invalid_argument) << c.what;
+        EXPECT_EQ(out.str(), "") << c.what;
+    }
+    std::ostringstream out;
+    EXPECT_NO_THROW(writeWorksheet(settingsOf(100, 1000000, 5, 10, 2, 1), out));
+}
+
+}  // namespace
