@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Worksheet.h"
+
 #include <getopt.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@ constexpr const char* TYPE_VALUES =
 constexpr const char* TERMS_VALUES = "a whole number from 2 to 10";
 constexpr const char* HINTS_VALUES = "0 to 2, or none, standard, extra";
 constexpr const char* SEED_VALUES = "a whole number from 0 to 4294967295";
+constexpr const char* WORKSHEET_VALUES = "a whole number of problems from 1 to 100";
+constexpr int WORKSHEET = 1000;  // long-only options take values beyond any letter
 
 constexpr const char* TYPE_NAMES[] = {"addition", "subtraction", "multiplication", "division",
                                       "mixed"};
@@ -25,7 +29,8 @@ const option LONG_OPTIONS[] = {
     {"level", required_argument, nullptr, 'l'}, {"type", required_argument, nullptr, 't'},
     {"terms", required_argument, nullptr, 'n'}, {"hints", required_argument, nullptr, 'H'},
     {"seed", required_argument, nullptr, 's'},  {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, 'V'},     {"worksheet", required_argument, nullptr, WORKSHEET},
+    {nullptr, 0, nullptr, 0},
 };
 // The leading colon makes getopt_long report a missing value as ':' and stay quiet.
 constexpr const char* SHORT_OPTIONS = ":l:t:n:H:s:hV";
@@ -36,6 +41,24 @@ std::string nameOf(int letter) {
                                      [&](const option& o) { return o.name && o.val == letter; });
     if (found != std::end(LONG_OPTIONS)) return std::string("--") + found->name;
     return std::string("-") + static_cast<char>(letter);
+}
+
+// What the option with this letter accepts as its value.
+const char* acceptedBy(int letter) {
+    switch (letter) {
+        case 'l':
+            return LEVEL_VALUES;
+        case 't':
+            return TYPE_VALUES;
+        case 'n':
+            return TERMS_VALUES;
+        case 'H':
+            return HINTS_VALUES;
+        case 's':
+            return SEED_VALUES;
+        default:
+            return WORKSHEET_VALUES;
+    }
 }
 
 // The whole decimal number in text, when it is one and lies within low..high.
@@ -64,61 +87,63 @@ std::optional<int> numberOrName(std::string_view text, int low, int high,
 
 std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string& error) {
     CommandLine line;
+    bool help = false;
+    bool version = false;
     optind = 0;  // glibc: start afresh, also after an earlier parse
     opterr = 0;
     for (;;) {
         const int letter = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
         if (letter == -1) break;
         const std::string_view value = optarg != nullptr ? optarg : "";
-        const auto refuse = [&](const char* accepted) {
+        const auto refuse = [&]() {
             error = "invalid value '" + std::string(value) + "' for " + nameOf(letter) +
-                    ": expected " + accepted;
+                    ": expected " + acceptedBy(letter);
             return std::nullopt;
         };
         switch (letter) {
             case 'l':
                 if (!(line.presets.level = wholeNumber<int>(value, 1, 1000000))) {
-                    return refuse(LEVEL_VALUES);
+                    return refuse();
                 }
                 break;
             case 't':
                 if (!(line.presets.type = numberOrName(value, 1, 5, TYPE_NAMES))) {
-                    return refuse(TYPE_VALUES);
+                    return refuse();
                 }
                 break;
             case 'n':
                 if (!(line.presets.terms = wholeNumber<int>(value, 2, 10))) {
-                    return refuse(TERMS_VALUES);
+                    return refuse();
                 }
                 break;
             case 'H':
                 if (!(line.presets.hints = numberOrName(value, 0, 2, HINT_NAMES))) {
-                    return refuse(HINTS_VALUES);
+                    return refuse();
                 }
                 break;
             case 's':
                 if (auto seed = wholeNumber<std::uint64_t>(value, 0, UINT32_MAX)) {
                     line.seed = static_cast<unsigned int>(*seed);
                 } else {
-                    return refuse(SEED_VALUES);
+                    return refuse();
+                }
+                break;
+            case WORKSHEET:
+                if (auto problems = wholeNumber<int>(value, 1, MAX_WORKSHEET_PROBLEMS)) {
+                    line.worksheetProblems = *problems;
+                } else {
+                    return refuse();
                 }
                 break;
             case 'h':
-                line.action = ProgramAction::Help;
+                help = true;
                 break;
             case 'V':
-                if (line.action != ProgramAction::Help) line.action = ProgramAction::Version;
+                version = true;
                 break;
-            case ':': {
-                const std::string name = nameOf(optopt);
-                const char* accepted = optopt == 'l'   ? LEVEL_VALUES
-                                       : optopt == 't' ? TYPE_VALUES
-                                       : optopt == 'n' ? TERMS_VALUES
-                                       : optopt == 'H' ? HINTS_VALUES
-                                                       : SEED_VALUES;
-                error = "option '" + name + "' needs a value: " + accepted;
+            case ':':
+                error = "option '" + nameOf(optopt) + "' needs a value: " + acceptedBy(optopt);
                 return std::nullopt;
-            }
             default: {
                 // getopt_long leaves the offending word just before optind.
                 const std::string word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
@@ -137,6 +162,14 @@ std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string&
         error = "unexpected argument '" + std::string(argv[optind]) + "': uxa takes options only";
         return std::nullopt;
     }
+    // Help and version answer at once, whatever else was asked.
+    if (help) {
+        line.action = ProgramAction::Help;
+    } else if (version) {
+        line.action = ProgramAction::Version;
+    } else if (line.worksheetProblems > 0) {
+        line.action = ProgramAction::Worksheet;
+    }
     return line;
 }
 
@@ -152,11 +185,14 @@ std::string usageText() {
            "  -H, --hints=MODE  hints: 0 none, 1 standard, 2 extra (the number or the word)\n"
            "  -s, --seed=N      draw the problems from seed N (0 to 4294967295), so the\n"
            "                    same seed and the same answers replay the same lesson\n"
+           "      --worksheet=N print N problems (1 to 100) and an answer key, then exit;\n"
+           "                    --hints chooses the key (0 answers only, 2 the default)\n"
            "  -h, --help        show this help and exit\n"
            "  -V, --version     show the version and exit\n"
            "\n"
            "A setting given as an option is not asked; the others are asked as usual.\n"
-           "Example: uxa --level=3 --type=addition --terms=2 --hints=standard\n"
+           "Examples: uxa --level=3 --type=addition --terms=2 --hints=standard\n"
+           "          uxa --worksheet=20 --level=3 --terms=3 --seed=12345 | lpr\n"
            "\n"
            "Exit status: 0 when the lesson ends, 1 when reading or writing fails,\n"
            "2 on bad usage.\n";

@@ -7,12 +7,13 @@
 #include "UxaArithClassroom.h"
 
 // What the command line asks the program to do.
-enum class ProgramAction { Lesson, Help, Version };
+enum class ProgramAction { Lesson, Help, Version, Worksheet };
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Lesson;
     LessonPresets presets;               // settings that the dialogue will not ask
     std::optional<unsigned int> seed;    // replaces the clock seed
+    int worksheetProblems = 0;           // with ProgramAction::Worksheet, 1 to 100
 };
 
 // Parses the options with getopt_long; a later option overrides an earlier one.

@@ -1,12 +1,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <string>
 
 #include "CommandLine.h"
 #include "ConsoleStreams.h"
 #include "UxaArithClassroom.h"
+#include "Worksheet.h"
 
 namespace {
 
@@ -41,6 +43,16 @@ int main(int argc, char* argv[]) {
         out << usageText();
     } else if (line->action == ProgramAction::Version) {
         out << versionText();
+    } else if (line->action == ProgramAction::Worksheet) {
+        const LessonPresets& presets = line->presets;
+        WorksheetSettings sheet;
+        sheet.count = line->worksheetProblems;
+        sheet.level = presets.level.value_or(1);
+        sheet.type = presets.type.value_or(5);
+        sheet.terms = presets.terms.value_or(2);
+        sheet.hints = presets.hints.value_or(2);
+        sheet.seed = line->seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
+        writeWorksheet(sheet, out);
     } else {
         UxaIntArithClassroom classroom(in, out);
         classroom.setUpClassroom();

@@ -44,6 +44,8 @@ TEST(CommandLineTest, PresetsSeedAndActions) {
         {{"--help"}, ProgramAction::Help, {}, {}},
         {{"-V", "-h"}, ProgramAction::Help, {}, {}},
         {{"--version", "-l", "2"}, ProgramAction::Version, {2, {}, {}, {}}, {}},
+        {{"--worksheet=100", "-n", "3"}, ProgramAction::Worksheet, {{}, {}, 3, {}}, {}},
+        {{"--worksheet", "1", "--help"}, ProgramAction::Help, {}, {}},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -85,6 +87,9 @@ TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {
         {{"--t=2"}, "unknown or ambiguous option '--t'"},
         {{"-x"}, "unknown option '-x'"},
         {{"--help=yes"}, "option '--help' takes no value"},
+        {{"--worksheet=0"}, "for --worksheet: expected a whole number of problems from 1 to 100"},
+        {{"--worksheet=101"}, "invalid value '101' for --worksheet"},
+        {{"--worksheet"}, "option '--worksheet' needs a value: a whole number of problems"},
         {{"lesson"}, "unexpected argument 'lesson'"},
         {{"-l", "2", "3"}, "unexpected argument '3'"},
     };
@@ -101,7 +106,8 @@ TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {
 TEST(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
     const std::string help = usageText();
     for (const char* option : {"-l, --level=N", "-t, --type=TYPE", "-n, --terms=N",
-                               "-H, --hints=MODE", "-s, --seed=N", "-h, --help", "-V, --version"}) {
+                               "-H, --hints=MODE", "-s, --seed=N", "--worksheet=N", "-h, --help",
+                               "-V, --version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(help.rfind("Usage: uxa", 0), 0u);

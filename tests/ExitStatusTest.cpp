@@ -28,13 +28,18 @@ TEST(ExitStatusTest, CommandLinesAndTheirStreams) {
         {{"again"}, "", 2, nullptr, ""},
         {{"-l", "3", "-t", "1", "-n", "2", "-H", "0", "-s", "9"}, "-1000000\n", 0,
          banner.c_str(), ""},
+        {{"--worksheet=3", "--seed=5", "--type=division"}, "", 0,
+         "Uxa worksheet: level 1, division, 2 terms, hints 2, seed 5\n", ""},
+        {{"--worksheet=101"}, "", 2, nullptr, ""},
     };
     ScratchFile none("");
     for (const Case& c : cases) {
         std::string shown;
         for (const std::string& arg : c.args) shown += arg + " ";
         ScratchFile input(c.input);
-        const UxaResult run = runUxa(c.args, input.path);
+        // A worksheet never reads: its input is a directory, which fails any read.
+        const bool sheet = !c.args.empty() && c.args[0].rfind("--worksheet", 0) == 0;
+        const UxaResult run = runUxa(c.args, sheet ? "/" : input.path);
         EXPECT_EQ(run.status, c.status) << shown << run.err;
         if (c.status == 2) {
             EXPECT_EQ(run.out, "") << shown;
