@@ -300,15 +300,18 @@ std::string PracticeRecord::open(const std::string& path) {
         errno = 0;
         if (!appendLine(fd, header)) reason = writeFailure(errno);
     } else {
+        // The first line must be the header; a file of the header alone may lack the
+        // line end, as an editor that emptied the record may leave it.
         const std::size_t wanted = RECORD_HEADER.size() + 1;
         char first[RECORD_HEADER.size() + 1];
         const ssize_t got = ::pread(fd, first, wanted, 0);
         char last = '\n';
         if (got < 0) {
             reason = std::strerror(errno);
-        } else if (static_cast<std::size_t>(got) != wanted ||
+        } else if (static_cast<std::size_t>(got) < RECORD_HEADER.size() ||
                    std::string_view(first, RECORD_HEADER.size()) != RECORD_HEADER ||
-                   first[RECORD_HEADER.size()] != '\n') {
+                   (static_cast<std::size_t>(got) == wanted &&
+                    first[RECORD_HEADER.size()] != '\n')) {
             reason = NOT_A_RECORD;
         } else if (::pread(fd, &last, 1, status.st_size - 1) == 1 && last != '\n') {
             // A tutor killed during a write left a torn line: end it, so that the next
