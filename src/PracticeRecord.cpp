@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -51,20 +52,65 @@ std::string writeFailure(int savedErrno) {
 }
 
 // A whole number as the tutor writes one: no sign but a minus, no leading zero, no "-0".
-bool readWhole(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& value) {
+template <class Number>
+inline bool readWhole(std::string_view text, std::int64_t low, std::int64_t high, Number& value) {
     const std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
     if (text.size() == digits || text[digits] < '0' || text[digits] > '9') return false;
     if (text[digits] == '0' && text.size() > 1) return false;
     const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value);
-    return error == std::errc() && end == last && value >= low && value <= high;
+    std::int64_t wide = 0;
+    const auto [end, error] = std::from_chars(text.data(), last, wide);
+    if (error != std::errc() || end != last || wide < low || wide > high) return false;
+    value = static_cast<Number>(wide);
+    return true;
 }
 
-bool readWhole(std::string_view text, std::int64_t low, std::int64_t high, int& value) {
-    std::int64_t wide = 0;
-    if (!readWhole(text, low, high, wide)) return false;
-    value = static_cast<int>(wide);
-    return true;
+// Whether a cell holds the word. The word's length is known here, so the comparison
+// compiles to a few loads instead of a call.
+template <std::size_t N>
+inline bool is(std::string_view cell, const char (&word)[N]) {
+    return cell.size() == N - 1 && std::memcmp(cell.data(), word, N - 1) == 0;
+}
+
+// Whether the first byte of a number in memory is its lowest: then eight bytes of text
+// load as one word with text[i] in byte i.
+const bool LITTLE_ENDIAN_BYTES = [] {
+    const std::uint16_t one = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}();
+
+// Notes where the first CELLS - 1 commas of text stand. False unless there are
+// exactly that many. Eight bytes are looked at at once: a byte-by-byte search costs
+// as much as the rest of the reading.
+bool findCommas(std::string_view text, std::size_t (&commas)[CELLS - 1]) {
+    constexpr std::uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t COMMAS = 0x2C2C2C2C2C2C2C2CULL;
+    constexpr std::uint64_t BYTE_INDEX = 0x0001020304050607ULL;
+    std::size_t found = 0;
+    for (std::size_t base = 0; base < text.size(); base += 8) {
+        // Byte i of the word is text[base + i]; past the end, zero (not a comma).
+        std::uint64_t word = 0;
+        if (text.size() - base >= 8 && LITTLE_ENDIAN_BYTES) {
+            std::memcpy(&word, text.data() + base, 8);
+        } else {
+            for (std::size_t i = 0; i < 8 && base + i < text.size(); ++i) {
+                word |= std::uint64_t{static_cast<unsigned char>(text[base + i])} << (8 * i);
+            }
+        }
+        // The high bit of each byte that equals a comma, with no carry between bytes.
+        const std::uint64_t x = word ^ COMMAS;
+        std::uint64_t marks = ~(((x & LOW_BITS) + LOW_BITS) | x | LOW_BITS);
+        while (marks != 0) {
+            const std::uint64_t lowest = marks & (~marks + 1);
+            if (found == CELLS - 1) return false;
+            // (lowest >> 7) is 1 << 8k for byte k; the product's top byte is then k.
+            commas[found++] = base + static_cast<std::size_t>(((lowest >> 7) * BYTE_INDEX) >> 56);
+            marks ^= lowest;
+        }
+    }
+    return found == CELLS - 1;
 }
 
 bool digitsAt(std::string_view text, std::size_t at, std::size_t count, int& value) {
@@ -78,10 +124,10 @@ bool digitsAt(std::string_view text, std::size_t at, std::size_t count, int& val
 
 // 2026-12-15T21:22:19Z, a real date of the years 1970 to 9999.
 bool readTime(std::string_view text, std::int64_t& seconds) {
-    static constexpr std::string_view PATTERN = "0000-00-00T00:00:00Z";
-    if (text.size() != PATTERN.size()) return false;
-    for (std::size_t i = 0; i < PATTERN.size(); ++i) {
-        if (PATTERN[i] != '0' && text[i] != PATTERN[i]) return false;
+    // The digits between the marks are checked as they are read.
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || text[19] != 'Z') {
+        return false;
     }
     int year = 0;
     int month = 0;
@@ -116,18 +162,20 @@ bool readTenths(std::string_view text, int& tenths) {
 }
 
 char operatorOf(std::string_view operation) {
-    using namespace std::string_view_literals;
-    if (operation == "addition"sv) return '+';
-    if (operation == "subtraction"sv) return '-';
-    if (operation == "multiplication"sv) return 'X';
-    if (operation == "division"sv) return '/';
+    if (is(operation, "addition")) return '+';
+    if (is(operation, "subtraction")) return '-';
+    if (is(operation, "multiplication")) return 'X';
+    if (is(operation, "division")) return '/';
     return 0;
 }
 
-// The right answer to the problem as the tutor writes it, or false when the problem
-// is not one the tutor could have posed: a wrong operator, count or operand, or a
-// product beyond 32 bits.
-bool answerFor(std::string_view problem, char op, int terms, std::string& answer) {
+// Room for a quotient, a blank and a remainder of 32 bits each.
+constexpr std::size_t ANSWER_SPACE = 32;
+
+// Writes the right answer to the problem as the tutor writes it into answer and
+// returns its length; 0 when the problem is not one the tutor could have posed: a
+// wrong operator, count or operand, or a product beyond 32 bits.
+std::size_t answerFor(std::string_view problem, char op, int terms, char (&answer)[ANSWER_SPACE]) {
     std::int64_t operands[MAX_TERMS] = {};
     int count = 0;
     std::size_t at = 0;
@@ -136,17 +184,17 @@ bool answerFor(std::string_view problem, char op, int terms, std::string& answer
         while (end < problem.size() && problem[end] >= '0' && problem[end] <= '9') ++end;
         if (count == MAX_TERMS ||
             !readWhole(problem.substr(at, end - at), 1, MAX_OPERAND, operands[count])) {
-            return false;
+            return 0;
         }
         ++count;
         if (end == problem.size()) break;
         if (problem.size() - end < 3 || problem[end] != ' ' || problem[end + 1] != op ||
             problem[end + 2] != ' ') {
-            return false;
+            return 0;
         }
         at = end + 3;
     }
-    if (count != terms) return false;
+    if (count != terms) return 0;
 
     std::int64_t value = operands[0];
     std::int64_t divisor = 1;
@@ -154,18 +202,16 @@ bool answerFor(std::string_view problem, char op, int terms, std::string& answer
         // Operands are at most 32768 and each step is checked, so nothing overflows 64 bits.
         if (op == '+') value += operands[i];
         if (op == '-') value -= operands[i];
-        if (op == 'X' && (value *= operands[i]) > INT_HIGH) return false;
-        if (op == '/' && (divisor *= operands[i]) > INT_HIGH) return false;
+        if (op == 'X' && (value *= operands[i]) > INT_HIGH) return 0;
+        if (op == '/' && (divisor *= operands[i]) > INT_HIGH) return 0;
     }
-    answer.clear();
-    if (op == '/') {
-        appendNumber(answer, operands[0] / divisor);
-        answer += ' ';
-        appendNumber(answer, operands[0] % divisor);
-    } else {
-        appendNumber(answer, value);
+    char* const last = answer + ANSWER_SPACE;
+    char* end = std::to_chars(answer, last, op == '/' ? operands[0] / divisor : value).ptr;
+    if (op == '/' && end != last) {
+        *end++ = ' ';
+        end = std::to_chars(end, last, operands[0] % divisor).ptr;
     }
-    return true;
+    return static_cast<std::size_t>(end - answer);
 }
 
 // One whole number, or for a division a quotient and a remainder separated by one blank.
@@ -176,6 +222,24 @@ bool readGiven(std::string_view given, bool division) {
     return blank != std::string_view::npos &&
            readWhole(given.substr(0, blank), INT_LOW, INT_HIGH, value) &&
            readWhole(given.substr(blank + 1), INT_LOW, INT_HIGH, value);
+}
+
+// Strings assigned over the old ones reuse their room: reading a file line by line
+// into one RecordLine allocates only while lines grow.
+void copyView(const RecordView& view, RecordLine& line) {
+    line.time = view.time;
+    line.round = view.round;
+    line.question = view.question;
+    line.attempt = view.attempt;
+    line.operation.assign(view.operation);
+    line.terms = view.terms;
+    line.level = view.level;
+    line.hints = view.hints;
+    line.problem.assign(view.problem);
+    line.answer.assign(view.answer);
+    line.given.assign(view.given);
+    line.result.assign(view.result);
+    line.tenths = view.tenths;
 }
 
 }  // namespace
@@ -218,19 +282,16 @@ std::string formatRecordLine(const RecordLine& line) {
     return text;
 }
 
-bool parseRecordLine(std::string_view text, RecordLine& line) {
-    // One pass over the bytes: cells are short, and a search per cell costs more.
+bool parseRecordLine(std::string_view text, RecordView& line) {
+    std::size_t ends[CELLS - 1];
+    if (!findCommas(text, ends)) return false;
     std::string_view cells[CELLS];
-    int cell = 0;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != ',') continue;
-        if (cell == CELLS - 1) return false;
-        cells[cell++] = text.substr(start, i - start);
-        start = i + 1;
+    for (std::size_t cell = 0; cell < CELLS - 1; ++cell) {
+        cells[cell] = text.substr(start, ends[cell] - start);
+        start = ends[cell] + 1;
     }
-    if (cell != CELLS - 1) return false;
-    cells[cell] = text.substr(start);
+    cells[CELLS - 1] = text.substr(start);
 
     const std::string_view operation = cells[4];
     const std::string_view problem = cells[8];
@@ -247,23 +308,31 @@ bool parseRecordLine(std::string_view text, RecordLine& line) {
         !readWhole(cells[7], 0, MAX_HINTS, line.hints) || !readTenths(cells[12], line.tenths)) {
         return false;
     }
-    // The problem's own answer goes into line.answer and is then checked against the cell.
-    if (!answerFor(problem, op, line.terms, line.answer) || line.answer != answer) return false;
+    char computed[ANSWER_SPACE];
+    const std::size_t length = answerFor(problem, op, line.terms, computed);
+    if (length == 0 || std::string_view(computed, length) != answer) return false;
 
-    using namespace std::string_view_literals;
-    if (result == "skip"sv || result == "stop"sv) {
+    if (is(result, "skip") || is(result, "stop")) {
         if (!given.empty()) return false;
-    } else if (result == "right"sv || result == "wrong"sv) {
-        if (!readGiven(given, op == '/') || (given == answer) != (result == "right"sv)) {
+    } else if (is(result, "right") || is(result, "wrong")) {
+        if (!readGiven(given, op == '/') || (given == answer) != is(result, "right")) {
             return false;
         }
     } else {
         return false;
     }
-    line.operation.assign(operation);
-    line.problem.assign(problem);
-    line.given.assign(given);
-    line.result.assign(result);
+    line.operation = operation;
+    line.problem = problem;
+    line.answer = answer;
+    line.given = given;
+    line.result = result;
+    return true;
+}
+
+bool parseRecordLine(std::string_view text, RecordLine& line) {
+    RecordView view;
+    if (!parseRecordLine(text, view)) return false;
+    copyView(view, line);
     return true;
 }
 
@@ -362,7 +431,7 @@ RecordReader::~RecordReader() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool RecordReader::next(RecordLine& line) {
+bool RecordReader::next(RecordView& line) {
     if (!error_.empty()) return false;
     std::string_view text;
     while (nextText(text)) {
@@ -370,6 +439,13 @@ bool RecordReader::next(RecordLine& line) {
         if (text != RECORD_HEADER) ++skipped_;
     }
     return false;
+}
+
+bool RecordReader::next(RecordLine& line) {
+    RecordView view;
+    if (!next(view)) return false;
+    copyView(view, line);
+    return true;
 }
 
 bool RecordReader::nextText(std::string_view& text) {

@@ -11,22 +11,26 @@
 constexpr std::string_view RECORD_HEADER =
     "time,round,question,attempt,operation,terms,level,hints,problem,answer,given,result,seconds";
 
-// One answer, skip or stop, as one line of the record holds it.
-struct RecordLine {
+// One answer, skip or stop, as one line of the record holds it. RecordLine owns its
+// text; a RecordView looks into the text it was read from and lives no longer.
+template <class Text>
+struct BasicRecordLine {
     std::int64_t time = 0;  // when the answer was read: seconds since the epoch, UTC
     int round = 0;          // the round of the run, from 1
     int question = 0;       // the question number as shown, 1 to 10
     int attempt = 0;        // 1 the first time a problem is posed, 2, 3, ... for its repeats
-    std::string operation;  // addition, subtraction, multiplication or division
+    Text operation;         // addition, subtraction, multiplication or division
     int terms = 0;          // 2 to 10
     int level = 0;          // 1 to 1000000
     int hints = 0;          // 0 to 2
-    std::string problem;    // as shown between "What is " and "?": "47 + 38", "100 / 3 / 2"
-    std::string answer;     // "85"; a division's quotient and remainder: "16 4"
-    std::string given;      // what was typed, written like answer; empty for skip and stop
-    std::string result;     // right, wrong, skip or stop
+    Text problem;           // as shown between "What is " and "?": "47 + 38", "100 / 3 / 2"
+    Text answer;            // "85"; a division's quotient and remainder: "16 4"
+    Text given;             // what was typed, written like answer; empty for skip and stop
+    Text result;            // right, wrong, skip or stop
     int tenths = 0;         // from question shown to answer read, in tenths of a second
 };
+using RecordLine = BasicRecordLine<std::string>;
+using RecordView = BasicRecordLine<std::string_view>;
 
 // The line as the record holds it, line end included: the time as
 // 2026-12-15T21:22:19Z, the tenths as 4.2. Fields are written as they are, so none
@@ -36,8 +40,9 @@ std::string formatRecordLine(const RecordLine& line);
 // Reads one line (without its line end) into line. False, with line unspecified,
 // unless it has exactly 13 cells, each within its range, and they agree: the
 // operation with the problem's operators, the answer with the problem, the result
-// with what was given.
+// with what was given. The view's cells look into text.
 bool parseRecordLine(std::string_view text, RecordLine& line);
+bool parseRecordLine(std::string_view text, RecordView& line);
 
 // A record opened for appending. Lines are only ever appended, each with one write,
 // so a crash or a second writer can never split one; the file is never truncated.
@@ -86,8 +91,10 @@ class RecordReader {
 
     // Gives the next line that reads. Lines that don't are counted in skipped(); a
     // repeated header (records joined end to end) is passed over silently. False at the
-    // end of the file, or on a read error, which error() then names.
+    // end of the file, or on a read error, which error() then names. A view's cells
+    // stay valid until the next call.
     bool next(RecordLine& line);
+    bool next(RecordView& line);
 
     const std::string& error() const { return error_; }
     std::uint64_t skipped() const { return skipped_; }

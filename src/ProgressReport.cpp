@@ -147,6 +147,7 @@ struct Tally {
     std::map<std::pair<int, int>, Group> groups;  // by operation index, then level
     std::map<std::int64_t, Day> days;
     std::unordered_map<std::string, std::uint64_t> missed;
+    std::string missedKey;
 
     int lastRound = 0;
     int lastQuestion = 0;
@@ -158,7 +159,7 @@ struct Tally {
     std::int64_t cachedDay = std::numeric_limits<std::int64_t>::min();
     Day* cachedDayTally = nullptr;
 
-    void add(const RecordLine& line) {
+    void add(const RecordView& line) {
         ++lines;
         if (lastWasStop || line.round != lastRound || line.question < lastQuestion) ++rounds;
         lastRound = line.round;
@@ -181,11 +182,13 @@ struct Tally {
         if (right) group.addRight(line.tenths);
         if (result == Result::Skip) ++group.skips;
         if (result == Result::Wrong || result == Result::Skip) {
-            const auto found = missed.find(line.problem);
+            // The key's room is reused, so only a problem missed for the first time allocates.
+            missedKey.assign(line.problem);
+            const auto found = missed.find(missedKey);
             if (found != missed.end()) {
                 ++found->second;
             } else {
-                missed.emplace(line.problem, 1);
+                missed.emplace(missedKey, 1);
             }
         }
         if (!judged || line.attempt != 1) return;
@@ -368,7 +371,7 @@ int writeProgressReport(const std::string& path, std::ostream& out, std::ostream
                         BarStyle bars) {
     RecordReader reader(path);
     Tally tally;
-    RecordLine line;
+    RecordView line;
     while (reader.next(line)) tally.add(line);
     if (!reader.error().empty()) {
         err << "uxa: " << path << ": " << reader.error() << "\n";
