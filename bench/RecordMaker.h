@@ -1,0 +1,129 @@
+// Makes a valid practice record of a given number of lines, as a year of daily
+// lessons would leave it: the four operations, levels 1 to 20, two or three terms,
+// a few thousand distinct problems, wrong answers, repeats, skips and stops.
+#ifndef UXA_RECORD_MAKER_H
+#define UXA_RECORD_MAKER_H
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PracticeRecord.h"
+#include "UxaArithmeticTeachingData.h"
+
+namespace recordmaker {
+
+struct Problem {
+    std::string problem;
+    std::string answer;
+    std::string wrongAnswer;
+};
+
+// Fifty problems for each operation and level, drawn once: the same ones come back
+// over the year, as a child's weak spots do.
+inline std::vector<Problem> drawProblems(int operation, int level, int terms,
+                                         std::mt19937& random) {
+    static const char* const OPERATORS[] = {" + ", " - ", " X ", " / "};
+    std::vector<Problem> problems;
+    UxaIntArithTeachData data;
+    for (int i = 0; i < 50; ++i) {
+        int array[12] = {};
+        const int range = 10 * level;
+        for (int t = 0; t < terms; ++t) {
+            // Divisors stay small, so that most quotients are above 0.
+            const int high = operation == 3 && t > 0 ? std::max(2, range / 5) : range;
+            array[t] = static_cast<int>(random() % static_cast<unsigned>(high)) + 1;
+        }
+        data.doIntArithmetic(array, operation + 1, terms);
+        Problem made;
+        made.problem = std::to_string(array[0]);
+        for (int t = 1; t < terms; ++t)
+            made.problem += OPERATORS[operation] + std::to_string(array[t]);
+        made.answer = std::to_string(array[terms]);
+        made.wrongAnswer = std::to_string(array[terms] + 1);
+        if (operation == 3) {
+            made.answer += " " + std::to_string(array[terms + 1]);
+            made.wrongAnswer += " " + std::to_string(array[terms + 1]);
+        }
+        problems.push_back(made);
+    }
+    return problems;
+}
+
+// Writes the header and lines lines to path; the same seed gives the same file.
+inline void makeRecord(const std::string& path, std::uint64_t lines, unsigned seed = 2026) {
+    static const char* const NAMES[] = {"addition", "subtraction", "multiplication", "division"};
+    std::mt19937 random(seed);
+    std::vector<std::vector<Problem>> pool;  // by operation * 20 + level - 1
+    for (int operation = 0; operation < 4; ++operation) {
+        for (int level = 1; level <= 20; ++level) {
+            pool.push_back(drawProblems(operation, level, level % 5 == 0 ? 3 : 2, random));
+        }
+    }
+
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << RECORD_HEADER << '\n';
+    const std::uint64_t perDay = lines / 365 + 1;
+    const std::int64_t firstDay = 1765756800;  // 2025-12-15T00:00:00Z
+    std::uint64_t written = 0;
+    for (int day = 0; written < lines; ++day) {
+        RecordLine line;
+        line.time = firstDay + std::int64_t{day % 365} * 86400 + 15 * 3600;
+        line.round = 1;
+        line.question = 1;
+        line.attempt = 1;
+        for (std::uint64_t today = 0; today < perDay && written < lines; ++today, ++written) {
+            const int operation = static_cast<int>(line.round % 4);
+            const int level = 1 + static_cast<int>((day / 20 + line.round) % 20);
+            const std::vector<Problem>& problems =
+                pool[static_cast<std::size_t>(operation * 20 + level - 1)];
+            const Problem& problem =
+                problems[(line.round * 7 + line.question * 13) % problems.size()];
+            line.operation = NAMES[operation];
+            line.level = level;
+            line.terms = level % 5 == 0 ? 3 : 2;
+            line.hints = line.round % 3;
+            line.problem = problem.problem;
+            line.answer = problem.answer;
+            line.tenths = 10 + static_cast<int>(random() % 400);
+            line.time += line.tenths / 10 + 1;
+            const unsigned draw = random() % 100;
+            const bool last = today + 1 == perDay;
+            if (last) {
+                line.result = "stop";
+                line.given.clear();
+            } else if (draw < 78 || line.attempt > 3) {
+                line.result = "right";
+                line.given = problem.answer;
+            } else if (draw < 96) {
+                line.result = "wrong";
+                line.given = problem.wrongAnswer;
+            } else {
+                line.result = "skip";
+                line.given.clear();
+            }
+            out << formatRecordLine(line);
+            // What the tutor shows next: a repeat after a wrong answer, the same
+            // number after a skipped new question, else the next question or round.
+            if (line.result == "wrong") {
+                ++line.attempt;
+            } else if (line.result == "skip" && line.attempt == 1) {
+                line.attempt = 1;
+            } else if (line.question == 10) {
+                ++line.round;
+                line.question = 1;
+                line.attempt = 1;
+            } else {
+                ++line.question;
+                line.attempt = 1;
+            }
+        }
+    }
+}
+
+}  // namespace recordmaker
+
+#endif

@@ -1,0 +1,397 @@
+#include "ProgressReport.h"
+
+#include <langinfo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <clocale>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "CivilDate.h"
+#include "PracticeRecord.h"
+#include "UxaTeachingParameters.h"
+
+namespace {
+
+constexpr const char* OPERATIONS[] = {"addition", "subtraction", "multiplication", "division"};
+constexpr int DAYS_SHOWN = 14;
+constexpr int MISSED_SHOWN = 10;
+constexpr std::uint64_t QUESTIONS_FOR_ADVICE = 10;
+constexpr unsigned long long BAR_CELLS = 40;
+constexpr std::size_t WIDTH = 80;
+// Right answers faster than a minute, the usual ones, are counted in an array; the
+// rest in a map, so a few slow answers don't make every group's array large.
+constexpr int HISTOGRAM_TENTHS = 600;
+
+// The reader lets only the four names through, so a letter or two tells them apart.
+int operationIndex(std::string_view operation) {
+    switch (operation[0]) {
+        case 'a':
+            return 0;
+        case 's':
+            return 1;
+        case 'm':
+            return 2;
+        default:
+            return 3;
+    }
+}
+
+enum class Result { Right, Wrong, Skip, Stop };
+
+Result resultOf(std::string_view result) {
+    if (result[0] == 'r') return Result::Right;
+    if (result[0] == 'w') return Result::Wrong;
+    return result[1] == 'k' ? Result::Skip : Result::Stop;
+}
+
+// What the table shows for one operation at one level.
+struct Group {
+    std::uint64_t questions = 0;
+    std::uint64_t rightFirst = 0;
+    std::uint64_t skips = 0;
+    std::uint64_t rights = 0;
+    std::vector<std::uint64_t> fastRights;  // count of right answers by tenths
+    std::map<int, std::uint64_t> slowRights;
+
+    void addRight(int tenths) {
+        ++rights;
+        if (tenths >= HISTOGRAM_TENTHS) {
+            ++slowRights[tenths];
+            return;
+        }
+        const auto at = static_cast<std::size_t>(tenths);
+        if (at >= fastRights.size()) fastRights.resize(at + 1);
+        ++fastRights[at];
+    }
+
+    // The tenths of the right answer at position rank (from 0) in order of time taken.
+    int rightAt(std::uint64_t rank) const {
+        for (std::size_t tenths = 0; tenths < fastRights.size(); ++tenths) {
+            if (rank < fastRights[tenths]) return static_cast<int>(tenths);
+            rank -= fastRights[tenths];
+        }
+        for (const auto& [tenths, count] : slowRights) {
+            if (rank < count) return tenths;
+            rank -= count;
+        }
+        return 0;
+    }
+
+    // The median in tenths, halfway between the middle two (rounded up) when even.
+    int medianTenths() const {
+        if (rights % 2 == 1) return rightAt(rights / 2);
+        return (rightAt(rights / 2 - 1) + rightAt(rights / 2) + 1) / 2;
+    }
+};
+
+struct Day {
+    std::uint64_t questions = 0;
+    std::uint64_t rightFirst = 0;
+};
+
+// Local calendar days of UTC times. localtime_r is slow and a record's lines come in
+// time order, so the offset from UTC is looked up once per UTC hour; zones change
+// their offset on the hour, bar a few historical ones.
+class LocalDays {
+  public:
+    LocalDays() { tzset(); }
+
+    std::int64_t dayOf(std::int64_t time) {
+        const std::int64_t hour = floorDiv(time, 3600);
+        if (hour != cachedHour_) {
+            cachedHour_ = hour;
+            offset_ = offsetAt(hour * 3600);
+        }
+        return floorDiv(time + offset_, 86400);
+    }
+
+  private:
+    static std::int64_t offsetAt(std::int64_t time) {
+        const auto asTimeT = static_cast<std::time_t>(time);
+        std::tm local{};
+        if (localtime_r(&asTimeT, &local) == nullptr) return 0;
+        const std::int64_t localAsUtc =
+            ((daysFromCivil(local.tm_year + std::int64_t{1900}, local.tm_mon + 1, local.tm_mday) *
+                  24 +
+              local.tm_hour) *
+                 60 +
+             local.tm_min) *
+                60 +
+            local.tm_sec;
+        return localAsUtc - time;
+    }
+
+    std::int64_t cachedHour_ = std::numeric_limits<std::int64_t>::min();
+    std::int64_t offset_ = 0;
+};
+
+// Everything the report shows, gathered line by line.
+struct Tally {
+    std::uint64_t lines = 0;
+    std::uint64_t rounds = 0;
+    std::uint64_t questions = 0;
+    std::uint64_t tenths = 0;
+    std::int64_t firstTime = std::numeric_limits<std::int64_t>::max();
+    std::int64_t lastTime = std::numeric_limits<std::int64_t>::min();
+    std::map<std::pair<int, int>, Group> groups;  // by operation index, then level
+    std::map<std::int64_t, Day> days;
+    std::unordered_map<std::string, std::uint64_t> missed;
+    std::string missedKey;
+
+    int lastRound = 0;
+    int lastQuestion = 0;
+    bool lastWasStop = true;
+
+    LocalDays localDays;
+    std::pair<int, int> cachedKey{-1, -1};
+    Group* cachedGroup = nullptr;
+    std::int64_t cachedDay = std::numeric_limits<std::int64_t>::min();
+    Day* cachedDayTally = nullptr;
+
+    void add(const RecordView& line) {
+        ++lines;
+        if (lastWasStop || line.round != lastRound || line.question < lastQuestion) ++rounds;
+        lastRound = line.round;
+        lastQuestion = line.question;
+        lastWasStop = resultOf(line.result) == Result::Stop;
+        tenths += static_cast<std::uint64_t>(line.tenths);
+        firstTime = std::min(firstTime, line.time);
+        lastTime = std::max(lastTime, line.time);
+
+        // Lines of one lesson share a group and a day: look the maps up only on a change.
+        const std::pair<int, int> key{operationIndex(line.operation), line.level};
+        if (cachedGroup == nullptr || key != cachedKey) {
+            cachedKey = key;
+            cachedGroup = &groups[key];
+        }
+        Group& group = *cachedGroup;
+        const Result result = resultOf(line.result);
+        const bool right = result == Result::Right;
+        const bool judged = right || result == Result::Wrong;
+        if (right) group.addRight(line.tenths);
+        if (result == Result::Skip) ++group.skips;
+        if (result == Result::Wrong || result == Result::Skip) {
+            // The key's room is reused, so only a problem missed for the first time allocates.
+            missedKey.assign(line.problem);
+            const auto found = missed.find(missedKey);
+            if (found != missed.end()) {
+                ++found->second;
+            } else {
+                missed.emplace(missedKey, 1);
+            }
+        }
+        if (!judged || line.attempt != 1) return;
+        ++questions;
+        ++group.questions;
+        const std::int64_t day = localDays.dayOf(line.time);
+        if (cachedDayTally == nullptr || day != cachedDay) {
+            cachedDay = day;
+            cachedDayTally = &days[day];
+        }
+        ++cachedDayTally->questions;
+        if (right) {
+            ++group.rightFirst;
+            ++cachedDayTally->rightFirst;
+        }
+    }
+};
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+std::string format(const char* pattern, ...) {
+    char text[256];
+    va_list arguments;
+    va_start(arguments, pattern);
+    std::vsnprintf(text, sizeof text, pattern, arguments);
+    va_end(arguments);
+    return text;
+}
+
+unsigned long long wide(std::uint64_t value) { return value; }
+
+// Share in whole percent, rounded half up.
+unsigned long long percent(std::uint64_t part, std::uint64_t whole) {
+    return (200 * wide(part) + wide(whole)) / (2 * wide(whole));
+}
+
+std::string duration(std::uint64_t tenths) {
+    const std::uint64_t seconds = (tenths + 5) / 10;
+    const unsigned long long hours = seconds / 3600;
+    const unsigned long long minutes = seconds / 60 % 60;
+    const unsigned long long rest = seconds % 60;
+    if (hours > 0) return format("%llu h %llu min %llu s", hours, minutes, rest);
+    if (minutes > 0) return format("%llu min %llu s", minutes, rest);
+    return format("%llu s", rest);
+}
+
+std::string bar(const Day& day, BarStyle style) {
+    std::string text;
+    if (style == BarStyle::Ascii) {
+        const auto cells =
+            static_cast<int>((2 * BAR_CELLS * wide(day.rightFirst) + wide(day.questions)) /
+                             (2 * wide(day.questions)));
+        text.append(static_cast<std::size_t>(cells), '#');
+        text.append(static_cast<std::size_t>(BAR_CELLS - cells), ' ');
+        return text;
+    }
+    static constexpr const char* EIGHTHS[] = {"", "▏", "▎", "▍", "▌", "▋", "▊", "▉"};
+    const auto eighths =
+        static_cast<int>(8 * BAR_CELLS * wide(day.rightFirst) / wide(day.questions));
+    for (int i = 0; i < eighths / 8; ++i) text += "█";
+    text += EIGHTHS[eighths % 8];
+    const int used = eighths / 8 + (eighths % 8 > 0 ? 1 : 0);
+    text.append(static_cast<std::size_t>(BAR_CELLS - used), ' ');
+    return text;
+}
+
+void writeTotals(const Tally& tally, std::string& text) {
+    LocalDays localDays;
+    text += "Progress report\n\n";
+    text += format("Rounds:          %llu\n", wide(tally.rounds));
+    text += format("Questions:       %llu\n", wide(tally.questions));
+    text += "First day:       " + formatDate(localDays.dayOf(tally.firstTime)) + "\n";
+    text += "Last day:        " + formatDate(localDays.dayOf(tally.lastTime)) + "\n";
+    text += "Time answering:  " + duration(tally.tenths) + "\n";
+}
+
+void writeTable(const Tally& tally, std::string& text) {
+    text += format("\n%-14s %7s %9s %11s %6s %12s\n", "Operation", "Level", "Questions",
+                   "Right first", "Skips", "Median right");
+    for (const auto& [key, group] : tally.groups) {
+        const std::string share = group.questions > 0
+                                      ? format("%llu%%", percent(group.rightFirst, group.questions))
+                                      : "-";
+        const int median = group.medianTenths();
+        const std::string time =
+            group.rights > 0 ? format("%d.%d s", median / 10, median % 10) : "-";
+        text += format("%-14s %7d %9llu %11s %6llu %12s\n", OPERATIONS[key.first], key.second,
+                       wide(group.questions), share.c_str(), wide(group.skips), time.c_str());
+    }
+}
+
+void writeDays(const Tally& tally, BarStyle style, std::string& text) {
+    if (tally.days.empty()) return;
+    text +=
+        format("\nRight at the first attempt, by day (the last %d with questions):\n", DAYS_SHOWN);
+    auto from = tally.days.end();
+    for (int shown = 0; shown < DAYS_SHOWN && from != tally.days.begin(); ++shown) --from;
+    for (auto at = from; at != tally.days.end(); ++at) {
+        const Day& day = at->second;
+        text += formatDate(at->first) + " " + bar(day, style) +
+                format(" %3llu%%  of %llu\n", percent(day.rightFirst, day.questions),
+                       wide(day.questions));
+    }
+}
+
+void writeMissed(const Tally& tally, std::string& text) {
+    if (tally.missed.empty()) return;
+    using Entry = const std::pair<const std::string, std::uint64_t>*;
+    std::vector<Entry> entries(tally.missed.size());
+    std::transform(tally.missed.begin(), tally.missed.end(), entries.begin(),
+                   [](const auto& entry) { return &entry; });
+    const auto shown = std::min(entries.size(), static_cast<std::size_t>(MISSED_SHOWN));
+    std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(shown),
+                      entries.end(), [](Entry a, Entry b) {
+                          return a->second != b->second ? a->second > b->second
+                                                        : a->first < b->first;
+                      });
+    text += "\nMissed most often (times, problem):\n";
+    for (std::size_t i = 0; i < shown; ++i) {
+        std::string line = format("%6llu  ", wide(entries[i]->second));
+        const std::string& problem = entries[i]->first;
+        if (line.size() + problem.size() <= WIDTH) {
+            line += problem;
+        } else {
+            line += problem.substr(0, WIDTH - line.size() - 3) + "...";
+        }
+        text += line + "\n";
+    }
+}
+
+void writeAdvice(const Tally& tally, std::string& text) {
+    const double pass = UxaArithTeachParams().getPassToNextLevel();
+    const std::pair<const std::pair<int, int>, Group>* weakest = nullptr;
+    for (const auto& entry : tally.groups) {
+        const Group& group = entry.second;
+        if (group.questions < QUESTIONS_FOR_ADVICE) continue;
+        // Compare shares exactly, as cross products; the first in table order wins a tie.
+        if (weakest == nullptr || wide(group.rightFirst) * weakest->second.questions <
+                                      wide(weakest->second.rightFirst) * group.questions) {
+            weakest = &entry;
+        }
+    }
+    text += "\n";
+    if (weakest == nullptr) {
+        text += format("Advice: answer %llu questions of one operation and level for advice.\n",
+                       wide(QUESTIONS_FOR_ADVICE));
+        return;
+    }
+    const Group& group = weakest->second;
+    if (100.0 * static_cast<double>(group.rightFirst) >=
+        pass * static_cast<double>(group.questions)) {
+        text += format(
+            "Advice: every operation and level is %.0f%% right or more: move up a level.\n", pass);
+        return;
+    }
+    text += format("Practise next: %s, level %d (%llu%% right at the first attempt).\n",
+                   OPERATIONS[weakest->first.first], weakest->first.second,
+                   percent(group.rightFirst, group.questions));
+}
+
+}  // namespace
+
+bool environmentUsesUtf8() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "C";
+    bool utf8 = false;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        std::string codeset;
+        for (const char* c = nl_langinfo(CODESET); *c != '\0'; ++c) {
+            if (*c != '-')
+                codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        }
+        utf8 = codeset == "utf8";
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return utf8;
+}
+
+int writeProgressReport(const std::string& path, std::ostream& out, std::ostream& err,
+                        BarStyle bars) {
+    RecordReader reader(path);
+    Tally tally;
+    RecordView line;
+    while (reader.next(line)) tally.add(line);
+    if (!reader.error().empty()) {
+        err << "uxa: " << path << ": " << reader.error() << "\n";
+        return 2;
+    }
+
+    std::string text;
+    if (tally.lines == 0) {
+        text += "No answers recorded yet.\n";
+    } else {
+        writeTotals(tally, text);
+        writeTable(tally, text);
+        writeDays(tally, bars, text);
+        writeMissed(tally, text);
+        writeAdvice(tally, text);
+    }
+    if (reader.skipped() > 0) {
+        text += format("\n%llu line%s skipped.\n", wide(reader.skipped()),
+                       reader.skipped() == 1 ? "" : "s");
+    }
+    out << text;
+    return 0;
+}

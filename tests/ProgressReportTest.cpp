@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PracticeRecord.h"
+#include "ProgressReport.h"
+#include "TempDir.h"
+
+namespace {
+
+const std::string HEADER = std::string(RECORD_HEADER) + "\n";
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+        tzset();
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+        tzset();
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct Report {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class ProgressReportTest : public ::testing::Test {
+  protected:
+    Report report(const std::string& content, BarStyle bars = BarStyle::Ascii) {
+        writeFile(path(), content);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = writeProgressReport(path(), out, err, bars);
+        return {status, out.str(), err.str()};
+    }
+    std::string path() const { return dir_.file("record.csv"); }
+
+    TempDir dir_;
+    ScopedEnv utc_{"TZ", "UTC0"};
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> tokensOf(const std::string& line) {
+    std::vector<std::string> tokens;
+    std::istringstream in(line);
+    for (std::string token; in >> token;) tokens.push_back(token);
+    return tokens;
+}
+
+// The line of the report that starts with start, or "" when there is none.
+std::string lineStarting(const std::string& text, const std::string& start) {
+    for (const std::string& line : linesOf(text)) {
+        if (line.compare(0, start.size(), start) == 0) return line;
+    }
+    return "";
+}
+
+std::size_t codePoints(const std::string& line) {
+    std::size_t count = 0;
+    for (const char c : line) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+std::string repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// Three practice days; the figures in the tests below were worked out by hand.
+const std::string SMALL_RECORD =
+    HEADER +
+    // 2026-03-02: addition at level 2, ended with a stop.
+    "2026-03-02T09:00:00Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.0\n"
+    "2026-03-02T09:00:10Z,1,2,1,addition,2,2,1,12 + 9,21,20,wrong,6.0\n"
+    "2026-03-02T09:00:20Z,1,2,2,addition,2,2,1,12 + 9,21,21,right,3.0\n"
+    "2026-03-02T09:00:30Z,1,3,1,addition,2,2,1,5 + 5,10,,skip,1.5\n"
+    "2026-03-02T09:00:40Z,1,3,1,addition,2,2,1,7 + 8,15,15,right,2.0\n"
+    "2026-03-02T09:00:50Z,1,4,1,addition,2,2,1,20 + 5,25,25,right,2.5\n"
+    "2026-03-02T09:01:00Z,1,5,1,addition,2,2,1,30 + 40,70,,stop,2.0\n"
+    // 2026-03-03: multiplication at level 3, then a second round of division at level 1.
+    "2026-03-03T17:00:00Z,1,1,1,multiplication,2,3,0,6 X 7,42,48,wrong,100.0\n"
+    "2026-03-03T17:02:00Z,1,1,2,multiplication,2,3,0,6 X 7,42,36,wrong,8.0\n"
+    "2026-03-03T17:03:00Z,1,1,3,multiplication,2,3,0,6 X 7,42,,skip,3.0\n"
+    "2026-03-03T17:04:00Z,1,2,1,multiplication,2,3,0,3 X 4,12,12,right,5.0\n"
+    "2026-03-03T17:05:00Z,2,1,1,division,2,1,2,17 / 5,3 2,3 2,right,7.5\n"
+    "2026-03-03T17:06:00Z,2,2,1,division,2,1,2,9 / 2,4 1,4 0,wrong,5.0\n"
+    "2026-03-03T17:07:00Z,2,3,1,division,2,1,2,9 / 2,4 1,4 1,wrong,5.0\n"  // edited: skipped
+    // 2026-03-05: a new run, addition at level 2 again.
+    "2026-03-05T08:00:00Z,1,1,1,addition,2,2,1,47 + 38,85,84,wrong,3.0\n"
+    "2026-03-05T08:01:00Z,1,1,2,addition,2,2,1,47 + 38,85,85,right,2.0\n"
+    "2026-03-05T08:02:00Z,1,2,1,addition,2,2,1,11 + 11,22,22,right,1.0\n"
+    "2026-03-05T08:03:00Z,1,3,1,addition,2,2,1,9 + 9,18,17,wrong,4.0\n";
+
+TEST_F(ProgressReportTest, TotalsCountRoundsQuestionsDaysAndTime) {
+    const Report r = report(SMALL_RECORD);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(tokensOf(lineStarting(r.out, "Rounds:")), (std::vector<std::string>{"Rounds:", "4"}));
+    EXPECT_EQ(tokensOf(lineStarting(r.out, "Questions:")),
+              (std::vector<std::string>{"Questions:", "11"}));
+    EXPECT_EQ(tokensOf(lineStarting(r.out, "First day:")),
+              (std::vector<std::string>{"First", "day:", "2026-03-02"}));
+    EXPECT_EQ(tokensOf(lineStarting(r.out, "Last day:")),
+              (std::vector<std::string>{"Last", "day:", "2026-03-05"}));
+    // 159.5 s of answering, rounded to the second.
+    EXPECT_EQ(lineStarting(r.out, "Time answering:").substr(15), "  2 min 40 s");
+    EXPECT_EQ(lineStarting(r.out, "1 line"), "1 line skipped.");
+}
+
+TEST_F(ProgressReportTest, ARoundEndsWhenItsNumberChangesItsQuestionsGoBackOrAStopCame) {
+    auto at = [](int round, int question, int attempt, const char* result) {
+        const bool judged = std::strcmp(result, "right") == 0 || std::strcmp(result, "wrong") == 0;
+        const char* given = std::strcmp(result, "right") == 0 ? "2" : judged ? "3" : "";
+        return "2026-03-02T09:00:00Z," + std::to_string(round) + "," + std::to_string(question) +
+               "," + std::to_string(attempt) + ",addition,2,1,0,1 + 1,2," + given + "," + result +
+               ",1.0\n";
+    };
+    struct Case {
+        std::string lines;
+        const char* rounds;
+        const char* why;
+    };
+    const Case cases[] = {
+        {at(1, 1, 1, "wrong") + at(1, 1, 2, "right") + at(1, 2, 1, "skip") + at(1, 2, 1, "right"),
+         "1", "repeats and a skipped new question stay in the round"},
+        {at(1, 1, 1, "right") + at(2, 1, 1, "right") + at(3, 1, 1, "right"), "3", "round numbers"},
+        {at(1, 1, 1, "right") + at(1, 2, 1, "right") + at(1, 1, 1, "right"), "2",
+         "a new run after one that ended without a stop"},
+        {at(1, 1, 1, "stop") + at(1, 1, 1, "right"), "2", "a new run after a stop"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tokensOf(lineStarting(report(HEADER + c.lines).out, "Rounds:")),
+                  (std::vector<std::string>{"Rounds:", c.rounds}))
+            << c.why;
+    }
+}
+
+TEST_F(ProgressReportTest, TableGivesSharesSkipsAndMedianPerOperationAndLevel) {
+    const Report r = report(SMALL_RECORD);
+    struct Row {
+        const char* start;
+        std::vector<std::string> tokens;
+    };
+    const Row rows[] = {
+        // Six right answers: 1.0 2.0 2.0 2.5 3.0 4.0; the median lies halfway, 2.25.
+        {"addition ", {"addition", "2", "7", "57%", "1", "2.3", "s"}},
+        {"multiplication ", {"multiplication", "3", "2", "50%", "1", "5.0", "s"}},
+        {"division ", {"division", "1", "2", "50%", "0", "7.5", "s"}},
+    };
+    for (const Row& row : rows) EXPECT_EQ(tokensOf(lineStarting(r.out, row.start)), row.tokens);
+    // Table order: operation, then level.
+    EXPECT_LT(r.out.find("addition "), r.out.find("multiplication "));
+    EXPECT_LT(r.out.find("multiplication "), r.out.find("division "));
+}
+
+TEST_F(ProgressReportTest, MedianOfAnOddCountAndOfSlowAnswers) {
+    std::string record = HEADER;
+    // Right answers of 1.0, 2.0, 90.0 (past the array of fast times), 95.5 and 200.0 s.
+    for (const char* seconds : {"90.0", "1.0", "200.0", "2.0", "95.5"}) {
+        record += std::string("2026-03-02T09:00:00Z,1,1,1,addition,2,1,0,1 + 1,2,2,right,") +
+                  seconds + "\n";
+    }
+    EXPECT_EQ(tokensOf(lineStarting(report(record).out, "addition ")),
+              (std::vector<std::string>{"addition", "1", "5", "100%", "0", "90.0", "s"}));
+    record += "2026-03-02T09:00:00Z,1,1,1,addition,2,1,0,1 + 1,2,2,right,300.0\n";
+    EXPECT_EQ(tokensOf(lineStarting(report(record).out, "addition ")),
+              (std::vector<std::string>{"addition", "1", "6", "100%", "0", "92.8", "s"}));
+    // A group with no right answer has no median.
+    EXPECT_EQ(
+        tokensOf(lineStarting(
+            report(HEADER + "2026-03-02T09:00:00Z,1,1,1,division,2,1,0,7 / 2,3 1,3 0,wrong,9.0\n")
+                .out,
+            "division ")),
+        (std::vector<std::string>{"division", "1", "1", "0%", "0", "-"}));
+}
+
+TEST_F(ProgressReportTest, BarsPerDayInAsciiAndUnicode) {
+    struct Case {
+        BarStyle style;
+        std::vector<std::string> bars;
+    };
+    // 3 of 4, 2 of 4 and 1 of 3 right at the first attempt, on bars of 40 cells; a third
+    // of 40 cells is 13 and a quarter of the next.
+    const Case cases[] = {
+        {BarStyle::Ascii,
+         {std::string(30, '#') + std::string(10, ' '), std::string(20, '#') + std::string(20, ' '),
+          std::string(13, '#') + std::string(27, ' ')}},
+        {BarStyle::Unicode,
+         {repeat("█", 30) + std::string(10, ' '), repeat("█", 20) + std::string(20, ' '),
+          repeat("█", 13) + "▎" + std::string(26, ' ')}},
+    };
+    const char* days[] = {"2026-03-02 ", "2026-03-03 ", "2026-03-05 "};
+    const std::vector<std::string> shares[] = {
+        {"75%", "of", "4"}, {"50%", "of", "4"}, {"33%", "of", "3"}};
+    for (const Case& c : cases) {
+        const Report r = report(SMALL_RECORD, c.style);
+        for (int d = 0; d < 3; ++d) {
+            const std::string line = lineStarting(r.out, days[d]);
+            const std::string start = days[d] + c.bars[static_cast<std::size_t>(d)];
+            ASSERT_EQ(line.substr(0, start.size()), start) << days[d];
+            EXPECT_EQ(tokensOf(line.substr(start.size())), shares[d]) << days[d];
+        }
+        if (c.style == BarStyle::Ascii) {
+            for (const char ch : r.out) ASSERT_EQ(static_cast<unsigned char>(ch) & 0x80, 0);
+        }
+    }
+}
+
+TEST_F(ProgressReportTest, OnlyTheLastFourteenDaysGetABar) {
+    std::string record = HEADER;
+    for (int day = 1; day <= 20; ++day) {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "2026-04-%02dT10:00:00Z,1,1,1,addition,2,1,0,1 + 1,2,2,right,1.0\n", day);
+        record += line;
+    }
+    const std::string out = report(record).out;
+    EXPECT_EQ(lineStarting(out, "2026-04-06 "), "");
+    EXPECT_NE(lineStarting(out, "2026-04-07 "), "");
+    EXPECT_NE(lineStarting(out, "2026-04-20 "), "");
+    EXPECT_LT(out.find("2026-04-07 "), out.find("2026-04-20 "));
+}
+
+TEST_F(ProgressReportTest, DaysAreLocalCalendarDays) {
+    const std::string record = HEADER +
+                               "2026-01-01T22:30:00Z,1,1,1,addition,2,1,0,1 + 1,2,2,right,1.0\n"
+                               "2026-07-01T22:30:00Z,1,2,1,addition,2,1,0,1 + 2,3,3,right,1.0\n";
+    // Central Europe: an hour ahead in winter, two in summer.
+    const ScopedEnv europe("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    const std::string out = report(record).out;
+    EXPECT_EQ(tokensOf(lineStarting(out, "First day:")).back(), "2026-01-01");
+    EXPECT_EQ(tokensOf(lineStarting(out, "Last day:")).back(), "2026-07-02");
+    EXPECT_NE(lineStarting(out, "2026-07-02 "), "");
+}
+
+TEST_F(ProgressReportTest, MissedProblemsMostOftenFirstTiesInTextOrder) {
+    const std::vector<std::string> missed = {"3", "6 X 7", "1", "12 + 9", "1", "47 + 38",
+                                             "1", "5 + 5", "1", "9 + 9",  "1", "9 / 2"};
+    const std::vector<std::string> lines = linesOf(report(SMALL_RECORD).out);
+    auto at = std::find(lines.begin(), lines.end(), "Missed most often (times, problem):");
+    ASSERT_NE(at, lines.end());
+    std::vector<std::string> shown;
+    for (++at; at != lines.end() && !at->empty(); ++at) {
+        const std::vector<std::string> tokens = tokensOf(*at);
+        shown.push_back(tokens[0]);
+        std::string problem;
+        for (std::size_t i = 1; i < tokens.size(); ++i) problem += (i > 1 ? " " : "") + tokens[i];
+        shown.push_back(problem);
+    }
+    EXPECT_EQ(shown, missed);
+
+    // Of twelve problems, missed 1 to 12 times, the ten missed most are shown.
+    std::string record = HEADER;
+    for (int k = 1; k <= 12; ++k) {
+        const std::string problem = std::to_string(k) + " + 1";
+        const std::string answer = std::to_string(k + 1);
+        for (int attempt = 1; attempt <= k; ++attempt) {
+            record += "2026-03-02T09:00:00Z,1,1," + std::to_string(attempt) + ",addition,2,2,0," +
+                      problem + "," + answer + ",0,wrong,1.0\n";
+        }
+    }
+    const std::string out = report(record).out;
+    EXPECT_EQ(tokensOf(lineStarting(out, "    12  ")),
+              (std::vector<std::string>{"12", "12", "+", "1"}));
+    EXPECT_EQ(tokensOf(lineStarting(out, "     3  ")),
+              (std::vector<std::string>{"3", "3", "+", "1"}));
+    EXPECT_EQ(lineStarting(out, "     2  "), "");
+    EXPECT_LT(out.find("    12  "), out.find("     3  "));
+}
+
+TEST_F(ProgressReportTest, AdviceNamesTheWeakestOperationAndLevel) {
+    // count questions of an operation and level, the first right ones right.
+    auto lessons = [](const char* operation, int level, const char* problem, const char* answer,
+                      const char* wrong, int count, int right) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += std::string("2026-03-02T09:00:00Z,1,1,1,") + operation + ",2," +
+                    std::to_string(level) + ",0," + problem + "," + answer + "," +
+                    (i < right ? answer : wrong) + "," + (i < right ? "right" : "wrong") + ",2.0\n";
+        }
+        return text;
+    };
+    struct Case {
+        std::string record;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {HEADER + lessons("addition", 1, "1 + 1", "2", "3", 9, 0),
+         "Advice: answer 10 questions of one operation and level for advice."},
+        {HEADER + lessons("addition", 1, "1 + 1", "2", "3", 10, 9) +
+             lessons("division", 4, "7 / 2", "3 1", "3 0", 20, 17),
+         "Advice: every operation and level is 85% right or more: move up a level."},
+        // Subtraction and division share the lowest share among ten or more questions;
+        // the first in the table is named. Multiplication is weaker, but on too few.
+        {HEADER + lessons("addition", 1, "1 + 1", "2", "3", 10, 10) +
+             lessons("subtraction", 4, "9 - 4", "5", "4", 12, 6) +
+             lessons("multiplication", 2, "3 X 4", "12", "7", 5, 0) +
+             lessons("division", 9, "7 / 2", "3 1", "3 0", 12, 6),
+         "Practise next: subtraction, level 4 (50% right at the first attempt)."},
+        {HEADER + lessons("division", 1000000, "32768 / 3", "10922 2", "10922 1", 12, 10) +
+             lessons("division", 2, "7 / 2", "3 1", "3 0", 11, 10),
+         "Practise next: division, level 1000000 (83% right at the first attempt)."},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = linesOf(report(c.record).out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.advice);
+    }
+}
+
+TEST_F(ProgressReportTest, NoLineIsWiderThanEightyColumns) {
+    const std::string longSum = "32768" + repeat(" + 32768", 9);
+    std::string record = HEADER;
+    for (int i = 0; i < 12; ++i) {
+        record += "2026-03-02T09:00:00Z,2147483647,10,1,addition,10,1000000,2," + longSum +
+                  ",327680," + std::string(i < 11 ? "327680,right" : "-2147483648,wrong") +
+                  ",999999.9\n";
+        record +=
+            "2026-03-02T09:00:00Z,1,1,1,multiplication,2,1000000,2,32768 X 32768,1073741824," +
+            std::string(i < 10 ? "1073741824,right" : "1,wrong") + ",999999.9\n";
+    }
+    for (int day = 1; day <= 28; ++day) {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "2026-02-%02dT10:00:00Z,1,1,1,subtraction,2,999999,0,1 - 7,-6,-6,right,1.0\n",
+                      day);
+        record += line;
+    }
+    record += "torn\n";
+    for (const BarStyle style : {BarStyle::Ascii, BarStyle::Unicode}) {
+        const std::string out = report(record, style).out;
+        EXPECT_NE(out.find("32768 + 32768"), std::string::npos);
+        EXPECT_NE(out.find("Practise next: multiplication, level 1000000"), std::string::npos);
+        for (const std::string& line : linesOf(out)) EXPECT_LE(codePoints(line), 80u) << line;
+    }
+}
+
+TEST_F(ProgressReportTest, EmptyRecordsSaySoAndErrorsGiveStatusTwo) {
+    struct Case {
+        std::string content;
+        int status;
+        std::string out;
+        std::string err;  // after "uxa: PATH: "
+    };
+    const Case cases[] = {
+        {HEADER, 0, "No answers recorded yet.\n", ""},
+        {"", 0, "No answers recorded yet.\n", ""},
+        {HEADER + "junk\n" + std::string(10000, 'x'), 0,
+         "No answers recorded yet.\n\n2 lines skipped.\n", ""},
+        {"name,age\nAda,7\n", 2, "", "not a practice record"},
+    };
+    for (const Case& c : cases) {
+        const Report r = report(c.content);
+        EXPECT_EQ(r.status, c.status) << c.content.substr(0, 20);
+        EXPECT_EQ(r.out, c.out) << c.content.substr(0, 20);
+        EXPECT_EQ(r.err, c.err.empty() ? "" : "uxa: " + path() + ": " + c.err + "\n");
+    }
+
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::string missing = path() + ".missing";
+    EXPECT_EQ(writeProgressReport(missing, out, err, BarStyle::Ascii), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "uxa: " + missing + ": " + std::strerror(ENOENT) + "\n");
+}
+
+TEST(EnvironmentUsesUtf8Test, FollowsTheLocaleNamedByTheEnvironment) {
+    {
+        const ScopedEnv utf8("LC_ALL", "C.UTF-8");
+        EXPECT_TRUE(environmentUsesUtf8());
+    }
+    {
+        const ScopedEnv plain("LC_ALL", "C");
+        EXPECT_FALSE(environmentUsesUtf8());
+    }
+}
+
+}  // namespace
