@@ -1,6 +1,8 @@
 #include "CivilDate.h"
 
 #include <cstdio>
+#include <ctime>
+#include <limits>
 
 // The era arithmetic follows Howard Hinnant's chrono-compatible date algorithms: an era
 // is 400 years (146097 days), and years are counted from March so that the leap day
@@ -40,4 +42,31 @@ std::string formatDate(std::int64_t days) {
     std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(date.year),
                   date.month, date.day);
     return text;
+}
+
+namespace {
+
+// Seconds the local clock is ahead of UTC at time.
+std::int64_t offsetAt(std::int64_t time) {
+    const auto asTimeT = static_cast<std::time_t>(time);
+    std::tm local{};
+    if (localtime_r(&asTimeT, &local) == nullptr) return 0;
+    const std::int64_t localDay =
+        daysFromCivil(local.tm_year + std::int64_t{1900}, local.tm_mon + 1, local.tm_mday);
+    const std::int64_t localAsUtc =
+        ((localDay * 24 + local.tm_hour) * 60 + local.tm_min) * 60 + local.tm_sec;
+    return localAsUtc - time;
+}
+
+}  // namespace
+
+LocalDays::LocalDays() : cachedHour_(std::numeric_limits<std::int64_t>::min()) { tzset(); }
+
+std::int64_t LocalDays::dayOf(std::int64_t time) {
+    const std::int64_t hour = floorDiv(time, 3600);
+    if (hour != cachedHour_) {
+        cachedHour_ = hour;
+        offset_ = offsetAt(hour * 3600);
+    }
+    return floorDiv(time + offset_, 86400);
 }

@@ -29,4 +29,18 @@ constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 // The date as YYYY-MM-DD; a year beyond 9999 takes more digits.
 std::string formatDate(std::int64_t days);
 
+// Local calendar days (days since 1970-01-01 in the local zone) of UTC times.
+// localtime_r is slow and a record's lines come in time order, so the offset from
+// UTC is looked up once per UTC hour; zones change their offset on the hour, bar a
+// few historical ones.
+class LocalDays {
+public:
+    LocalDays();
+    std::int64_t dayOf(std::int64_t time);
+
+private:
+    std::int64_t cachedHour_;
+    std::int64_t offset_ = 0;
+};
+
 #endif

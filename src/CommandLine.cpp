@@ -9,6 +9,7 @@
 #include <iterator>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -19,7 +20,11 @@ constexpr const char* TERMS_VALUES = "a whole number from 2 to 10";
 constexpr const char* HINTS_VALUES = "0 to 2, or none, standard, extra";
 constexpr const char* SEED_VALUES = "a whole number from 0 to 4294967295";
 constexpr const char* WORKSHEET_VALUES = "a whole number of problems from 1 to 100";
-constexpr int WORKSHEET = 1000;  // long-only options take values beyond any letter
+constexpr const char* FILE_VALUES = "the name of a practice record file";
+// Long-only options take values beyond any letter.
+constexpr int WORKSHEET = 1000;
+constexpr int REPORT = 1001;
+constexpr int REVIEW = 1002;
 
 constexpr const char* TYPE_NAMES[] = {"addition", "subtraction", "multiplication", "division",
                                       "mixed"};
@@ -30,10 +35,11 @@ const option LONG_OPTIONS[] = {
     {"terms", required_argument, nullptr, 'n'}, {"hints", required_argument, nullptr, 'H'},
     {"seed", required_argument, nullptr, 's'},  {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},     {"worksheet", required_argument, nullptr, WORKSHEET},
-    {nullptr, 0, nullptr, 0},
+    {"record", required_argument, nullptr, 'r'}, {"report", required_argument, nullptr, REPORT},
+    {"review", required_argument, nullptr, REVIEW}, {nullptr, 0, nullptr, 0},
 };
 // The leading colon makes getopt_long report a missing value as ':' and stay quiet.
-constexpr const char* SHORT_OPTIONS = ":l:t:n:H:s:hV";
+constexpr const char* SHORT_OPTIONS = ":l:t:n:H:s:r:hV";
 
 // The long name of an option by its short letter, for messages.
 std::string nameOf(int letter) {
@@ -56,8 +62,10 @@ const char* acceptedBy(int letter) {
             return HINTS_VALUES;
         case 's':
             return SEED_VALUES;
-        default:
+        case WORKSHEET:
             return WORKSHEET_VALUES;
+        default:
+            return FILE_VALUES;
     }
 }
 
@@ -83,18 +91,33 @@ std::optional<int> numberOrName(std::string_view text, int low, int high,
     return wholeNumber<int>(text, low, high);
 }
 
+// The first option in given that the action of mode can't use, if any.
+std::optional<int> misfit(int mode, const std::vector<int>& given) {
+    const std::string_view unfit = mode == REPORT ? std::string_view("ltnHsr", 6)
+                                   : mode == REVIEW ? std::string_view("ltnr", 4)
+                                                    : std::string_view("r", 1);
+    for (const int letter : given) {
+        if (letter < 128 && unfit.find(static_cast<char>(letter)) != std::string_view::npos) {
+            return letter;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string& error) {
     CommandLine line;
     bool help = false;
     bool version = false;
+    std::vector<int> given;  // the options, in the order they came
     optind = 0;  // glibc: start afresh, also after an earlier parse
     opterr = 0;
     for (;;) {
         const int letter = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
         if (letter == -1) break;
         const std::string_view value = optarg != nullptr ? optarg : "";
+        given.push_back(letter);
         const auto refuse = [&]() {
             error = "invalid value '" + std::string(value) + "' for " + nameOf(letter) +
                     ": expected " + acceptedBy(letter);
@@ -135,6 +158,14 @@ std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string&
                     return refuse();
                 }
                 break;
+            case 'r':
+            case REPORT:
+            case REVIEW:
+                if (value.empty()) return refuse();
+                (letter == 'r' ? line.recordPath
+                 : letter == REPORT ? line.reportPath
+                                    : line.reviewPath) = std::string(value);
+                break;
             case 'h':
                 help = true;
                 break;
@@ -165,11 +196,31 @@ std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string&
     // Help and version answer at once, whatever else was asked.
     if (help) {
         line.action = ProgramAction::Help;
-    } else if (version) {
-        line.action = ProgramAction::Version;
-    } else if (line.worksheetProblems > 0) {
-        line.action = ProgramAction::Worksheet;
+        return line;
     }
+    if (version) {
+        line.action = ProgramAction::Version;
+        return line;
+    }
+    int mode = 0;
+    for (const int letter : given) {
+        if (letter != WORKSHEET && letter != REPORT && letter != REVIEW) continue;
+        if (mode != 0 && mode != letter) {
+            error = "options '" + nameOf(mode) + "' and '" + nameOf(letter) +
+                    "' cannot be used together";
+            return std::nullopt;
+        }
+        mode = letter;
+    }
+    if (mode == 0) return line;
+    if (const std::optional<int> unfit = misfit(mode, given)) {
+        error = "option '" + nameOf(*unfit) + "' cannot be used with '" + nameOf(mode) + "'";
+        if (mode == REVIEW) error += ": each problem brings its own settings and record";
+        return std::nullopt;
+    }
+    line.action = mode == WORKSHEET ? ProgramAction::Worksheet
+                  : mode == REPORT  ? ProgramAction::Report
+                                    : ProgramAction::Review;
     return line;
 }
 
@@ -185,6 +236,11 @@ std::string usageText() {
            "  -H, --hints=MODE  hints: 0 none, 1 standard, 2 extra (the number or the word)\n"
            "  -s, --seed=N      draw the problems from seed N (0 to 4294967295), so the\n"
            "                    same seed and the same answers replay the same lesson\n"
+           "  -r, --record=FILE append every answer to the practice record FILE (a CSV\n"
+           "                    file, created with mode 0600 when new)\n"
+           "      --report=FILE print a progress report of the practice record FILE\n"
+           "      --review=FILE pose again the problems of FILE that are due for review,\n"
+           "                    recording the answers into it; asks only for hints\n"
            "      --worksheet=N print N problems (1 to 100) and an answer key, then exit;\n"
            "                    --hints chooses the key (0 answers only, 2 the default)\n"
            "  -h, --help        show this help and exit\n"
@@ -193,9 +249,10 @@ std::string usageText() {
            "A setting given as an option is not asked; the others are asked as usual.\n"
            "Examples: uxa --level=3 --type=addition --terms=2 --hints=standard\n"
            "          uxa --worksheet=20 --level=3 --terms=3 --seed=12345 | lpr\n"
+           "          uxa --record=anna.csv, then uxa --report=anna.csv or --review=anna.csv\n"
            "\n"
            "Exit status: 0 when the lesson ends, 1 when reading or writing fails,\n"
-           "2 on bad usage.\n";
+           "2 on bad usage or a record that can't be opened.\n";
 }
 
 std::string versionText() { return std::string("uxa ") + UXA_VERSION + "\n"; }

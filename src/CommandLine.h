@@ -7,16 +7,21 @@
 #include "UxaArithClassroom.h"
 
 // What the command line asks the program to do.
-enum class ProgramAction { Lesson, Help, Version, Worksheet };
+enum class ProgramAction { Lesson, Help, Version, Worksheet, Report, Review };
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Lesson;
     LessonPresets presets;               // settings that the dialogue will not ask
     std::optional<unsigned int> seed;    // replaces the clock seed
     int worksheetProblems = 0;           // with ProgramAction::Worksheet, 1 to 100
+    std::string recordPath;              // the practice record a lesson appends to, if any
+    std::string reportPath;              // with ProgramAction::Report, the record to read
+    std::string reviewPath;              // with ProgramAction::Review, the record to review
 };
 
 // Parses the options with getopt_long; a later option overrides an earlier one.
+// --worksheet, --report and --review exclude each other and the options that mean
+// nothing to them (--report takes no other option; --review only --hints and --seed).
 // On bad usage returns nothing and sets error to one line (without the program name)
 // naming the option and what it accepts. Restarts getopt, so it may be called again.
 std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string& error);

@@ -100,42 +100,6 @@ struct Day {
     std::uint64_t rightFirst = 0;
 };
 
-// Local calendar days of UTC times. localtime_r is slow and a record's lines come in
-// time order, so the offset from UTC is looked up once per UTC hour; zones change
-// their offset on the hour, bar a few historical ones.
-class LocalDays {
-  public:
-    LocalDays() { tzset(); }
-
-    std::int64_t dayOf(std::int64_t time) {
-        const std::int64_t hour = floorDiv(time, 3600);
-        if (hour != cachedHour_) {
-            cachedHour_ = hour;
-            offset_ = offsetAt(hour * 3600);
-        }
-        return floorDiv(time + offset_, 86400);
-    }
-
-  private:
-    static std::int64_t offsetAt(std::int64_t time) {
-        const auto asTimeT = static_cast<std::time_t>(time);
-        std::tm local{};
-        if (localtime_r(&asTimeT, &local) == nullptr) return 0;
-        const std::int64_t localAsUtc =
-            ((daysFromCivil(local.tm_year + std::int64_t{1900}, local.tm_mon + 1, local.tm_mday) *
-                  24 +
-              local.tm_hour) *
-                 60 +
-             local.tm_min) *
-                60 +
-            local.tm_sec;
-        return localAsUtc - time;
-    }
-
-    std::int64_t cachedHour_ = std::numeric_limits<std::int64_t>::min();
-    std::int64_t offset_ = 0;
-};
-
 // Everything the report shows, gathered line by line.
 struct Tally {
     std::uint64_t lines = 0;
