@@ -46,6 +46,9 @@ TEST(CommandLineTest, PresetsSeedAndActions) {
         {{"--version", "-l", "2"}, ProgramAction::Version, {2, {}, {}, {}}, {}},
         {{"--worksheet=100", "-n", "3"}, ProgramAction::Worksheet, {{}, {}, 3, {}}, {}},
         {{"--worksheet", "1", "--help"}, ProgramAction::Help, {}, {}},
+        {{"-r", "a.csv", "-l", "2"}, ProgramAction::Lesson, {2, {}, {}, {}}, {}},
+        {{"--report=a.csv"}, ProgramAction::Report, {}, {}},
+        {{"--review=a.csv", "-H", "extra", "-s", "5"}, ProgramAction::Review, {{}, {}, {}, 2}, 5u},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -59,6 +62,12 @@ TEST(CommandLineTest, PresetsSeedAndActions) {
         EXPECT_EQ(line->presets.terms, c.presets.terms) << shown;
         EXPECT_EQ(line->presets.hints, c.presets.hints) << shown;
         EXPECT_EQ(line->seed, c.seed) << shown;
+        // Each row names a.csv at most once, for the one file option it gives.
+        const bool named = shown.find("a.csv") != std::string::npos;
+        EXPECT_EQ(line->recordPath + line->reportPath + line->reviewPath, named ? "a.csv" : "")
+            << shown;
+        EXPECT_EQ(line->reportPath.empty(), line->action != ProgramAction::Report) << shown;
+        EXPECT_EQ(line->reviewPath.empty(), line->action != ProgramAction::Review) << shown;
     }
 }
 
@@ -90,6 +99,14 @@ TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {
         {{"--worksheet=0"}, "for --worksheet: expected a whole number of problems from 1 to 100"},
         {{"--worksheet=101"}, "invalid value '101' for --worksheet"},
         {{"--worksheet"}, "option '--worksheet' needs a value: a whole number of problems"},
+        {{"--record="}, "invalid value '' for --record: expected the name of a practice record"},
+        {{"-r"}, "option '--record' needs a value: the name of a practice record file"},
+        {{"--report=a", "--worksheet=3"}, "options '--report' and '--worksheet' cannot be used"},
+        {{"--review=a", "--report=a"}, "options '--review' and '--report' cannot be used"},
+        {{"--report=a", "--seed=3"}, "option '--seed' cannot be used with '--report'"},
+        {{"-r", "a", "--worksheet=3"}, "option '--record' cannot be used with '--worksheet'"},
+        {{"--review=a", "-t", "1"}, "option '--type' cannot be used with '--review'"},
+        {{"--review=a", "-r", "b"}, "option '--record' cannot be used with '--review'"},
         {{"lesson"}, "unexpected argument 'lesson'"},
         {{"-l", "2", "3"}, "unexpected argument '3'"},
     };
@@ -106,7 +123,8 @@ TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {
 TEST(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
     const std::string help = usageText();
     for (const char* option : {"-l, --level=N", "-t, --type=TYPE", "-n, --terms=N",
-                               "-H, --hints=MODE", "-s, --seed=N", "--worksheet=N", "-h, --help",
+                               "-H, --hints=MODE", "-s, --seed=N", "-r, --record=FILE",
+                               "--report=FILE", "--review=FILE", "--worksheet=N", "-h, --help",
                                "-V, --version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }

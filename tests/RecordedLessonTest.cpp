@@ -60,9 +60,15 @@ TEST(RecordedLessonTest, EveryAnswerBecomesOneLineFieldByField) {
     student.rounds = {Settings{6, 5, 3, 2}, Settings{2, 4, 2, 0}};
     student.acts = {Act::Wrong, Act::Wrong, Act::Right, Act::Skip, Act::Wrong, Act::Skip};
     student.continueReplies = {"1", "-1000000"};
-    const auto before = std::time(nullptr);
+    // The clock the recorder reads; time() may lag it by a tick.
+    const auto clock = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto before = clock();
     student.play(21);
-    const auto after = std::time(nullptr);
+    const auto after = clock();
     EXPECT_EQ(err.str(), "");
 
     const std::vector<RecordLine> lines = linesOf(path);

@@ -1,0 +1,213 @@
+// Review of a practice record: which problems are due, in which order, and the real
+// tutor posing them and recording the outcomes.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "CivilDate.h"
+#include "PracticeRecord.h"
+#include "ReviewPlan.h"
+#include "RunUxa.h"
+#include "TempDir.h"
+
+namespace {
+
+constexpr std::int64_t DAY = 86400;
+
+struct Answer {
+    std::int64_t daysAgo;
+    std::int64_t secondsLater;  // keeps the answers of one day in order
+    const char* operation;
+    int level;
+    const char* problem;
+    const char* answer;
+    const char* given;  // equal to answer for right, "" for a skip
+    int attempt;
+};
+
+// A record of the answers, each dated that many days before now.
+std::string recordOf(const std::vector<Answer>& answers, std::int64_t now) {
+    std::string text = std::string(RECORD_HEADER) + "\n";
+    for (const Answer& a : answers) {
+        RecordLine line;
+        line.time = now - a.daysAgo * DAY + a.secondsLater;
+        line.round = 1;
+        line.question = 1;
+        line.attempt = a.attempt;
+        line.operation = a.operation;
+        line.problem = a.problem;
+        line.terms = 1;
+        for (const char* c = a.problem; *c != '\0'; ++c) line.terms += *c == ' ' ? 1 : 0;
+        line.terms = (line.terms + 1) / 2;
+        line.level = a.level;
+        line.hints = 0;
+        line.answer = a.answer;
+        line.given = a.given;
+        line.result = std::string(a.given).empty() ? "skip"
+                      : std::string(a.given) == a.answer ? "right"
+                                                          : "wrong";
+        line.tenths = 31;
+        text += formatRecordLine(line);
+    }
+    return text;
+}
+
+// Noon today, so that a few seconds later stays on the same local day.
+std::int64_t noonToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_hour = 12;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    return std::mktime(&local);
+}
+
+const std::int64_t NOON = noonToday();
+
+// Missed on several days; the comment says why each is, or is not, due.
+const std::vector<Answer> HISTORY = {
+    {5, 0, "division", 12, "100 / 3 / 2", "16 4", "16 3", 1},     // due, missed once, oldest
+    {5, 10, "addition", 4, "9 + 9", "18", "17", 1},               // due: one later day only
+    {4, 0, "addition", 4, "9 + 9", "18", "18", 1},
+    {4, 5, "addition", 4, "9 + 9", "18", "18", 1},
+    {5, 20, "multiplication", 3, "6 X 7", "42", "41", 1},         // learnt: right on two days
+    {4, 0, "multiplication", 3, "6 X 7", "42", "42", 1},
+    {3, 0, "multiplication", 3, "6 X 7", "42", "42", 1},
+    {4, 0, "subtraction", 2, "20 - 3 - 4", "13", "12", 1},        // due, missed once
+    {3, 0, "addition", 5, "47 + 38", "85", "84", 1},              // due, missed twice
+    {3, 5, "addition", 5, "47 + 38", "85", "86", 2},
+    {3, 10, "addition", 5, "47 + 38", "85", "85", 3},             // a repeat: not at once
+    {2, 0, "addition", 5, "47 + 38", "85", "85", 1},
+    {3, 20, "addition", 1, "8 + 8", "16", "15", 1},               // due: right the same day,
+    {3, 30, "addition", 1, "8 + 8", "16", "16", 1},               // then on one later day
+    {2, 10, "addition", 1, "8 + 8", "16", "16", 1},
+    {2, 20, "addition", 1, "2 + 3", "5", "", 1},                  // skipped, never missed
+    {0, 0, "addition", 1, "5 + 5", "10", "11", 1},                // missed today: due tomorrow
+};
+
+}  // namespace
+
+TEST(ReviewTest, DueProblemsMostOftenMissedFirstThenTheOldest) {
+    TempDir dir;
+    const std::string path = dir.file("record.csv");
+    writeFile(path, recordOf(HISTORY, NOON) + "torn,line\n");
+    std::string error;
+    const std::optional<ReviewPlan> plan = planReview(path, LocalDays().dayOf(NOON), error);
+    ASSERT_TRUE(plan) << error;
+    struct Due {
+        int operation;
+        int level;
+        std::vector<int> operands;
+    };
+    const std::vector<Due> expected = {
+        {1, 5, {47, 38}}, {4, 12, {100, 3, 2}}, {1, 4, {9, 9}}, {2, 2, {20, 3, 4}}, {1, 1, {8, 8}},
+    };
+    ASSERT_EQ(plan->due.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(plan->due[i].operation, expected[i].operation) << i;
+        EXPECT_EQ(plan->due[i].level, expected[i].level) << i;
+        EXPECT_EQ(plan->due[i].operands, expected[i].operands) << i;
+    }
+    EXPECT_EQ(plan->skipped, 1u);
+    EXPECT_FALSE(plan->nextDue);
+}
+
+TEST(ReviewTest, NothingDueSaysWhenTheNextFallsDue) {
+    TempDir dir;
+    const std::int64_t today = LocalDays().dayOf(NOON);
+    struct Case {
+        std::vector<Answer> answers;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{}, "Nothing to review: no missed problem is waiting.\n"},
+        {{HISTORY[4], HISTORY[5], HISTORY[6]}, "Nothing to review: no missed problem is waiting.\n"},
+        {{HISTORY[4], HISTORY[5], HISTORY[6], HISTORY.back()},
+         "Nothing to review today; the next problem falls due on " + formatDate(today + 1) + ".\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file("record.csv");
+        writeFile(path, recordOf(c.answers, NOON));
+        std::string error;
+        const std::optional<ReviewPlan> plan = planReview(path, today, error);
+        ASSERT_TRUE(plan) << error;
+        EXPECT_TRUE(plan->due.empty()) << c.text;
+        EXPECT_EQ(nothingDueText(*plan), c.text);
+    }
+    writeFile(dir.file("notes.txt"), "not a record\n");
+    std::string error;
+    EXPECT_FALSE(planReview(dir.file("notes.txt"), today, error));
+    EXPECT_EQ(error, "not a practice record");
+}
+
+TEST(ReviewTest, TheTutorPosesTheDueProblemsAndRecordsTheOutcomes) {
+    TempDir dir;
+    const std::string path = dir.file("record.csv");
+    // Dated from now: the record's days are counted back from the moment of the review.
+    const std::int64_t now = std::time(nullptr);
+    writeFile(path, recordOf(HISTORY, now - 60));
+    const std::size_t before = readFile(path).size();
+    // Right, right, wrong then right, skip, right; then quit at the report.
+    ScratchFile answers("85\n16 4\n17\n18\n-100000\n16\n-1000000\n");
+    const UxaResult run = runUxa({"--review=" + path, "--hints=none", "--seed=1"}, answers.path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const char* order[] = {"# What is 47 + 38? : ", "# What is 100 / 3 / 2? : ",
+                           "# What is 9 + 9? : ", "# What is 20 - 3 - 4? : ", "# What is 8 + 8? : "};
+    std::size_t at = 0;
+    for (const char* question : order) {
+        at = run.out.find(question, at);
+        ASSERT_NE(at, std::string::npos) << question << "\n" << run.out;
+    }
+    EXPECT_EQ(run.out.find("Please enter the Difficulty Level: "), std::string::npos);
+    EXPECT_EQ(run.out.find("or 0 for no hints: "), std::string::npos);
+    // Four counted, the third wrong at first: 4 right of 4 as the tutor counts repeats.
+    EXPECT_NE(run.out.find("percentage correct= \n\n100.000000."), std::string::npos) << run.out;
+
+    const std::string added = readFile(path).substr(before);
+    RecordLine line;
+    std::vector<std::string> results;
+    std::size_t start = 0;
+    for (std::size_t end; (end = added.find('\n', start)) != std::string::npos; start = end + 1) {
+        ASSERT_TRUE(parseRecordLine(std::string_view(added).substr(start, end - start), line))
+            << added;
+        results.push_back(line.problem + " " + line.operation + " " + std::to_string(line.terms) +
+                          " " + std::to_string(line.level) + " " + line.result);
+    }
+    const std::vector<std::string> expected = {
+        "47 + 38 addition 2 5 right",         "100 / 3 / 2 division 3 12 right",
+        "9 + 9 addition 2 4 wrong",           "9 + 9 addition 2 4 right",
+        "20 - 3 - 4 subtraction 3 2 skip",    "8 + 8 addition 2 1 right",
+    };
+    EXPECT_EQ(results, expected);
+}
+
+TEST(ReviewTest, RefusalsBeforeAnyDialogue) {
+    TempDir dir;
+    writeFile(dir.file("notes.txt"), "not a record\n");
+    writeFile(dir.file("record.csv"), recordOf(HISTORY, std::time(nullptr)));
+    ScratchFile none("");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--review=" + dir.file("notes.txt")}, 2,
+         "uxa: " + dir.file("notes.txt") + ": not a practice record\n"},
+        {{"--review=" + dir.file("none.csv")}, 2,
+         "uxa: " + dir.file("none.csv") + ": No such file or directory\n"},
+        {{"--review=" + dir.file("record.csv"), "--level=3"}, 2,
+         "uxa: option '--level' cannot be used with '--review': each problem brings its own "
+         "settings and record\nTry 'uxa --help' for more information.\n"},
+    };
+    for (const Case& c : cases) {
+        const UxaResult run = runUxa(c.args, none.path);
+        EXPECT_EQ(run.status, c.status) << c.args[0];
+        EXPECT_EQ(run.out, "") << c.args[0];
+        EXPECT_EQ(run.err, c.err) << c.args[0];
+    }
+}
