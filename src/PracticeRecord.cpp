@@ -336,6 +336,23 @@ bool parseRecordLine(std::string_view text, RecordLine& line) {
     return true;
 }
 
+namespace {
+
+// Takes (F_RDLCK, F_WRLCK) or drops (F_UNLCK) a lock on the whole record, waiting for
+// it. False when the file system has no locks; the record is then kept unguarded.
+bool lockRecord(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    int result = 0;
+    do {
+        result = ::fcntl(fd, type == F_UNLCK ? F_SETLK : F_SETLKW, &lock);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+}  // namespace
+
 PracticeRecord::~PracticeRecord() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -351,13 +368,7 @@ std::string PracticeRecord::open(const std::string& path) {
 
     // Two tutors starting at once on a new file must not both write the header. A file
     // system without locks still gets the record; only that race is then unguarded.
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    int locked = 0;
-    do {
-        locked = ::fcntl(fd, F_SETLKW, &lock);
-    } while (locked != 0 && errno == EINTR);
+    const bool locked = lockRecord(fd, F_WRLCK);
 
     std::string reason;
     struct stat status {};
@@ -390,10 +401,7 @@ std::string PracticeRecord::open(const std::string& path) {
         }
     }
 
-    if (locked == 0) {
-        lock.l_type = F_UNLCK;
-        ::fcntl(fd, F_SETLK, &lock);
-    }
+    if (locked) lockRecord(fd, F_UNLCK);
     if (!reason.empty()) {
         ::close(fd);
         return reason;
@@ -404,9 +412,16 @@ std::string PracticeRecord::open(const std::string& path) {
 
 bool PracticeRecord::append(const RecordLine& line) {
     if (fd_ < 0 || failed()) return false;
+    const std::string text = formatRecordLine(line);
+    // Shared with other writers, so that a tutor opening the record meanwhile never
+    // takes a line still on its way for a torn one and ends it early.
+    const bool locked = lockRecord(fd_, F_RDLCK);
     errno = 0;
-    if (appendLine(fd_, formatRecordLine(line))) return true;
-    failure_ = writeFailure(errno);
+    const bool written = appendLine(fd_, text);
+    const int error = errno;
+    if (locked) lockRecord(fd_, F_UNLCK);
+    if (written) return true;
+    failure_ = writeFailure(error);
     return false;
 }
 
