@@ -3,10 +3,11 @@
 # by side, on a made record of 1,000,000 lines; then the report's peak memory on that
 # record and on a single 200 MB line. Fails unless the report takes no longer than awk
 # and under a second.
-#   bench/report-vs-awk.sh [BUILD_DIR]      (default: build; needs its RecordTool)
+#   bench/report-vs-awk.sh [BUILD_DIR]      (default: build; needs its uxa and RecordTool)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tool=${1:-build}/RecordTool
+uxa=${1:-build}/uxa
 awk=$(command -v mawk || command -v awk)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,7 +21,7 @@ best_report=0
 best_awk=0
 for _ in 1 2 3 4 5; do
     start=$(now)
-    LC_ALL=C.UTF-8 "$tool" report "$work/record.csv" > "$work/report.txt"
+    LC_ALL=C.UTF-8 "$uxa" --report="$work/record.csv" > "$work/report.txt"
     took=$(( $(now) - start ))
     if [ "$best_report" -eq 0 ] || [ "$took" -lt "$best_report" ]; then best_report=$took; fi
     start=$(now)
@@ -34,10 +35,10 @@ printf 'report: %d ms\nawk:    %d ms (%s)\nratio:  %s\n' $((best_report / 100000
 
 if [ -x /usr/bin/time ]; then
     /usr/bin/time -f 'report peak memory, 1,000,000 lines: %M KB' \
-        "$tool" report "$work/record.csv" > /dev/null
+        "$uxa" --report="$work/record.csv" > /dev/null
     { head -1 "$work/record.csv"; head -c 200000000 /dev/zero | tr '\0' 'x'; } > "$work/long.csv"
     /usr/bin/time -f 'report peak memory, one 200 MB line:  %M KB' \
-        "$tool" report "$work/long.csv" > /dev/null
+        "$uxa" --report="$work/long.csv" > /dev/null
 fi
 
 if [ "$best_report" -ge 1000000000 ] || [ "$best_report" -gt "$best_awk" ]; then
