@@ -57,6 +57,20 @@ void UxaIntArithClassroom::setUpClassroom() {
     skipQuestionClassrm = params.getSkipQuestion();
 }
 
+void UxaIntArithClassroom::setReviewProblems(std::vector<ReviewProblem> problems) {
+    const UxaIntArithTeachData data;
+    const auto unfit = [&](const ReviewProblem& problem) {
+        const auto terms = static_cast<int>(problem.operands.size());
+        return problem.operation < 1 || problem.operation > 4 ||
+               terms < data.getMinIntArithTerms() || terms > data.getMaxIntArithTerms() ||
+               std::any_of(problem.operands.begin(), problem.operands.end(),
+                           [](int operand) { return operand < 1 || operand > 32768; });
+    };
+    problems.erase(std::remove_if(problems.begin(), problems.end(), unfit), problems.end());
+    review_ = std::move(problems);
+    nextReview_ = 0;
+}
+
 bool UxaIntArithClassroom::readSetting(const char* prompt, int low, int high, int& value) {
     std::ostream& out = *out_;
     do {

@@ -78,11 +78,8 @@ public:
     void setObserver(LessonObserver* observer) { observer_ = observer; }
     // Makes the first round a review of these problems, in order, ten at most: only the
     // hint mode is asked, and the round has as many questions as problems. Later rounds
-    // are ordinary ones.
-    void setReviewProblems(std::vector<ReviewProblem> problems) {
-        review_ = std::move(problems);
-        nextReview_ = 0;
-    }
+    // are ordinary ones. A problem that the tutor could not have posed is left out.
+    void setReviewProblems(std::vector<ReviewProblem> problems);
 
 private:
     struct Lesson;
