@@ -23,14 +23,6 @@ std::string runOn(const std::string& input, unsigned int seed = 1) {
     return out.str();
 }
 
-int count(const std::string& text, const std::string& piece) {
-    int n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 // The figures of every round report, in order.
 std::vector<std::string> reports(const std::string& text) {
     std::vector<std::string> figures;

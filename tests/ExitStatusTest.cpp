@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RunUxa.h"
+#include "SimulatedStudent.h"
 
 TEST(ExitStatusTest, CommandLinesAndTheirStreams) {
     struct Case {
@@ -98,10 +99,5 @@ TEST(ExitStatusTest, AnEndlessLineWithoutBlanksIsDroppedInOnePiece) {
     ScratchFile input(std::string(20 * 1000 * 1000, '7') + "\n-1000000\n");
     const UxaResult run = runUxa({"-l1", "-t1", "-n2", "-H0", "-s1"}, input.path);
     EXPECT_EQ(run.status, 0);
-    std::size_t complaints = 0;
-    for (std::size_t at = run.out.find("Please type a whole number."); at != std::string::npos;
-         at = run.out.find("Please type a whole number.", at + 1)) {
-        ++complaints;
-    }
-    EXPECT_EQ(complaints, 1u);
+    EXPECT_EQ(count(run.out, "Please type a whole number."), 1);
 }

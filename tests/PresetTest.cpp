@@ -10,14 +10,6 @@ namespace {
 
 const std::string PLUSES = std::string(88, '+') + "\n";
 
-int count(const std::string& text, const std::string& piece) {
-    int n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 }  // namespace
 
 TEST(PresetTest, AllFourPresetGoStraightToTheFirstQuestion) {

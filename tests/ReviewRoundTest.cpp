@@ -8,14 +8,6 @@
 
 namespace {
 
-int count(const std::string& text, const std::string& piece) {
-    int n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 // Keeps every judged answer as the classroom told it.
 class Notebook : public LessonObserver {
 public:

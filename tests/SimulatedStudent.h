@@ -242,6 +242,15 @@ private:
     std::string pending_;
 };
 
+// How often piece stands in text.
+inline int count(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
 // The praise and encouragement texts, to tell how an answer was judged.
 inline bool isPraise(const std::string& text) {
     for (const char* p : {"Very Good! Wonderful!", "Excellent job!",
