@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,23 +32,16 @@ struct Problem {
     std::vector<std::string> hint;
 };
 
-void require(bool holds, const char* what) {
-    if (!holds) throw std::invalid_argument(std::string("worksheet: ") + what + " out of range");
-}
-
-void validate(const WorksheetSettings& settings) {
+bool withinRange(const WorksheetSettings& settings) {
     const UxaArithTeachParams params;
     const UxaIntArithTeachData data;
-    require(settings.count >= 1 && settings.count <= MAX_WORKSHEET_PROBLEMS, "count");
-    require(settings.level >= params.getMinLevel() && settings.level <= params.getMaxIntLevel(),
-            "level");
-    require(
-        settings.type >= params.getMinArithTypes() && settings.type <= params.getMaxArithTypes(),
-        "type");
-    require(settings.terms >= data.getMinIntArithTerms() &&
-                settings.terms <= data.getMaxIntArithTerms(),
-            "terms");
-    require(settings.hints >= 0 && settings.hints <= MAX_HINTS, "hints");
+    return settings.count >= 1 && settings.count <= MAX_WORKSHEET_PROBLEMS &&
+           settings.level >= params.getMinLevel() && settings.level <= params.getMaxIntLevel() &&
+           settings.type >= params.getMinArithTypes() &&
+           settings.type <= params.getMaxArithTypes() &&
+           settings.terms >= data.getMinIntArithTerms() &&
+           settings.terms <= data.getMaxIntArithTerms() && settings.hints >= 0 &&
+           settings.hints <= MAX_HINTS;
 }
 
 // The non-empty lines between the question line and the answer prompt: the hint
@@ -184,8 +176,8 @@ std::string title(const WorksheetSettings& settings) {
 
 }  // namespace
 
-void writeWorksheet(const WorksheetSettings& settings, std::ostream& out) {
-    validate(settings);
+bool writeWorksheet(const WorksheetSettings& settings, std::ostream& out) {
+    if (!withinRange(settings)) return false;
     const std::vector<Problem> problems = drawProblems(settings);
 
     std::string sheet = title(settings);
@@ -204,4 +196,5 @@ void writeWorksheet(const WorksheetSettings& settings, std::ostream& out) {
         }
     }
     out << sheet;
+    return true;
 }

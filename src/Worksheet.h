@@ -21,8 +21,7 @@ struct WorksheetSettings {
 // Writes a printable page of count problems, drawn as the tutor draws them after
 // std::srand(seed), then a form feed and the answer key with the tutor's hints.
 // Every line fits 80 columns. Reseeds the shared generator and leaves it after the
-// last draw. A setting out of its range throws std::invalid_argument before anything
-// is written.
-void writeWorksheet(const WorksheetSettings& settings, std::ostream& out);
+// last draw. False, with nothing written, when a setting is out of its range.
+bool writeWorksheet(const WorksheetSettings& settings, std::ostream& out);
 
 #endif

@@ -23,7 +23,8 @@ unsigned int seedFor(const CommandLine& line) {
     return line.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
 }
 
-void writeWorksheetFor(const CommandLine& line, std::ostream& out) {
+// The command line has checked every setting, so the sheet is always written.
+bool writeWorksheetFor(const CommandLine& line, std::ostream& out) {
     const LessonPresets& presets = line.presets;
     WorksheetSettings sheet;
     sheet.count = line.worksheetProblems;
@@ -32,7 +33,7 @@ void writeWorksheetFor(const CommandLine& line, std::ostream& out) {
     sheet.terms = presets.terms.value_or(2);
     sheet.hints = presets.hints.value_or(2);
     sheet.seed = seedFor(line);
-    writeWorksheet(sheet, out);
+    return writeWorksheet(sheet, out);
 }
 
 // Runs a lesson, or a review first when asked, keeping the practice record if one is
@@ -111,7 +112,7 @@ int main(int argc, char* argv[]) {
             out << versionText();
             break;
         case ProgramAction::Worksheet:
-            writeWorksheetFor(*line, out);
+            status = writeWorksheetFor(*line, out) ? 0 : 2;
             break;
         case ProgramAction::Report:
             status = writeProgressReport(line->reportPath, out, std::cerr,

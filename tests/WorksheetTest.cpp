@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -386,11 +385,11 @@ TEST(WorksheetTest, SettingsOutOfRangeThrowAndWriteNothing) {
     };
     for (const Case& c : cases) {
         std::ostringstream out;
-        EXPECT_THROW(writeWorksheet(c.settings, out), std::invalid_argument) << c.what;
+        EXPECT_FALSE(writeWorksheet(c.settings, out)) << c.what;
         EXPECT_EQ(out.str(), "") << c.what;
     }
     std::ostringstream out;
-    EXPECT_NO_THROW(writeWorksheet(settingsOf(100, 1000000, 5, 10, 2, 1), out));
+    EXPECT_TRUE(writeWorksheet(settingsOf(100, 1000000, 5, 10, 2, 1), out));
 }
 
 }  // namespace
