@@ -360,7 +360,7 @@ TEST(WorksheetTest, LayoutLines) {
     }
 }
 
-TEST(WorksheetTest, SettingsOutOfRangeThrowAndWriteNothing) {
+TEST(WorksheetTest, SettingsOutOfRangeAreRefusedAndWriteNothing) {
     const WorksheetSettings good = settingsOf(5, 3, 5, 3, 2, 1);
     struct Case {
         const char* what;
