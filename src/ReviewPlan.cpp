@@ -23,7 +23,7 @@ struct MissedProblem {
     bool learnt = false;                        // right at once on two later days
 };
 
-int operationNumber(const std::string& name) {
+int operationNumber(std::string_view name) {
     constexpr const char* NAMES[] = {"addition", "subtraction", "multiplication", "division"};
     for (int i = 0; i < 4; ++i) {
         if (name == NAMES[i]) return i + 1;
@@ -56,10 +56,10 @@ std::optional<ReviewPlan> planReview(const std::string& path, std::int64_t today
     }
     LocalDays days;
     std::unordered_map<std::string, MissedProblem> missed;
-    RecordLine line;
+    RecordView line;
     while (reader.next(line)) {
         if (line.result == "wrong") {
-            MissedProblem& problem = missed[line.problem];
+            MissedProblem& problem = missed[std::string(line.problem)];
             problem.operation = operationNumber(line.operation);
             problem.level = line.level;
             ++problem.misses;
@@ -68,7 +68,7 @@ std::optional<ReviewPlan> planReview(const std::string& path, std::int64_t today
             problem.firstRightDay.reset();
             problem.learnt = false;
         } else if (line.result == "right" && line.attempt == 1) {
-            const auto found = missed.find(line.problem);
+            const auto found = missed.find(std::string(line.problem));
             if (found == missed.end()) continue;
             MissedProblem& problem = found->second;
             const std::int64_t day = days.dayOf(line.time);
