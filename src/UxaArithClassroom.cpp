@@ -124,6 +124,10 @@ struct UxaIntArithClassroom::Lesson {
     int numbers{};
     int difficultyLevel = 0;
     int arithType = 0;
+    // The problem on the board: its operation (1 to 4), number of terms and level.
+    int operation = 0;
+    int shownTerms = 0;
+    int shownLevel = 0;
 };
 
 void UxaIntArithClassroom::runClassroom() {
@@ -245,77 +249,85 @@ bool UxaIntArithClassroom::settleHints(Lesson& lesson) {
     return true;
 }
 
+void UxaIntArithClassroom::startRound(Lesson& lesson) {
+    UxaIntArithTeach& arithTeach = lesson.arithTeach;
+    arithTeach.setTotalPercentage(100.0 * totalNumberCorrect / totalNumberAnswered);
+    arithTeach.setTotalNumberCorrect(totalNumberCorrect);
+    arithTeach.setTotalNumberAnswered(totalNumberAnswered);
+    correct = lesson.CORRECT;
+    numberCorrect = 0;
+    numberAnswered = 0;
+    arithTeach.setNumberAnswered(0);
+    arithTeach.setNumberCorrect(0);
+    questionNumber = 0;
+    repeatQuestion = false;
+    for (int i = 0; i < lesson.numbers; ++i) numbersIntQsAsArray[i] = 0;
+    if (lesson.arithType != lesson.MAX_ARITHMETIC_TYPES) arithTypeRandom = 0;
+}
+
+std::string UxaIntArithClassroom::poseNewProblem(Lesson& lesson, bool reviewing) {
+    UxaIntArithTeach& arithTeach = lesson.arithTeach;
+    std::string text;
+    attempt_ = 1;
+    if (reviewing) {
+        const ReviewProblem& problem = review_[nextReview_++];
+        lesson.operation = problem.operation;
+        lesson.shownTerms = static_cast<int>(problem.operands.size());
+        lesson.shownLevel = problem.level;
+        std::copy(problem.operands.begin(), problem.operands.end(), numbersIntQsAsArray);
+        lesson.data.setIntArithTerms(lesson.shownTerms);
+        lesson.data.setNumbersIntQsAs(numberOfAsClassrm + lesson.shownTerms);
+        lesson.data.setDifficultyLevel(lesson.shownLevel);
+        lesson.data.setArithType(lesson.operation);
+        text = arithTeach.askIntQuestion(numbersIntQsAsArray, lesson.operation, hints, 1,
+                                         lesson.shownTerms);
+    } else {
+        lesson.shownTerms = lesson.terms;
+        lesson.shownLevel = lesson.difficultyLevel;
+        if (lesson.arithType == lesson.MAX_ARITHMETIC_TYPES) {
+            text = arithTeach.giveRandomIntQuestion(numbersIntQsAsArray, lesson.difficultyLevel,
+                                                    arithTypeRandom, hints, 1, lesson.terms);
+            lesson.data.setArithType(arithTypeRandom);
+            lesson.operation = arithTypeRandom;
+        } else {
+            text = arithTeach.giveNewIntQuestion(numbersIntQsAsArray, lesson.difficultyLevel,
+                                                 lesson.arithType, hints, 1, lesson.terms);
+            lesson.operation = lesson.arithType;
+        }
+    }
+    lesson.data.setNumbersIntQsAsArray(numbersIntQsAsArray);
+    return text;
+}
+
 bool UxaIntArithClassroom::playRound(Lesson& lesson) {
     std::ostream& out = *out_;
     UxaIntArithTeach& arithTeach = lesson.arithTeach;
     const int CORRECT = lesson.CORRECT;
-    const int MAX_ARITHMETIC_TYPES = lesson.MAX_ARITHMETIC_TYPES;
-    const int arithType = lesson.arithType;
-
-    if (roundsOfTenQuestions > 0) {
-        arithTeach.setTotalPercentage(100.0 * totalNumberCorrect / totalNumberAnswered);
-        arithTeach.setTotalNumberCorrect(totalNumberCorrect);
-        arithTeach.setTotalNumberAnswered(totalNumberAnswered);
-        correct = CORRECT;
-        numberCorrect = 0;
-        numberAnswered = 0;
-        arithTeach.setNumberAnswered(0);
-        arithTeach.setNumberCorrect(0);
-        questionNumber = 0;
-        repeatQuestion = false;
-        for (int i = 0; i < lesson.numbers; ++i) numbersIntQsAsArray[i] = 0;
-        if (arithType != MAX_ARITHMETIC_TYPES) arithTypeRandom = 0;
-    }
+    if (roundsOfTenQuestions > 0) startRound(lesson);
 
     // A review round has as many questions as it has problems, ten at most.
     const bool reviewing = nextReview_ < review_.size();
-    const int roundQuestions =
-        reviewing ? static_cast<int>(std::min<std::size_t>(
-                        static_cast<std::size_t>(lesson.MAX_QUESTIONS), review_.size() - nextReview_))
-                  : lesson.MAX_QUESTIONS;
-    int operation = 0;  // of the problem on the board, 1 to 4
-    int terms = lesson.terms;
-    int level = lesson.difficultyLevel;
+    const int roundQuestions = reviewing ? static_cast<int>(std::min<std::size_t>(
+                                               static_cast<std::size_t>(lesson.MAX_QUESTIONS),
+                                               review_.size() - nextReview_))
+                                         : lesson.MAX_QUESTIONS;
 
     while (numberAnswered < roundQuestions) {
         if (correct == CORRECT && reviewing && nextReview_ == review_.size()) break;  // all skipped
         if (correct == CORRECT) questionNumber = numberAnswered + 1;
         out << std::endl << "Question #: " << questionNumber << std::endl;
-        const bool mixed = arithType == MAX_ARITHMETIC_TYPES;
-        if (correct == CORRECT && reviewing) {
-            const ReviewProblem& problem = review_[nextReview_++];
-            operation = problem.operation;
-            terms = static_cast<int>(problem.operands.size());
-            level = problem.level;
-            std::copy(problem.operands.begin(), problem.operands.end(), numbersIntQsAsArray);
-            lesson.data.setIntArithTerms(terms);
-            lesson.data.setNumbersIntQsAs(numberOfAsClassrm + terms);
-            lesson.data.setDifficultyLevel(level);
-            lesson.data.setArithType(operation);
-            out << arithTeach.askIntQuestion(numbersIntQsAsArray, operation, hints, 1, terms);
-            lesson.data.setNumbersIntQsAsArray(numbersIntQsAsArray);
-            attempt_ = 1;
-        } else if (correct == CORRECT) {
-            if (mixed) {
-                out << arithTeach.giveRandomIntQuestion(numbersIntQsAsArray,
-                                                        lesson.difficultyLevel, arithTypeRandom,
-                                                        hints, 1, terms);
-                lesson.data.setArithType(arithTypeRandom);
-            } else {
-                out << arithTeach.giveNewIntQuestion(numbersIntQsAsArray, lesson.difficultyLevel,
-                                                     arithType, hints, 1, terms);
-            }
-            operation = mixed ? arithTypeRandom : arithType;
-            lesson.data.setNumbersIntQsAsArray(numbersIntQsAsArray);
-            attempt_ = 1;
+        if (correct == CORRECT) {
+            out << poseNewProblem(lesson, reviewing);
         } else {
             repeatQuestion = true;
-            out << arithTeach.askIntQuestion(numbersIntQsAsArray, operation, hints, 10, terms);
+            out << arithTeach.askIntQuestion(numbersIntQsAsArray, lesson.operation, hints, 10,
+                                             lesson.shownTerms);
             ++attempt_;
         }
         if (observer_ != nullptr) observer_->problemShown();
 
-        const bool division = operation == lesson.DIVISION;
+        const int terms = lesson.shownTerms;
+        const bool division = lesson.operation == lesson.DIVISION;
         if (!readAnswer(division)) {
             out << std::endl;  // the input has ended: nobody is left to answer
             return false;
@@ -331,10 +343,9 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson) {
             outcome = right ? AnswerOutcome::Right : AnswerOutcome::Wrong;
         }
         if (observer_ != nullptr) {
-            observer_->answerJudged({roundsStarted_, questionNumber, attempt_,
-                                     operation, terms, level, hints,
-                                     numbersIntQsAsArray, answer, division ? answerRemainder : 0,
-                                     outcome});
+            observer_->answerJudged({roundsStarted_, questionNumber, attempt_, lesson.operation,
+                                     terms, lesson.shownLevel, hints, numbersIntQsAsArray, answer,
+                                     division ? answerRemainder : 0, outcome});
         }
 
         if (outcome == AnswerOutcome::Skip) {

@@ -91,6 +91,11 @@ private:
     // value lies within low..high. False at end of input.
     bool settle(const std::optional<int>& preset, const std::string& instructions,
                 const char* prompt, int low, int high, int& value);
+    // Sets the counters of a round after the first to their start.
+    void startRound(Lesson& lesson);
+    // Puts a new problem on the board, the next review problem or a drawn one, and
+    // returns its question text.
+    std::string poseNewProblem(Lesson& lesson, bool reviewing);
     // Poses questions until the round's questions are counted. False when the run ends
     // in it: the stop value or the end of input.
     bool playRound(Lesson& lesson);
