@@ -93,9 +93,7 @@ std::optional<int> numberOrName(std::string_view text, int low, int high,
 
 // The first option in given that the action of mode can't use, if any.
 std::optional<int> misfit(int mode, const std::vector<int>& given) {
-    const std::string_view unfit = mode == REPORT ? std::string_view("ltnHsr", 6)
-                                   : mode == REVIEW ? std::string_view("ltnr", 4)
-                                                    : std::string_view("r", 1);
+    const std::string_view unfit = mode == REPORT ? "ltnHsr" : mode == REVIEW ? "ltnr" : "r";
     for (const int letter : given) {
         if (letter < 128 && unfit.find(static_cast<char>(letter)) != std::string_view::npos) {
             return letter;

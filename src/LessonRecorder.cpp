@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr const char* OPERATION_NAMES[] = {"addition", "subtraction", "multiplication",
-                                           "division"};
 constexpr const char* OPERATORS[] = {" + ", " - ", " X ", " / "};
 
 }  // namespace

@@ -244,6 +244,13 @@ void copyView(const RecordView& view, RecordLine& line) {
 
 }  // namespace
 
+int operationNumber(std::string_view name) {
+    for (int i = 0; i < 4; ++i) {
+        if (name == OPERATION_NAMES[i]) return i + 1;
+    }
+    return 0;
+}
+
 std::string formatRecordLine(const RecordLine& line) {
     const std::int64_t days = floorDiv(line.time, 86400);
     const std::int64_t secondOfDay = line.time - days * 86400;

@@ -11,6 +11,13 @@
 constexpr std::string_view RECORD_HEADER =
     "time,round,question,attempt,operation,terms,level,hints,problem,answer,given,result,seconds";
 
+// The operations a record names, in the tutor's order: entry 0 is operation 1, addition.
+inline constexpr const char* OPERATION_NAMES[] = {"addition", "subtraction", "multiplication",
+                                                  "division"};
+
+// The operation (1 to 4) that a record names so, or 0 for any other text.
+int operationNumber(std::string_view name);
+
 // One answer, skip or stop, as one line of the record holds it. RecordLine owns its
 // text; a RecordView looks into the text it was read from and lives no longer.
 template <class Text>

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* OPERATIONS[] = {"addition", "subtraction", "multiplication", "division"};
 constexpr int DAYS_SHOWN = 14;
 constexpr int MISSED_SHOWN = 10;
 constexpr std::uint64_t QUESTIONS_FOR_ADVICE = 10;
@@ -239,7 +238,7 @@ void writeTable(const Tally& tally, std::string& text) {
         const int median = group.medianTenths();
         const std::string time =
             group.rights > 0 ? format("%d.%d s", median / 10, median % 10) : "-";
-        text += format("%-14s %7d %9llu %11s %6llu %12s\n", OPERATIONS[key.first], key.second,
+        text += format("%-14s %7d %9llu %11s %6llu %12s\n", OPERATION_NAMES[key.first], key.second,
                        wide(group.questions), share.c_str(), wide(group.skips), time.c_str());
     }
 }
@@ -309,7 +308,7 @@ void writeAdvice(const Tally& tally, std::string& text) {
         return;
     }
     text += format("Practise next: %s, level %d (%llu%% right at the first attempt).\n",
-                   OPERATIONS[weakest->first.first], weakest->first.second,
+                   OPERATION_NAMES[weakest->first.first], weakest->first.second,
                    percent(group.rightFirst, group.questions));
 }
 

@@ -23,14 +23,6 @@ struct MissedProblem {
     bool learnt = false;                        // right at once on two later days
 };
 
-int operationNumber(std::string_view name) {
-    constexpr const char* NAMES[] = {"addition", "subtraction", "multiplication", "division"};
-    for (int i = 0; i < 4; ++i) {
-        if (name == NAMES[i]) return i + 1;
-    }
-    return 0;
-}
-
 // The operands of a problem as the record writes it: numbers between one-letter operators.
 std::vector<int> operandsOf(std::string_view problem) {
     std::vector<int> operands;

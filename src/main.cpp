@@ -18,11 +18,6 @@
 
 namespace {
 
-// The clock seed, when the command line gives none.
-unsigned int seedFor(const CommandLine& line) {
-    return line.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
-}
-
 // The command line has checked every setting, so the sheet is always written.
 bool writeWorksheetFor(const CommandLine& line, std::ostream& out) {
     const LessonPresets& presets = line.presets;
@@ -32,7 +27,7 @@ bool writeWorksheetFor(const CommandLine& line, std::ostream& out) {
     sheet.type = presets.type.value_or(5);
     sheet.terms = presets.terms.value_or(2);
     sheet.hints = presets.hints.value_or(2);
-    sheet.seed = seedFor(line);
+    sheet.seed = line.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));  // shown on the sheet
     return writeWorksheet(sheet, out);
 }
 

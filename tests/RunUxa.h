@@ -11,12 +11,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "TempDir.h"
 
 constexpr const char* BROKEN_PIPE = "|broken";
 constexpr const char* OUTPUT_PIPE = "|pipe";  // read back after the end: keep it under 64 KiB
@@ -26,11 +25,6 @@ struct UxaResult {
     std::string out;
     std::string err;
 };
-
-inline std::string readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // Runs uxa with args. Standard input reads inputPath; standard output goes to
 // outputPath, or to a scratch file that is read back when outputPath is empty, or to
@@ -76,7 +70,7 @@ inline UxaResult runUxa(const std::vector<std::string>& args, const std::string&
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readWholeFile(outName);
+    result.out = readFile(outName);
     if (captured[0] >= 0) {
         close(captured[1]);
         char block[4096];
@@ -85,7 +79,7 @@ inline UxaResult runUxa(const std::vector<std::string>& args, const std::string&
         }
         close(captured[0]);
     }
-    result.err = readWholeFile(errName);
+    result.err = readFile(errName);
     close(outScratch);
     close(errScratch);
     unlink(outName);
