@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PracticeRecord.h"
+#include "RecordReader.h"
 #include "TempDir.h"
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include "LessonRecorder.h"
 #include "PracticeRecord.h"
+#include "RecordReader.h"
 #include "ProgressReport.h"
 #include "RunUxa.h"
 #include "SimulatedStudent.h"

@@ -19,6 +19,7 @@
 
 #include "CivilDate.h"
 #include "PracticeRecord.h"
+#include "RecordReader.h"
 #include "UxaTeachingParameters.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "CivilDate.h"
 #include "PracticeRecord.h"
+#include "RecordReader.h"
 
 namespace {
 

@@ -1,0 +1,123 @@
+#include "RecordReader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t READ_BLOCK = std::size_t{256} * 1024;
+
+}  // namespace
+
+RecordReader::RecordReader(const std::string& path) : block_(READ_BLOCK) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = std::strerror(errno);
+        return;
+    }
+    carried_.reserve(RECORD_MAX_LINE);
+    std::string_view first;
+    const bool got = nextText(first);
+    if (!error_.empty()) return;
+    // An overlong first line was counted as skipped: it cannot have been the header.
+    if (skipped_ > 0 || (got && first != RECORD_HEADER)) {
+        skipped_ = 0;
+        error_ = NOT_A_RECORD;
+    }
+}
+
+RecordReader::~RecordReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool RecordReader::next(RecordView& line) {
+    if (!error_.empty()) return false;
+    std::string_view text;
+    while (nextText(text)) {
+        if (parseRecordLine(text, line)) return true;
+        if (text != RECORD_HEADER) ++skipped_;
+    }
+    return false;
+}
+
+bool RecordReader::next(RecordLine& line) {
+    RecordView view;
+    if (!next(view)) return false;
+    copyView(view, line);
+    return true;
+}
+
+bool RecordReader::nextText(std::string_view& text) {
+    if (carriedGiven_) {
+        carried_.clear();
+        carriedGiven_ = false;
+    }
+    for (;;) {
+        if (begin_ < end_) {
+            const char* start = block_.data() + begin_;
+            const std::size_t available = end_ - begin_;
+            const void* found = std::memchr(start, '\n', available);
+            if (found != nullptr) {
+                const auto length =
+                    static_cast<std::size_t>(static_cast<const char*>(found) - start);
+                begin_ += length + 1;
+                if (overlong_ || carried_.size() + length > RECORD_MAX_LINE) {
+                    overlong_ = false;
+                    carried_.clear();
+                    ++skipped_;
+                    continue;
+                }
+                if (carried_.empty()) {
+                    text = std::string_view(start, length);
+                    return true;
+                }
+                carried_.append(start, length);
+                carriedGiven_ = true;
+                text = carried_;
+                return true;
+            }
+            // The line runs on into the next block; past the bound only its end is sought.
+            if (!overlong_ && carried_.size() + available <= RECORD_MAX_LINE) {
+                carried_.append(start, available);
+            } else {
+                overlong_ = true;
+                carried_.clear();
+            }
+            begin_ = end_;
+        }
+        if (atEnd_) {
+            if (overlong_) {
+                overlong_ = false;
+                ++skipped_;
+                return false;
+            }
+            if (carried_.empty()) return false;
+            carriedGiven_ = true;
+            text = carried_;
+            return true;
+        }
+        if (!fill()) return false;
+    }
+}
+
+bool RecordReader::fill() {
+    for (;;) {
+        const ssize_t got = ::read(fd_, block_.data(), block_.size());
+        if (got > 0) {
+            begin_ = 0;
+            end_ = static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0) {
+            atEnd_ = true;
+            return true;
+        }
+        if (errno != EINTR) {
+            error_ = std::strerror(errno);
+            return false;
+        }
+    }
+}

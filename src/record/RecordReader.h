@@ -1,0 +1,55 @@
+#ifndef UXA_RECORD_READER_H
+#define UXA_RECORD_READER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RecordLine.h"
+
+// Reads a record line by line in blocks, with memory bounded by the block and the
+// longest line kept (RECORD_MAX_LINE), however long a line in the file is.
+class RecordReader {
+  public:
+    // Lines longer than this many bytes are skipped as they are read.
+    static constexpr std::size_t RECORD_MAX_LINE = 4096;
+
+    // Opens path and reads its first line. error() is then "" for a record (an empty
+    // file is one, with no lines), else the system's error text or "not a practice record".
+    explicit RecordReader(const std::string& path);
+    ~RecordReader();
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
+    RecordReader(RecordReader&&) = delete;
+    RecordReader& operator=(RecordReader&&) = delete;
+
+    // Gives the next line that reads. Lines that don't are counted in skipped(); a
+    // repeated header (records joined end to end) is passed over silently. False at the
+    // end of the file, or on a read error, which error() then names. A view's cells
+    // stay valid until the next call.
+    bool next(RecordLine& line);
+    bool next(RecordView& line);
+
+    const std::string& error() const { return error_; }
+    std::uint64_t skipped() const { return skipped_; }
+
+  private:
+    // The next line without its line end, in the block or in carried_. False at the end.
+    bool nextText(std::string_view& text);
+    bool fill();
+
+    int fd_ = -1;
+    std::string error_;
+    std::uint64_t skipped_ = 0;
+    std::vector<char> block_;
+    std::size_t begin_ = 0;  // unread bytes of block_ are [begin_, end_)
+    std::size_t end_ = 0;
+    std::string carried_;        // the start of a line that runs past the block
+    bool carriedGiven_ = false;  // carried_ was handed out and is to be cleared
+    bool overlong_ = false;      // the line being read is past RECORD_MAX_LINE
+    bool atEnd_ = false;
+};
+
+#endif
