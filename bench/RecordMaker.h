@@ -17,7 +17,7 @@
 namespace recordmaker {
 
 struct Problem {
-    std::string problem;
+    ::Problem problem;
     std::string answer;
     std::string wrongAnswer;
 };
@@ -26,7 +26,6 @@ struct Problem {
 // over the year, as a child's weak spots do.
 inline std::vector<Problem> drawProblems(int operation, int level, int terms,
                                          std::mt19937& random) {
-    static const char* const OPERATORS[] = {" + ", " - ", " X ", " / "};
     std::vector<Problem> problems;
     UxaIntArithTeachData data;
     for (int i = 0; i < 50; ++i) {
@@ -39,15 +38,11 @@ inline std::vector<Problem> drawProblems(int operation, int level, int terms,
         }
         data.doIntArithmetic(array, operation + 1, terms);
         Problem made;
-        made.problem = std::to_string(array[0]);
-        for (int t = 1; t < terms; ++t)
-            made.problem += OPERATORS[operation] + std::to_string(array[t]);
-        made.answer = std::to_string(array[terms]);
-        made.wrongAnswer = std::to_string(array[terms] + 1);
-        if (operation == 3) {
-            made.answer += " " + std::to_string(array[terms + 1]);
-            made.wrongAnswer += " " + std::to_string(array[terms + 1]);
-        }
+        made.problem = ::Problem::posed(operation + 1, array, terms);
+        made.answer = made.problem.answerText();
+        Answer wrong = made.problem.answer;
+        ++wrong.value;
+        made.wrongAnswer = made.problem.answerText(wrong);
         problems.push_back(made);
     }
     return problems;
@@ -55,7 +50,6 @@ inline std::vector<Problem> drawProblems(int operation, int level, int terms,
 
 // Writes the header and lines lines to path; the same seed gives the same file.
 inline void makeRecord(const std::string& path, std::uint64_t lines, unsigned seed = 2026) {
-    static const char* const NAMES[] = {"addition", "subtraction", "multiplication", "division"};
     std::mt19937 random(seed);
     std::vector<std::vector<Problem>> pool;  // by operation * 20 + level - 1
     for (int operation = 0; operation < 4; ++operation) {
@@ -82,35 +76,32 @@ inline void makeRecord(const std::string& path, std::uint64_t lines, unsigned se
                 pool[static_cast<std::size_t>(operation * 20 + level - 1)];
             const Problem& problem =
                 problems[(line.round * 7 + line.question * 13) % problems.size()];
-            line.operation = NAMES[operation];
             line.level = level;
-            line.terms = level % 5 == 0 ? 3 : 2;
             line.hints = line.round % 3;
             line.problem = problem.problem;
-            line.answer = problem.answer;
             line.tenths = 10 + static_cast<int>(random() % 400);
             line.time += line.tenths / 10 + 1;
             const unsigned draw = random() % 100;
             const bool last = today + 1 == perDay;
             if (last) {
-                line.result = "stop";
+                line.result = AnswerOutcome::Stop;
                 line.given.clear();
             } else if (draw < 78 || line.attempt > 3) {
-                line.result = "right";
+                line.result = AnswerOutcome::Right;
                 line.given = problem.answer;
             } else if (draw < 96) {
-                line.result = "wrong";
+                line.result = AnswerOutcome::Wrong;
                 line.given = problem.wrongAnswer;
             } else {
-                line.result = "skip";
+                line.result = AnswerOutcome::Skip;
                 line.given.clear();
             }
             out << formatRecordLine(line);
             // What the tutor shows next: a repeat after a wrong answer, the same
             // number after a skipped new question, else the next question or round.
-            if (line.result == "wrong") {
+            if (line.result == AnswerOutcome::Wrong) {
                 ++line.attempt;
-            } else if (line.result == "skip" && line.attempt == 1) {
+            } else if (line.result == AnswerOutcome::Skip && line.attempt == 1) {
                 line.attempt = 1;
             } else if (line.question == 10) {
                 ++line.round;

@@ -37,9 +37,8 @@ void report(benchmark::State& state) {
     const auto lines = static_cast<std::uint64_t>(state.range(0));
     const MadeRecord record(lines);
     for (auto _ : state) {
-        std::ostringstream out;
-        std::ostringstream err;
-        benchmark::DoNotOptimize(writeProgressReport(record.path(), out, err, BarStyle::Unicode));
+        Expected<std::string> text = progressReport(record.path(), BarStyle::Unicode);
+        benchmark::DoNotOptimize(text);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines));
 }

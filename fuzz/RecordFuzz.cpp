@@ -77,12 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string& path = scratch.hold(data, size);
     for (const BarStyle bars : {BarStyle::Ascii, BarStyle::Unicode}) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = writeProgressReport(path, out, err, bars);
-        if (status == 2 && (!out.str().empty() || err.str().empty())) fail("status 2", err.str());
-        if (status != 0 && status != 2) fail("status neither 0 nor 2", out.str());
-        std::istringstream report(out.str());
+        const Expected<std::string> text = progressReport(path, bars);
+        if (!text) {
+            if (text.reason().empty()) fail("no report and no reason", "");
+            continue;
+        }
+        std::istringstream report(*text);
         for (std::string shown; std::getline(report, shown);) {
             if (codePoints(shown) > 80) fail("a line wider than 80 columns", shown);
         }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ConsoleInput.h"
+#include "Problem.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
 #include "UxaTeachingParameters.h"
@@ -58,17 +59,14 @@ void UxaIntArithClassroom::setUpClassroom() {
 }
 
 void UxaIntArithClassroom::setReviewProblems(std::vector<ReviewProblem> problems) {
-    const UxaIntArithTeachData data;
-    const auto unfit = [&](const ReviewProblem& problem) {
-        const auto terms = static_cast<int>(problem.operands.size());
-        return problem.operation < 1 || problem.operation > 4 ||
-               terms < data.getMinIntArithTerms() || terms > data.getMaxIntArithTerms() ||
-               std::any_of(problem.operands.begin(), problem.operands.end(),
-                           [](int operand) { return operand < 1 || operand > 32768; });
+    const UxaArithTeachParams params;
+    const auto unfit = [&](const ReviewProblem& review) {
+        const Problem& problem = review.problem;
+        return review.level < params.getMinLevel() || review.level > params.getMaxIntLevel() ||
+               !Problem::whole(problem.operation, problem.operands);
     };
     problems.erase(std::remove_if(problems.begin(), problems.end(), unfit), problems.end());
     review_ = std::move(problems);
-    nextReview_ = 0;
 }
 
 bool UxaIntArithClassroom::readSetting(const char* prompt, int low, int high, int& value) {
@@ -116,7 +114,6 @@ struct UxaIntArithClassroom::Lesson {
     const int MAX_ARITHMETIC_TYPES{};
     const int STOP_PROGRAM{};
     const int SKIP_QUESTION{};
-    const int DIVISION{};
 
     UxaIntArithTeachData data;
     UxaIntArithTeach arithTeach{};
@@ -124,10 +121,92 @@ struct UxaIntArithClassroom::Lesson {
     int numbers{};
     int difficultyLevel = 0;
     int arithType = 0;
-    // The problem on the board: its operation (1 to 4), number of terms and level.
-    int operation = 0;
-    int shownTerms = 0;
+    // The problem on the board and the level it belongs to.
+    Problem board{};
     int shownLevel = 0;
+};
+
+// Where a round's new problems come from.
+class UxaIntArithClassroom::ProblemSource {
+public:
+    ProblemSource() = default;
+    ProblemSource(const ProblemSource&) = delete;
+    ProblemSource& operator=(const ProblemSource&) = delete;
+    ProblemSource(ProblemSource&&) = delete;
+    ProblemSource& operator=(ProblemSource&&) = delete;
+    virtual ~ProblemSource() = default;
+
+    // How many questions the round counts.
+    virtual int questions() const = 0;
+    // Whether a new problem can still be posed.
+    virtual bool hasMore() const = 0;
+    // Puts a new problem on the array, sets the lesson's board and level, and returns
+    // the question text.
+    virtual std::string pose(Lesson& lesson, int* numbers, int hints) = 0;
+};
+
+// Problems drawn at the round's settings, as many as the round has questions.
+class UxaIntArithClassroom::DrawnProblems : public ProblemSource {
+public:
+    DrawnProblems(int questions, int& arithTypeRandom)
+        : questions_(questions), arithTypeRandom_(arithTypeRandom) {}
+    int questions() const override { return questions_; }
+    bool hasMore() const override { return true; }
+    std::string pose(Lesson& lesson, int* numbers, int hints) override {
+        UxaIntArithTeach& teach = lesson.arithTeach;
+        std::string text;
+        int operation = lesson.arithType;
+        if (lesson.arithType == lesson.MAX_ARITHMETIC_TYPES) {
+            text = teach.giveRandomIntQuestion(numbers, lesson.difficultyLevel, arithTypeRandom_,
+                                               hints, 1, lesson.terms);
+            lesson.data.setArithType(arithTypeRandom_);
+            operation = arithTypeRandom_;
+        } else {
+            text = teach.giveNewIntQuestion(numbers, lesson.difficultyLevel, lesson.arithType,
+                                            hints, 1, lesson.terms);
+        }
+        lesson.board = Problem::posed(operation, numbers, lesson.terms);
+        lesson.shownLevel = lesson.difficultyLevel;
+        return text;
+    }
+
+private:
+    int questions_;
+    int& arithTypeRandom_;
+};
+
+// Given problems in order, each posed with its own operation, terms and level; the
+// round has one question for each, at most a round's worth.
+class UxaIntArithClassroom::QueuedProblems : public ProblemSource {
+public:
+    QueuedProblems(const std::vector<ReviewProblem>& queue, int maxQuestions, int numberOfAs)
+        : queue_(queue), maxQuestions_(maxQuestions), numberOfAs_(numberOfAs) {}
+    int questions() const override {
+        return static_cast<int>(
+            std::min(queue_.size(), static_cast<std::size_t>(maxQuestions_)));
+    }
+    bool hasMore() const override { return next_ < queue_.size(); }
+    std::string pose(Lesson& lesson, int* numbers, int hints) override {
+        const ReviewProblem& review = queue_[next_++];
+        const Problem& problem = review.problem;
+        const int terms = problem.terms();
+        std::copy(problem.operands.begin(), problem.operands.end(), numbers);
+        lesson.data.setIntArithTerms(terms);
+        lesson.data.setNumbersIntQsAs(numberOfAs_ + terms);
+        lesson.data.setDifficultyLevel(review.level);
+        lesson.data.setArithType(problem.operation);
+        std::string text = lesson.arithTeach.askIntQuestion(numbers, problem.operation, hints, 1,
+                                                            terms);
+        lesson.board = Problem::posed(problem.operation, numbers, terms);
+        lesson.shownLevel = review.level;
+        return text;
+    }
+
+private:
+    const std::vector<ReviewProblem>& queue_;
+    int maxQuestions_;
+    int numberOfAs_;
+    std::size_t next_ = 0;
 };
 
 void UxaIntArithClassroom::runClassroom() {
@@ -143,7 +222,6 @@ void UxaIntArithClassroom::runClassroom() {
                   maxArithTypesClassrm,
                   stopProgramClassrm,
                   skipQuestionClassrm,
-                  minArithTypesClassrm + 3,
                   {},
                   {},
                   intTermsClassrm,
@@ -162,13 +240,19 @@ void UxaIntArithClassroom::runClassroom() {
     lesson.arithType = lesson.data.getArithType();
 
     for (;;) {
-        const bool reviewing = nextReview_ < review_.size();
-        if (!(reviewing ? settleHints(lesson) : settleSettings(lesson))) {
+        // A review of given problems asks the hint mode alone; every other round asks all.
+        const bool review = !review_.empty();
+        if (!(review ? settleHints(lesson) : settleSettings(lesson))) {
             out << std::endl;  // the input has ended: nobody is left to answer
             break;
         }
         ++roundsStarted_;
-        if (!playRound(lesson)) break;
+        DrawnProblems drawn(lesson.MAX_QUESTIONS, arithTypeRandom);
+        QueuedProblems queued(review_, lesson.MAX_QUESTIONS, numberOfAsClassrm);
+        ProblemSource& source = review ? static_cast<ProblemSource&>(queued) : drawn;
+        const bool played = playRound(lesson, source);
+        review_.clear();
+        if (!played) break;
         if (numberAnswered == 0) continue;  // a review whose every problem was skipped
         ++roundsOfTenQuestions;
         bool quit = false;
@@ -265,87 +349,45 @@ void UxaIntArithClassroom::startRound(Lesson& lesson) {
     if (lesson.arithType != lesson.MAX_ARITHMETIC_TYPES) arithTypeRandom = 0;
 }
 
-std::string UxaIntArithClassroom::poseNewProblem(Lesson& lesson, bool reviewing) {
-    UxaIntArithTeach& arithTeach = lesson.arithTeach;
-    std::string text;
-    attempt_ = 1;
-    if (reviewing) {
-        const ReviewProblem& problem = review_[nextReview_++];
-        lesson.operation = problem.operation;
-        lesson.shownTerms = static_cast<int>(problem.operands.size());
-        lesson.shownLevel = problem.level;
-        std::copy(problem.operands.begin(), problem.operands.end(), numbersIntQsAsArray);
-        lesson.data.setIntArithTerms(lesson.shownTerms);
-        lesson.data.setNumbersIntQsAs(numberOfAsClassrm + lesson.shownTerms);
-        lesson.data.setDifficultyLevel(lesson.shownLevel);
-        lesson.data.setArithType(lesson.operation);
-        text = arithTeach.askIntQuestion(numbersIntQsAsArray, lesson.operation, hints, 1,
-                                         lesson.shownTerms);
-    } else {
-        lesson.shownTerms = lesson.terms;
-        lesson.shownLevel = lesson.difficultyLevel;
-        if (lesson.arithType == lesson.MAX_ARITHMETIC_TYPES) {
-            text = arithTeach.giveRandomIntQuestion(numbersIntQsAsArray, lesson.difficultyLevel,
-                                                    arithTypeRandom, hints, 1, lesson.terms);
-            lesson.data.setArithType(arithTypeRandom);
-            lesson.operation = arithTypeRandom;
-        } else {
-            text = arithTeach.giveNewIntQuestion(numbersIntQsAsArray, lesson.difficultyLevel,
-                                                 lesson.arithType, hints, 1, lesson.terms);
-            lesson.operation = lesson.arithType;
-        }
-    }
-    lesson.data.setNumbersIntQsAsArray(numbersIntQsAsArray);
-    return text;
-}
-
-bool UxaIntArithClassroom::playRound(Lesson& lesson) {
+bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source) {
     std::ostream& out = *out_;
     UxaIntArithTeach& arithTeach = lesson.arithTeach;
     const int CORRECT = lesson.CORRECT;
     if (roundsOfTenQuestions > 0) startRound(lesson);
 
-    // A review round has as many questions as it has problems, ten at most.
-    const bool reviewing = nextReview_ < review_.size();
-    const int roundQuestions = reviewing ? static_cast<int>(std::min<std::size_t>(
-                                               static_cast<std::size_t>(lesson.MAX_QUESTIONS),
-                                               review_.size() - nextReview_))
-                                         : lesson.MAX_QUESTIONS;
-
+    const int roundQuestions = source.questions();
     while (numberAnswered < roundQuestions) {
-        if (correct == CORRECT && reviewing && nextReview_ == review_.size()) break;  // all skipped
+        if (correct == CORRECT && !source.hasMore()) break;  // the rest were skipped
         if (correct == CORRECT) questionNumber = numberAnswered + 1;
         out << std::endl << "Question #: " << questionNumber << std::endl;
+        const Problem& problem = lesson.board;
         if (correct == CORRECT) {
-            out << poseNewProblem(lesson, reviewing);
+            out << source.pose(lesson, numbersIntQsAsArray, hints);
+            attempt_ = 1;
+            lesson.data.setNumbersIntQsAsArray(numbersIntQsAsArray);
         } else {
             repeatQuestion = true;
-            out << arithTeach.askIntQuestion(numbersIntQsAsArray, lesson.operation, hints, 10,
-                                             lesson.shownTerms);
+            out << arithTeach.askIntQuestion(numbersIntQsAsArray, problem.operation, hints, 10,
+                                             problem.terms());
             ++attempt_;
         }
         if (observer_ != nullptr) observer_->problemShown();
 
-        const int terms = lesson.shownTerms;
-        const bool division = lesson.operation == lesson.DIVISION;
-        if (!readAnswer(division)) {
+        if (!readAnswer(problem.isDivision())) {
             out << std::endl;  // the input has ended: nobody is left to answer
             return false;
         }
 
+        const Answer given{answer, problem.isDivision() ? answerRemainder : 0};
         AnswerOutcome outcome = AnswerOutcome::Skip;
         if (answer == lesson.STOP_PROGRAM) {
             outcome = AnswerOutcome::Stop;
         } else if (answer != lesson.SKIP_QUESTION) {
-            // The answer stands in the slot after the operands, a division's remainder after it.
-            const bool right = answer == numbersIntQsAsArray[terms] &&
-                               (!division || answerRemainder == numbersIntQsAsArray[terms + 1]);
-            outcome = right ? AnswerOutcome::Right : AnswerOutcome::Wrong;
+            outcome = problem.judge(given) ? AnswerOutcome::Right : AnswerOutcome::Wrong;
         }
         if (observer_ != nullptr) {
-            observer_->answerJudged({roundsStarted_, questionNumber, attempt_, lesson.operation,
-                                     terms, lesson.shownLevel, hints, numbersIntQsAsArray, answer,
-                                     division ? answerRemainder : 0, outcome});
+            observer_->answerJudged({roundsStarted_, questionNumber, attempt_, problem,
+                                     lesson.shownLevel, hints, given, outcome});
         }
 
         if (outcome == AnswerOutcome::Skip) {
@@ -369,6 +411,5 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson) {
             out << arithTeach.giveRandomIncorrectResponse();
         }
     }
-    if (reviewing) review_.clear();
     return true;
 }

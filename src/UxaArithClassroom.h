@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Problem.h"
+
 // Settings fixed before the lesson starts; a setting given here is not asked, though
 // its confirmation line is still printed. Values must lie within the dialogue's bounds.
 struct LessonPresets {
@@ -16,28 +18,21 @@ struct LessonPresets {
     std::optional<int> hints;  // 0 none, 1 standard, 2 extra
 };
 
-// A problem to pose again, with the settings it was first posed with.
+// A problem to pose again, with the level it was first posed at.
 struct ReviewProblem {
-    int operation;              // 1 addition, 2 subtraction, 3 multiplication, 4 division
-    int level;                  // 1 to 1000000
-    std::vector<int> operands;  // 2 to 10 of them, each 1 to 32768
+    Problem problem;
+    int level;  // 1 to 1000000
 };
-
-// How one answer to a posed problem ended.
-enum class AnswerOutcome { Right, Wrong, Skip, Stop };
 
 // One judged answer, as the classroom tells it to an observer.
 struct JudgedAnswer {
     int round;                // of this run, from 1
     int question;             // the number shown in the header
     int attempt;              // 1 when the problem is first posed, 2, 3, ... for its repeats
-    int operation;            // 1 addition, 2 subtraction, 3 multiplication, 4 division
-    int terms;
+    Problem problem;          // as posed, with its answer
     int level;
     int hints;
-    const int* numbers;       // the operands, then the answer and a division's remainder
-    int given;                // what was typed; meaningful for Right and Wrong
-    int givenRemainder;       // the typed remainder of a division
+    Answer given;             // what was typed; meaningful for Right and Wrong
     AnswerOutcome outcome;
 };
 
@@ -83,6 +78,9 @@ public:
 
 private:
     struct Lesson;
+    class ProblemSource;
+    class DrawnProblems;
+    class QueuedProblems;
     // The four settings of a round, asked or taken from the presets. False at end of input.
     bool settleSettings(Lesson& lesson);
     // The hint mode alone, then the final instructions. False at end of input.
@@ -93,12 +91,9 @@ private:
                 const char* prompt, int low, int high, int& value);
     // Sets the counters of a round after the first to their start.
     void startRound(Lesson& lesson);
-    // Puts a new problem on the board, the next review problem or a drawn one, and
-    // returns its question text.
-    std::string poseNewProblem(Lesson& lesson, bool reviewing);
-    // Poses questions until the round's questions are counted. False when the run ends
-    // in it: the stop value or the end of input.
-    bool playRound(Lesson& lesson);
+    // Poses questions from source until the round's questions are counted or the source
+    // runs dry. False when the run ends in it: the stop value or the end of input.
+    bool playRound(Lesson& lesson, ProblemSource& source);
 
     // Reads the answer to the current question into answer (and answerRemainder for
     // a division), asking again after a token that is not a whole number. False at
@@ -146,8 +141,7 @@ private:
     LessonObserver* observer_ = nullptr;
     int roundsStarted_ = 0;  // rounds of this run that reached their first question
     int attempt_ = 0;  // how often the problem on the board has been posed
-    std::vector<ReviewProblem> review_;
-    std::size_t nextReview_ = 0;  // the next review problem to pose
+    std::vector<ReviewProblem> review_;  // the first round's problems, when it is a review
 };
 
 #endif

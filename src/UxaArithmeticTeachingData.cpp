@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Problem.h"
 #include "UxaTeachingParameters.h"
 
 namespace {
@@ -16,8 +17,8 @@ int wrapToInt(std::int64_t value) {
 
 UxaIntArithTeachData::UxaIntArithTeachData()
     : intArithTerms(2),
-      minIntArithTerms(2),
-      maxIntArithTerms(10),
+      minIntArithTerms(MIN_TERMS),
+      maxIntArithTerms(MAX_TERMS),
       numberOfAs(2),
       numbersIntQsAs(0),
       minNumbersIntQsAs(4),
@@ -31,10 +32,11 @@ UxaIntArithTeachData::UxaIntArithTeachData()
     numbersIntQsAsArray.assign(static_cast<std::size_t>(maxNumbersIntQsAs), 0);
     UxaArithTeachParams params;
     arithTypesNames.resize(static_cast<std::size_t>(params.getMaxArithTypes()));
-    const char* const names[] = {"addition", "subtraction", "multiplication", "division",
-                                 "mixed: add, subtract, multiply, divide"};
-    for (std::size_t i = 0; i < arithTypesNames.size() && i < std::size(names); ++i) {
-        arithTypesNames[i] = names[i];
+    // Types 1 to 4 by their own names; the mixed type is worded for the dialogue.
+    for (std::size_t i = 0; i < arithTypesNames.size(); ++i) {
+        if (i >= TYPE_NAMES.size()) break;
+        arithTypesNames[i] = i + 1 == MIXED ? "mixed: add, subtract, multiply, divide"
+                                            : std::string(TYPE_NAMES[i]);
     }
 }
 

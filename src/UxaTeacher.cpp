@@ -8,14 +8,13 @@
 #include <cstdlib>
 
 #include "ConsoleInput.h"
+#include "Problem.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeachingParameters.h"
 
 namespace {
 
-constexpr int MULTIPLICATION = 3;
-constexpr int DIVISION = 4;
-constexpr int DRAW_RANGE = 32768;  // 15-bit draw: operand range and 32-bit products rest on it
+constexpr int DRAW_RANGE = MAX_WHOLE_OPERAND;
 
 // One draw of the shared generator, reduced to 1..n (n >= 1).
 int drawFrom(int n) { return (std::rand() % DRAW_RANGE) % n + 1; }
@@ -161,19 +160,7 @@ std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType,
 
     std::string text = "\nAnswer the following or enter " + std::to_string(STOP_PROGRAM / actFac) +
                        (actFac == 1 ? " to quit: \n\n" : " to skip question: \n\n");
-    std::string op;
-    std::string hint;
-    if (arithType == MIN_ARITH_TYPES) {
-        op = " + ";
-        if (hints > 0) giveHintsForIntAddition(numbersIntQsAs, hints, hint, terms);
-    } else if (arithType == MIN_ARITH_TYPES + 1) {
-        op = " - ";
-        if (hints > 0) giveHintsForIntSubtraction(numbersIntQsAs, hints, hint, terms);
-    } else if (arithType == MIN_ARITH_TYPES + 2) {
-        op = " X ";
-        if (hints > 0) giveHintsForIntMultiplication(numbersIntQsAs, hints, hint, terms);
-    } else if (arithType == MIN_ARITH_TYPES + 3) {
-        op = " / ";
+    if (arithType == DIVISION) {
         text +=
             "You must give the whole number division result and the numerator of the remainder "
             "even if it is 0.\n"
@@ -185,16 +172,56 @@ std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType,
                 "For more numbers, divide the first by the product of the others: 100 / 3 / 2 "
                 "has the answer 16 4 because 100/6 = (16) + (4)/6.\n";
         }
-        if (hints > 0) giveHintsForIntDivision(numbersIntQsAs, hints, hint, terms);
-    } else {
-        errorOut << "Error in askQuestion!\n";
     }
+    const bool known = arithType >= MIN_ARITH_TYPES && arithType <= DIVISION;
+    if (!known) errorOut << "Error in askQuestion!\n";
+    const std::string hint = giveHintsForIntProblem(numbersIntQsAs, arithType, hints, terms);
+    const std::string op =
+        known ? std::string(OPERATOR_TEXTS[static_cast<std::size_t>(arithType - 1)]) : "";
     text += "# What is " + std::to_string(numbersIntQsAs[0]);
     for (int i = 1; i < std::max(terms, 2); ++i) text += op + std::to_string(numbersIntQsAs[i]);
     text += "? : \n";
-    if (hints > 0) text += hint;
+    text += hint;
     text += "\nAnswer = : ";
     return text;
+}
+
+std::string UxaIntArithTeach::giveHintsForIntProblem(int* numbersIntQsAs, int arithType,
+                                                     int hints, int terms) {
+    std::string hint;
+    if (hints <= 0) return hint;
+    switch (arithType) {
+        case ADDITION:
+            giveHintsForIntAddition(numbersIntQsAs, hints, hint, terms);
+            break;
+        case SUBTRACTION:
+            giveHintsForIntSubtraction(numbersIntQsAs, hints, hint, terms);
+            break;
+        case MULTIPLICATION:
+            giveHintsForIntMultiplication(numbersIntQsAs, hints, hint, terms);
+            break;
+        case DIVISION:
+            giveHintsForIntDivision(numbersIntQsAs, hints, hint, terms);
+            break;
+        default:
+            break;
+    }
+    return hint;
+}
+
+std::vector<std::string> UxaIntArithTeach::giveHintLines(const Problem& problem, int hints) {
+    std::vector<int> numbers(static_cast<std::size_t>(MAX_TERMS + 2), 0);
+    std::copy(problem.operands.begin(), problem.operands.end(), numbers.begin());
+    const std::string hint =
+        giveHintsForIntProblem(numbers.data(), problem.operation, hints, problem.terms());
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < hint.size()) {
+        const std::size_t end = std::min(hint.find('\n', start), hint.size());
+        if (end > start) lines.push_back(hint.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
 void UxaIntArithTeach::checkProgress(int& numberAnswered, int& numberCorrect, bool& quit,

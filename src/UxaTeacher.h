@@ -3,6 +3,9 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
+
+struct Problem;
 
 // The teacher: instruction texts, drawing and wording of problems with their worked
 // hints, praise and encouragement, and the end-of-round report. Only checkProgress
@@ -37,6 +40,12 @@ public:
                                         int r1r, std::string& s, std::string sss,
                                         std::string& save);
     void giveHintsForIntDivision(int* numbersIntQsAs, int hints, std::string& s, int terms = 2);
+    // The whole hint that askIntQuestion shows for the problem of terms operands of type
+    // arithType (1 to 4) in the array: "" in hint mode 0, for an unknown type, or when the
+    // problem has none.
+    std::string giveHintsForIntProblem(int* numbersIntQsAs, int arithType, int hints, int terms);
+    // The same hint for a problem, as its lines without line ends, blank lines left out.
+    std::vector<std::string> giveHintLines(const Problem& problem, int hints);
 
     // One draw each; the text is "\n", the message, "\n".
     std::string giveRandomCorrectResponse();

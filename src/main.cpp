@@ -11,6 +11,7 @@
 #include "ConsoleStreams.h"
 #include "LessonRecorder.h"
 #include "PracticeRecord.h"
+#include "Problem.h"
 #include "ProgressReport.h"
 #include "ReviewPlan.h"
 #include "UxaArithClassroom.h"
@@ -18,17 +19,39 @@
 
 namespace {
 
-// The command line has checked every setting, so the sheet is always written.
-bool writeWorksheetFor(const CommandLine& line, std::ostream& out) {
+// The one way the program speaks of a failure: "uxa: THING: reason" on standard error.
+void complain(const std::string& thing, const std::string& reason) {
+    std::cerr << "uxa: " << thing << ": " << reason << std::endl;
+}
+
+// The command line has checked every setting, so the sheet is always made.
+int writeWorksheetFor(const CommandLine& line, std::ostream& out) {
     const LessonPresets& presets = line.presets;
     WorksheetSettings sheet;
     sheet.count = line.worksheetProblems;
     sheet.level = presets.level.value_or(1);
-    sheet.type = presets.type.value_or(5);
-    sheet.terms = presets.terms.value_or(2);
-    sheet.hints = presets.hints.value_or(2);
+    sheet.type = presets.type.value_or(MIXED);
+    sheet.terms = presets.terms.value_or(MIN_TERMS);
+    sheet.hints = presets.hints.value_or(MAX_HINTS);
     sheet.seed = line.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));  // shown on the sheet
-    return writeWorksheet(sheet, out);
+    const Expected<std::string> text = worksheet(sheet);
+    if (!text) {
+        complain("--worksheet", text.reason());
+        return 2;
+    }
+    out << *text;
+    return 0;
+}
+
+int writeReportFor(const CommandLine& line, std::ostream& out) {
+    const Expected<std::string> text = progressReport(
+        line.reportPath, environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii);
+    if (!text) {
+        complain(line.reportPath, text.reason());
+        return 2;
+    }
+    out << *text;
+    return 0;
 }
 
 // Runs a lesson, or a review first when asked, keeping the practice record if one is
@@ -42,11 +65,10 @@ int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
     const bool review = line.action == ProgramAction::Review;
     const std::string& path = review ? line.reviewPath : line.recordPath;
     if (review) {
-        std::string error;
         const std::int64_t today = LocalDays().dayOf(std::time(nullptr));
-        std::optional<ReviewPlan> plan = planReview(path, today, error);
+        Expected<ReviewPlan> plan = planReview(path, today);
         if (!plan) {
-            std::cerr << "uxa: " << path << ": " << error << std::endl;
+            complain(path, plan.reason());
             return 2;
         }
         if (plan->due.empty()) {
@@ -61,10 +83,10 @@ int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
     if (!path.empty()) {
         const std::string error = record.open(path);
         if (!error.empty()) {
-            std::cerr << "uxa: " << path << ": " << error << std::endl;
+            complain(path, error);
             return 2;
         }
-        recorder.emplace(record, path, std::cerr);
+        recorder.emplace(record, [&path](const std::string& reason) { complain(path, reason); });
         classroom.setObserver(&*recorder);
     }
     classroom.runClassroom();
@@ -74,11 +96,11 @@ int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
 // 1, with one line on standard error, when a console stream failed.
 int streamStatus(const FdInputBuf& inBuf, const FdOutputBuf& outBuf) {
     if (outBuf.error() != 0) {
-        std::cerr << "uxa: write error: " << std::strerror(outBuf.error()) << std::endl;
+        complain("write error", std::strerror(outBuf.error()));
         return 1;
     }
     if (inBuf.error() != 0) {
-        std::cerr << "uxa: read error: " << std::strerror(inBuf.error()) << std::endl;
+        complain("read error", std::strerror(inBuf.error()));
         return 1;
     }
     return 0;
@@ -87,10 +109,10 @@ int streamStatus(const FdInputBuf& inBuf, const FdOutputBuf& outBuf) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    std::string error;
-    const std::optional<CommandLine> line = parseCommandLine(argc, argv, error);
+    const Expected<CommandLine> line = parseCommandLine(argc, argv);
     if (!line) {
-        std::cerr << "uxa: " << error << "\nTry 'uxa --help' for more information." << std::endl;
+        std::cerr << "uxa: " << line.reason() << "\nTry 'uxa --help' for more information."
+                  << std::endl;
         return 2;
     }
 
@@ -107,11 +129,10 @@ int main(int argc, char* argv[]) {
             out << versionText();
             break;
         case ProgramAction::Worksheet:
-            status = writeWorksheetFor(*line, out) ? 0 : 2;
+            status = writeWorksheetFor(*line, out);
             break;
         case ProgramAction::Report:
-            status = writeProgressReport(line->reportPath, out, std::cerr,
-                                         environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii);
+            status = writeReportFor(*line, out);
             break;
         case ProgramAction::Lesson:
         case ProgramAction::Review:

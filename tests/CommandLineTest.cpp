@@ -15,7 +15,12 @@ std::optional<CommandLine> parse(std::initializer_list<const char*> words, std::
     std::vector<char*> argv;
     for (std::string& word : storage) argv.push_back(word.data());
     argv.push_back(nullptr);
-    return parseCommandLine(static_cast<int>(storage.size()), argv.data(), error);
+    Expected<CommandLine> line = parseCommandLine(static_cast<int>(storage.size()), argv.data());
+    if (!line) {
+        error = line.reason();
+        return std::nullopt;
+    }
+    return *line;
 }
 
 }  // namespace

@@ -28,11 +28,15 @@ struct ReadBack {
 
 ReadBack readBack(const std::string& path) {
     ReadBack back;
-    RecordReader reader(path);
+    Expected<RecordReader> reader = RecordReader::open(path);
+    if (!reader) {
+        back.error = reader.reason();
+        return back;
+    }
     RecordLine line;
-    while (reader.next(line)) back.lines.push_back(line);
-    back.error = reader.error();
-    back.skipped = reader.skipped();
+    while (reader->next(line)) back.lines.push_back(line);
+    back.error = reader->status().reason();
+    back.skipped = reader->skipped();
     return back;
 }
 
@@ -44,14 +48,15 @@ RecordLine makeLine(std::int64_t time, int round, int question, int attempt, con
     line.round = round;
     line.question = question;
     line.attempt = attempt;
-    line.operation = operation;
-    line.terms = terms;
     line.level = level;
     line.hints = hints;
-    line.problem = problem;
-    line.answer = answer;
+    // The cells as the tutor writes them; a row that can't be one is a fault of the table.
+    if (!Problem::readRecord(problem, operationNamed(operation), line.problem) ||
+        line.problem.terms() != terms || line.problem.answerText() != answer) {
+        ADD_FAILURE() << "not a problem of the tutor: " << problem;
+    }
     line.given = given;
-    line.result = result;
+    line.result = outcomeNamed(result).value_or(AnswerOutcome::Right);
     line.tenths = tenths;
     return line;
 }
@@ -90,12 +95,12 @@ TEST(PracticeRecordTest, LinesAreWrittenAsShownAndReadBackFieldByField) {
         EXPECT_EQ(back.round, c.line.round) << text;
         EXPECT_EQ(back.question, c.line.question) << text;
         EXPECT_EQ(back.attempt, c.line.attempt) << text;
-        EXPECT_EQ(back.operation, c.line.operation) << text;
-        EXPECT_EQ(back.terms, c.line.terms) << text;
+        EXPECT_EQ(back.problem.operation, c.line.problem.operation) << text;
+        EXPECT_EQ(back.problem.terms(), c.line.problem.terms()) << text;
         EXPECT_EQ(back.level, c.line.level) << text;
         EXPECT_EQ(back.hints, c.line.hints) << text;
         EXPECT_EQ(back.problem, c.line.problem) << text;
-        EXPECT_EQ(back.answer, c.line.answer) << text;
+        EXPECT_EQ(back.problem.answerText(), c.line.problem.answerText()) << text;
         EXPECT_EQ(back.given, c.line.given) << text;
         EXPECT_EQ(back.result, c.line.result) << text;
         EXPECT_EQ(back.tenths, c.line.tenths) << text;
@@ -197,6 +202,12 @@ TEST(PracticeRecordTest, MalformedLinesAreRefused) {
         {std::string(p) + "addition,2,2,1,47 + 38,85,85 0,wrong,4.2", "pair for an addition"},
         {std::string(p) + "division,2,2,1,17 / 5,3 2,3,wrong,4.2", "division given one number"},
         {std::string(p) + "division,2,2,1,17 / 5,3 2,3 2 1,wrong,4.2", "division given three"},
+        {std::string(p) + "subtraction,5,2,1,1 - 32768 - 32768 - 32768 - 1697,-100000,,skip,4.2",
+         "answer the skip value"},
+        {std::string(p) + "addition,2,2,1,47 + 38,85,-1000000,wrong,4.2", "given the stop value"},
+        {std::string(p) + "addition,2,2,1,47 + 38,85,-100000,wrong,4.2", "given the skip value"},
+        {std::string(p) + "division,2,2,1,17 / 5,3 2,-1000000 2,wrong,4.2",
+         "quotient given as the stop value"},
         {std::string(p) + "addition,2,2,1,47 + 38,85,85,Right,4.2", "capital result"},
         {std::string(p) + "addition,2,2,1,47 + 38,85,85,maybe,4.2", "unknown result"},
         {std::string(p) + "addition,2,2,1,47 + 38,85,85,right,4", "seconds without tenths"},
@@ -276,7 +287,7 @@ TEST(PracticeRecordTest, LinesAcrossReadBlocksComeWhole) {
     EXPECT_EQ(back.skipped, 0u);
     ASSERT_EQ(back.lines.size(), static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        ASSERT_EQ(back.lines[static_cast<std::size_t>(i)].problem,
+        ASSERT_EQ(back.lines[static_cast<std::size_t>(i)].problem.recordText(),
                   std::to_string(1 + i % 32768) + " + 1");
     }
 }

@@ -43,19 +43,17 @@ class ScopedEnv {
 };
 
 struct Report {
-    int status;
+    bool made;
     std::string out;
-    std::string err;
+    std::string reason;  // why there is no report
 };
 
 class ProgressReportTest : public ::testing::Test {
   protected:
     Report report(const std::string& content, BarStyle bars = BarStyle::Ascii) {
         writeFile(path(), content);
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = writeProgressReport(path(), out, err, bars);
-        return {status, out.str(), err.str()};
+        const Expected<std::string> text = progressReport(path(), bars);
+        return {static_cast<bool>(text), text ? *text : "", text.reason()};
     }
     std::string path() const { return dir_.file("record.csv"); }
 
@@ -124,8 +122,8 @@ const std::string SMALL_RECORD =
 
 TEST_F(ProgressReportTest, TotalsCountRoundsQuestionsDaysAndTime) {
     const Report r = report(SMALL_RECORD);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.made);
+    EXPECT_EQ(r.reason, "");
     EXPECT_EQ(tokensOf(lineStarting(r.out, "Rounds:")), (std::vector<std::string>{"Rounds:", "4"}));
     EXPECT_EQ(tokensOf(lineStarting(r.out, "Questions:")),
               (std::vector<std::string>{"Questions:", "11"}));
@@ -366,33 +364,30 @@ TEST_F(ProgressReportTest, NoLineIsWiderThanEightyColumns) {
     }
 }
 
-TEST_F(ProgressReportTest, EmptyRecordsSaySoAndErrorsGiveStatusTwo) {
+TEST_F(ProgressReportTest, EmptyRecordsSaySoAndErrorsGiveTheReason) {
     struct Case {
         std::string content;
-        int status;
+        bool made;
         std::string out;
-        std::string err;  // after "uxa: PATH: "
+        std::string reason;
     };
     const Case cases[] = {
-        {HEADER, 0, "No answers recorded yet.\n", ""},
-        {"", 0, "No answers recorded yet.\n", ""},
-        {HEADER + "junk\n" + std::string(10000, 'x'), 0,
+        {HEADER, true, "No answers recorded yet.\n", ""},
+        {"", true, "No answers recorded yet.\n", ""},
+        {HEADER + "junk\n" + std::string(10000, 'x'), true,
          "No answers recorded yet.\n\n2 lines skipped.\n", ""},
-        {"name,age\nAda,7\n", 2, "", "not a practice record"},
+        {"name,age\nAda,7\n", false, "", "not a practice record"},
     };
     for (const Case& c : cases) {
         const Report r = report(c.content);
-        EXPECT_EQ(r.status, c.status) << c.content.substr(0, 20);
+        EXPECT_EQ(r.made, c.made) << c.content.substr(0, 20);
         EXPECT_EQ(r.out, c.out) << c.content.substr(0, 20);
-        EXPECT_EQ(r.err, c.err.empty() ? "" : "uxa: " + path() + ": " + c.err + "\n");
+        EXPECT_EQ(r.reason, c.reason) << c.content.substr(0, 20);
     }
 
-    std::ostringstream out;
-    std::ostringstream err;
-    const std::string missing = path() + ".missing";
-    EXPECT_EQ(writeProgressReport(missing, out, err, BarStyle::Ascii), 2);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "uxa: " + missing + ": " + std::strerror(ENOENT) + "\n");
+    const Expected<std::string> missing = progressReport(path() + ".missing", BarStyle::Ascii);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.reason(), std::strerror(ENOENT));
 }
 
 TEST(EnvironmentUsesUtf8Test, FollowsTheLocaleNamedByTheEnvironment) {

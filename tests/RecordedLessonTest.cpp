@@ -28,11 +28,13 @@ const std::string HEADER = std::string(RECORD_HEADER) + "\n";
 
 std::vector<RecordLine> linesOf(const std::string& path, std::uint64_t* skipped = nullptr) {
     std::vector<RecordLine> lines;
-    RecordReader reader(path);
+    Expected<RecordReader> reader = RecordReader::open(path);
+    EXPECT_TRUE(reader) << path << ": " << reader.reason();
+    if (!reader) return lines;
     RecordLine line;
-    while (reader.next(line)) lines.push_back(line);
-    EXPECT_EQ(reader.error(), "") << path;
-    if (skipped != nullptr) *skipped = reader.skipped();
+    while (reader->next(line)) lines.push_back(line);
+    EXPECT_EQ(reader->status().reason(), "") << path;
+    if (skipped != nullptr) *skipped = reader->skipped();
     return lines;
 }
 
@@ -53,8 +55,8 @@ TEST(RecordedLessonTest, EveryAnswerBecomesOneLineFieldByField) {
     const std::string path = dir.file("anna.csv");
     PracticeRecord record;
     ASSERT_EQ(record.open(path), "");
-    std::ostringstream err;
-    LessonRecorder recorder(record, path, err);
+    std::string warnings;
+    LessonRecorder recorder(record, [&](const std::string& reason) { warnings += reason + "\n"; });
 
     SimulatedStudent student;
     student.observer = &recorder;
@@ -70,7 +72,7 @@ TEST(RecordedLessonTest, EveryAnswerBecomesOneLineFieldByField) {
     const auto before = clock();
     student.play(21);
     const auto after = clock();
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(warnings, "");
 
     const std::vector<RecordLine> lines = linesOf(path);
     ASSERT_EQ(lines.size(), student.questions.size());
@@ -84,17 +86,17 @@ TEST(RecordedLessonTest, EveryAnswerBecomesOneLineFieldByField) {
         EXPECT_LE(line.time, after) << i;
         EXPECT_EQ(line.question, q.number) << i;
         EXPECT_EQ(line.attempt, attempt) << i;
-        EXPECT_EQ(line.problem, problemOf(q)) << i;
-        EXPECT_EQ(line.answer, answerOf(q)) << i;
-        EXPECT_EQ(line.terms, static_cast<int>(q.operands.size())) << i;
+        EXPECT_EQ(line.problem.recordText(), problemOf(q)) << i;
+        EXPECT_EQ(line.problem.answerText(), answerOf(q)) << i;
+        EXPECT_EQ(line.problem.terms(), static_cast<int>(q.operands.size())) << i;
         const int op = q.op == '+' ? 0 : q.op == '-' ? 1 : q.op == 'X' ? 2 : 3;
-        EXPECT_EQ(line.operation, names[op]) << i;
+        EXPECT_EQ(operationName(line.problem.operation), names[op]) << i;
         if (line.round == 1) {
             EXPECT_EQ(line.level, 6) << i;
             EXPECT_EQ(line.hints, 2) << i;
         } else {
             EXPECT_EQ(line.level, 2) << i;
-            EXPECT_EQ(line.operation, "division") << i;
+            EXPECT_EQ(operationName(line.problem.operation), "division") << i;
         }
         EXPECT_LT(line.tenths, 100) << i;  // the student answers at once
     }
@@ -102,26 +104,24 @@ TEST(RecordedLessonTest, EveryAnswerBecomesOneLineFieldByField) {
     const std::vector<std::string> results = {"wrong", "wrong", "right", "skip", "wrong",
                                               "skip"};
     for (std::size_t i = 0; i < results.size(); ++i) {
-        EXPECT_EQ(lines[i].result, results[i]) << i;
+        EXPECT_EQ(outcomeName(lines[i].result), results[i]) << i;
         if (results[i] == "skip") {
             EXPECT_EQ(lines[i].given, "") << i;
         } else if (results[i] == "right") {
-            EXPECT_EQ(lines[i].given, lines[i].answer) << i;
+            EXPECT_EQ(lines[i].given, lines[i].problem.answerText()) << i;
         } else {
-            EXPECT_NE(lines[i].given, lines[i].answer) << i;
+            EXPECT_NE(lines[i].given, lines[i].problem.answerText()) << i;
         }
     }
-    EXPECT_EQ(lines.back().result, "right");
+    EXPECT_EQ(lines.back().result, AnswerOutcome::Right);
     EXPECT_EQ(lines.back().round, 2);
     EXPECT_EQ(lines.front().round, 1);
 
     // The report reads the same figures back: two rounds of ten questions.
-    std::ostringstream report;
-    std::ostringstream reportErr;
-    EXPECT_EQ(writeProgressReport(path, report, reportErr, BarStyle::Ascii), 0);
-    EXPECT_NE(report.str().find("Questions:       20\n"), std::string::npos) << report.str();
-    EXPECT_NE(report.str().find("Rounds:          2\n"), std::string::npos) << report.str();
-    EXPECT_EQ(reportErr.str(), "");
+    const Expected<std::string> report = progressReport(path, BarStyle::Ascii);
+    ASSERT_TRUE(report) << report.reason();
+    EXPECT_NE(report->find("Questions:       20\n"), std::string::npos) << *report;
+    EXPECT_NE(report->find("Rounds:          2\n"), std::string::npos) << *report;
 }
 
 TEST(RecordedLessonTest, TheRealTutorRecordsRefusesAndReports) {
@@ -140,8 +140,8 @@ TEST(RecordedLessonTest, TheRealTutorRecordsRefusesAndReports) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     const std::vector<RecordLine> lines = linesOf(path);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].result, "skip");
-    EXPECT_EQ(lines[3].result, "stop");
+    EXPECT_EQ(lines[0].result, AnswerOutcome::Skip);
+    EXPECT_EQ(lines[3].result, AnswerOutcome::Stop);
     // The same lesson without a record prints the same dialogue.
     EXPECT_EQ(runUxa({"-l2", "-t1", "-n2", "-H0", "-s3"}, answers.path).out, run.out);
 
@@ -229,10 +229,10 @@ TEST(RecordedLessonTest, AKilledTutorAndTwoTutorsAtOnceLeaveOnlyWholeLines) {
     // 600 skips each, recorded beside the lesson.
     const std::size_t expected = 2 * 600;
     const auto written = [&] {
-        RecordReader reader(path);
+        Expected<RecordReader> reader = RecordReader::open(path);
         RecordLine line;
         std::size_t count = 0;
-        while (reader.next(line)) ++count;
+        while (reader && reader->next(line)) ++count;
         return count;
     };
     for (int i = 0; i < 200 && written() < expected; ++i) {

@@ -14,7 +14,7 @@ public:
     void problemShown() override { ++shown; }
     void answerJudged(const JudgedAnswer& judged) override {
         answers.push_back(judged);
-        operands.emplace_back(judged.numbers, judged.numbers + judged.terms);
+        operands.push_back(judged.problem.operands);
     }
     int shown = 0;
     std::vector<JudgedAnswer> answers;
@@ -22,9 +22,9 @@ public:
 };
 
 const std::vector<ReviewProblem> PROBLEMS = {
-    {1, 5, {47, 38}},
-    {4, 12, {100, 3, 2}},
-    {2, 3, {20, 3, 4, 5}},
+    {*Problem::whole(ADDITION, {47, 38}), 5},
+    {*Problem::whole(DIVISION, {100, 3, 2}), 12},
+    {*Problem::whole(SUBTRACTION, {20, 3, 4, 5}), 3},
 };
 
 }  // namespace
@@ -58,12 +58,12 @@ TEST(ReviewRoundTest, PosesTheProblemsInOrderThenAnOrdinaryRound) {
 
     ASSERT_GE(notebook.answers.size(), 4u);
     const JudgedAnswer& second = notebook.answers[2];
-    EXPECT_EQ(second.operation, 4);
+    EXPECT_EQ(second.problem.operation, 4);
     EXPECT_EQ(second.level, 12);
-    EXPECT_EQ(second.terms, 3);
+    EXPECT_EQ(second.problem.terms(), 3);
     EXPECT_EQ(notebook.operands[2], (std::vector<int>{100, 3, 2}));
-    EXPECT_EQ(second.given, 16);
-    EXPECT_EQ(second.givenRemainder, 4);
+    EXPECT_EQ(second.given.value, 16);
+    EXPECT_EQ(second.given.remainder, 4);
     EXPECT_EQ(second.outcome, AnswerOutcome::Right);
     EXPECT_EQ(notebook.answers[1].attempt, 2);
     EXPECT_EQ(notebook.answers[3].outcome, AnswerOutcome::Skip);

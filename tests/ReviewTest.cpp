@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::int64_t DAY = 86400;
 
-struct Answer {
+struct Recorded {
     std::int64_t daysAgo;
     std::int64_t secondsLater;  // keeps the answers of one day in order
     const char* operation;
@@ -28,26 +28,23 @@ struct Answer {
 };
 
 // A record of the answers, each dated that many days before now.
-std::string recordOf(const std::vector<Answer>& answers, std::int64_t now) {
+std::string recordOf(const std::vector<Recorded>& answers, std::int64_t now) {
     std::string text = std::string(RECORD_HEADER) + "\n";
-    for (const Answer& a : answers) {
+    for (const Recorded& a : answers) {
         RecordLine line;
         line.time = now - a.daysAgo * DAY + a.secondsLater;
         line.round = 1;
         line.question = 1;
         line.attempt = a.attempt;
-        line.operation = a.operation;
-        line.problem = a.problem;
-        line.terms = 1;
-        for (const char* c = a.problem; *c != '\0'; ++c) line.terms += *c == ' ' ? 1 : 0;
-        line.terms = (line.terms + 1) / 2;
+        EXPECT_TRUE(Problem::readRecord(a.problem, operationNamed(a.operation), line.problem))
+            << a.problem;
+        EXPECT_EQ(line.problem.answerText(), a.answer) << a.problem;
         line.level = a.level;
         line.hints = 0;
-        line.answer = a.answer;
         line.given = a.given;
-        line.result = std::string(a.given).empty() ? "skip"
-                      : std::string(a.given) == a.answer ? "right"
-                                                          : "wrong";
+        line.result = std::string(a.given).empty()       ? AnswerOutcome::Skip
+                      : std::string(a.given) == a.answer ? AnswerOutcome::Right
+                                                          : AnswerOutcome::Wrong;
         line.tenths = 31;
         text += formatRecordLine(line);
     }
@@ -68,7 +65,7 @@ std::int64_t noonToday() {
 const std::int64_t NOON = noonToday();
 
 // Missed on several days; the comment says why each is, or is not, due.
-const std::vector<Answer> HISTORY = {
+const std::vector<Recorded> HISTORY = {
     {5, 0, "division", 12, "100 / 3 / 2", "16 4", "16 3", 1},     // due, missed once, oldest
     {5, 10, "addition", 4, "9 + 9", "18", "17", 1},               // due: one later day only
     {4, 0, "addition", 4, "9 + 9", "18", "18", 1},
@@ -94,9 +91,8 @@ TEST(ReviewTest, DueProblemsMostOftenMissedFirstThenTheOldest) {
     TempDir dir;
     const std::string path = dir.file("record.csv");
     writeFile(path, recordOf(HISTORY, NOON) + "torn,line\n");
-    std::string error;
-    const std::optional<ReviewPlan> plan = planReview(path, LocalDays().dayOf(NOON), error);
-    ASSERT_TRUE(plan) << error;
+    const Expected<ReviewPlan> plan = planReview(path, LocalDays().dayOf(NOON));
+    ASSERT_TRUE(plan) << plan.reason();
     struct Due {
         int operation;
         int level;
@@ -107,9 +103,9 @@ TEST(ReviewTest, DueProblemsMostOftenMissedFirstThenTheOldest) {
     };
     ASSERT_EQ(plan->due.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(plan->due[i].operation, expected[i].operation) << i;
+        EXPECT_EQ(plan->due[i].problem.operation, expected[i].operation) << i;
         EXPECT_EQ(plan->due[i].level, expected[i].level) << i;
-        EXPECT_EQ(plan->due[i].operands, expected[i].operands) << i;
+        EXPECT_EQ(plan->due[i].problem.operands, expected[i].operands) << i;
     }
     EXPECT_EQ(plan->skipped, 1u);
     EXPECT_FALSE(plan->nextDue);
@@ -119,7 +115,7 @@ TEST(ReviewTest, NothingDueSaysWhenTheNextFallsDue) {
     TempDir dir;
     const std::int64_t today = LocalDays().dayOf(NOON);
     struct Case {
-        std::vector<Answer> answers;
+        std::vector<Recorded> answers;
         std::string text;
     };
     const Case cases[] = {
@@ -131,16 +127,15 @@ TEST(ReviewTest, NothingDueSaysWhenTheNextFallsDue) {
     for (const Case& c : cases) {
         const std::string path = dir.file("record.csv");
         writeFile(path, recordOf(c.answers, NOON));
-        std::string error;
-        const std::optional<ReviewPlan> plan = planReview(path, today, error);
-        ASSERT_TRUE(plan) << error;
+        const Expected<ReviewPlan> plan = planReview(path, today);
+        ASSERT_TRUE(plan) << plan.reason();
         EXPECT_TRUE(plan->due.empty()) << c.text;
         EXPECT_EQ(nothingDueText(*plan), c.text);
     }
     writeFile(dir.file("notes.txt"), "not a record\n");
-    std::string error;
-    EXPECT_FALSE(planReview(dir.file("notes.txt"), today, error));
-    EXPECT_EQ(error, "not a practice record");
+    const Expected<ReviewPlan> refused = planReview(dir.file("notes.txt"), today);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason(), "not a practice record");
 }
 
 TEST(ReviewTest, TheTutorPosesTheDueProblemsAndRecordsTheOutcomes) {
@@ -174,8 +169,11 @@ TEST(ReviewTest, TheTutorPosesTheDueProblemsAndRecordsTheOutcomes) {
     for (std::size_t end; (end = added.find('\n', start)) != std::string::npos; start = end + 1) {
         ASSERT_TRUE(parseRecordLine(std::string_view(added).substr(start, end - start), line))
             << added;
-        results.push_back(line.problem + " " + line.operation + " " + std::to_string(line.terms) +
-                          " " + std::to_string(line.level) + " " + line.result);
+        results.push_back(line.problem.recordText() + " " +
+                          std::string(operationName(line.problem.operation)) + " " +
+                          std::to_string(line.problem.terms()) + " " +
+                          std::to_string(line.level) + " " +
+                          std::string(outcomeName(line.result)));
     }
     const std::vector<std::string> expected = {
         "47 + 38 addition 2 5 right",         "100 / 3 / 2 division 3 12 right",

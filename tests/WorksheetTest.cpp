@@ -28,9 +28,9 @@ std::string describe(const WorksheetSettings& s) {
 }
 
 std::string sheetFor(const WorksheetSettings& settings) {
-    std::ostringstream out;
-    writeWorksheet(settings, out);
-    return out.str();
+    const Expected<std::string> sheet = worksheet(settings);
+    EXPECT_TRUE(sheet) << describe(settings) << ": " << sheet.reason();
+    return sheet ? *sheet : "";
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -384,12 +384,11 @@ TEST(WorksheetTest, SettingsOutOfRangeAreRefusedAndWriteNothing) {
         {"hints 3", with([](WorksheetSettings& s) { s.hints = 3; })},
     };
     for (const Case& c : cases) {
-        std::ostringstream out;
-        EXPECT_FALSE(writeWorksheet(c.settings, out)) << c.what;
-        EXPECT_EQ(out.str(), "") << c.what;
+        const Expected<std::string> sheet = worksheet(c.settings);
+        EXPECT_FALSE(sheet) << c.what;
+        EXPECT_NE(sheet.reason(), "") << c.what;
     }
-    std::ostringstream out;
-    EXPECT_TRUE(writeWorksheet(settingsOf(100, 1000000, 5, 10, 2, 1), out));
+    EXPECT_TRUE(worksheet(settingsOf(100, 1000000, 5, 10, 2, 1)));
 }
 
 }  // namespace

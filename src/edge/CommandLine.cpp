@@ -1,10 +1,13 @@
 #include "CommandLine.h"
 
+#include "Problem.h"
+#include "UxaTeachingParameters.h"
 #include "Worksheet.h"
 
 #include <getopt.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <cstdint>
@@ -13,22 +16,31 @@
 
 namespace {
 
-constexpr const char* LEVEL_VALUES = "a whole number from 1 to 1000000";
-constexpr const char* TYPE_VALUES =
-    "1 to 5, or addition, subtraction, multiplication, division, mixed";
-constexpr const char* TERMS_VALUES = "a whole number from 2 to 10";
-constexpr const char* HINTS_VALUES = "0 to 2, or none, standard, extra";
-constexpr const char* SEED_VALUES = "a whole number from 0 to 4294967295";
-constexpr const char* WORKSHEET_VALUES = "a whole number of problems from 1 to 100";
-constexpr const char* FILE_VALUES = "the name of a practice record file";
+// What each option accepts, in the words of its error message.
+const std::string LEVEL_VALUES = "a whole number from " +
+                                 std::to_string(UxaArithTeachParams().getMinLevel()) + " to " +
+                                 std::to_string(UxaArithTeachParams().getMaxIntLevel());
+const std::string TYPE_VALUES = [] {
+    std::string text = "1 to " + std::to_string(TYPE_NAMES.size()) + ", or ";
+    for (std::size_t i = 0; i < TYPE_NAMES.size(); ++i) {
+        text += (i > 0 ? ", " : "") + std::string(TYPE_NAMES[i]);
+    }
+    return text;
+}();
+const std::string TERMS_VALUES =
+    "a whole number from " + std::to_string(MIN_TERMS) + " to " + std::to_string(MAX_TERMS);
+const std::string HINTS_VALUES = std::to_string(MIN_HINTS) + " to " + std::to_string(MAX_HINTS) +
+                                 ", or none, standard, extra";
+const std::string SEED_VALUES = "a whole number from 0 to 4294967295";
+const std::string WORKSHEET_VALUES =
+    "a whole number of problems from 1 to " + std::to_string(MAX_WORKSHEET_PROBLEMS);
+const std::string FILE_VALUES = "the name of a practice record file";
 // Long-only options take values beyond any letter.
 constexpr int WORKSHEET = 1000;
 constexpr int REPORT = 1001;
 constexpr int REVIEW = 1002;
 
-constexpr const char* TYPE_NAMES[] = {"addition", "subtraction", "multiplication", "division",
-                                      "mixed"};
-constexpr const char* HINT_NAMES[] = {"none", "standard", "extra"};
+constexpr std::array<std::string_view, MAX_HINTS + 1> HINT_NAMES = {"none", "standard", "extra"};
 
 const option LONG_OPTIONS[] = {
     {"level", required_argument, nullptr, 'l'}, {"type", required_argument, nullptr, 't'},
@@ -50,7 +62,7 @@ std::string nameOf(int letter) {
 }
 
 // What the option with this letter accepts as its value.
-const char* acceptedBy(int letter) {
+const std::string& acceptedBy(int letter) {
     switch (letter) {
         case 'l':
             return LEVEL_VALUES;
@@ -84,7 +96,7 @@ std::optional<Number> wholeNumber(std::string_view text, Number low, Number high
 // A number low..high, or one of names standing for low, low + 1, ...
 template <std::size_t N>
 std::optional<int> numberOrName(std::string_view text, int low, int high,
-                                const char* const (&names)[N]) {
+                                const std::array<std::string_view, N>& names) {
     for (std::size_t i = 0; i < N; ++i) {
         if (text == names[i]) return low + static_cast<int>(i);
     }
@@ -104,7 +116,8 @@ std::optional<int> misfit(int mode, const std::vector<int>& given) {
 
 }  // namespace
 
-std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string& error) {
+Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
+    const UxaArithTeachParams params;
     CommandLine line;
     bool help = false;
     bool version = false;
@@ -117,28 +130,28 @@ std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string&
         const std::string_view value = optarg != nullptr ? optarg : "";
         given.push_back(letter);
         const auto refuse = [&]() {
-            error = "invalid value '" + std::string(value) + "' for " + nameOf(letter) +
-                    ": expected " + acceptedBy(letter);
-            return std::nullopt;
+            return Failure{"invalid value '" + std::string(value) + "' for " + nameOf(letter) +
+                           ": expected " + acceptedBy(letter)};
         };
         switch (letter) {
             case 'l':
-                if (!(line.presets.level = wholeNumber<int>(value, 1, 1000000))) {
+                if (!(line.presets.level = wholeNumber<int>(value, params.getMinLevel(),
+                                                            params.getMaxIntLevel()))) {
                     return refuse();
                 }
                 break;
             case 't':
-                if (!(line.presets.type = numberOrName(value, 1, 5, TYPE_NAMES))) {
+                if (!(line.presets.type = numberOrName(value, ADDITION, MIXED, TYPE_NAMES))) {
                     return refuse();
                 }
                 break;
             case 'n':
-                if (!(line.presets.terms = wholeNumber<int>(value, 2, 10))) {
+                if (!(line.presets.terms = wholeNumber<int>(value, MIN_TERMS, MAX_TERMS))) {
                     return refuse();
                 }
                 break;
             case 'H':
-                if (!(line.presets.hints = numberOrName(value, 0, 2, HINT_NAMES))) {
+                if (!(line.presets.hints = numberOrName(value, MIN_HINTS, MAX_HINTS, HINT_NAMES))) {
                     return refuse();
                 }
                 break;
@@ -171,25 +184,25 @@ std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string&
                 version = true;
                 break;
             case ':':
-                error = "option '" + nameOf(optopt) + "' needs a value: " + acceptedBy(optopt);
-                return std::nullopt;
+                return Failure{"option '" + nameOf(optopt) + "' needs a value: " +
+                               acceptedBy(optopt)};
             default: {
                 // getopt_long leaves the offending word just before optind.
                 const std::string word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
                 if (word.rfind("--", 0) == 0 && optopt != 0) {
-                    error = "option '" + nameOf(optopt) + "' takes no value";
-                } else if (word.rfind("--", 0) == 0) {
-                    error = "unknown or ambiguous option '" + word.substr(0, word.find('=')) + "'";
-                } else {
-                    error = std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+                    return Failure{"option '" + nameOf(optopt) + "' takes no value"};
                 }
-                return std::nullopt;
+                if (word.rfind("--", 0) == 0) {
+                    return Failure{"unknown or ambiguous option '" +
+                                   word.substr(0, word.find('=')) + "'"};
+                }
+                return Failure{std::string("unknown option '-") + static_cast<char>(optopt) + "'"};
             }
         }
     }
     if (optind < argc) {
-        error = "unexpected argument '" + std::string(argv[optind]) + "': uxa takes options only";
-        return std::nullopt;
+        return Failure{"unexpected argument '" + std::string(argv[optind]) +
+                       "': uxa takes options only"};
     }
     // Help and version answer at once, whatever else was asked.
     if (help) {
@@ -204,17 +217,16 @@ std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string&
     for (const int letter : given) {
         if (letter != WORKSHEET && letter != REPORT && letter != REVIEW) continue;
         if (mode != 0 && mode != letter) {
-            error = "options '" + nameOf(mode) + "' and '" + nameOf(letter) +
-                    "' cannot be used together";
-            return std::nullopt;
+            return Failure{"options '" + nameOf(mode) + "' and '" + nameOf(letter) +
+                           "' cannot be used together"};
         }
         mode = letter;
     }
     if (mode == 0) return line;
     if (const std::optional<int> unfit = misfit(mode, given)) {
-        error = "option '" + nameOf(*unfit) + "' cannot be used with '" + nameOf(mode) + "'";
-        if (mode == REVIEW) error += ": each problem brings its own settings and record";
-        return std::nullopt;
+        std::string why = "option '" + nameOf(*unfit) + "' cannot be used with '" + nameOf(mode) + "'";
+        if (mode == REVIEW) why += ": each problem brings its own settings and record";
+        return Failure{why};
     }
     line.action = mode == WORKSHEET ? ProgramAction::Worksheet
                   : mode == REPORT  ? ProgramAction::Report

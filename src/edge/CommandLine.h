@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Expected.h"
 #include "UxaArithClassroom.h"
 
 // What the command line asks the program to do.
@@ -22,9 +23,9 @@ struct CommandLine {
 // Parses the options with getopt_long; a later option overrides an earlier one.
 // --worksheet, --report and --review exclude each other and the options that mean
 // nothing to them (--report takes no other option; --review only --hints and --seed).
-// On bad usage returns nothing and sets error to one line (without the program name)
-// naming the option and what it accepts. Restarts getopt, so it may be called again.
-std::optional<CommandLine> parseCommandLine(int argc, char* argv[], std::string& error);
+// On bad usage gives the reason in one line (without the program name), naming the
+// option and what it accepts. Restarts getopt, so it may be called again.
+Expected<CommandLine> parseCommandLine(int argc, char* argv[]);
 
 // The text of --help and of --version, each ending in a line end.
 std::string usageText();

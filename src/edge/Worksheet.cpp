@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Problem.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
 #include "UxaTeachingParameters.h"
@@ -14,57 +15,28 @@
 namespace {
 
 constexpr std::size_t PAGE_WIDTH = 80;
-constexpr int DIVISION = 4;
-constexpr int MAX_HINTS = 2;
 constexpr std::size_t PROBLEM_CONTINUATION = 4;  // beyond the number column
 constexpr std::size_t HINT_INDENT = 4;
 constexpr std::size_t HINT_CONTINUATION = 6;
-const std::array<const char*, 5> TYPE_NAMES = {"addition", "subtraction", "multiplication",
-                                               "division", "mixed"};
-const std::array<const char*, 4> OPERATORS = {" + ", " - ", " X ", " / "};
-
-// One problem as drawn: its operator type (1 to 4), operands, answer slots and hint lines.
-struct Problem {
-    int type = 0;
-    std::vector<int> operands;
-    int answer = 0;
-    int remainder = 0;
+// One problem as drawn, with the lines of its hint.
+struct SheetProblem {
+    Problem problem;
     std::vector<std::string> hint;
 };
 
 bool withinRange(const WorksheetSettings& settings) {
     const UxaArithTeachParams params;
-    const UxaIntArithTeachData data;
     return settings.count >= 1 && settings.count <= MAX_WORKSHEET_PROBLEMS &&
            settings.level >= params.getMinLevel() && settings.level <= params.getMaxIntLevel() &&
            settings.type >= params.getMinArithTypes() &&
-           settings.type <= params.getMaxArithTypes() &&
-           settings.terms >= data.getMinIntArithTerms() &&
-           settings.terms <= data.getMaxIntArithTerms() && settings.hints >= 0 &&
+           settings.type <= params.getMaxArithTypes() && settings.terms >= MIN_TERMS &&
+           settings.terms <= MAX_TERMS && settings.hints >= MIN_HINTS &&
            settings.hints <= MAX_HINTS;
-}
-
-// The non-empty lines between the question line and the answer prompt: the hint
-// exactly as the tutor shows it, less the blank lines.
-std::vector<std::string> hintLines(const std::string& question) {
-    const std::string asked = "? : \n";
-    const std::size_t askedAt = question.find(asked, question.find("# What is "));
-    const std::size_t promptAt = question.rfind("\nAnswer = : ");
-    std::vector<std::string> lines;
-    if (askedAt == std::string::npos || promptAt == std::string::npos) return lines;
-    std::size_t start = askedAt + asked.size();
-    while (start < promptAt) {
-        std::size_t end = question.find('\n', start);
-        if (end == std::string::npos || end > promptAt) end = promptAt;
-        if (end > start) lines.push_back(question.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // Draws the problems on a problem array set up as the classroom sets it up, through
 // the teacher's own operations, so the tutor's caps and redraws hold here too.
-std::vector<Problem> drawProblems(const WorksheetSettings& settings) {
+std::vector<SheetProblem> drawProblems(const WorksheetSettings& settings) {
     const UxaArithTeachParams params;
     const bool mixed = settings.type == params.getMaxArithTypes();
     const int terms = settings.terms;
@@ -77,20 +49,18 @@ std::vector<Problem> drawProblems(const WorksheetSettings& settings) {
     UxaIntArithTeach teacher{};
 
     std::srand(settings.seed);
-    std::vector<Problem> problems;
+    std::vector<SheetProblem> problems;
     for (int n = 0; n < settings.count; ++n) {
-        Problem problem;
-        problem.type = settings.type;
-        const std::string question =
-            mixed ? teacher.giveRandomIntQuestion(numbers, settings.level, problem.type,
-                                                  settings.hints, 1, terms)
-                  : teacher.giveNewIntQuestion(numbers, settings.level, problem.type,
-                                               settings.hints, 1, terms);
-        problem.operands.assign(numbers, numbers + terms);
-        problem.answer = numbers[terms];
-        if (problem.type == DIVISION) problem.remainder = numbers[terms + 1];
-        problem.hint = hintLines(question);
-        problems.push_back(std::move(problem));
+        int type = settings.type;
+        if (mixed) {
+            teacher.giveRandomIntQuestion(numbers, settings.level, type, settings.hints, 1, terms);
+        } else {
+            teacher.giveNewIntQuestion(numbers, settings.level, type, settings.hints, 1, terms);
+        }
+        SheetProblem drawn;
+        drawn.problem = Problem::posed(type, numbers, terms);
+        drawn.hint = teacher.giveHintLines(drawn.problem, settings.hints);
+        problems.push_back(std::move(drawn));
     }
     return problems;
 }
@@ -144,17 +114,18 @@ std::vector<std::string> beforeOperators(const std::string& line) {
 // The problem as the student sees it, cut before each operator; the space for the
 // answer stays whole.
 std::vector<std::string> problemPieces(const Problem& problem) {
+    const std::string sign(OPERATOR_TEXTS[static_cast<std::size_t>(problem.operation - 1)]);
     std::vector<std::string> pieces{std::to_string(problem.operands[0])};
     for (std::size_t i = 1; i < problem.operands.size(); ++i) {
-        pieces.push_back(OPERATORS[problem.type - 1] + std::to_string(problem.operands[i]));
+        pieces.push_back(sign + std::to_string(problem.operands[i]));
     }
-    pieces.emplace_back(problem.type == DIVISION ? " = ______ remainder ______" : " = ______");
+    pieces.emplace_back(problem.isDivision() ? " = ______ remainder ______" : " = ______");
     return pieces;
 }
 
 std::string answerText(const Problem& problem) {
-    std::string text = std::to_string(problem.answer);
-    if (problem.type == DIVISION) text += " remainder " + std::to_string(problem.remainder);
+    std::string text = std::to_string(problem.answer.value);
+    if (problem.isDivision()) text += " remainder " + std::to_string(problem.answer.remainder);
     return text;
 }
 
@@ -169,32 +140,32 @@ std::string numberLabel(int number, int count) {
 // as its number: in words the widest title would pass 80 columns.
 std::string title(const WorksheetSettings& settings) {
     return "Uxa worksheet: level " + std::to_string(settings.level) + ", " +
-           TYPE_NAMES[settings.type - 1] + ", " + std::to_string(settings.terms) +
+           std::string(TYPE_NAMES[static_cast<std::size_t>(settings.type - 1)]) + ", " + std::to_string(settings.terms) +
            " terms, hints " + std::to_string(settings.hints) + ", seed " +
            std::to_string(settings.seed) + "\n";
 }
 
 }  // namespace
 
-bool writeWorksheet(const WorksheetSettings& settings, std::ostream& out) {
-    if (!withinRange(settings)) return false;
-    const std::vector<Problem> problems = drawProblems(settings);
+Expected<std::string> worksheet(const WorksheetSettings& settings) {
+    if (!withinRange(settings)) return Failure{"a worksheet setting is out of its range"};
+    const std::vector<SheetProblem> problems = drawProblems(settings);
 
     std::string sheet = title(settings);
     sheet += "Name: ____________   Date: ____________\n\n";
     for (int n = 1; n <= settings.count; ++n) {
         const std::string label = numberLabel(n, settings.count);
-        sheet += fill(problemPieces(problems[n - 1]), label, label.size() + PROBLEM_CONTINUATION);
+        sheet += fill(problemPieces(problems[n - 1].problem), label,
+                      label.size() + PROBLEM_CONTINUATION);
     }
     sheet += "\fAnswers\n\n";
     const std::string hintLead(HINT_INDENT, ' ');
     for (int n = 1; n <= settings.count; ++n) {
-        const Problem& problem = problems[n - 1];
-        sheet += numberLabel(n, settings.count) + answerText(problem) + "\n";
-        for (const std::string& line : problem.hint) {
+        const SheetProblem& drawn = problems[n - 1];
+        sheet += numberLabel(n, settings.count) + answerText(drawn.problem) + "\n";
+        for (const std::string& line : drawn.hint) {
             sheet += fill(beforeOperators(line), hintLead, HINT_CONTINUATION);
         }
     }
-    out << sheet;
-    return true;
+    return sheet;
 }

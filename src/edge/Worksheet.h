@@ -1,7 +1,9 @@
 #ifndef UXA_WORKSHEET_H
 #define UXA_WORKSHEET_H
 
-#include <ostream>
+#include <string>
+
+#include "Expected.h"
 
 // The most problems one worksheet holds; the command line accepts 1 to this many.
 constexpr int MAX_WORKSHEET_PROBLEMS = 100;
@@ -18,10 +20,10 @@ struct WorksheetSettings {
     unsigned int seed = 0;
 };
 
-// Writes a printable page of count problems, drawn as the tutor draws them after
+// A printable page of count problems, drawn as the tutor draws them after
 // std::srand(seed), then a form feed and the answer key with the tutor's hints.
 // Every line fits 80 columns. Reseeds the shared generator and leaves it after the
-// last draw. False, with nothing written, when a setting is out of its range.
-bool writeWorksheet(const WorksheetSettings& settings, std::ostream& out);
+// last draw. The reason instead when a setting is out of its range.
+Expected<std::string> worksheet(const WorksheetSettings& settings);
 
 #endif

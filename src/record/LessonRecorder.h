@@ -2,19 +2,21 @@
 #define UXA_LESSON_RECORDER_H
 
 #include <chrono>
-#include <ostream>
+#include <functional>
 #include <string>
 
 #include "PracticeRecord.h"
 #include "UxaArithClassroom.h"
 
 // Keeps the practice record of a lesson: every judged answer, skip and stop becomes
-// one line of the record, appended before the tutor's reply is printed. A failed write
-// is reported once on err ("uxa: FILE: reason") and the lesson goes on without it.
+// one line of the record, appended before the tutor's reply is printed. The first
+// write that fails is handed to warn with its reason; the lesson goes on without it.
 class LessonRecorder : public LessonObserver {
 public:
-    LessonRecorder(PracticeRecord& record, std::string path, std::ostream& err)
-        : record_(record), path_(std::move(path)), err_(err) {}
+    using Warning = std::function<void(const std::string& reason)>;
+
+    LessonRecorder(PracticeRecord& record, Warning warn)
+        : record_(record), warn_(std::move(warn)) {}
 
     void problemShown() override;
     void answerJudged(const JudgedAnswer& judged) override;
@@ -24,10 +26,9 @@ public:
 
 private:
     PracticeRecord& record_;
-    std::string path_;
-    std::ostream& err_;
+    Warning warn_;
     std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
-    bool reported_ = false;
+    bool warned_ = false;
 };
 
 #endif

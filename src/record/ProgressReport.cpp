@@ -11,14 +11,12 @@
 #include <ctime>
 #include <limits>
 #include <map>
-#include <ostream>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "CivilDate.h"
-#include "PracticeRecord.h"
 #include "RecordReader.h"
 #include "UxaTeachingParameters.h"
 
@@ -32,28 +30,6 @@ constexpr std::size_t WIDTH = 80;
 // Right answers faster than a minute, the usual ones, are counted in an array; the
 // rest in a map, so a few slow answers don't make every group's array large.
 constexpr int HISTOGRAM_TENTHS = 600;
-
-// The reader lets only the four names through, so a letter or two tells them apart.
-int operationIndex(std::string_view operation) {
-    switch (operation[0]) {
-        case 'a':
-            return 0;
-        case 's':
-            return 1;
-        case 'm':
-            return 2;
-        default:
-            return 3;
-    }
-}
-
-enum class Result { Right, Wrong, Skip, Stop };
-
-Result resultOf(std::string_view result) {
-    if (result[0] == 'r') return Result::Right;
-    if (result[0] == 'w') return Result::Wrong;
-    return result[1] == 'k' ? Result::Skip : Result::Stop;
-}
 
 // What the table shows for one operation at one level.
 struct Group {
@@ -108,7 +84,7 @@ struct Tally {
     std::uint64_t tenths = 0;
     std::int64_t firstTime = std::numeric_limits<std::int64_t>::max();
     std::int64_t lastTime = std::numeric_limits<std::int64_t>::min();
-    std::map<std::pair<int, int>, Group> groups;  // by operation index, then level
+    std::map<std::pair<int, int>, Group> groups;  // by operation, then level
     std::map<std::int64_t, Day> days;
     std::unordered_map<std::string, std::uint64_t> missed;
     std::string missedKey;
@@ -123,31 +99,30 @@ struct Tally {
     std::int64_t cachedDay = std::numeric_limits<std::int64_t>::min();
     Day* cachedDayTally = nullptr;
 
-    void add(const RecordView& line) {
+    void add(const RecordLine& line) {
         ++lines;
         if (lastWasStop || line.round != lastRound || line.question < lastQuestion) ++rounds;
         lastRound = line.round;
         lastQuestion = line.question;
-        lastWasStop = resultOf(line.result) == Result::Stop;
+        lastWasStop = line.result == AnswerOutcome::Stop;
         tenths += static_cast<std::uint64_t>(line.tenths);
         firstTime = std::min(firstTime, line.time);
         lastTime = std::max(lastTime, line.time);
 
         // Lines of one lesson share a group and a day: look the maps up only on a change.
-        const std::pair<int, int> key{operationIndex(line.operation), line.level};
+        const std::pair<int, int> key{line.problem.operation, line.level};
         if (cachedGroup == nullptr || key != cachedKey) {
             cachedKey = key;
             cachedGroup = &groups[key];
         }
         Group& group = *cachedGroup;
-        const Result result = resultOf(line.result);
-        const bool right = result == Result::Right;
-        const bool judged = right || result == Result::Wrong;
+        const AnswerOutcome result = line.result;
+        const bool right = result == AnswerOutcome::Right;
+        const bool judged = right || result == AnswerOutcome::Wrong;
         if (right) group.addRight(line.tenths);
-        if (result == Result::Skip) ++group.skips;
-        if (result == Result::Wrong || result == Result::Skip) {
-            // The key's room is reused, so only a problem missed for the first time allocates.
-            missedKey.assign(line.problem);
+        if (result == AnswerOutcome::Skip) ++group.skips;
+        if (result == AnswerOutcome::Wrong || result == AnswerOutcome::Skip) {
+            missedKey = line.problem.recordText();
             const auto found = missed.find(missedKey);
             if (found != missed.end()) {
                 ++found->second;
@@ -239,7 +214,8 @@ void writeTable(const Tally& tally, std::string& text) {
         const int median = group.medianTenths();
         const std::string time =
             group.rights > 0 ? format("%d.%d s", median / 10, median % 10) : "-";
-        text += format("%-14s %7d %9llu %11s %6llu %12s\n", OPERATION_NAMES[key.first], key.second,
+        text += format("%-14s %7d %9llu %11s %6llu %12s\n",
+                       std::string(operationName(key.first)).c_str(), key.second,
                        wide(group.questions), share.c_str(), wide(group.skips), time.c_str());
     }
 }
@@ -309,7 +285,7 @@ void writeAdvice(const Tally& tally, std::string& text) {
         return;
     }
     text += format("Practise next: %s, level %d (%llu%% right at the first attempt).\n",
-                   OPERATION_NAMES[weakest->first.first], weakest->first.second,
+                   std::string(operationName(weakest->first.first)).c_str(), weakest->first.second,
                    percent(group.rightFirst, group.questions));
 }
 
@@ -331,16 +307,13 @@ bool environmentUsesUtf8() {
     return utf8;
 }
 
-int writeProgressReport(const std::string& path, std::ostream& out, std::ostream& err,
-                        BarStyle bars) {
-    RecordReader reader(path);
+Expected<std::string> progressReport(const std::string& path, BarStyle bars) {
+    Expected<RecordReader> reader = RecordReader::open(path);
+    if (!reader) return Failure{reader.reason()};
     Tally tally;
-    RecordView line;
-    while (reader.next(line)) tally.add(line);
-    if (!reader.error().empty()) {
-        err << "uxa: " << path << ": " << reader.error() << "\n";
-        return 2;
-    }
+    RecordLine line;
+    while (reader->next(line)) tally.add(line);
+    if (const Status read = reader->status(); !read) return Failure{read.reason()};
 
     std::string text;
     if (tally.lines == 0) {
@@ -352,10 +325,9 @@ int writeProgressReport(const std::string& path, std::ostream& out, std::ostream
         writeMissed(tally, text);
         writeAdvice(tally, text);
     }
-    if (reader.skipped() > 0) {
-        text += format("\n%llu line%s skipped.\n", wide(reader.skipped()),
-                       reader.skipped() == 1 ? "" : "s");
+    const std::uint64_t skipped = reader->skipped();
+    if (skipped > 0) {
+        text += format("\n%llu line%s skipped.\n", wide(skipped), skipped == 1 ? "" : "s");
     }
-    out << text;
-    return 0;
+    return text;
 }

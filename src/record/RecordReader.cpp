@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -12,28 +13,37 @@ constexpr std::size_t READ_BLOCK = std::size_t{256} * 1024;
 
 }  // namespace
 
-RecordReader::RecordReader(const std::string& path) : block_(READ_BLOCK) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        error_ = std::strerror(errno);
-        return;
-    }
-    carried_.reserve(RECORD_MAX_LINE);
+RecordReader::RecordReader() : block_(READ_BLOCK) { carried_.reserve(RECORD_MAX_LINE); }
+
+RecordReader::RecordReader(RecordReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      error_(std::move(other.error_)),
+      skipped_(other.skipped_),
+      block_(std::move(other.block_)),
+      begin_(other.begin_),
+      end_(other.end_),
+      carried_(std::move(other.carried_)),
+      carriedGiven_(other.carriedGiven_),
+      overlong_(other.overlong_),
+      atEnd_(other.atEnd_) {}
+
+Expected<RecordReader> RecordReader::open(const std::string& path) {
+    RecordReader reader;
+    reader.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (reader.fd_ < 0) return Failure{std::strerror(errno)};
     std::string_view first;
-    const bool got = nextText(first);
-    if (!error_.empty()) return;
+    const bool got = reader.nextText(first);
+    if (!reader.error_.empty()) return Failure{reader.error_};
     // An overlong first line was counted as skipped: it cannot have been the header.
-    if (skipped_ > 0 || (got && first != RECORD_HEADER)) {
-        skipped_ = 0;
-        error_ = NOT_A_RECORD;
-    }
+    if (reader.skipped_ > 0 || (got && first != RECORD_HEADER)) return Failure{NOT_A_RECORD};
+    return reader;
 }
 
 RecordReader::~RecordReader() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool RecordReader::next(RecordView& line) {
+bool RecordReader::next(RecordLine& line) {
     if (!error_.empty()) return false;
     std::string_view text;
     while (nextText(text)) {
@@ -43,11 +53,9 @@ bool RecordReader::next(RecordView& line) {
     return false;
 }
 
-bool RecordReader::next(RecordLine& line) {
-    RecordView view;
-    if (!next(view)) return false;
-    copyView(view, line);
-    return true;
+Status RecordReader::status() const {
+    if (error_.empty()) return Done{};
+    return Failure{error_};
 }
 
 bool RecordReader::nextText(std::string_view& text) {

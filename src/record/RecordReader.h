@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Expected.h"
 #include "RecordLine.h"
 
 // Reads a record line by line in blocks, with memory bounded by the block and the
@@ -16,26 +17,27 @@ class RecordReader {
     // Lines longer than this many bytes are skipped as they are read.
     static constexpr std::size_t RECORD_MAX_LINE = 4096;
 
-    // Opens path and reads its first line. error() is then "" for a record (an empty
-    // file is one, with no lines), else the system's error text or "not a practice record".
-    explicit RecordReader(const std::string& path);
+    // Opens path and reads its first line: a record (an empty file is one, with no
+    // lines), or the reason it is none: the system's error text or NOT_A_RECORD.
+    static Expected<RecordReader> open(const std::string& path);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
-    RecordReader(RecordReader&&) = delete;
+    RecordReader(RecordReader&& other) noexcept;
     RecordReader& operator=(RecordReader&&) = delete;
 
-    // Gives the next line that reads. Lines that don't are counted in skipped(); a
-    // repeated header (records joined end to end) is passed over silently. False at the
-    // end of the file, or on a read error, which error() then names. A view's cells
-    // stay valid until the next call.
+    // Gives the next line that reads, reusing line's room. Lines that don't are counted
+    // in skipped(); a repeated header (records joined end to end) is passed over
+    // silently. False at the end of the file or on a read error, which status() names.
     bool next(RecordLine& line);
-    bool next(RecordView& line);
 
-    const std::string& error() const { return error_; }
+    // Done, or why the reading stopped before the end of the file.
+    Status status() const;
     std::uint64_t skipped() const { return skipped_; }
 
   private:
+    RecordReader();
+
     // The next line without its line end, in the block or in carried_. False at the end.
     bool nextText(std::string_view& text);
     bool fill();

@@ -1,12 +1,10 @@
 #include "ReviewPlan.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <unordered_map>
 
 #include "CivilDate.h"
-#include "PracticeRecord.h"
 #include "RecordReader.h"
 
 namespace {
@@ -24,44 +22,26 @@ struct MissedProblem {
     bool learnt = false;                        // right at once on two later days
 };
 
-// The operands of a problem as the record writes it: numbers between one-letter operators.
-std::vector<int> operandsOf(std::string_view problem) {
-    std::vector<int> operands;
-    while (!problem.empty()) {
-        int value = 0;
-        const auto [end, error] = std::from_chars(problem.data(), problem.data() + problem.size(), value);
-        if (error != std::errc()) break;
-        operands.push_back(value);
-        problem.remove_prefix(static_cast<std::size_t>(end - problem.data()));
-        problem.remove_prefix(std::min<std::size_t>(3, problem.size()));  // " + "
-    }
-    return operands;
-}
-
 }  // namespace
 
-std::optional<ReviewPlan> planReview(const std::string& path, std::int64_t today,
-                                     std::string& error) {
-    RecordReader reader(path);
-    if (!reader.error().empty()) {
-        error = reader.error();
-        return std::nullopt;
-    }
+Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
+    Expected<RecordReader> reader = RecordReader::open(path);
+    if (!reader) return Failure{reader.reason()};
     LocalDays days;
     std::unordered_map<std::string, MissedProblem> missed;
-    RecordView line;
-    while (reader.next(line)) {
-        if (line.result == "wrong") {
-            MissedProblem& problem = missed[std::string(line.problem)];
-            problem.operation = operationNumber(line.operation);
+    RecordLine line;
+    while (reader->next(line)) {
+        if (line.result == AnswerOutcome::Wrong) {
+            MissedProblem& problem = missed[line.problem.recordText()];
+            problem.operation = line.problem.operation;
             problem.level = line.level;
             ++problem.misses;
             problem.lastMissTime = line.time;
             problem.lastMissDay = days.dayOf(line.time);
             problem.firstRightDay.reset();
             problem.learnt = false;
-        } else if (line.result == "right" && line.attempt == 1) {
-            const auto found = missed.find(std::string(line.problem));
+        } else if (line.result == AnswerOutcome::Right && line.attempt == 1) {
+            const auto found = missed.find(line.problem.recordText());
             if (found == missed.end()) continue;
             MissedProblem& problem = found->second;
             const std::int64_t day = days.dayOf(line.time);
@@ -73,13 +53,10 @@ std::optional<ReviewPlan> planReview(const std::string& path, std::int64_t today
             }
         }
     }
-    if (!reader.error().empty()) {
-        error = reader.error();
-        return std::nullopt;
-    }
+    if (const Status read = reader->status(); !read) return Failure{read.reason()};
 
     ReviewPlan plan;
-    plan.skipped = reader.skipped();
+    plan.skipped = reader->skipped();
     std::vector<std::pair<const std::string*, const MissedProblem*>> due;
     for (const auto& [text, problem] : missed) {
         if (problem.learnt) continue;
@@ -98,7 +75,11 @@ std::optional<ReviewPlan> planReview(const std::string& path, std::int64_t today
     });
     if (due.size() > MAX_REVIEW) due.resize(MAX_REVIEW);
     for (const auto& [text, problem] : due) {
-        plan.due.push_back({problem->operation, problem->level, operandsOf(*text)});
+        // The key was written from a problem that read, so it reads back.
+        Problem again;
+        if (Problem::readRecord(*text, problem->operation, again)) {
+            plan.due.push_back({std::move(again), problem->level});
+        }
     }
     if (!plan.due.empty()) plan.nextDue.reset();
     return plan;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Expected.h"
 #include "UxaArithClassroom.h"
 
 // The problems of a practice record that are due for review, and when the next falls due.
@@ -20,10 +21,8 @@ struct ReviewPlan {
 // on the local day after it was answered wrong, and stays due until it has been
 // answered right at the first attempt on two different days after that miss. Due
 // problems are ordered by how often they were missed, then by the oldest last miss.
-// Returns nothing, with error set to the reason, when the file can't be read or is
-// not a record.
-std::optional<ReviewPlan> planReview(const std::string& path, std::int64_t today,
-                                     std::string& error);
+// The reason instead when the file can't be read or is not a record.
+Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today);
 
 // The one line said when plan has nothing due: when the next problem falls due, if any.
 std::string nothingDueText(const ReviewPlan& plan);
