@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "CivilDate.h"
@@ -27,7 +28,16 @@ bool writeWorksheetFor(const CommandLine& line, std::ostream& out) {
     sheet.type = presets.type.value_or(5);
     sheet.terms = presets.terms.value_or(2);
     sheet.hints = presets.hints.value_or(2);
-    sheet.seed = line.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));  // shown on the sheet
+    // Without --seed, one that differs from run to run, not the clock alone: a whole
+    // class's sheets are printed within the same second. Shown on the sheet.
+    sheet.seed = line.seed ? *line.seed : [] {
+        try {
+            return std::random_device{}();
+        } catch (const std::exception&) {  // no entropy source: the clock and the pid
+            return static_cast<unsigned int>(std::time(nullptr)) ^
+                   static_cast<unsigned int>(getpid()) * 2654435761u;
+        }
+    }();
     return writeWorksheet(sheet, out);
 }
 
