@@ -23,13 +23,6 @@ foreach(program IN LISTS programs)
 endforeach()
 file(REMOVE_RECURSE "${usr}/bin")
 
-# The changelog's newest entry names the version; a package must not contradict it.
-file(STRINGS "${CPACK_UXA_PACKAGING_DIR}/changelog" newest LIMIT_COUNT 1)
-if(NOT newest MATCHES "^${CPACK_PACKAGE_NAME} \\(${CPACK_PACKAGE_VERSION}\\) ")
-    message(FATAL_ERROR "packaging/changelog starts with \"${newest}\"; "
-                        "add an entry for version ${CPACK_PACKAGE_VERSION}")
-endif()
-
 file(MAKE_DIRECTORY "${doc}")
 file(COPY "${CPACK_UXA_PACKAGING_DIR}/copyright" DESTINATION "${doc}"
      FILE_PERMISSIONS ${file_mode})

@@ -32,9 +32,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-# Read by DebianStaging.cmake, which runs inside cpack where only CPACK_ names exist.
+# Read by DebianChangelog.cmake and DebianStaging.cmake, which run inside cpack where
+# only CPACK_ names exist.
 set(CPACK_UXA_PACKAGING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 set(CPACK_UXA_STRIP ${CMAKE_STRIP})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/DebianChangelog.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianStaging.cmake)
 
 include(CPack)

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "CivilDate.h"
@@ -33,7 +34,16 @@ int writeWorksheetFor(const CommandLine& line, std::ostream& out) {
     sheet.type = presets.type.value_or(MIXED);
     sheet.terms = presets.terms.value_or(MIN_TERMS);
     sheet.hints = presets.hints.value_or(MAX_HINTS);
-    sheet.seed = line.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));  // shown on the sheet
+    // Without --seed, one that differs from run to run, not the clock alone: a whole
+    // class's sheets are printed within the same second. Shown on the sheet.
+    sheet.seed = line.seed ? *line.seed : [] {
+        try {
+            return std::random_device{}();
+        } catch (const std::exception&) {  // no entropy source: the clock and the pid
+            return static_cast<unsigned int>(std::time(nullptr)) ^
+                   static_cast<unsigned int>(getpid()) * 2654435761u;
+        }
+    }();
     const Expected<std::string> text = worksheet(sheet);
     if (!text) {
         complain("--worksheet", text.reason());

@@ -235,15 +235,29 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
 }
 
 std::string usageText() {
+    const UxaArithTeachParams params;
+    const auto n = [](auto number) { return std::to_string(number); };
+    const auto type = [&](int t) {
+        return n(t) + " " + std::string(TYPE_NAMES[static_cast<std::size_t>(t - 1)]);
+    };
+    const auto hint = [&](int h) {
+        return n(h) + " " + std::string(HINT_NAMES[static_cast<std::size_t>(h)]);
+    };
     return "Usage: uxa [OPTION]...\n"
            "An arithmetic tutor for the console: it poses whole-number problems, judges\n"
            "the answers, shows worked hints and reports after every ten questions.\n"
            "\n"
-           "  -l, --level=N     difficulty level, 1 to 1000000 (numbers up to 10 x N)\n"
-           "  -t, --type=TYPE   problem type: 1 addition, 2 subtraction, 3 multiplication,\n"
-           "                    4 division, 5 mixed (the number or the word)\n"
-           "  -n, --terms=N     number of terms, 2 to 10\n"
-           "  -H, --hints=MODE  hints: 0 none, 1 standard, 2 extra (the number or the word)\n"
+           "  -l, --level=N     difficulty level, " + n(params.getMinLevel()) + " to " +
+           n(params.getMaxIntLevel()) + " (numbers from 1 to " + n(params.getLevelFactor()) +
+           " x N,\n"
+           "                    at most " + n(MAX_WHOLE_OPERAND) + ")\n"
+           "  -t, --type=TYPE   problem type: " + type(ADDITION) + ", " + type(SUBTRACTION) +
+           ", " + type(MULTIPLICATION) + ",\n"
+           "                    " + type(DIVISION) + ", " + type(MIXED) +
+           " (the number or the word)\n"
+           "  -n, --terms=N     number of terms, " + n(MIN_TERMS) + " to " + n(MAX_TERMS) + "\n"
+           "  -H, --hints=MODE  hints: " + hint(0) + ", " + hint(1) + ", " + hint(MAX_HINTS) +
+           " (the number or the word)\n"
            "  -s, --seed=N      draw the problems from seed N (0 to 4294967295), so the\n"
            "                    same seed and the same answers replay the same lesson\n"
            "  -r, --record=FILE append every answer to the practice record FILE (a CSV\n"
@@ -251,8 +265,10 @@ std::string usageText() {
            "      --report=FILE print a progress report of the practice record FILE\n"
            "      --review=FILE pose again the problems of FILE that are due for review,\n"
            "                    recording the answers into it; asks only for hints\n"
-           "      --worksheet=N print N problems (1 to 100) and an answer key, then exit;\n"
-           "                    --hints chooses the key (0 answers only, 2 the default)\n"
+           "      --worksheet=N print N problems (1 to " + n(MAX_WORKSHEET_PROBLEMS) +
+           ") and an answer key, then exit;\n"
+           "                    --hints chooses the key (0 answers only, " + n(MAX_HINTS) +
+           " the default)\n"
            "  -h, --help        show this help and exit\n"
            "  -V, --version     show the version and exit\n"
            "\n"
