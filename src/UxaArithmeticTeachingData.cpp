@@ -48,10 +48,11 @@ void UxaIntArithTeachData::setNumbersIntQsAsArray(int* numbersIntQsAsArrayTemp) 
     for (int i = 0; i < count; ++i) numbersIntQsAsArray[i] = numbersIntQsAsArrayTemp[i];
 }
 
-void UxaIntArithTeachData::doIntArithmetic(int* numbersIntQsAs, int arithType, int terms) {
-    int* a = numbersIntQsAs;
+// The parameters are named apart from the members they would hide.
+void UxaIntArithTeachData::doIntArithmetic(int* numbers, int type, int terms) {
+    int* a = numbers;
     if (terms < 1 || terms + numberOfAs > maxNumbersIntQsAs) return;
-    switch (arithType) {
+    switch (type) {
         case 1: {
             std::int64_t sum = 0;
             for (int i = 0; i < terms; ++i) sum = wrapToInt(sum + a[i]);
@@ -106,8 +107,8 @@ void UxaIntArithTeachData::getIntHintParamsX(int n, int& rw, int& rr, int X) {
     }
 }
 
-void UxaIntArithTeachData::getIntHintParamsX(int* numbersIntQsAs, int& r0w, int& r0r, int& r1w,
+void UxaIntArithTeachData::getIntHintParamsX(int* numbers, int& r0w, int& r0r, int& r1w,
                                              int& r1r, int X) {
-    getIntHintParamsX(numbersIntQsAs[0], r0w, r0r, X);
-    getIntHintParamsX(numbersIntQsAs[1], r1w, r1r, X);
+    getIntHintParamsX(numbers[0], r0w, r0r, X);
+    getIntHintParamsX(numbers[1], r1w, r1r, X);
 }

@@ -224,7 +224,8 @@ std::vector<std::string> UxaIntArithTeach::giveHintLines(const Problem& problem,
     return lines;
 }
 
-void UxaIntArithTeach::checkProgress(int& numberAnswered, int& numberCorrect, bool& quit,
+// The round's counters are the classroom's, handed in; the teacher's own stay as they are.
+void UxaIntArithTeach::checkProgress(int& roundAnswered, int& roundCorrect, bool& quit,
                                      std::istream& in, std::ostream& out) {
     const UxaArithTeachParams params;
     const double PASS_TO_NEXT_LEVEL = params.getPassToNextLevel();
@@ -235,7 +236,7 @@ void UxaIntArithTeach::checkProgress(int& numberAnswered, int& numberCorrect, bo
     const int STOP_PROGRAM = params.getStopProgram();
 
     const double percentage =
-        static_cast<double>(numberCorrect) / static_cast<double>(numberAnswered) * 100.0;
+        static_cast<double>(roundCorrect) / static_cast<double>(roundAnswered) * 100.0;
     char figure[64];
     std::snprintf(figure, sizeof figure, "%f", percentage);
     std::string report = REPORT_BANNER + "\n" + "Your results for this round are: \n" +
@@ -258,8 +259,8 @@ void UxaIntArithTeach::checkProgress(int& numberAnswered, int& numberCorrect, bo
 
     const std::string prompt = REPORT_BANNER + "\n" + "Please enter \n" + std::to_string(CONT) +
                                " to continue: or " + std::to_string(STOP_PROGRAM) + " to quit.\n";
-    numberCorrect = 0;
-    numberAnswered = 0;
+    roundCorrect = 0;
+    roundAnswered = 0;
     quit = false;
     int reply = 0;
     while (reply != CONT && reply != STOP_PROGRAM) {
