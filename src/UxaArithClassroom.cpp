@@ -58,7 +58,8 @@ void UxaIntArithClassroom::setUpClassroom() {
     skipQuestionClassrm = params.getSkipQuestion();
 }
 
-void UxaIntArithClassroom::setReviewProblems(std::vector<ReviewProblem> problems) {
+void UxaIntArithClassroom::setReviewProblems(std::vector<ReviewProblem> problems,
+                                             std::string opening) {
     const UxaArithTeachParams params;
     const auto unfit = [&](const ReviewProblem& review) {
         const Problem& problem = review.problem;
@@ -67,6 +68,7 @@ void UxaIntArithClassroom::setReviewProblems(std::vector<ReviewProblem> problems
     };
     problems.erase(std::remove_if(problems.begin(), problems.end(), unfit), problems.end());
     review_ = std::move(problems);
+    reviewOpening_ = std::move(opening);
 }
 
 bool UxaIntArithClassroom::readSetting(const char* prompt, int low, int high, int& value) {
@@ -242,6 +244,7 @@ void UxaIntArithClassroom::runClassroom() {
     for (;;) {
         // A review of given problems asks the hint mode alone; every other round asks all.
         const bool review = !review_.empty();
+        if (review) out << reviewOpening_;
         if (!(review ? settleHints(lesson) : settleSettings(lesson))) {
             out << std::endl;  // the input has ended: nobody is left to answer
             break;

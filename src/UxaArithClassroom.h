@@ -74,7 +74,8 @@ public:
     // Makes the first round a review of these problems, in order, ten at most: only the
     // hint mode is asked, and the round has as many questions as problems. Later rounds
     // are ordinary ones. A problem that the tutor could not have posed is left out.
-    void setReviewProblems(std::vector<ReviewProblem> problems);
+    // opening, if any, is printed when the review round starts, before the hint mode.
+    void setReviewProblems(std::vector<ReviewProblem> problems, std::string opening = "");
 
 private:
     struct Lesson;
@@ -142,6 +143,7 @@ private:
     int roundsStarted_ = 0;  // rounds of this run that reached their first question
     int attempt_ = 0;  // how often the problem on the board has been posed
     std::vector<ReviewProblem> review_;  // the first round's problems, when it is a review
+    std::string reviewOpening_;
 };
 
 #endif

@@ -82,10 +82,11 @@ int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
             return 2;
         }
         if (plan->due.empty()) {
-            out << nothingDueText(*plan);
+            out << leftOutText(*plan) << nothingDueText(*plan);
             return 0;
         }
-        classroom.setReviewProblems(std::move(plan->due));
+        out << leftOutText(*plan);
+        classroom.setReviewProblems(std::move(plan->due), openingText(*plan));
     }
 
     PracticeRecord record;

@@ -155,7 +155,11 @@ TEST_F(ProgressReportTest, ARoundEndsWhenItsNumberChangesItsQuestionsGoBackOrASt
         {at(1, 1, 1, "right") + at(2, 1, 1, "right") + at(3, 1, 1, "right"), "3", "round numbers"},
         {at(1, 1, 1, "right") + at(1, 2, 1, "right") + at(1, 1, 1, "right"), "2",
          "a new run after one that ended without a stop"},
-        {at(1, 1, 1, "stop") + at(1, 1, 1, "right"), "2", "a new run after a stop"},
+        {at(1, 1, 1, "right") + at(1, 2, 1, "stop") + at(1, 1, 1, "right"), "2",
+         "a new run after a stop"},
+        {at(1, 1, 1, "stop") + at(1, 1, 1, "right"), "1", "a stop at the first question is no round"},
+        {at(1, 1, 1, "skip") + at(1, 1, 1, "skip") + at(1, 1, 1, "stop") + at(1, 1, 1, "right"),
+         "1", "nor are skips alone"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tokensOf(lineStarting(report(HEADER + c.lines).out, "Rounds:")),
@@ -362,6 +366,21 @@ TEST_F(ProgressReportTest, NoLineIsWiderThanEightyColumns) {
         EXPECT_NE(out.find("Practise next: multiplication, level 1000000"), std::string::npos);
         for (const std::string& line : linesOf(out)) EXPECT_LE(codePoints(line), 80u) << line;
     }
+}
+
+TEST_F(ProgressReportTest, GroupsPastTheBoundAreLeftOutAndSaidSo) {
+    // One line for each of 100,002 levels: the table keeps the first 100,000 groups.
+    std::string record = HEADER;
+    for (int level = 1; level <= 100002; ++level) {
+        record += "2026-03-02T09:00:00Z,1,1,1,addition,2," + std::to_string(level) +
+                  ",0,1 + 1,2,2,right,1.0\n";
+    }
+    const Report r = report(record);
+    EXPECT_NE(r.out.find("Questions:       100002\n"), std::string::npos);
+    EXPECT_NE(r.out.find("addition        100000 "), std::string::npos);
+    EXPECT_EQ(r.out.find("addition        100001 "), std::string::npos);
+    EXPECT_NE(r.out.find("\n2 lines of groups past the first 100000 left out of the table.\n"),
+              std::string::npos);
 }
 
 TEST_F(ProgressReportTest, EmptyRecordsSaySoAndErrorsGiveTheReason) {

@@ -108,7 +108,21 @@ TEST(ReviewTest, DueProblemsMostOftenMissedFirstThenTheOldest) {
         EXPECT_EQ(plan->due[i].problem.operands, expected[i].operands) << i;
     }
     EXPECT_EQ(plan->skipped, 1u);
+    EXPECT_EQ(plan->dueCount, expected.size());
     EXPECT_FALSE(plan->nextDue);
+}
+
+TEST(ReviewTest, TheOpeningLineCountsTheDueProblems) {
+    const auto planOf = [](std::size_t posed, std::uint64_t due) {
+        ReviewPlan plan;
+        plan.due.resize(posed, ReviewProblem{*Problem::whole(ADDITION, {1, 1}), 1});
+        plan.dueCount = due;
+        return plan;
+    };
+    EXPECT_EQ(openingText(planOf(1, 1)), "Review of problems you missed: 1 is due.\n");
+    EXPECT_EQ(openingText(planOf(10, 10)), "Review of problems you missed: 10 are due.\n");
+    EXPECT_EQ(openingText(planOf(10, 14)),
+              "Review of problems you missed: 14 are due, 10 in this round.\n");
 }
 
 TEST(ReviewTest, NothingDueSaysWhenTheNextFallsDue) {
@@ -150,7 +164,8 @@ TEST(ReviewTest, TheTutorPosesTheDueProblemsAndRecordsTheOutcomes) {
     const UxaResult run = runUxa({"--review=" + path, "--hints=none", "--seed=1"}, answers.path);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    const char* order[] = {"# What is 47 + 38? : ", "# What is 100 / 3 / 2? : ",
+    const char* order[] = {"Review of problems you missed: 5 are due.\n",
+                           "# What is 47 + 38? : ", "# What is 100 / 3 / 2? : ",
                            "# What is 9 + 9? : ", "# What is 20 - 3 - 4? : ", "# What is 8 + 8? : "};
     std::size_t at = 0;
     for (const char* question : order) {

@@ -27,9 +27,11 @@ constexpr int MISSED_SHOWN = 10;
 constexpr std::uint64_t QUESTIONS_FOR_ADVICE = 10;
 constexpr unsigned long long BAR_CELLS = 40;
 constexpr std::size_t WIDTH = 80;
-// Right answers faster than a minute, the usual ones, are counted in an array; the
-// rest in a map, so a few slow answers don't make every group's array large.
-constexpr int HISTOGRAM_TENTHS = 600;
+// Bounds that keep memory in step with what a real record holds, however a file was
+// made: past them, lines are left out of the table or the missed list, and the report
+// says how many.
+constexpr std::size_t MAX_GROUPS = 100000;
+constexpr std::size_t MAX_MISSED = 500000;
 
 // What the table shows for one operation at one level.
 struct Group {
@@ -37,27 +39,25 @@ struct Group {
     std::uint64_t rightFirst = 0;
     std::uint64_t skips = 0;
     std::uint64_t rights = 0;
-    std::vector<std::uint64_t> fastRights;  // count of right answers by tenths
-    std::map<int, std::uint64_t> slowRights;
+    // Right answers counted by tenths taken, in order of tenths: one entry for each time
+    // that occurs, so a group costs little more than the distinct times it holds.
+    std::vector<std::pair<int, std::uint64_t>> rightsByTenths;
 
     void addRight(int tenths) {
         ++rights;
-        if (tenths >= HISTOGRAM_TENTHS) {
-            ++slowRights[tenths];
-            return;
+        const auto at = std::lower_bound(
+            rightsByTenths.begin(), rightsByTenths.end(), tenths,
+            [](const std::pair<int, std::uint64_t>& entry, int t) { return entry.first < t; });
+        if (at != rightsByTenths.end() && at->first == tenths) {
+            ++at->second;
+        } else {
+            rightsByTenths.insert(at, {tenths, 1});
         }
-        const auto at = static_cast<std::size_t>(tenths);
-        if (at >= fastRights.size()) fastRights.resize(at + 1);
-        ++fastRights[at];
     }
 
     // The tenths of the right answer at position rank (from 0) in order of time taken.
     int rightAt(std::uint64_t rank) const {
-        for (std::size_t tenths = 0; tenths < fastRights.size(); ++tenths) {
-            if (rank < fastRights[tenths]) return static_cast<int>(tenths);
-            rank -= fastRights[tenths];
-        }
-        for (const auto& [tenths, count] : slowRights) {
+        for (const auto& [tenths, count] : rightsByTenths) {
             if (rank < count) return tenths;
             rank -= count;
         }
@@ -85,13 +85,16 @@ struct Tally {
     std::int64_t firstTime = std::numeric_limits<std::int64_t>::max();
     std::int64_t lastTime = std::numeric_limits<std::int64_t>::min();
     std::map<std::pair<int, int>, Group> groups;  // by operation, then level
-    std::map<std::int64_t, Day> days;
+    std::map<std::int64_t, Day> days;             // the latest DAYS_SHOWN only
     std::unordered_map<std::string, std::uint64_t> missed;
     std::string missedKey;
+    std::uint64_t linesPastGroups = 0;  // lines of groups beyond MAX_GROUPS
+    std::uint64_t missesPastMissed = 0;  // misses of problems beyond MAX_MISSED
 
     int lastRound = 0;
     int lastQuestion = 0;
     bool lastWasStop = true;
+    bool roundCounted = false;  // a round counts once something in it was answered
 
     LocalDays localDays;
     std::pair<int, int> cachedKey{-1, -1};
@@ -99,9 +102,23 @@ struct Tally {
     std::int64_t cachedDay = std::numeric_limits<std::int64_t>::min();
     Day* cachedDayTally = nullptr;
 
+    void addMiss(const Problem& problem) {
+        missedKey = problem.recordText();
+        const auto found = missed.find(missedKey);
+        if (found != missed.end()) {
+            ++found->second;
+        } else if (missed.size() < MAX_MISSED) {
+            missed.emplace(missedKey, 1);
+        } else {
+            ++missesPastMissed;
+        }
+    }
+
     void add(const RecordLine& line) {
         ++lines;
-        if (lastWasStop || line.round != lastRound || line.question < lastQuestion) ++rounds;
+        if (lastWasStop || line.round != lastRound || line.question < lastQuestion) {
+            roundCounted = false;
+        }
         lastRound = line.round;
         lastQuestion = line.question;
         lastWasStop = line.result == AnswerOutcome::Stop;
@@ -110,26 +127,33 @@ struct Tally {
         lastTime = std::max(lastTime, line.time);
 
         // Lines of one lesson share a group and a day: look the maps up only on a change.
-        const std::pair<int, int> key{line.problem.operation, line.level};
-        if (cachedGroup == nullptr || key != cachedKey) {
-            cachedKey = key;
-            cachedGroup = &groups[key];
-        }
-        Group& group = *cachedGroup;
         const AnswerOutcome result = line.result;
         const bool right = result == AnswerOutcome::Right;
         const bool judged = right || result == AnswerOutcome::Wrong;
-        if (right) group.addRight(line.tenths);
-        if (result == AnswerOutcome::Skip) ++group.skips;
-        if (result == AnswerOutcome::Wrong || result == AnswerOutcome::Skip) {
-            missedKey = line.problem.recordText();
-            const auto found = missed.find(missedKey);
-            if (found != missed.end()) {
-                ++found->second;
+        if (judged && !roundCounted) {
+            roundCounted = true;
+            ++rounds;
+        }
+
+        // Lines of one lesson share a group and a day: look the maps up only on a change.
+        const std::pair<int, int> key{line.problem.operation, line.level};
+        if (cachedGroup == nullptr || key != cachedKey) {
+            cachedKey = key;
+            const auto found = groups.find(key);
+            if (found != groups.end()) {
+                cachedGroup = &found->second;
+            } else if (groups.size() < MAX_GROUPS) {
+                cachedGroup = &groups[key];
             } else {
-                missed.emplace(missedKey, 1);
+                cachedGroup = nullptr;
             }
         }
+        Group dropped;  // stands in for a group beyond the bound
+        if (cachedGroup == nullptr) ++linesPastGroups;
+        Group& group = cachedGroup != nullptr ? *cachedGroup : dropped;
+        if (right) group.addRight(line.tenths);
+        if (result == AnswerOutcome::Skip) ++group.skips;
+        if (result == AnswerOutcome::Wrong || result == AnswerOutcome::Skip) addMiss(line.problem);
         if (!judged || line.attempt != 1) return;
         ++questions;
         ++group.questions;
@@ -142,6 +166,11 @@ struct Tally {
         if (right) {
             ++group.rightFirst;
             ++cachedDayTally->rightFirst;
+        }
+        // Only the latest days are shown: an earlier one can never come back among them.
+        if (days.size() > static_cast<std::size_t>(DAYS_SHOWN)) {
+            if (days.begin()->first == cachedDay) cachedDayTally = nullptr;
+            days.erase(days.begin());
         }
     }
 };
@@ -324,6 +353,16 @@ Expected<std::string> progressReport(const std::string& path, BarStyle bars) {
         writeDays(tally, bars, text);
         writeMissed(tally, text);
         writeAdvice(tally, text);
+    }
+    if (tally.linesPastGroups > 0) {
+        text += format("\n%llu line%s of groups past the first %zu left out of the table.\n",
+                       wide(tally.linesPastGroups), tally.linesPastGroups == 1 ? "" : "s",
+                       MAX_GROUPS);
+    }
+    if (tally.missesPastMissed > 0) {
+        text += format("\n%llu miss%s of problems past the first %zu left out of the list.\n",
+                       wide(tally.missesPastMissed), tally.missesPastMissed == 1 ? "" : "es",
+                       MAX_MISSED);
     }
     const std::uint64_t skipped = reader->skipped();
     if (skipped > 0) {

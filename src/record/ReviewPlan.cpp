@@ -10,6 +10,9 @@
 namespace {
 
 constexpr std::size_t MAX_REVIEW = 10;  // one round
+// Missed problems followed at most, so that memory stays in step with a real record
+// however a file was made; misses of further problems are counted, not followed.
+constexpr std::size_t MAX_MISSED = 500000;
 
 // What the record says of one problem that has been missed.
 struct MissedProblem {
@@ -29,10 +32,20 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
     if (!reader) return Failure{reader.reason()};
     LocalDays days;
     std::unordered_map<std::string, MissedProblem> missed;
+    std::uint64_t missesLeftOut = 0;
     RecordLine line;
     while (reader->next(line)) {
         if (line.result == AnswerOutcome::Wrong) {
-            MissedProblem& problem = missed[line.problem.recordText()];
+            std::string key = line.problem.recordText();
+            auto found = missed.find(key);
+            if (found == missed.end()) {
+                if (missed.size() >= MAX_MISSED) {
+                    ++missesLeftOut;
+                    continue;
+                }
+                found = missed.emplace(std::move(key), MissedProblem{}).first;
+            }
+            MissedProblem& problem = found->second;
             problem.operation = line.problem.operation;
             problem.level = line.level;
             ++problem.misses;
@@ -57,6 +70,7 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
 
     ReviewPlan plan;
     plan.skipped = reader->skipped();
+    plan.missesLeftOut = missesLeftOut;
     std::vector<std::pair<const std::string*, const MissedProblem*>> due;
     for (const auto& [text, problem] : missed) {
         if (problem.learnt) continue;
@@ -66,14 +80,16 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
             plan.nextDue = problem.lastMissDay + 1;
         }
     }
-    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+    plan.dueCount = due.size();
+    const auto shown = static_cast<std::ptrdiff_t>(std::min(due.size(), MAX_REVIEW));
+    std::partial_sort(due.begin(), due.begin() + shown, due.end(), [](const auto& a, const auto& b) {
         if (a.second->misses != b.second->misses) return a.second->misses > b.second->misses;
         if (a.second->lastMissTime != b.second->lastMissTime) {
             return a.second->lastMissTime < b.second->lastMissTime;
         }
         return *a.first < *b.first;
     });
-    if (due.size() > MAX_REVIEW) due.resize(MAX_REVIEW);
+    due.resize(static_cast<std::size_t>(shown));
     for (const auto& [text, problem] : due) {
         // The key was written from a problem that read, so it reads back.
         Problem again;
@@ -89,4 +105,20 @@ std::string nothingDueText(const ReviewPlan& plan) {
     if (!plan.nextDue) return "Nothing to review: no missed problem is waiting.\n";
     return "Nothing to review today; the next problem falls due on " + formatDate(*plan.nextDue) +
            ".\n";
+}
+
+std::string openingText(const ReviewPlan& plan) {
+    const std::string due = std::to_string(plan.dueCount);
+    std::string text = "Review of problems you missed: " + due +
+                       (plan.dueCount == 1 ? " is due" : " are due");
+    if (plan.dueCount > plan.due.size()) {
+        text += ", " + std::to_string(plan.due.size()) + " in this round";
+    }
+    return text + ".\n";
+}
+
+std::string leftOutText(const ReviewPlan& plan) {
+    if (plan.missesLeftOut == 0) return "";
+    return std::to_string(plan.missesLeftOut) + " misses of problems past the first " +
+           std::to_string(MAX_MISSED) + " were left out of the review.\n";
 }
