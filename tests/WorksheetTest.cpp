@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -224,14 +225,18 @@ TEST(WorksheetTest, ProblemsAndHintsAreTheTutors) {
         int* numbers = data.getNumbersIntQsAsArray();
         UxaIntArithTeach teacher{};
         std::srand(s.seed);
+        std::set<std::pair<int, std::vector<int>>> before;  // a repeat is drawn again
         for (int n = 1; n <= s.count; ++n) {
             const std::string row = describe(s) + ", problem " + std::to_string(n);
             int type = s.type;
-            if (s.type == 5) {
-                teacher.giveRandomIntQuestion(numbers, s.level, type, 0, 1, s.terms);
-            } else {
-                teacher.giveNewIntQuestion(numbers, s.level, type, 0, 1, s.terms);
-            }
+            do {
+                type = s.type;
+                if (s.type == 5) {
+                    teacher.giveRandomIntQuestion(numbers, s.level, type, 0, 1, s.terms);
+                } else {
+                    teacher.giveNewIntQuestion(numbers, s.level, type, 0, 1, s.terms);
+                }
+            } while (!before.insert({type, std::vector<int>(numbers, numbers + s.terms)}).second);
             const SheetProblem& p = sheet.problems[n - 1];
             EXPECT_EQ(p.op, OPERATOR_OF_TYPE[type]) << row;
             EXPECT_EQ(p.operands, std::vector<std::int64_t>(numbers, numbers + s.terms)) << row;
@@ -279,6 +284,27 @@ TEST(WorksheetTest, FirstProblemIsTheClassroomsFirstQuestion) {
         const Sheet sheet = readSheet(sheetFor(s));
         ASSERT_FALSE(sheet.problems.empty()) << describe(s);
         EXPECT_EQ(sheet.problems[0].words, wordsOf(asked)) << describe(s);
+    }
+}
+
+TEST(WorksheetTest, ProblemsDifferWhereverTheSettingsHaveEnough) {
+    struct Case {
+        int count, level, type, terms;
+        std::size_t different;  // how many different problems the sheet must have
+    };
+    const Case cases[] = {
+        {100, 1, 2, 2, 100},  // every one of the 100 subtractions of 1 to 10
+        {100, 1, 1, 2, 100},
+        {30, 1, 5, 2, 30},
+        {100, 1, 4, 10, 10},  // all divisors 1: only ten problems exist
+    };
+    for (const Case& c : cases) {
+        const WorksheetSettings s = settingsOf(c.count, c.level, c.type, c.terms, 0, 5);
+        const Sheet sheet = readSheet(sheetFor(s));
+        ASSERT_EQ(sheet.problems.size(), static_cast<std::size_t>(c.count)) << describe(s);
+        std::set<std::vector<std::string>> different;
+        for (const SheetProblem& p : sheet.problems) different.insert(p.words);
+        EXPECT_EQ(different.size(), c.different) << describe(s);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@ constexpr std::size_t PAGE_WIDTH = 80;
 constexpr std::size_t PROBLEM_CONTINUATION = 4;  // beyond the number column
 constexpr std::size_t HINT_INDENT = 4;
 constexpr std::size_t HINT_CONTINUATION = 6;
+constexpr int MAX_DRAWS = 1000;  // for one problem that differs from those before it
 // One problem as drawn, with the lines of its hint.
 struct SheetProblem {
     Problem problem;
@@ -50,15 +52,23 @@ std::vector<SheetProblem> drawProblems(const WorksheetSettings& settings) {
 
     std::srand(settings.seed);
     std::vector<SheetProblem> problems;
+    std::set<std::string> drawnBefore;
     for (int n = 0; n < settings.count; ++n) {
-        int type = settings.type;
-        if (mixed) {
-            teacher.giveRandomIntQuestion(numbers, settings.level, type, settings.hints, 1, terms);
-        } else {
-            teacher.giveNewIntQuestion(numbers, settings.level, type, settings.hints, 1, terms);
-        }
         SheetProblem drawn;
-        drawn.problem = Problem::posed(type, numbers, terms);
+        // A problem already on the sheet is drawn again, a bounded number of times:
+        // some settings have fewer different problems than a sheet can ask for.
+        for (int draw = 0; draw < MAX_DRAWS; ++draw) {
+            int type = settings.type;
+            if (mixed) {
+                teacher.giveRandomIntQuestion(numbers, settings.level, type, settings.hints, 1,
+                                              terms);
+            } else {
+                teacher.giveNewIntQuestion(numbers, settings.level, type, settings.hints, 1, terms);
+            }
+            drawn.problem = Problem::posed(type, numbers, terms);
+            if (drawnBefore.count(drawn.problem.recordText()) == 0) break;
+        }
+        drawnBefore.insert(drawn.problem.recordText());
         drawn.hint = teacher.giveHintLines(drawn.problem, settings.hints);
         problems.push_back(std::move(drawn));
     }
