@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "PracticeRecord.h"
 #include "ProgressReport.h"
 #include "ReviewPlan.h"
+#include "StandardStreams.h"
 #include "UxaArithClassroom.h"
 #include "Worksheet.h"
 
@@ -87,6 +89,15 @@ int streamStatus(const FdInputBuf& inBuf, const FdOutputBuf& outBuf) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // First of all: a closed standard stream must not lend its number to the record.
+    const std::string guard = guardStandardStreams();
+    if (!guard.empty()) {
+        std::cerr << "uxa: /dev/null: " << guard << std::endl;
+        return 1;
+    }
+    // A file size limit then makes a write fail with its reason instead of killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     std::string error;
     const std::optional<CommandLine> line = parseCommandLine(argc, argv, error);
     if (!line) {
