@@ -389,7 +389,7 @@ TEST(PracticeRecordTest, OtherFilesAndBadPathsAreRefusedUntouched) {
     PracticeRecord record;
     EXPECT_EQ(record.open(dir.file("no-such-folder/r.csv")), std::strerror(ENOENT));
     EXPECT_EQ(record.open(dir.file("")), std::strerror(EISDIR));
-    EXPECT_EQ(record.open("/dev/full"), std::strerror(ENOSPC));
+    EXPECT_EQ(record.open("/dev/full"), "not a regular file");
     EXPECT_FALSE(record.isOpen());
 }
 
@@ -428,14 +428,13 @@ TEST(PracticeRecordTest, AFailedWriteIsRememberedAndNothingMoreIsWritten) {
     EXPECT_TRUE(second);
     EXPECT_FALSE(third);
     EXPECT_TRUE(record.failed());
-    // The kernel writes up to the limit and says so, or refuses the whole line.
-    EXPECT_TRUE(failure == "short write" || failure == std::strerror(EFBIG)) << failure;
+    // The kernel writes up to the limit, then refuses the rest: that part is taken back.
+    EXPECT_EQ(failure, std::strerror(EFBIG));
     EXPECT_FALSE(fourth);
     EXPECT_FALSE(fifth);
     EXPECT_EQ(record.failure(), failure);
     EXPECT_EQ(static_cast<off_t>(readFile(path).size()), sizeAfterFailure);
-    EXPECT_EQ(readFile(path).substr(0, HEADER.size() + 2 * (VALID.size() + 1)),
-              HEADER + VALID + "\n" + VALID + "\n");
+    EXPECT_EQ(readFile(path), HEADER + VALID + "\n" + VALID + "\n");
 }
 
 TEST(PracticeRecordTest, TutorsStartingAtOnceWriteOneHeaderAndWholeLines) {
