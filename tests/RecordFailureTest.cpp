@@ -287,3 +287,43 @@ TEST(RecordFailureTest, DuringALessonALockHeldTooLongFailsTheWriteAndABriefOneIs
     EXPECT_TRUE(patient.append(line)) << patient.failure();
     EXPECT_EQ(readFile(path), HEADER + VALID);
 }
+
+namespace {
+
+std::int64_t clockTime = 0;
+
+}  // namespace
+
+TEST(RecordFailureTest, TimesPastTheNanosecondClockAreWrittenUpToTheYear9999) {
+    struct Case {
+        std::int64_t seconds;
+        const char* written;
+    };
+    const Case cases[] = {
+        {9223372037, "2262-04-11T23:47:17Z"},  // 2^63 nanoseconds, rounded up
+        {253402300799, "9999-12-31T23:59:59Z"},
+    };
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    int numbers[] = {47, 38, 85, 0};
+    const JudgedAnswer judged{1, 1, 1, 1, 2, 2, 1, numbers, 85, 0, AnswerOutcome::Right};
+    for (const Case& c : cases) {
+        const std::string path = dir.file(std::to_string(c.seconds) + ".csv");
+        PracticeRecord record;
+        ASSERT_EQ(record.open(path), "");
+        clockTime = c.seconds;
+        record.setClock([] { return clockTime; });
+        std::ostringstream err;
+        LessonRecorder recorder(record, path, err);
+        recorder.problemShown();
+        recorder.answerJudged(judged);
+        EXPECT_EQ(err.str(), "") << c.written;
+        const std::string text = readFile(path);
+        const std::string start = HEADER + c.written + ",1,1,1,addition,2,2,1,47 + 38,85,85,right,";
+        EXPECT_EQ(text.substr(0, start.size()), start);
+        std::uint64_t skipped = 0;
+        const std::vector<RecordLine> lines = linesOf(path, skipped);
+        ASSERT_EQ(lines.size(), 1u) << text;
+        EXPECT_EQ(lines[0].time, c.seconds);
+    }
+}

@@ -2,8 +2,10 @@
 #define UXA_PRACTICE_RECORD_H
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
+#include "RecordClock.h"
 #include "RecordLine.h"
 
 // A record opened for appending. Lines are only ever appended, each whole or not at
@@ -39,12 +41,16 @@ class PracticeRecord {
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
 
+    // The time to stamp on a line now; systemSeconds unless another clock is set.
+    std::int64_t now() const { return clock_(); }
+    void setClock(SecondsClock clock) { clock_ = clock; }
     // Sets how long open and append wait for another program's lock.
     void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
   private:
     int fd_ = -1;
     std::string failure_;
+    SecondsClock clock_ = systemSeconds;
     std::chrono::milliseconds lockWait_ = LOCK_WAIT;
 };
 
