@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "Problem.h"
 #include "ProgressReport.h"
 #include "ReviewPlan.h"
+#include "StandardStreams.h"
 #include "UxaArithClassroom.h"
 #include "Worksheet.h"
 
@@ -92,9 +94,8 @@ int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
     PracticeRecord record;
     std::optional<LessonRecorder> recorder;
     if (!path.empty()) {
-        const std::string error = record.open(path);
-        if (!error.empty()) {
-            complain(path, error);
+        if (const Status opened = record.open(path); !opened) {
+            complain(path, opened.reason());
             return 2;
         }
         recorder.emplace(record, [&path](const std::string& reason) { complain(path, reason); });
@@ -120,6 +121,14 @@ int streamStatus(const FdInputBuf& inBuf, const FdOutputBuf& outBuf) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // First of all: a closed standard stream must not lend its number to the record.
+    if (const Status guarded = guardStandardStreams(); !guarded) {
+        complain("/dev/null", guarded.reason());
+        return 1;
+    }
+    // A file size limit then makes a write fail with its reason instead of killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     const Expected<CommandLine> line = parseCommandLine(argc, argv);
     if (!line) {
         std::cerr << "uxa: " << line.reason() << "\nTry 'uxa --help' for more information."

@@ -327,7 +327,7 @@ TEST(PracticeRecordTest, NewRecordGetsHeaderAndPrivateMode) {
         std::string error;
         {
             PracticeRecord record;
-            error = record.open(path);
+            error = record.open(path).reason();
             EXPECT_TRUE(record.isOpen());
             EXPECT_TRUE(record.append(makeLine(1797369739, 1, 1, 1, "addition", 2, 2, 1, "47 + 38",
                                                "85", "85", "right", 42)));
@@ -365,7 +365,7 @@ TEST(PracticeRecordTest, ExistingRecordIsOnlyAppendedTo) {
         writeFile(dir.file("r.csv"), c.before);
         {
             PracticeRecord record;
-            EXPECT_EQ(record.open(dir.file("r.csv")), "") << c.why;
+            EXPECT_EQ(record.open(dir.file("r.csv")).reason(), "") << c.why;
             EXPECT_TRUE(record.append(line)) << c.why;
         }
         EXPECT_EQ(readFile(dir.file("r.csv")), c.after) << c.why;
@@ -390,7 +390,7 @@ TEST(PracticeRecordTest, OtherFilesAndBadPathsAreRefusedUntouched) {
         const std::string path = dir.file("other");
         writeFile(path, c.content);
         PracticeRecord record;
-        EXPECT_EQ(record.open(path), "not a practice record") << c.why;
+        EXPECT_EQ(record.open(path).reason(), "not a practice record") << c.why;
         EXPECT_FALSE(record.isOpen()) << c.why;
         EXPECT_FALSE(
             record.append(makeLine(0, 1, 1, 1, "addition", 2, 1, 0, "1 + 1", "2", "", "skip", 0)));
@@ -398,9 +398,9 @@ TEST(PracticeRecordTest, OtherFilesAndBadPathsAreRefusedUntouched) {
     }
 
     PracticeRecord record;
-    EXPECT_EQ(record.open(dir.file("no-such-folder/r.csv")), std::strerror(ENOENT));
-    EXPECT_EQ(record.open(dir.file("")), std::strerror(EISDIR));
-    EXPECT_EQ(record.open("/dev/full"), std::strerror(ENOSPC));
+    EXPECT_EQ(record.open(dir.file("no-such-folder/r.csv")).reason(), std::strerror(ENOENT));
+    EXPECT_EQ(record.open(dir.file("")).reason(), std::strerror(EISDIR));
+    EXPECT_EQ(record.open("/dev/full").reason(), "not a regular file");
     EXPECT_FALSE(record.isOpen());
 }
 
@@ -409,7 +409,7 @@ TEST(PracticeRecordTest, AFailedWriteIsRememberedAndNothingMoreIsWritten) {
     ASSERT_TRUE(dir.made());
     const std::string path = dir.file("r.csv");
     PracticeRecord record;
-    ASSERT_EQ(record.open(path), "");
+    ASSERT_EQ(record.open(path).reason(), "");
 
     // A file size limit makes the kernel refuse the growth, as a full disk would.
     struct rlimit old {};
@@ -439,14 +439,13 @@ TEST(PracticeRecordTest, AFailedWriteIsRememberedAndNothingMoreIsWritten) {
     EXPECT_TRUE(second);
     EXPECT_FALSE(third);
     EXPECT_TRUE(record.failed());
-    // The kernel writes up to the limit and says so, or refuses the whole line.
-    EXPECT_TRUE(failure == "short write" || failure == std::strerror(EFBIG)) << failure;
+    // The kernel writes up to the limit, then refuses the rest: that part is taken back.
+    EXPECT_EQ(failure, std::strerror(EFBIG));
     EXPECT_FALSE(fourth);
     EXPECT_FALSE(fifth);
     EXPECT_EQ(record.failure(), failure);
     EXPECT_EQ(static_cast<off_t>(readFile(path).size()), sizeAfterFailure);
-    EXPECT_EQ(readFile(path).substr(0, HEADER.size() + 2 * (VALID.size() + 1)),
-              HEADER + VALID + "\n" + VALID + "\n");
+    EXPECT_EQ(readFile(path), HEADER + VALID + "\n" + VALID + "\n");
 }
 
 TEST(PracticeRecordTest, TutorsStartingAtOnceWriteOneHeaderAndWholeLines) {
@@ -461,7 +460,7 @@ TEST(PracticeRecordTest, TutorsStartingAtOnceWriteOneHeaderAndWholeLines) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             PracticeRecord record;
-            if (!record.open(path).empty()) _exit(1);
+            if (!record.open(path)) _exit(1);
             const RecordLine line = makeLine(1797369739, w + 1, 1, 1, "addition", 2, 2, 1,
                                              "47 + 38", "85", "85", "right", 42);
             for (int i = 0; i < linesEach; ++i) {

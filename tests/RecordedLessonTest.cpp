@@ -54,7 +54,7 @@ TEST(RecordedLessonTest, EveryAnswerBecomesOneLineFieldByField) {
     TempDir dir;
     const std::string path = dir.file("anna.csv");
     PracticeRecord record;
-    ASSERT_EQ(record.open(path), "");
+    ASSERT_EQ(record.open(path).reason(), "");
     std::string warnings;
     LessonRecorder recorder(record, [&](const std::string& reason) { warnings += reason + "\n"; });
 
@@ -190,9 +190,8 @@ TEST(RecordedLessonTest, AFailedWriteIsReportedOnceAndTheLessonGoesOn) {
             setrlimit(RLIMIT_FSIZE, &size);
         });
     EXPECT_EQ(run.status, 1);
-    // One line: the record's name and why (a short write, as the limit cut the line).
-    EXPECT_EQ(run.err.rfind("uxa: " + path + ": ", 0), 0u) << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    // One line: the record's name and the system's reason for the line it refused.
+    EXPECT_EQ(run.err, "uxa: " + path + ": File too large\n");
     EXPECT_NE(run.out.find("Question #: 1"), std::string::npos);
     EXPECT_EQ(run.out.substr(run.out.size() - 11), "Answer = : ");  // stopped only at the end
     EXPECT_EQ(linesOf(path).size(), 1u);

@@ -7,7 +7,7 @@ void LessonRecorder::problemShown() { shownAt_ = std::chrono::steady_clock::now(
 void LessonRecorder::answerJudged(const JudgedAnswer& judged) {
     using namespace std::chrono;
     const auto elapsed = duration_cast<milliseconds>(steady_clock::now() - shownAt_).count();
-    const auto now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    const std::int64_t now = record_.now();
     // Tenths, rounded to the nearest; a day's wait is as good as any longer one.
     const int tenths = static_cast<int>(std::min<long long>((elapsed + 50) / 100, 864000));
     if (record_.append(lineFor(judged, now, tenths)) || warned_) return;

@@ -6,109 +6,238 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <thread>
 
 namespace {
 
-constexpr const char* SHORT_WRITE = "short write";
+constexpr const char* NOT_REGULAR = "not a regular file";
+constexpr const char* DANGLING_LINK = "dangling symbolic link";
+constexpr const char* IN_USE = "in use by another program";
+constexpr const char* REPLACED = "replaced while being opened";
 
-// Appends one whole line; false (errno set) when the kernel took less or nothing.
-bool appendLine(int fd, std::string_view line) {
-    ssize_t written = 0;
-    do {
-        written = ::write(fd, line.data(), line.size());
-    } while (written < 0 && errno == EINTR);  // nothing was written: the line is still whole
-    return written == static_cast<ssize_t>(line.size());
+// Short enough that a lock held for one line's write costs no noticeable time.
+constexpr std::chrono::milliseconds LOCK_POLL{20};
+
+// Why a file of this kind can't be a record, or "" for a regular file: a FIFO would
+// make the tutor its own reader, and a device swallows or refuses the lines.
+std::string kindRefusal(const struct stat& file) {
+    if (S_ISREG(file.st_mode)) return "";
+    return S_ISDIR(file.st_mode) ? std::strerror(EISDIR) : NOT_REGULAR;
 }
 
-std::string writeFailure(int savedErrno) {
-    return savedErrno != 0 ? std::strerror(savedErrno) : SHORT_WRITE;
+// Which standard stream the file is, or "": the record must never be the dialogue.
+std::string streamRefusal(const struct stat& file) {
+    struct Stream {
+        int fd;
+        const char* reason;
+    };
+    static constexpr Stream STREAMS[] = {
+        {STDIN_FILENO, "the same file as standard input"},
+        {STDOUT_FILENO, "the same file as standard output"},
+        {STDERR_FILENO, "the same file as standard error"},
+    };
+    for (const Stream& stream : STREAMS) {
+        struct stat status {};
+        if (::fstat(stream.fd, &status) == 0 && status.st_dev == file.st_dev &&
+            status.st_ino == file.st_ino) {
+            return stream.reason;
+        }
+    }
+    return "";
 }
 
+// "" when a file of this size is empty or starts with the header line, else
+// NOT_A_RECORD or the system's reason. A file of the header alone may lack the line
+// end, as an editor that emptied the record may leave it.
+std::string headerRefusal(int fd, off_t size) {
+    if (size == 0) return "";
+    char first[RECORD_HEADER.size() + 1];
+    const ssize_t got = ::pread(fd, first, sizeof first, 0);
+    if (got < 0) return std::strerror(errno);
+    const auto length = static_cast<std::size_t>(got);
+    const bool header = length >= RECORD_HEADER.size() &&
+                        std::string_view(first, RECORD_HEADER.size()) == RECORD_HEADER &&
+                        (length == RECORD_HEADER.size() || first[RECORD_HEADER.size()] == '\n');
+    return header ? "" : NOT_A_RECORD;
+}
 
-// Takes (F_RDLCK, F_WRLCK) or drops (F_UNLCK) a lock on the whole record, waiting for
-// it. False when the file system has no locks; the record is then kept unguarded.
-bool lockRecord(int fd, short type) {
+// Why the file looked at through the read-only readFd can't be a record, or "".
+std::string refusal(int readFd, const struct stat& file) {
+    std::string reason = kindRefusal(file);
+    if (reason.empty()) reason = streamRefusal(file);
+    if (reason.empty()) reason = headerRefusal(readFd, file.st_size);
+    return reason;
+}
+
+// Opens the record at path for appending, creating it when missing; -1, with the
+// reason set, when it can't be or must not be. An existing file is checked through a
+// read-only descriptor first, so a file that is no record is never opened for writing.
+int openForAppend(const std::string& path, std::string& reason) {
+    const char* name = path.c_str();
+    struct stat named {};
+    // A FIFO or device is not even opened: that alone may wake a program waiting on it.
+    if (::stat(name, &named) == 0) {
+        reason = kindRefusal(named);
+        if (!reason.empty()) return -1;
+    }
+
+    constexpr int LOOK = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int readFd = ::open(name, LOOK);
+    if (readFd < 0 && errno == ENOENT) {
+        // O_EXCL follows no symbolic link: a dangling one fails rather than create its
+        // target wherever it points.
+        const int created =
+            ::open(name, O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        if (created >= 0) return created;
+        if (errno != EEXIST) {
+            reason = std::strerror(errno);
+            return -1;
+        }
+        // Another tutor has just created it, or the name is a link to nowhere.
+        readFd = ::open(name, LOOK);
+        if (readFd < 0 && errno == ENOENT && ::lstat(name, &named) == 0 && S_ISLNK(named.st_mode)) {
+            reason = DANGLING_LINK;
+            return -1;
+        }
+    }
+    if (readFd < 0) {
+        reason = std::strerror(errno);
+        return -1;
+    }
+
+    int fd = -1;
+    struct stat looked {};
+    reason = ::fstat(readFd, &looked) == 0 ? refusal(readFd, looked) : std::strerror(errno);
+    if (reason.empty()) {
+        fd = ::open(name, O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        struct stat opened {};
+        if (fd < 0) {
+            reason = std::strerror(errno);
+        } else if (::fstat(fd, &opened) != 0 || opened.st_dev != looked.st_dev ||
+                   opened.st_ino != looked.st_ino) {
+            reason = REPLACED;  // the name now leads to a file that was never checked
+            ::close(fd);
+            fd = -1;
+        } else {
+            ::fcntl(fd, F_SETFL, O_APPEND);  // O_NONBLOCK was for the open alone
+        }
+    }
+    // Closed before any lock is taken: closing any descriptor of a file drops all the
+    // process's locks on it.
+    ::close(readFd);
+    return fd;
+}
+
+enum class Lock { Held, Busy, Unsupported };
+
+// Takes the exclusive lock on the whole record, trying again until wait has passed.
+// Unsupported when the file system has no locks; the record is then kept unguarded.
+Lock lockRecord(int fd, std::chrono::milliseconds wait) {
     struct flock lock {};
-    lock.l_type = type;
+    lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    int result = 0;
-    do {
-        result = ::fcntl(fd, type == F_UNLCK ? F_SETLK : F_SETLKW, &lock);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::fcntl(fd, F_SETLK, &lock) != 0) {
+        if (errno != EACCES && errno != EAGAIN) return Lock::Unsupported;
+        if (std::chrono::steady_clock::now() >= deadline) return Lock::Busy;
+        std::this_thread::sleep_for(LOCK_POLL);
+    }
+    return Lock::Held;
+}
+
+void unlockRecord(int fd) {
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd, F_SETLK, &lock);
+}
+
+// Appends all of text, continuing a write that the system cut short. When it refuses
+// the rest, the part that went out is taken back and the system's reason returned;
+// "" when all is out. Called with the exclusive lock held, so that no other writer's
+// line can follow the part to take back.
+std::string writeWhole(int fd, std::string_view text) {
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) return std::strerror(errno);
+    std::size_t done = 0;
+    int error = 0;
+    while (done < text.size() && error == 0) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written == 0) {
+            error = EIO;  // a file that takes nothing would otherwise spin here
+        } else if (errno != EINTR) {
+            error = errno;
+        }
+    }
+    if (error == 0) return "";
+    // Cut only when the file ends with our part: a program that ignores the lock may
+    // have written after it. A part that stays is ended by the next tutor to open it.
+    struct stat after {};
+    if (done > 0 && ::fstat(fd, &after) == 0 &&
+        after.st_size == before.st_size + static_cast<off_t>(done)) {
+        while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+        }
+    }
+    return std::strerror(error);
 }
 
 }  // namespace
-
 
 PracticeRecord::~PracticeRecord() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string PracticeRecord::open(const std::string& path) {
+Status PracticeRecord::open(const std::string& path) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     failure_.clear();
-    // Read and write on one descriptor: the header checked is the one of the file that
-    // is appended to, even if the name is replaced meanwhile.
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return std::strerror(errno);
-
-    // Two tutors starting at once on a new file must not both write the header. A file
-    // system without locks still gets the record; only that race is then unguarded.
-    const bool locked = lockRecord(fd, F_WRLCK);
-
     std::string reason;
+    const int fd = openForAppend(path, reason);
+    if (fd < 0) return Failure{reason};
+
+    // Two tutors starting at once on a new file must not both write the header.
+    const Lock lock = lockRecord(fd, lockWait_);
+    if (lock == Lock::Busy) {
+        ::close(fd);
+        return Failure{IN_USE};
+    }
+    // Looked at again under the lock: another tutor may have written since.
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         reason = std::strerror(errno);
     } else if (status.st_size == 0) {
-        std::string header(RECORD_HEADER);
-        header += '\n';
-        errno = 0;
-        if (!appendLine(fd, header)) reason = writeFailure(errno);
+        reason = writeWhole(fd, std::string(RECORD_HEADER) + '\n');
     } else {
-        // The first line must be the header; a file of the header alone may lack the
-        // line end, as an editor that emptied the record may leave it.
-        const std::size_t wanted = RECORD_HEADER.size() + 1;
-        char first[RECORD_HEADER.size() + 1];
-        const ssize_t got = ::pread(fd, first, wanted, 0);
+        reason = headerRefusal(fd, status.st_size);
+        // A tutor killed during a write left a torn line: end it, so that the next
+        // line stands on its own instead of being glued to it.
         char last = '\n';
-        if (got < 0) {
-            reason = std::strerror(errno);
-        } else if (static_cast<std::size_t>(got) < RECORD_HEADER.size() ||
-                   std::string_view(first, RECORD_HEADER.size()) != RECORD_HEADER ||
-                   (static_cast<std::size_t>(got) == wanted &&
-                    first[RECORD_HEADER.size()] != '\n')) {
-            reason = NOT_A_RECORD;
-        } else if (::pread(fd, &last, 1, status.st_size - 1) == 1 && last != '\n') {
-            // A tutor killed during a write left a torn line: end it, so that the next
-            // line stands on its own instead of being glued to it.
-            errno = 0;
-            if (!appendLine(fd, "\n")) reason = writeFailure(errno);
+        if (reason.empty() && ::pread(fd, &last, 1, status.st_size - 1) == 1 && last != '\n') {
+            reason = writeWhole(fd, "\n");
         }
     }
-
-    if (locked) lockRecord(fd, F_UNLCK);
+    if (lock == Lock::Held) unlockRecord(fd);
     if (!reason.empty()) {
         ::close(fd);
-        return reason;
+        return Failure{reason};
     }
     fd_ = fd;
-    return "";
+    return Done{};
 }
 
 bool PracticeRecord::append(const RecordLine& line) {
     if (fd_ < 0 || failed()) return false;
-    const std::string text = formatRecordLine(line);
-    // Shared with other writers, so that a tutor opening the record meanwhile never
-    // takes a line still on its way for a torn one and ends it early.
-    const bool locked = lockRecord(fd_, F_RDLCK);
-    errno = 0;
-    const bool written = appendLine(fd_, text);
-    const int error = errno;
-    if (locked) lockRecord(fd_, F_UNLCK);
-    if (written) return true;
-    failure_ = writeFailure(error);
-    return false;
+    // Exclusive even among tutors: only then does the line begin where the file ends,
+    // and a line cut short can be taken back without cutting another writer's.
+    const Lock lock = lockRecord(fd_, lockWait_);
+    if (lock == Lock::Busy) {
+        failure_ = IN_USE;
+        return false;
+    }
+    failure_ = writeWhole(fd_, formatRecordLine(line));
+    if (lock == Lock::Held) unlockRecord(fd_);
+    return failure_.empty();
 }

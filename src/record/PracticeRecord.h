@@ -1,14 +1,22 @@
 #ifndef UXA_PRACTICE_RECORD_H
 #define UXA_PRACTICE_RECORD_H
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
+#include "RecordClock.h"
+#include "Expected.h"
 #include "RecordLine.h"
 
-// A record opened for appending. Lines are only ever appended, each with one write,
-// so a crash or a second writer can never split one; the file is never truncated.
+// A record opened for appending. Lines are only ever appended, each whole or not at
+// all: a write the system cuts short is taken back, so neither a full disk nor a
+// second writer leaves a torn line behind. Nothing else is ever truncated.
 class PracticeRecord {
   public:
+    // How long a lock held by another program is waited for before giving up.
+    static constexpr std::chrono::milliseconds LOCK_WAIT{3000};
+
     PracticeRecord() = default;
     ~PracticeRecord();
     PracticeRecord(const PracticeRecord&) = delete;
@@ -16,22 +24,35 @@ class PracticeRecord {
     PracticeRecord(PracticeRecord&&) = delete;
     PracticeRecord& operator=(PracticeRecord&&) = delete;
 
-    // Opens path for appending; a new file gets mode 0600, and a new or empty file the
-    // header. Returns "" when open, else the reason: the system's error text, or
-    // "not a practice record" when the first line is not the header (file untouched).
-    std::string open(const std::string& path);
+    // Opens path for appending. A missing file is created with mode 0600 (never through
+    // a symbolic link), and a new or empty file gets the header. Done when open, else
+    // the reason: the system's error text, or one of "not a practice record"
+    // (its first line is not the header; the file is neither opened for writing nor
+    // locked), "not a regular file", "dangling symbolic link", "the same file as
+    // standard output" (or input, or error), "in use by another program" (its lock
+    // was held past the lock wait).
+    Status open(const std::string& path);
 
-    // Appends the line with one write. False when it was not written whole; from then
-    // on nothing more is written, and failure() names the first reason.
+    // Appends the line whole, or takes back what went out and returns false; from then
+    // on nothing more is written, and failure() names the first reason: the system's,
+    // or "in use by another program" when the lock was held past the lock wait.
     bool append(const RecordLine& line);
 
     bool isOpen() const { return fd_ >= 0; }
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
 
+    // The time to stamp on a line now; systemSeconds unless another clock is set.
+    std::int64_t now() const { return clock_(); }
+    void setClock(SecondsClock clock) { clock_ = clock; }
+    // Sets how long open and append wait for another program's lock.
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
   private:
     int fd_ = -1;
     std::string failure_;
+    SecondsClock clock_ = systemSeconds;
+    std::chrono::milliseconds lockWait_ = LOCK_WAIT;
 };
 
 #endif

@@ -1,0 +1,331 @@
+// The practice record against the ways the system can fail it, each case the way it
+// happens: mostly with the real tutor, started as a shell or another program would.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LessonRecorder.h"
+#include "PracticeRecord.h"
+#include "RecordReader.h"
+#include "RunUxa.h"
+#include "SimulatedStudent.h"
+#include "TempDir.h"
+
+namespace {
+
+const std::string HEADER = std::string(RECORD_HEADER) + "\n";
+const std::string VALID = "2026-12-15T21:22:19Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2\n";
+const std::vector<std::string> LESSON{"-l2", "-t1", "-n2", "-H0", "-s3"};
+
+std::vector<std::string> withRecord(const std::string& path) {
+    std::vector<std::string> args = LESSON;
+    args.push_back("--record=" + path);
+    return args;
+}
+
+// Three skips, then the stop value: four lines for a record.
+const std::string FOUR_ANSWERS = "-100000\n-100000\n-100000\n-1000000\n";
+
+// Another process holding the exclusive lock on path (fcntl locks belong to a
+// process, so neither this one nor the tutor it starts owns it), until hold has
+// passed or the object goes.
+class LockingChild {
+  public:
+    LockingChild(const std::string& path, std::chrono::milliseconds hold) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release_) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release_[1]);
+            const int fd = open(path.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            if (fd < 0 || fcntl(fd, F_SETLKW, &lock) != 0) _exit(1);
+            if (write(ready[1], "x", 1) != 1) _exit(1);
+            pollfd released{release_[0], POLLIN, 0};
+            poll(&released, 1, static_cast<int>(hold.count()));
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release_[0]);
+        char byte = 0;
+        locked_ = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+    }
+    ~LockingChild() {
+        close(release_[1]);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    LockingChild(const LockingChild&) = delete;
+    LockingChild& operator=(const LockingChild&) = delete;
+
+    bool locked() const { return locked_; }
+
+  private:
+    pid_t pid_ = -1;
+    int release_[2] = {-1, -1};
+    bool locked_ = false;
+};
+
+std::vector<RecordLine> linesOf(const std::string& path, std::uint64_t& skipped) {
+    std::vector<RecordLine> lines;
+    Expected<RecordReader> reader = RecordReader::open(path);
+    EXPECT_TRUE(reader) << path << ": " << reader.reason();
+    if (!reader) return lines;
+    RecordLine line;
+    while (reader->next(line)) lines.push_back(line);
+    EXPECT_EQ(reader->status().reason(), "") << path;
+    skipped = reader->skipped();
+    return lines;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+TEST(RecordFailureTest, AClosedStandardStreamNeverBecomesTheRecord) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    ScratchFile answers(FOUR_ANSWERS);
+    struct Case {
+        const char* shell;  // as a shell would start it
+        int closed;
+        std::string input;
+        const char* err;  // with a record as without
+    };
+    const Case cases[] = {
+        {">&-", STDOUT_FILENO, answers.path, "uxa: write error: Bad file descriptor\n"},
+        {"<&-", STDIN_FILENO, answers.path, "uxa: read error: Bad file descriptor\n"},
+        // The read error would be written into a record that took number 2.
+        {"< / 2>&-", STDERR_FILENO, "/", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file(std::to_string(c.closed) + ".csv");
+        const auto closeIt = [&] { close(c.closed); };
+        const UxaResult recorded = runUxa(withRecord(path), c.input, "", false, closeIt);
+        const UxaResult plain = runUxa(LESSON, c.input, "", false, closeIt);
+        EXPECT_EQ(recorded.status, 1) << c.shell;
+        EXPECT_EQ(recorded.err, c.err) << c.shell;
+        EXPECT_EQ(plain.status, 1) << c.shell;
+        EXPECT_EQ(plain.err, c.err) << c.shell;
+        // No answer was read, so the record holds its header and nothing else.
+        EXPECT_EQ(readFile(path), HEADER) << c.shell;
+    }
+}
+
+TEST(RecordFailureTest, ARecordThatIsAStandardStreamIsRefusedUntouched) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string output = dir.file("out.txt");
+    const std::string record = dir.file("rec.csv");
+    writeFile(output, "");
+    writeFile(record, HEADER + VALID);
+    ScratchFile answers(FOUR_ANSWERS);
+    struct Case {
+        std::string recordArg;
+        std::string input;
+        std::string file;  // the file behind the record, unchanged after the run
+        std::string before;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"/dev/stdout", answers.path, output, "",
+         "uxa: /dev/stdout: the same file as standard output\n"},
+        {record, record, record, HEADER + VALID,
+         "uxa: " + record + ": the same file as standard input\n"},
+    };
+    for (const Case& c : cases) {
+        const UxaResult run = runUxa(withRecord(c.recordArg), c.input, output);
+        EXPECT_EQ(run.status, 2) << c.recordArg;
+        EXPECT_EQ(run.err, c.err) << c.recordArg;
+        EXPECT_EQ(readFile(c.file), c.before) << c.recordArg;
+    }
+}
+
+TEST(RecordFailureTest, OnlyARegularFileIsARecord) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = dir.file("socket");
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    ScratchFile answers(FOUR_ANSWERS);
+    for (const std::string& path :
+         {fifo, socketPath, std::string("/dev/full"), std::string("/dev/null")}) {
+        const UxaResult run = runUxa(withRecord(path), answers.path);
+        EXPECT_EQ(run.status, 2) << path;
+        EXPECT_EQ(run.out, "") << path;
+        EXPECT_EQ(run.err, "uxa: " + path + ": not a regular file\n") << path;
+    }
+    close(listener);
+}
+
+TEST(RecordFailureTest, ADanglingLinkIsRefusedAndALinkToARecordIsFollowed) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    ScratchFile answers(FOUR_ANSWERS);
+    const std::string target = dir.file("elsewhere.csv");
+    const std::string link = dir.file("link.csv");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+
+    const UxaResult refused = runUxa(withRecord(link), answers.path);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "uxa: " + link + ": dangling symbolic link\n");
+    struct stat status {};
+    EXPECT_EQ(lstat(target.c_str(), &status), -1) << "the target was created";
+
+    writeFile(target, HEADER + VALID);
+    const UxaResult followed = runUxa(withRecord(link), answers.path);
+    EXPECT_EQ(followed.status, 0) << followed.err;
+    std::uint64_t skipped = 0;
+    EXPECT_EQ(linesOf(target, skipped).size(), 5u);
+    EXPECT_EQ(skipped, 0u);
+}
+
+TEST(RecordFailureTest, ALineCutShortIsTakenBackAndTheNextTutorsLineStandsAlone) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string path = dir.file("shared.csv");
+    writeFile(path, HEADER);
+    ScratchFile answers(FOUR_ANSWERS);
+
+    // The first tutor's size limit falls inside its first line. SIGXFSZ is left as
+    // it comes, deadly: the tutor must ignore it itself.
+    const UxaResult limited = runUxa(withRecord(path), answers.path, OUTPUT_PIPE, false, [] {
+        const rlim_t limit = HEADER.size() + 30;
+        const rlimit size{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &size);
+    });
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_EQ(limited.err, "uxa: " + path + ": " + std::strerror(EFBIG) + "\n");
+    EXPECT_EQ(count(limited.out, "# What is "), 4) << "the lesson went on";
+    EXPECT_EQ(readFile(path), HEADER);
+
+    const UxaResult second = runUxa(withRecord(path), answers.path);
+    EXPECT_EQ(second.status, 0) << second.err;
+    std::uint64_t skipped = 0;
+    const std::vector<RecordLine> lines = linesOf(path, skipped);
+    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_EQ(skipped, 0u);
+}
+
+TEST(RecordFailureTest, ALockHeldByAnotherProgramIsWaitedForAFewSecondsAtMost) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    ScratchFile answers(FOUR_ANSWERS);
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* reason;
+        double atMost;  // seconds
+    };
+    const Case cases[] = {
+        {"record", HEADER + VALID, "in use by another program", 8},
+        // Checked before it is locked, so refused at once, however long the lock.
+        {"notes.txt", "shopping list\n", "not a practice record", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        writeFile(path, c.content);
+        LockingChild holder(path, std::chrono::seconds(30));
+        ASSERT_TRUE(holder.locked());
+        const auto start = std::chrono::steady_clock::now();
+        // A tutor that waits forever is ended by the alarm instead of the test.
+        const UxaResult run = runUxa(withRecord(path), answers.path, "", false, [] { alarm(15); });
+        const double seconds = secondsSince(start);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(run.err, "uxa: " + path + ": " + c.reason + "\n") << c.name;
+        EXPECT_LT(seconds, c.atMost) << c.name;
+        EXPECT_EQ(readFile(path), c.content) << c.name;
+    }
+}
+
+TEST(RecordFailureTest, DuringALessonALockHeldTooLongFailsTheWriteAndABriefOneIsWaitedFor) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string path = dir.file("r.csv");
+    RecordLine line;
+    ASSERT_TRUE(parseRecordLine(VALID.substr(0, VALID.size() - 1), line));
+
+    PracticeRecord record;
+    record.setLockWait(std::chrono::milliseconds(200));
+    ASSERT_EQ(record.open(path).reason(), "");
+    {
+        LockingChild holder(path, std::chrono::seconds(30));
+        ASSERT_TRUE(holder.locked());
+        EXPECT_FALSE(record.append(line));
+        EXPECT_EQ(record.failure(), "in use by another program");
+    }
+    EXPECT_FALSE(record.append(line)) << "nothing more is written after a failure";
+    EXPECT_EQ(readFile(path), HEADER);
+
+    PracticeRecord patient;
+    ASSERT_EQ(patient.open(path).reason(), "");
+    LockingChild briefly(path, std::chrono::milliseconds(300));
+    ASSERT_TRUE(briefly.locked());
+    EXPECT_TRUE(patient.append(line)) << patient.failure();
+    EXPECT_EQ(readFile(path), HEADER + VALID);
+}
+
+namespace {
+
+std::int64_t clockTime = 0;
+
+}  // namespace
+
+TEST(RecordFailureTest, TimesPastTheNanosecondClockAreWrittenUpToTheYear9999) {
+    struct Case {
+        std::int64_t seconds;
+        const char* written;
+    };
+    const Case cases[] = {
+        {9223372037, "2262-04-11T23:47:17Z"},  // 2^63 nanoseconds, rounded up
+        {253402300799, "9999-12-31T23:59:59Z"},
+    };
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const Problem problem = *Problem::whole(ADDITION, {47, 38});
+    const JudgedAnswer judged{1, 1, 1, problem, 2, 1, problem.answer, AnswerOutcome::Right};
+    for (const Case& c : cases) {
+        const std::string path = dir.file(std::to_string(c.seconds) + ".csv");
+        PracticeRecord record;
+        ASSERT_EQ(record.open(path).reason(), "");
+        clockTime = c.seconds;
+        record.setClock([] { return clockTime; });
+        std::string warnings;
+        LessonRecorder recorder(record, [&](const std::string& reason) { warnings += reason; });
+        recorder.problemShown();
+        recorder.answerJudged(judged);
+        EXPECT_EQ(warnings, "") << c.written;
+        const std::string text = readFile(path);
+        const std::string start = HEADER + c.written + ",1,1,1,addition,2,2,1,47 + 38,85,85,right,";
+        EXPECT_EQ(text.substr(0, start.size()), start);
+        std::uint64_t skipped = 0;
+        const std::vector<RecordLine> lines = linesOf(path, skipped);
+        ASSERT_EQ(lines.size(), 1u) << text;
+        EXPECT_EQ(lines[0].time, c.seconds);
+    }
+}
