@@ -41,7 +41,7 @@ inline std::vector<Problem> drawProblems(int operation, int level, int terms,
         made.problem = ::Problem::posed(operation + 1, array, terms);
         made.answer = made.problem.answerText();
         Answer wrong = made.problem.answer;
-        ++wrong.value;
+        ++wrong.value.numerator;
         made.wrongAnswer = made.problem.answerText(wrong);
         problems.push_back(made);
     }

@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <numeric>
+#include <utility>
+
+#include "DecimalProblems.h"
+#include "FractionProblems.h"
 
 namespace {
 
 constexpr std::array<std::string_view, 4> OUTCOME_NAMES = {"right", "wrong", "skip", "stop"};
 constexpr std::int64_t INT_LOW = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t INT_HIGH = std::numeric_limits<std::int32_t>::max();
+constexpr int DRAW_RANGE = MAX_WHOLE_OPERAND;  // rand() gives at least 15 bits
 
 void appendNumber(std::string& text, std::int64_t value) {
     char digits[24];
@@ -30,6 +37,66 @@ bool readWhole(std::string_view text, std::int64_t low, std::int64_t high, std::
 
 bool isSpecial(std::int64_t value) { return value == STOP_VALUE || value == SKIP_VALUE; }
 
+// Checks a whole-number problem as whole() does and computes its answer in place.
+bool settleWhole(Problem& problem) {
+    const std::vector<Number>& operands = problem.operands;
+    const auto count = static_cast<int>(operands.size());
+    const int operation = problem.operation;
+    if (operation < ADDITION || operation > DIVISION || count < MIN_TERMS || count > MAX_TERMS) {
+        return false;
+    }
+    for (const Number& operand : operands) {
+        if (operand.denominator != 1 || operand.places != 0 || operand.numerator < 1 ||
+            operand.numerator > MAX_WHOLE_OPERAND) {
+            return false;
+        }
+    }
+    // Operands are at most 32768 and each product is checked, so nothing passes 64 bits.
+    std::int64_t value = operands[0].numerator;
+    std::int64_t divisor = 1;
+    for (int i = 1; i < count; ++i) {
+        const std::int64_t operand = operands[static_cast<std::size_t>(i)].numerator;
+        if (operation == ADDITION) value += operand;
+        if (operation == SUBTRACTION) value -= operand;
+        if (operation == MULTIPLICATION && (value *= operand) > INT_HIGH) return false;
+        if (operation == DIVISION && (divisor *= operand) > INT_HIGH) return false;
+    }
+    problem.answer = operation == DIVISION
+                         ? Answer{Number::whole(value / divisor), value % divisor}
+                         : Answer{Number::whole(value), 0};
+    return !isSpecial(problem.answer.value.numerator);
+}
+
+// Reads a whole operand as the record writes it: 1 to MAX_WHOLE_OPERAND, no leading zero.
+bool readWholeOperand(std::string_view text, Number& value) {
+    int operand = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first == last || *first < '1' || *first > '9') return false;
+    const auto [end, error] = std::from_chars(first, last, operand);
+    if (error != std::errc() || end != last || operand > MAX_WHOLE_OPERAND) return false;
+    value = Number::whole(operand);
+    return true;
+}
+
+// The kind of a problem as the record writes it, from its first operand: a fraction has a
+// slash within it, a decimal a point; whole numbers have digits alone.
+NumberKind kindOfRecord(std::string_view text) {
+    for (const char c : text) {
+        if (c == '/') return NumberKind::Fraction;
+        if (c == '.') return NumberKind::Decimal;
+        if (c < '0' || c > '9') break;
+    }
+    return NumberKind::Whole;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
 }  // namespace
 
 std::string_view operationName(int operation) {
@@ -45,6 +112,21 @@ int operationNamed(std::string_view name) {
     return 0;
 }
 
+std::string groupName(NumberKind kind, int operation) {
+    const std::string name(operationName(operation));
+    switch (kind) {
+        case NumberKind::Fraction:
+            return "fraction " + name;
+        case NumberKind::Decimal:
+            return "decimal " + name;
+        case NumberKind::Whole:
+            break;
+    }
+    return name;
+}
+
+int drawFrom(int n) { return (std::rand() % DRAW_RANGE) % n + 1; }
+
 std::string_view outcomeName(AnswerOutcome outcome) {
     return OUTCOME_NAMES[static_cast<std::size_t>(outcome)];
 }
@@ -56,41 +138,23 @@ std::optional<AnswerOutcome> outcomeNamed(std::string_view name) {
     return std::nullopt;
 }
 
-namespace {
-
-// Checks problem's operation and operands as whole() does and computes its answer in place.
-bool settleWhole(Problem& problem) {
-    const std::vector<int>& operands = problem.operands;
-    const auto count = static_cast<int>(operands.size());
-    const int operation = problem.operation;
-    if (operation < ADDITION || operation > DIVISION || count < MIN_TERMS || count > MAX_TERMS) {
-        return false;
-    }
-    for (const int operand : operands) {
-        if (operand < 1 || operand > MAX_WHOLE_OPERAND) return false;
-    }
-    // Operands are at most 32768 and each product is checked, so nothing passes 64 bits.
-    std::int64_t value = operands[0];
-    std::int64_t divisor = 1;
-    for (int i = 1; i < count; ++i) {
-        const std::int64_t operand = operands[static_cast<std::size_t>(i)];
-        if (operation == ADDITION) value += operand;
-        if (operation == SUBTRACTION) value -= operand;
-        if (operation == MULTIPLICATION && (value *= operand) > INT_HIGH) return false;
-        if (operation == DIVISION && (divisor *= operand) > INT_HIGH) return false;
-    }
-    problem.kind = NumberKind::Whole;
-    problem.answer = operation == DIVISION ? Answer{value / divisor, value % divisor}
-                                           : Answer{value, 0};
-    return !isSpecial(problem.answer.value);
+bool sameValue(const Number& a, const Number& b) {
+    // In lowest terms, with the sign on the numerator, equal values are written alike;
+    // reducing first keeps every product out of the comparison.
+    const auto reduced = [](const Number& n) {
+        const std::int64_t divisor = std::gcd(n.numerator, n.denominator);
+        const std::int64_t sign = n.denominator < 0 ? -1 : 1;
+        return divisor == 0 ? std::pair<std::int64_t, std::int64_t>{0, 1}
+                            : std::pair<std::int64_t, std::int64_t>{
+                                  sign * (n.numerator / divisor), sign * (n.denominator / divisor)};
+    };
+    return reduced(a) == reduced(b);
 }
 
-}  // namespace
-
-std::optional<Problem> Problem::whole(int operation, std::vector<int> operands) {
+std::optional<Problem> Problem::whole(int operation, const std::vector<int>& operands) {
     Problem problem;
     problem.operation = operation;
-    problem.operands = std::move(operands);
+    for (const int operand : operands) problem.operands.push_back(Number::whole(operand));
     if (!settleWhole(problem)) return std::nullopt;
     return problem;
 }
@@ -98,31 +162,76 @@ std::optional<Problem> Problem::whole(int operation, std::vector<int> operands) 
 Problem Problem::posed(int operation, const int* numbers, int terms) {
     Problem problem;
     problem.operation = operation;
-    problem.operands.assign(numbers, numbers + terms);
-    problem.answer.value = numbers[terms];
+    for (int i = 0; i < terms; ++i) problem.operands.push_back(Number::whole(numbers[i]));
+    problem.answer.value = Number::whole(numbers[terms]);
     if (operation == DIVISION) problem.answer.remainder = numbers[terms + 1];
     return problem;
 }
 
-std::string Problem::text() const { return recordText(); }
+bool Problem::settle() {
+    switch (kind) {
+        case NumberKind::Fraction:
+            return settleFraction(*this);
+        case NumberKind::Decimal:
+            return settleDecimal(*this);
+        case NumberKind::Whole:
+            break;
+    }
+    return settleWhole(*this);
+}
 
-std::string Problem::recordText() const {
+std::vector<int> Problem::wholeOperands() const {
+    std::vector<int> numbers;
+    for (const Number& operand : operands) numbers.push_back(static_cast<int>(operand.numerator));
+    return numbers;
+}
+
+namespace {
+
+// The problem's operands written by the kind's own rule, between signs.
+std::string joined(const Problem& problem, bool screen) {
+    const bool known = !operationName(problem.operation).empty();
+    std::string_view sign =
+        known ? OPERATOR_TEXTS[static_cast<std::size_t>(problem.operation - 1)] : " ? ";
+    if (screen && problem.isDivision() && problem.kind != NumberKind::Whole) sign = DIVISION_SIGN;
     std::string text;
-    const std::string_view sign = operationName(operation).empty()
-                                      ? std::string_view(" ? ")
-                                      : OPERATOR_TEXTS[static_cast<std::size_t>(operation - 1)];
-    for (std::size_t i = 0; i < operands.size(); ++i) {
+    for (std::size_t i = 0; i < problem.operands.size(); ++i) {
         if (i > 0) text += sign;
-        appendNumber(text, operands[i]);
+        const Number& operand = problem.operands[i];
+        switch (problem.kind) {
+            case NumberKind::Fraction:
+                text += fractionText(operand);
+                break;
+            case NumberKind::Decimal:
+                text += decimalText(operand);
+                break;
+            case NumberKind::Whole:
+                appendNumber(text, operand.numerator);
+                break;
+        }
     }
     return text;
 }
 
+}  // namespace
+
+std::string Problem::text() const { return joined(*this, true); }
+
+std::string Problem::recordText() const { return joined(*this, false); }
+
 std::string Problem::answerText() const { return answerText(answer); }
 
 std::string Problem::answerText(const Answer& given) const {
+    switch (kind) {
+        case NumberKind::Fraction:
+            return fractionText(given.value);
+        case NumberKind::Decimal:
+            return decimalValueText(given.value);
+        case NumberKind::Whole:
+            break;
+    }
     std::string text;
-    appendNumber(text, given.value);
+    appendNumber(text, given.value.numerator);
     if (isDivision()) {
         text += ' ';
         appendNumber(text, given.remainder);
@@ -131,33 +240,76 @@ std::string Problem::answerText(const Answer& given) const {
 }
 
 bool Problem::judge(const Answer& given) const {
-    return given.value == answer.value && (!isDivision() || given.remainder == answer.remainder);
+    if (kind != NumberKind::Whole) return sameValue(given.value, answer.value);
+    return given.value.numerator == answer.value.numerator &&
+           (!isDivision() || given.remainder == answer.remainder);
+}
+
+bool Problem::judge(const TypedAnswer& typed, std::string& note) const {
+    note.clear();
+    if (typed.status != TypedAnswer::Status::Answer) return false;
+    if (!sameValue(typed.value, answer.value)) return false;
+    if (kind == NumberKind::Fraction && !typed.lowestTerms) {
+        note = "That is the right amount, but not in lowest terms.\n";
+        return false;
+    }
+    return true;
+}
+
+TypedAnswer Problem::readTyped(std::string_view line) const {
+    const std::string_view word = trimmed(line);
+    TypedAnswer typed;
+    if (word == "-1000000") {
+        typed.status = TypedAnswer::Status::Stop;
+        return typed;
+    }
+    if (word == "-100000") {
+        typed.status = TypedAnswer::Status::Skip;
+        return typed;
+    }
+    if (kind == NumberKind::Fraction) return readTypedFraction(word);
+    if (kind == NumberKind::Decimal) return readTypedDecimal(word);
+    // Whole-number lessons read their answers as numbers, not lines.
+    return typed;
+}
+
+std::string Problem::unreadableText() const {
+    if (kind == NumberKind::Fraction) {
+        return "Please type a fraction such as 3/4 or 1 1/2, or a whole number.\n";
+    }
+    if (kind == NumberKind::Decimal) return "Please type a number such as 3.75.\n";
+    return "Please type a whole number.\n";
 }
 
 bool Problem::readRecord(std::string_view text, int operation, Problem& problem) {
     if (operationName(operation).empty()) return false;
     const std::string_view sign = OPERATOR_TEXTS[static_cast<std::size_t>(operation - 1)];
-    problem.operands.clear();
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    for (;;) {
-        // Operands are at least 1, so a leading zero is never written.
-        int operand = 0;
-        if (at == end || *at < '1' || *at > '9' || problem.operands.size() == MAX_TERMS) {
-            return false;
-        }
-        const auto [last, error] = std::from_chars(at, end, operand);
-        if (error != std::errc() || operand > MAX_WHOLE_OPERAND) return false;
-        problem.operands.push_back(operand);
-        if (last == end) break;
-        if (static_cast<std::size_t>(end - last) < sign.size() ||
-            std::string_view(last, sign.size()) != sign) {
-            return false;
-        }
-        at = last + sign.size();
-    }
+    problem.kind = kindOfRecord(text);
     problem.operation = operation;
-    return settleWhole(problem);
+    problem.operands.clear();
+    for (;;) {
+        if (problem.operands.size() == MAX_TERMS) return false;
+        const std::size_t end = std::min(text.find(sign), text.size());
+        const std::string_view cell = text.substr(0, end);
+        Number operand;
+        bool read = false;
+        switch (problem.kind) {
+            case NumberKind::Fraction:
+                read = readFraction(cell, operand);
+                break;
+            case NumberKind::Decimal:
+                read = readDecimal(cell, operand);
+                break;
+            case NumberKind::Whole:
+                read = readWholeOperand(cell, operand);
+                break;
+        }
+        if (!read) return false;
+        problem.operands.push_back(operand);
+        if (end == text.size()) break;
+        text.remove_prefix(end + sign.size());
+    }
+    return problem.settle();
 }
 
 std::optional<Answer> Problem::readAnswer(std::string_view text) const {
@@ -171,8 +323,21 @@ std::optional<Answer> Problem::readAnswer(std::string_view text) const {
         }
         value = text.substr(0, blank);
     }
-    if (!readWhole(value, INT_LOW, INT_HIGH, given.value) || isSpecial(given.value)) {
-        return std::nullopt;
-    }
+    std::int64_t whole = 0;
+    if (!readWhole(value, INT_LOW, INT_HIGH, whole) || isSpecial(whole)) return std::nullopt;
+    given.value = Number::whole(whole);
     return given;
+}
+
+std::optional<bool> Problem::givenIsRight(std::string_view text) const {
+    if (kind == NumberKind::Whole) {
+        const std::optional<Answer> given = readAnswer(text);
+        if (!given) return std::nullopt;
+        return judge(*given);
+    }
+    // What the tutor records is the typed line as TypedAnswer keeps it, nothing else.
+    const TypedAnswer typed = readTyped(text);
+    if (typed.status != TypedAnswer::Status::Answer || typed.text != text) return std::nullopt;
+    std::string note;
+    return judge(typed, note);
 }

@@ -64,7 +64,7 @@ void UxaIntArithClassroom::setReviewProblems(std::vector<ReviewProblem> problems
     const auto unfit = [&](const ReviewProblem& review) {
         const Problem& problem = review.problem;
         return review.level < params.getMinLevel() || review.level > params.getMaxIntLevel() ||
-               !Problem::whole(problem.operation, problem.operands);
+               !Problem(problem).settle();
     };
     problems.erase(std::remove_if(problems.begin(), problems.end(), unfit), problems.end());
     review_ = std::move(problems);
@@ -192,7 +192,8 @@ public:
         const ReviewProblem& review = queue_[next_++];
         const Problem& problem = review.problem;
         const int terms = problem.terms();
-        std::copy(problem.operands.begin(), problem.operands.end(), numbers);
+        const std::vector<int> operands = problem.wholeOperands();
+        std::copy(operands.begin(), operands.end(), numbers);
         lesson.data.setIntArithTerms(terms);
         lesson.data.setNumbersIntQsAs(numberOfAs_ + terms);
         lesson.data.setDifficultyLevel(review.level);
@@ -381,7 +382,7 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source) {
             return false;
         }
 
-        const Answer given{answer, problem.isDivision() ? answerRemainder : 0};
+        const Answer given{Number::whole(answer), problem.isDivision() ? answerRemainder : 0};
         AnswerOutcome outcome = AnswerOutcome::Skip;
         if (answer == lesson.STOP_PROGRAM) {
             outcome = AnswerOutcome::Stop;

@@ -16,9 +16,6 @@ namespace {
 
 constexpr int DRAW_RANGE = MAX_WHOLE_OPERAND;
 
-// One draw of the shared generator, reduced to 1..n (n >= 1).
-int drawFrom(int n) { return (std::rand() % DRAW_RANGE) % n + 1; }
-
 const std::string REPORT_BANNER(85, '/');
 
 // The message for a draw of 1 to 3, the last one for any other draw, on a line of its own.
@@ -211,7 +208,8 @@ std::string UxaIntArithTeach::giveHintsForIntProblem(int* numbersIntQsAs, int ar
 
 std::vector<std::string> UxaIntArithTeach::giveHintLines(const Problem& problem, int hints) {
     std::vector<int> numbers(static_cast<std::size_t>(MAX_TERMS + 2), 0);
-    std::copy(problem.operands.begin(), problem.operands.end(), numbers.begin());
+    const std::vector<int> operands = problem.wholeOperands();
+    std::copy(operands.begin(), operands.end(), numbers.begin());
     const std::string hint =
         giveHintsForIntProblem(numbers.data(), problem.operation, hints, problem.terms());
     std::vector<std::string> lines;

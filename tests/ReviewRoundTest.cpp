@@ -14,7 +14,7 @@ public:
     void problemShown() override { ++shown; }
     void answerJudged(const JudgedAnswer& judged) override {
         answers.push_back(judged);
-        operands.push_back(judged.problem.operands);
+        operands.push_back(judged.problem.wholeOperands());
     }
     int shown = 0;
     std::vector<JudgedAnswer> answers;
@@ -62,7 +62,7 @@ TEST(ReviewRoundTest, PosesTheProblemsInOrderThenAnOrdinaryRound) {
     EXPECT_EQ(second.level, 12);
     EXPECT_EQ(second.problem.terms(), 3);
     EXPECT_EQ(notebook.operands[2], (std::vector<int>{100, 3, 2}));
-    EXPECT_EQ(second.given.value, 16);
+    EXPECT_EQ(second.given.value.numerator, 16);
     EXPECT_EQ(second.given.remainder, 4);
     EXPECT_EQ(second.outcome, AnswerOutcome::Right);
     EXPECT_EQ(notebook.answers[1].attempt, 2);

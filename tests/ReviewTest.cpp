@@ -105,7 +105,7 @@ TEST(ReviewTest, DueProblemsMostOftenMissedFirstThenTheOldest) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(plan->due[i].problem.operation, expected[i].operation) << i;
         EXPECT_EQ(plan->due[i].level, expected[i].level) << i;
-        EXPECT_EQ(plan->due[i].problem.operands, expected[i].operands) << i;
+        EXPECT_EQ(plan->due[i].problem.wholeOperands(), expected[i].operands) << i;
     }
     EXPECT_EQ(plan->skipped, 1u);
     EXPECT_EQ(plan->dueCount, expected.size());

@@ -125,16 +125,17 @@ std::vector<std::string> beforeOperators(const std::string& line) {
 // answer stays whole.
 std::vector<std::string> problemPieces(const Problem& problem) {
     const std::string sign(OPERATOR_TEXTS[static_cast<std::size_t>(problem.operation - 1)]);
-    std::vector<std::string> pieces{std::to_string(problem.operands[0])};
-    for (std::size_t i = 1; i < problem.operands.size(); ++i) {
-        pieces.push_back(sign + std::to_string(problem.operands[i]));
+    const std::vector<int> operands = problem.wholeOperands();
+    std::vector<std::string> pieces{std::to_string(operands[0])};
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        pieces.push_back(sign + std::to_string(operands[i]));
     }
     pieces.emplace_back(problem.isDivision() ? " = ______ remainder ______" : " = ______");
     return pieces;
 }
 
 std::string answerText(const Problem& problem) {
-    std::string text = std::to_string(problem.answer.value);
+    std::string text = std::to_string(problem.answer.value.numerator);
     if (problem.isDivision()) text += " remainder " + std::to_string(problem.answer.remainder);
     return text;
 }

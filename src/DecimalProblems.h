@@ -1,0 +1,55 @@
+#ifndef UXA_DECIMAL_PROBLEMS_H
+#define UXA_DECIMAL_PROBLEMS_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Problem.h"
+
+// Problems of decimals: how they are drawn, written, read, judged and hinted. A decimal
+// is a whole count of units of its last place, so no arithmetic here is ever rounded.
+// Every number a problem or its hints show stays below DECIMAL_BOUND.
+constexpr std::int64_t DECIMAL_BOUND = 1000000000000000000;  // 10^18
+
+// Draws a problem of terms (2 to 10) decimals with places (1 to 3) for operation (1 to
+// 4) at level (1 to 1000000), all draws through drawFrom: each operand from one unit of
+// the last place to ten times the level, at most 32768, written with exactly that many
+// places; a division's dividend is the divisor (or the product of the divisors) times a
+// drawn quotient of that many places, only the first divisor has places and further
+// divisors are whole; a multiplication's answer has at most 6 places, further factors
+// being whole. Factors and divisors of longer problems are bounded as whole-number
+// lessons bound them, and a problem whose answer is a stop or skip value is drawn again.
+// Always ends with a problem that settleDecimal accepts.
+Problem drawDecimalProblem(int level, int places, int operation, int terms);
+
+// Computes problem.answer (exact, in lowest terms) from its operation and operands.
+// False unless every operand is a decimal the lesson could show (a positive count of
+// units, places 0 to 6), a division comes out exact, every number shown stays below the
+// bound and the answer is not a stop or skip value.
+bool settleDecimal(Problem& problem);
+
+// An operand as problems write it, with exactly its places: "3.50", "0.07", "12.300",
+// and "3" for a whole further factor or divisor (places 0).
+std::string decimalText(const Number& value);
+// A value in its shortest exact form, always with a point where it has a fraction part
+// and never in any locale's form: "5.25", "30", "0.375", "-0.5".
+std::string decimalValueText(const Number& value);
+// Reads one operand of a record's problem cell exactly as decimalText writes one. False
+// for anything else.
+bool readDecimal(std::string_view text, Number& value);
+
+// Reads a line typed as an answer (the caller has looked for the stop and skip values):
+// "5.25", "-0.5", ".5", "-.5", "5.", "5.250", "5", "5,25" (a decimal comma), with blanks
+// at either end. Unreadable: "1e3", "1.2.3", "..", letters, more digits than the bound
+// allows. text keeps the number as typed, trimmed, with a point for a decimal comma.
+TypedAnswer readTypedDecimal(std::string_view line);
+
+// The hint of a decimal problem as its lines, without line ends, by place value: nothing
+// in hint mode 0; in mode 1 "hint: " and the problem, " = ", its first step in whole
+// numbers of the smallest place; in mode 2 also "Extra hint: = " and every later step
+// joined by " = ", the last being the answer. A line may end in "; " and words.
+std::vector<std::string> decimalHintLines(const Problem& problem, int hints);
+
+#endif

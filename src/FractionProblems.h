@@ -1,0 +1,50 @@
+#ifndef UXA_FRACTION_PROBLEMS_H
+#define UXA_FRACTION_PROBLEMS_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Problem.h"
+
+// Problems of fractions: how they are drawn, written, read, judged and hinted. Every
+// number that a problem, its answer in lowest terms and its hints show (numerators and
+// denominators alike) lies within -FRACTION_BOUND to FRACTION_BOUND.
+constexpr std::int64_t FRACTION_BOUND = 1000000;
+
+// Draws a problem of terms (2 to 10) fractions for operation (1 to 4) at level (1 to
+// 1000): each denominator from 2 to level + 1, each numerator from 1 to its denominator
+// minus 1, each fraction in lowest terms; all draws through drawFrom. A problem that
+// passes the bound is drawn again a bounded number of times, then with smaller
+// denominators, so that it always ends with a problem that settleFraction accepts.
+Problem drawFractionProblem(int level, int operation, int terms);
+
+// Computes problem.answer, in lowest terms, from its operation and operands. False unless
+// every operand is a fraction in lowest terms with a numerator from 1 and a denominator
+// from 2 to 1001 above it, and every number the problem, its answer and its hints show
+// lies within the bound.
+bool settleFraction(Problem& problem);
+
+// A fraction as problems and answers write it: "3/4", "-5/12", "7/4"; a whole value as
+// "2", "0", "-3". No blanks.
+std::string fractionText(const Number& value);
+// Reads one operand of a record's problem cell, exactly as fractionText writes a
+// positive fraction that is not whole ("3/4"). False for anything else.
+bool readFraction(std::string_view text, Number& value);
+
+// Reads a line typed as an answer (the caller has looked for the stop and skip values):
+// a fraction "5/12", "-5/12", a mixed number "1 1/2", "-1 1/2", or a whole number "2",
+// "0", "-3", with blanks allowed around the "/" and at either end. Unreadable: letters,
+// a zero denominator ("1/0"), "3/", "1 2", two answers on one line, numbers past the
+// bound. text keeps the line with runs of blanks made single and the ends trimmed.
+TypedAnswer readTypedFraction(std::string_view line);
+
+// The hint of a fraction problem as its lines, without line ends: nothing in hint mode 0;
+// in mode 1 "hint: " and the problem, " = ", its first step; in mode 2 also
+// "Extra hint: = " and every later step joined by " = ", ending with the answer in
+// lowest terms, then its mixed number when it is above 1 and not whole. A line may end
+// in "; " and words that explain the step.
+std::vector<std::string> fractionHintLines(const Problem& problem, int hints);
+
+#endif
