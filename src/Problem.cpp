@@ -188,27 +188,34 @@ std::vector<int> Problem::wholeOperands() const {
 
 namespace {
 
-// The problem's operands written by the kind's own rule, between signs.
+// The sign between a problem's operands, on the screen or in the record.
+std::string_view signOf(const Problem& problem, bool screen) {
+    if (operationName(problem.operation).empty()) return " ? ";
+    if (screen && problem.isDivision() && problem.kind != NumberKind::Whole) return DIVISION_SIGN;
+    return OPERATOR_TEXTS[static_cast<std::size_t>(problem.operation - 1)];
+}
+
+// Appends one operand written by its kind's own rule.
+void appendOperand(std::string& text, NumberKind kind, const Number& operand) {
+    switch (kind) {
+        case NumberKind::Fraction:
+            text += fractionText(operand);
+            break;
+        case NumberKind::Decimal:
+            text += decimalText(operand);
+            break;
+        case NumberKind::Whole:
+            appendNumber(text, operand.numerator);
+            break;
+    }
+}
+
 std::string joined(const Problem& problem, bool screen) {
-    const bool known = !operationName(problem.operation).empty();
-    std::string_view sign =
-        known ? OPERATOR_TEXTS[static_cast<std::size_t>(problem.operation - 1)] : " ? ";
-    if (screen && problem.isDivision() && problem.kind != NumberKind::Whole) sign = DIVISION_SIGN;
+    const std::string_view sign = signOf(problem, screen);
     std::string text;
     for (std::size_t i = 0; i < problem.operands.size(); ++i) {
         if (i > 0) text += sign;
-        const Number& operand = problem.operands[i];
-        switch (problem.kind) {
-            case NumberKind::Fraction:
-                text += fractionText(operand);
-                break;
-            case NumberKind::Decimal:
-                text += decimalText(operand);
-                break;
-            case NumberKind::Whole:
-                appendNumber(text, operand.numerator);
-                break;
-        }
+        appendOperand(text, problem.kind, problem.operands[i]);
     }
     return text;
 }
@@ -216,6 +223,17 @@ std::string joined(const Problem& problem, bool screen) {
 }  // namespace
 
 std::string Problem::text() const { return joined(*this, true); }
+
+std::vector<std::string> Problem::textPieces() const {
+    const std::string_view sign = signOf(*this, true);
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        std::string piece(i > 0 ? sign : std::string_view());
+        appendOperand(piece, kind, operands[i]);
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
 
 std::string Problem::recordText() const { return joined(*this, false); }
 

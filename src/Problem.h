@@ -131,6 +131,8 @@ struct Problem {
 
     // As the question shows it: "47 + 38", "100 / 3 / 2", "1/4 + 1/6", "2/3 ÷ 4/5".
     std::string text() const;
+    // The same, cut before each sign: "47", " + 38".
+    std::vector<std::string> textPieces() const;
     // As the record stores it: plain ASCII, the same whatever the locale ("2/3 / 4/5").
     std::string recordText() const;
     // The right answer as the record writes it: "85"; a division's "16 4"; "7/4"; "5.25".

@@ -101,6 +101,16 @@ bool UxaIntArithClassroom::readAnswer(bool division) {
     }
 }
 
+bool UxaIntArithClassroom::readTypedAnswer(const Problem& problem, TypedAnswer& typed) {
+    std::string line;
+    for (;;) {
+        if (!readAnswerLine(*in_, *out_, line)) return false;
+        typed = problem.readTyped(line);
+        if (typed.status != TypedAnswer::Status::Unreadable) return true;
+        *out_ << problem.unreadableText() << ANSWER_PROMPT;
+    }
+}
+
 // What a run keeps from round to round: its working constants, the problem record,
 // the teacher and the settings.
 struct UxaIntArithClassroom::Lesson {
@@ -150,11 +160,12 @@ public:
 // Problems drawn at the round's settings, as many as the round has questions.
 class UxaIntArithClassroom::DrawnProblems : public ProblemSource {
 public:
-    DrawnProblems(int questions, int& arithTypeRandom)
-        : questions_(questions), arithTypeRandom_(arithTypeRandom) {}
+    DrawnProblems(int questions, int& arithTypeRandom, const LessonNumbers& numbers)
+        : questions_(questions), arithTypeRandom_(arithTypeRandom), numbers_(numbers) {}
     int questions() const override { return questions_; }
     bool hasMore() const override { return true; }
     std::string pose(Lesson& lesson, int* numbers, int hints) override {
+        if (numbers_.kind != NumberKind::Whole) return poseOfKind(lesson, hints);
         UxaIntArithTeach& teach = lesson.arithTeach;
         std::string text;
         int operation = lesson.arithType;
@@ -173,8 +184,22 @@ public:
     }
 
 private:
+    // A fraction or decimal problem: the operation drawn as a mixed whole-number lesson
+    // draws it, the rest by the kind's own rules.
+    std::string poseOfKind(Lesson& lesson, int hints) {
+        int operation = lesson.arithType;
+        if (lesson.arithType == lesson.MAX_ARITHMETIC_TYPES) {
+            operation = arithTypeRandom_ = drawFrom(lesson.MAX_ARITHMETIC_TYPES - 1);
+            lesson.data.setArithType(operation);
+        }
+        lesson.board = drawProblem(numbers_, lesson.difficultyLevel, operation, lesson.terms);
+        lesson.shownLevel = lesson.difficultyLevel;
+        return questionText(lesson.board, hints, 1);
+    }
+
     int questions_;
     int& arithTypeRandom_;
+    const LessonNumbers& numbers_;
 };
 
 // Given problems in order, each posed with its own operation, terms and level; the
@@ -191,6 +216,11 @@ public:
     std::string pose(Lesson& lesson, int* numbers, int hints) override {
         const ReviewProblem& review = queue_[next_++];
         const Problem& problem = review.problem;
+        if (problem.kind != NumberKind::Whole) {
+            lesson.board = problem;
+            lesson.shownLevel = review.level;
+            return questionText(problem, hints, 1);
+        }
         const int terms = problem.terms();
         const std::vector<int> operands = problem.wholeOperands();
         std::copy(operands.begin(), operands.end(), numbers);
@@ -237,7 +267,8 @@ void UxaIntArithClassroom::runClassroom() {
 
     out << std::string(31, ' ') << "Uxalore (Uxa)" << std::endl;
     out << std::string(104, '=') << std::endl;
-    out << lesson.arithTeach.giveTeachsIntIntroduction();
+    out << (numbers_.kind == NumberKind::Whole ? lesson.arithTeach.giveTeachsIntIntroduction()
+                                               : introductionText(numbers_.kind));
 
     lesson.difficultyLevel = lesson.data.getDifficultyLevel();
     lesson.arithType = lesson.data.getArithType();
@@ -251,7 +282,7 @@ void UxaIntArithClassroom::runClassroom() {
             break;
         }
         ++roundsStarted_;
-        DrawnProblems drawn(lesson.MAX_QUESTIONS, arithTypeRandom);
+        DrawnProblems drawn(lesson.MAX_QUESTIONS, arithTypeRandom, numbers_);
         QueuedProblems queued(review_, lesson.MAX_QUESTIONS, numberOfAsClassrm);
         ProblemSource& source = review ? static_cast<ProblemSource&>(queued) : drawn;
         const bool played = playRound(lesson, source);
@@ -283,10 +314,13 @@ bool UxaIntArithClassroom::settleSettings(Lesson& lesson) {
     UxaIntArithTeach& teach = lesson.arithTeach;
     const std::string separator = std::string(88, '+') + "\n";
 
+    const bool whole = numbers_.kind == NumberKind::Whole;
     if (!settle(presets_.level,
                 teach.giveTeachsIntInstructsLevel1() + separator + separator +
-                    teach.giveTeachsIntInstructsLevel2(),
-                "Please enter the Difficulty Level: ", lesson.MIN_LEVEL, lesson.MAX_INT_LEVEL,
+                    (whole ? teach.giveTeachsIntInstructsLevel2()
+                           : levelInstructionsText(numbers_.kind)),
+                "Please enter the Difficulty Level: ", lesson.MIN_LEVEL,
+                whole ? lesson.MAX_INT_LEVEL : maxLevelOf(numbers_.kind),
                 lesson.difficultyLevel)) {
         return false;
     }
@@ -369,29 +403,48 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source) {
             out << source.pose(lesson, numbersIntQsAsArray, hints);
             attempt_ = 1;
             lesson.data.setNumbersIntQsAsArray(numbersIntQsAsArray);
-        } else {
+        } else if (problem.kind == NumberKind::Whole) {
             repeatQuestion = true;
             out << arithTeach.askIntQuestion(numbersIntQsAsArray, problem.operation, hints, 10,
                                              problem.terms());
             ++attempt_;
+        } else {
+            repeatQuestion = true;
+            out << questionText(problem, hints, 10);
+            ++attempt_;
         }
         if (observer_ != nullptr) observer_->problemShown();
 
-        if (!readAnswer(problem.isDivision())) {
-            out << std::endl;  // the input has ended: nobody is left to answer
-            return false;
-        }
-
-        const Answer given{Number::whole(answer), problem.isDivision() ? answerRemainder : 0};
         AnswerOutcome outcome = AnswerOutcome::Skip;
-        if (answer == lesson.STOP_PROGRAM) {
-            outcome = AnswerOutcome::Stop;
-        } else if (answer != lesson.SKIP_QUESTION) {
-            outcome = problem.judge(given) ? AnswerOutcome::Right : AnswerOutcome::Wrong;
+        Answer given;
+        TypedAnswer typed;
+        std::string note;  // said of an answer before the reply to it
+        if (problem.kind == NumberKind::Whole) {
+            if (!readAnswer(problem.isDivision())) {
+                out << std::endl;  // the input has ended: nobody is left to answer
+                return false;
+            }
+            given = {Number::whole(answer), problem.isDivision() ? answerRemainder : 0};
+            if (answer == lesson.STOP_PROGRAM) {
+                outcome = AnswerOutcome::Stop;
+            } else if (answer != lesson.SKIP_QUESTION) {
+                outcome = problem.judge(given) ? AnswerOutcome::Right : AnswerOutcome::Wrong;
+            }
+        } else {
+            if (!readTypedAnswer(problem, typed)) {
+                out << std::endl;
+                return false;
+            }
+            given.value = typed.value;
+            if (typed.status == TypedAnswer::Status::Stop) {
+                outcome = AnswerOutcome::Stop;
+            } else if (typed.status == TypedAnswer::Status::Answer) {
+                outcome = problem.judge(typed, note) ? AnswerOutcome::Right : AnswerOutcome::Wrong;
+            }
         }
         if (observer_ != nullptr) {
             observer_->answerJudged({roundsStarted_, questionNumber, attempt_, problem,
-                                     lesson.shownLevel, hints, given, outcome});
+                                     lesson.shownLevel, hints, given, outcome, typed.text});
         }
 
         if (outcome == AnswerOutcome::Skip) {
@@ -412,7 +465,7 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source) {
             out << arithTeach.giveRandomCorrectResponse();
         } else {
             correct = lesson.INCORRECT;
-            out << arithTeach.giveRandomIncorrectResponse();
+            out << note << arithTeach.giveRandomIncorrectResponse();
         }
     }
     return true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KindLessons.h"
 #include "Problem.h"
 
 // Settings fixed before the lesson starts; a setting given here is not asked, though
@@ -34,6 +35,7 @@ struct JudgedAnswer {
     int hints;
     Answer given;             // what was typed; meaningful for Right and Wrong
     AnswerOutcome outcome;
+    std::string typed = {};   // a fraction or decimal answer's line as the record keeps it
 };
 
 // Told what happens in a lesson, beside it: the classroom prints nothing for it.
@@ -69,6 +71,9 @@ public:
     void setSeed(unsigned int seed) { seed_ = seed; }
     // Settings that every round uses instead of asking for them.
     void setPresets(const LessonPresets& presets) { presets_ = presets; }
+    // The kind of number the lesson teaches (whole numbers unless set), and the places of
+    // its decimals. A preset level must lie within the kind's levels.
+    void setNumbers(const LessonNumbers& numbers) { numbers_ = numbers; }
     // Tells observer of every problem posed and answer judged; null for none. Not owned.
     void setObserver(LessonObserver* observer) { observer_ = observer; }
     // Makes the first round a review of these problems, in order, ten at most: only the
@@ -100,6 +105,9 @@ private:
     // a division), asking again after a token that is not a whole number. False at
     // end of input.
     bool readAnswer(bool division);
+    // Reads the answer line to a fraction or decimal problem, asking again after a line
+    // that holds no answer. False at end of input.
+    bool readTypedAnswer(const Problem& problem, TypedAnswer& typed);
     // Prints prompt and reads into value until it lies within low..high. False at end of input.
     bool readSetting(const char* prompt, int low, int high, int& value);
 
@@ -139,6 +147,7 @@ private:
     std::ostream* out_;
     std::optional<unsigned int> seed_;
     LessonPresets presets_;
+    LessonNumbers numbers_;
     LessonObserver* observer_ = nullptr;
     int roundsStarted_ = 0;  // rounds of this run that reached their first question
     int attempt_ = 0;  // how often the problem on the board has been posed

@@ -31,6 +31,7 @@ void complain(const std::string& thing, const std::string& reason) {
 int writeWorksheetFor(const CommandLine& line, std::ostream& out) {
     const LessonPresets& presets = line.presets;
     WorksheetSettings sheet;
+    sheet.numbers = line.numbers;
     sheet.count = line.worksheetProblems;
     sheet.level = presets.level.value_or(1);
     sheet.type = presets.type.value_or(MIXED);
@@ -72,6 +73,7 @@ int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
     UxaIntArithClassroom classroom(in, out);
     classroom.setUpClassroom();
     classroom.setPresets(line.presets);
+    classroom.setNumbers(line.numbers);
     if (line.seed) classroom.setSeed(*line.seed);
 
     const bool review = line.action == ProgramAction::Review;

@@ -65,3 +65,39 @@ bool readWholeNumberOrEnd(std::istream& in, std::ostream& out, std::string_view 
         out << WHOLE_NUMBER_NEEDED << prompt;
     }
 }
+
+bool readAnswerLine(std::istream& in, std::ostream& out, std::string& line) {
+    out.flush();  // the prompt must show before we wait, also through a pipe
+    if (!out) return false;
+    std::streambuf& buffer = *in.rdbuf();
+    using Traits = std::streambuf::traits_type;
+    for (;;) {
+        line.clear();
+        bool overlong = false;
+        bool any = false;  // anything read at all, so that a last line without an end counts
+        for (;;) {
+            const std::streambuf::int_type next = buffer.sbumpc();
+            if (Traits::eq_int_type(next, Traits::eof())) {
+                in.setstate(std::ios::eofbit);
+                if (!any) return false;
+                break;
+            }
+            any = true;
+            const char ch = Traits::to_char_type(next);
+            if (ch == '\n') break;
+            if (line.size() == LONGEST_LINE) {
+                overlong = true;
+                line.clear();
+            }
+            if (!overlong) line += ch;
+        }
+        if (overlong) {
+            line.clear();
+            return true;
+        }
+        // Blank lines (the end of the line that held a setting, an Enter pressed twice)
+        // are passed over, as a number read skips white space.
+        if (line.find_first_not_of(" \t\r") != std::string::npos) return true;
+        if (in.eof()) return false;
+    }
+}

@@ -2,6 +2,7 @@
 #define UXA_CONSOLE_INPUT_H
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 // What one read of a whole number from the console gave.
@@ -24,5 +25,13 @@ ReadResult readWholeNumber(std::istream& in, std::ostream& out);
 // Reads until a whole number or the end of input: after each token that is not a
 // whole number prints WHOLE_NUMBER_NEEDED and then prompt. False at end of input.
 bool readWholeNumberOrEnd(std::istream& in, std::ostream& out, std::string_view prompt, int& value);
+
+// The longest answer line kept; a longer one is dropped as it is read.
+constexpr std::size_t LONGEST_LINE = 256;
+
+// Flushes out, then reads the next line that holds more than blanks into line, without
+// its line end. A line longer than LONGEST_LINE is read to its end but not kept: line is
+// then empty. False at the end of input, or when out can no longer be written.
+bool readAnswerLine(std::istream& in, std::ostream& out, std::string& line);
 
 #endif

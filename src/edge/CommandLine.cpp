@@ -35,6 +35,11 @@ const std::string SEED_VALUES = "a whole number from 0 to 4294967295";
 const std::string WORKSHEET_VALUES =
     "a whole number of problems from 1 to " + std::to_string(MAX_WORKSHEET_PROBLEMS);
 const std::string FILE_VALUES = "the name of a practice record file";
+const std::string KIND_VALUES = "1 to " + std::to_string(KIND_NAMES.size()) + ", or " +
+                                std::string(KIND_NAMES[0]) + ", " + std::string(KIND_NAMES[1]) +
+                                ", " + std::string(KIND_NAMES[2]);
+const std::string PLACES_VALUES =
+    "a whole number from " + std::to_string(MIN_PLACES) + " to " + std::to_string(MAX_PLACES);
 // Long-only options take values beyond any letter.
 constexpr int WORKSHEET = 1000;
 constexpr int REPORT = 1001;
@@ -48,10 +53,11 @@ const option LONG_OPTIONS[] = {
     {"seed", required_argument, nullptr, 's'},  {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},     {"worksheet", required_argument, nullptr, WORKSHEET},
     {"record", required_argument, nullptr, 'r'}, {"report", required_argument, nullptr, REPORT},
-    {"review", required_argument, nullptr, REVIEW}, {nullptr, 0, nullptr, 0},
+    {"review", required_argument, nullptr, REVIEW}, {"numbers", required_argument, nullptr, 'k'},
+    {"places", required_argument, nullptr, 'p'},    {nullptr, 0, nullptr, 0},
 };
 // The leading colon makes getopt_long report a missing value as ':' and stay quiet.
-constexpr const char* SHORT_OPTIONS = ":l:t:n:H:s:r:hV";
+constexpr const char* SHORT_OPTIONS = ":l:t:n:H:s:r:k:p:hV";
 
 // The long name of an option by its short letter, for messages.
 std::string nameOf(int letter) {
@@ -76,15 +82,19 @@ const std::string& acceptedBy(int letter) {
             return SEED_VALUES;
         case WORKSHEET:
             return WORKSHEET_VALUES;
+        case 'k':
+            return KIND_VALUES;
+        case 'p':
+            return PLACES_VALUES;
         default:
             return FILE_VALUES;
     }
 }
 
 // The whole decimal number in text, when it is one and lies within low..high.
-template <typename Number>
-std::optional<Number> wholeNumber(std::string_view text, Number low, Number high) {
-    Number value{};
+template <typename Int>
+std::optional<Int> wholeNumber(std::string_view text, Int low, Int high) {
+    Int value{};
     const char* last = text.data() + text.size();
     const auto [end, error] = std::from_chars(text.data(), last, value);
     if (text.empty() || error != std::errc() || end != last || value < low || value > high) {
@@ -105,7 +115,7 @@ std::optional<int> numberOrName(std::string_view text, int low, int high,
 
 // The first option in given that the action of mode can't use, if any.
 std::optional<int> misfit(int mode, const std::vector<int>& given) {
-    const std::string_view unfit = mode == REPORT ? "ltnHsr" : mode == REVIEW ? "ltnr" : "r";
+    const std::string_view unfit = mode == REPORT ? "ltnHsrkp" : mode == REVIEW ? "ltnrkp" : "r";
     for (const int letter : given) {
         if (letter < 128 && unfit.find(static_cast<char>(letter)) != std::string_view::npos) {
             return letter;
@@ -158,6 +168,21 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
             case 's':
                 if (auto seed = wholeNumber<std::uint64_t>(value, 0, UINT32_MAX)) {
                     line.seed = static_cast<unsigned int>(*seed);
+                } else {
+                    return refuse();
+                }
+                break;
+            case 'k':
+                if (auto kind = numberOrName(value, 1, static_cast<int>(KIND_NAMES.size()),
+                                             KIND_NAMES)) {
+                    line.numbers.kind = static_cast<NumberKind>(*kind);
+                } else {
+                    return refuse();
+                }
+                break;
+            case 'p':
+                if (auto places = wholeNumber<int>(value, MIN_PLACES, MAX_PLACES)) {
+                    line.numbers.places = *places;
                 } else {
                     return refuse();
                 }
@@ -222,12 +247,25 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
         }
         mode = letter;
     }
-    if (mode == 0) return line;
-    if (const std::optional<int> unfit = misfit(mode, given)) {
+    if (const std::optional<int> unfit = mode != 0 ? misfit(mode, given) : std::nullopt) {
         std::string why = "option '" + nameOf(*unfit) + "' cannot be used with '" + nameOf(mode) + "'";
         if (mode == REVIEW) why += ": each problem brings its own settings and record";
         return Failure{why};
     }
+    // Settings that only make sense together, checked once all are known.
+    const bool placesGiven = std::find(given.begin(), given.end(), 'p') != given.end();
+    if (placesGiven && line.numbers.kind != NumberKind::Decimal) {
+        return Failure{"option '--places' needs '--numbers=decimals'"};
+    }
+    const int highest = maxLevelOf(line.numbers.kind);
+    if (line.presets.level && *line.presets.level > highest) {
+        return Failure{"invalid value '" + std::to_string(*line.presets.level) +
+                       "' for --level: expected a whole number from " +
+                       std::to_string(params.getMinLevel()) + " to " + std::to_string(highest) +
+                       " with --numbers=" + std::string(KIND_NAMES[static_cast<std::size_t>(
+                                                line.numbers.kind) - 1])};
+    }
+    if (mode == 0) return line;
     line.action = mode == WORKSHEET ? ProgramAction::Worksheet
                   : mode == REPORT  ? ProgramAction::Report
                                     : ProgramAction::Review;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "KindLessons.h"
 #include "Problem.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
@@ -29,7 +30,9 @@ struct SheetProblem {
 bool withinRange(const WorksheetSettings& settings) {
     const UxaArithTeachParams params;
     return settings.count >= 1 && settings.count <= MAX_WORKSHEET_PROBLEMS &&
-           settings.level >= params.getMinLevel() && settings.level <= params.getMaxIntLevel() &&
+           settings.level >= params.getMinLevel() &&
+           settings.level <= maxLevelOf(settings.numbers.kind) &&
+           settings.numbers.places >= MIN_PLACES && settings.numbers.places <= MAX_PLACES &&
            settings.type >= params.getMinArithTypes() &&
            settings.type <= params.getMaxArithTypes() && settings.terms >= MIN_TERMS &&
            settings.terms <= MAX_TERMS && settings.hints >= MIN_HINTS &&
@@ -59,6 +62,13 @@ std::vector<SheetProblem> drawProblems(const WorksheetSettings& settings) {
         // some settings have fewer different problems than a sheet can ask for.
         for (int draw = 0; draw < MAX_DRAWS; ++draw) {
             int type = settings.type;
+            if (settings.numbers.kind != NumberKind::Whole) {
+                // The operation drawn as the lesson draws it, the rest by the kind's rules.
+                if (mixed) type = drawFrom(params.getMaxArithTypes() - 1);
+                drawn.problem = drawProblem(settings.numbers, settings.level, type, terms);
+                if (drawnBefore.count(drawn.problem.recordText()) == 0) break;
+                continue;
+            }
             if (mixed) {
                 teacher.giveRandomIntQuestion(numbers, settings.level, type, settings.hints, 1,
                                               terms);
@@ -69,7 +79,7 @@ std::vector<SheetProblem> drawProblems(const WorksheetSettings& settings) {
             if (drawnBefore.count(drawn.problem.recordText()) == 0) break;
         }
         drawnBefore.insert(drawn.problem.recordText());
-        drawn.hint = teacher.giveHintLines(drawn.problem, settings.hints);
+        drawn.hint = hintLinesOf(drawn.problem, settings.hints);
         problems.push_back(std::move(drawn));
     }
     return problems;
@@ -104,16 +114,18 @@ std::string fill(const std::vector<std::string>& pieces, const std::string& lead
 // Cuts a hint line into pieces, each starting at the run of blanks before a "+",
 // "-", "=" or ";", so joining them gives the line back exactly and a break never
 // parts a sign from its number nor the factors of a product.
-std::vector<std::string> beforeOperators(const std::string& line) {
-    static const std::array<const char*, 4> breakBefore = {"+", "-", "=", ";"};
+std::vector<std::string> beforeOperators(const std::string& line, bool products) {
+    static const std::array<const char*, 6> breakBefore = {"+", "-", "=", ";", "X", "\xC3\xB7"};
+    // Whole-number hints keep the factors of a product together; a long product of
+    // fractions or decimals may break before its signs too.
+    const auto last = breakBefore.begin() + (products ? 6 : 4);
     std::vector<std::string> pieces{std::string()};
     std::size_t start = 0;
     while (start < line.size()) {
         const std::size_t word = std::min(line.find_first_not_of(' ', start), line.size());
         const std::size_t end = std::min(line.find(' ', word), line.size());
         const std::string text = line.substr(word, end - word);
-        const bool isOperator =
-            std::find(breakBefore.begin(), breakBefore.end(), text) != breakBefore.end();
+        const bool isOperator = std::find(breakBefore.begin(), last, text) != last;
         if (isOperator && !pieces.back().empty()) pieces.emplace_back();
         pieces.back() += line.substr(start, end - start);
         start = end;
@@ -124,17 +136,14 @@ std::vector<std::string> beforeOperators(const std::string& line) {
 // The problem as the student sees it, cut before each operator; the space for the
 // answer stays whole.
 std::vector<std::string> problemPieces(const Problem& problem) {
-    const std::string sign(OPERATOR_TEXTS[static_cast<std::size_t>(problem.operation - 1)]);
-    const std::vector<int> operands = problem.wholeOperands();
-    std::vector<std::string> pieces{std::to_string(operands[0])};
-    for (std::size_t i = 1; i < operands.size(); ++i) {
-        pieces.push_back(sign + std::to_string(operands[i]));
-    }
-    pieces.emplace_back(problem.isDivision() ? " = ______ remainder ______" : " = ______");
+    std::vector<std::string> pieces = problem.textPieces();
+    const bool remainder = problem.isDivision() && problem.kind == NumberKind::Whole;
+    pieces.emplace_back(remainder ? " = ______ remainder ______" : " = ______");
     return pieces;
 }
 
 std::string answerText(const Problem& problem) {
+    if (problem.kind != NumberKind::Whole) return problem.answerText();
     std::string text = std::to_string(problem.answer.value.numerator);
     if (problem.isDivision()) text += " remainder " + std::to_string(problem.answer.remainder);
     return text;
@@ -150,10 +159,18 @@ std::string numberLabel(int number, int count) {
 // Every setting and the seed, so the sheet can be made again. The hint mode is given
 // as its number: in words the widest title would pass 80 columns.
 std::string title(const WorksheetSettings& settings) {
+    // Fractions and decimals say so on a line of their own: the widest title already
+    // takes 80 columns.
+    std::string numbers;
+    if (settings.numbers.kind == NumberKind::Fraction) numbers = "Fractions\n";
+    if (settings.numbers.kind == NumberKind::Decimal) {
+        numbers = "Decimals with " + std::to_string(settings.numbers.places) + " place" +
+                  (settings.numbers.places == 1 ? "" : "s") + "\n";
+    }
     return "Uxa worksheet: level " + std::to_string(settings.level) + ", " +
            std::string(TYPE_NAMES[static_cast<std::size_t>(settings.type - 1)]) + ", " + std::to_string(settings.terms) +
            " terms, hints " + std::to_string(settings.hints) + ", seed " +
-           std::to_string(settings.seed) + "\n";
+           std::to_string(settings.seed) + "\n" + numbers;
 }
 
 }  // namespace
@@ -175,7 +192,8 @@ Expected<std::string> worksheet(const WorksheetSettings& settings) {
         const SheetProblem& drawn = problems[n - 1];
         sheet += numberLabel(n, settings.count) + answerText(drawn.problem) + "\n";
         for (const std::string& line : drawn.hint) {
-            sheet += fill(beforeOperators(line), hintLead, HINT_CONTINUATION);
+            sheet += fill(beforeOperators(line, drawn.problem.kind != NumberKind::Whole), hintLead,
+                          HINT_CONTINUATION);
         }
     }
     return sheet;

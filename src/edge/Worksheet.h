@@ -4,13 +4,15 @@
 #include <string>
 
 #include "Expected.h"
+#include "KindLessons.h"
 
 // The most problems one worksheet holds; the command line accepts 1 to this many.
 constexpr int MAX_WORKSHEET_PROBLEMS = 100;
 
-// What a worksheet is made of: count problems (1 to MAX_WORKSHEET_PROBLEMS) at the
-// tutor's level, type (1 to 4, 5 mixed) and terms; hints 0 gives answers only, 1
-// standard hints, 2 extra hints. The same settings and seed give the same sheet.
+// What a worksheet is made of: count problems (1 to MAX_WORKSHEET_PROBLEMS) of the
+// kind of number at the tutor's level, type (1 to 4, 5 mixed) and terms; hints 0 gives
+// answers only, 1 standard hints, 2 extra hints. The same settings and seed give the
+// same sheet.
 struct WorksheetSettings {
     int count = 0;
     int level = 1;
@@ -18,6 +20,7 @@ struct WorksheetSettings {
     int terms = 2;
     int hints = 2;
     unsigned int seed = 0;
+    LessonNumbers numbers = {};
 };
 
 // A printable page of count problems, drawn as the tutor draws them after

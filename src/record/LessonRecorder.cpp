@@ -26,7 +26,9 @@ RecordLine LessonRecorder::lineFor(const JudgedAnswer& judged, std::int64_t time
     line.problem = judged.problem;
     const bool typed =
         judged.outcome == AnswerOutcome::Right || judged.outcome == AnswerOutcome::Wrong;
-    if (typed) line.given = judged.problem.answerText(judged.given);
+    if (typed) {
+        line.given = judged.typed.empty() ? judged.problem.answerText(judged.given) : judged.typed;
+    }
     line.result = judged.outcome;
     line.tenths = tenths;
     return line;

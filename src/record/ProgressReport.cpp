@@ -13,6 +13,7 @@
 #include <map>
 #include <string_view>
 #include <unordered_map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,21 @@ struct Group {
     }
 };
 
+// A group of the table: the kind of number, then the operation, then the level, which is
+// also the order of the table.
+struct GroupKey {
+    int kind;
+    int operation;
+    int level;
+    bool operator<(const GroupKey& other) const {
+        return std::tie(kind, operation, level) < std::tie(other.kind, other.operation, other.level);
+    }
+    bool operator!=(const GroupKey& other) const {
+        return std::tie(kind, operation, level) != std::tie(other.kind, other.operation, other.level);
+    }
+    std::string name() const { return groupName(static_cast<NumberKind>(kind), operation); }
+};
+
 struct Day {
     std::uint64_t questions = 0;
     std::uint64_t rightFirst = 0;
@@ -84,7 +100,7 @@ struct Tally {
     std::uint64_t tenths = 0;
     std::int64_t firstTime = std::numeric_limits<std::int64_t>::max();
     std::int64_t lastTime = std::numeric_limits<std::int64_t>::min();
-    std::map<std::pair<int, int>, Group> groups;  // by operation, then level
+    std::map<GroupKey, Group> groups;
     std::map<std::int64_t, Day> days;             // the latest DAYS_SHOWN only
     std::unordered_map<std::string, std::uint64_t> missed;
     std::string missedKey;
@@ -97,7 +113,7 @@ struct Tally {
     bool roundCounted = false;  // a round counts once something in it was answered
 
     LocalDays localDays;
-    std::pair<int, int> cachedKey{-1, -1};
+    GroupKey cachedKey{-1, -1, -1};
     Group* cachedGroup = nullptr;
     std::int64_t cachedDay = std::numeric_limits<std::int64_t>::min();
     Day* cachedDayTally = nullptr;
@@ -136,7 +152,8 @@ struct Tally {
         }
 
         // Lines of one lesson share a group and a day: look the maps up only on a change.
-        const std::pair<int, int> key{line.problem.operation, line.level};
+        const GroupKey key{static_cast<int>(line.problem.kind), line.problem.operation,
+                           line.level};
         if (cachedGroup == nullptr || key != cachedKey) {
             cachedKey = key;
             const auto found = groups.find(key);
@@ -234,7 +251,12 @@ void writeTotals(const Tally& tally, std::string& text) {
 }
 
 void writeTable(const Tally& tally, std::string& text) {
-    text += format("\n%-14s %7s %9s %11s %6s %12s\n", "Operation", "Level", "Questions",
+    // As wide as the longest name shown: "fraction multiplication" needs more than
+    // "multiplication", and the table still fits 80 columns.
+    std::size_t width = 14;
+    for (const auto& entry : tally.groups) width = std::max(width, entry.first.name().size());
+    const int w = static_cast<int>(width);
+    text += format("\n%-*s %7s %9s %11s %6s %12s\n", w, "Operation", "Level", "Questions",
                    "Right first", "Skips", "Median right");
     for (const auto& [key, group] : tally.groups) {
         const std::string share = group.questions > 0
@@ -243,8 +265,7 @@ void writeTable(const Tally& tally, std::string& text) {
         const int median = group.medianTenths();
         const std::string time =
             group.rights > 0 ? format("%d.%d s", median / 10, median % 10) : "-";
-        text += format("%-14s %7d %9llu %11s %6llu %12s\n",
-                       std::string(operationName(key.first)).c_str(), key.second,
+        text += format("%-*s %7d %9llu %11s %6llu %12s\n", w, key.name().c_str(), key.level,
                        wide(group.questions), share.c_str(), wide(group.skips), time.c_str());
     }
 }
@@ -290,7 +311,7 @@ void writeMissed(const Tally& tally, std::string& text) {
 
 void writeAdvice(const Tally& tally, std::string& text) {
     const double pass = UxaArithTeachParams().getPassToNextLevel();
-    const std::pair<const std::pair<int, int>, Group>* weakest = nullptr;
+    const std::pair<const GroupKey, Group>* weakest = nullptr;
     for (const auto& entry : tally.groups) {
         const Group& group = entry.second;
         if (group.questions < QUESTIONS_FOR_ADVICE) continue;
@@ -314,7 +335,7 @@ void writeAdvice(const Tally& tally, std::string& text) {
         return;
     }
     text += format("Practise next: %s, level %d (%llu%% right at the first attempt).\n",
-                   std::string(operationName(weakest->first.first)).c_str(), weakest->first.second,
+                   weakest->first.name().c_str(), weakest->first.level,
                    percent(group.rightFirst, group.questions));
 }
 

@@ -167,10 +167,8 @@ bool parseRecordLine(std::string_view text, RecordLine& line) {
     if (line.result == AnswerOutcome::Skip || line.result == AnswerOutcome::Stop) {
         if (!given.empty()) return false;
     } else {
-        const std::optional<Answer> typed = line.problem.readAnswer(given);
-        if (!typed || line.problem.judge(*typed) != (line.result == AnswerOutcome::Right)) {
-            return false;
-        }
+        const std::optional<bool> right = line.problem.givenIsRight(given);
+        if (!right || *right != (line.result == AnswerOutcome::Right)) return false;
     }
     line.given.assign(given);
     return true;
