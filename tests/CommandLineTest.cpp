@@ -112,6 +112,16 @@ TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {
         {{"-r", "a", "--worksheet=3"}, "option '--record' cannot be used with '--worksheet'"},
         {{"--review=a", "-t", "1"}, "option '--type' cannot be used with '--review'"},
         {{"--review=a", "-r", "b"}, "option '--record' cannot be used with '--review'"},
+        {{"--numbers=integers"}, "for --numbers: expected 1 to 3, or whole, decimals, fractions"},
+        {{"-k", "4"}, "invalid value '4' for --numbers"},
+        {{"--places=4"}, "for --places: expected a whole number from 1 to 3"},
+        {{"--places=2"}, "option '--places' needs '--numbers=decimals'"},
+        {{"-k", "fractions", "-p", "1"}, "option '--places' needs '--numbers=decimals'"},
+        {{"-k", "3", "--level=1001"},
+         "invalid value '1001' for --level: expected a whole number from 1 to 1000 with "
+         "--numbers=fractions"},
+        {{"--report=a", "-k", "2"}, "option '--numbers' cannot be used with '--report'"},
+        {{"--review=a", "--places=2"}, "option '--places' cannot be used with '--review'"},
         {{"lesson"}, "unexpected argument 'lesson'"},
         {{"-l", "2", "3"}, "unexpected argument '3'"},
     };
@@ -125,11 +135,40 @@ TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {
     }
 }
 
+TEST(CommandLineTest, NumbersAndPlaces) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        NumberKind kind;
+        int places;
+        ProgramAction action;
+    };
+    const Case cases[] = {
+        {{}, NumberKind::Whole, 1, ProgramAction::Lesson},
+        {{"--numbers=whole"}, NumberKind::Whole, 1, ProgramAction::Lesson},
+        {{"-k", "2", "-p", "3"}, NumberKind::Decimal, 3, ProgramAction::Lesson},
+        {{"--numbers=decimals"}, NumberKind::Decimal, 1, ProgramAction::Lesson},
+        {{"--numbers=fractions", "--level=1000"}, NumberKind::Fraction, 1, ProgramAction::Lesson},
+        {{"-k3", "--worksheet=5"}, NumberKind::Fraction, 1, ProgramAction::Worksheet},
+        {{"--places=2", "--numbers=decimals"}, NumberKind::Decimal, 2, ProgramAction::Lesson},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::string shown;
+        for (const char* word : c.words) shown += std::string(word) + " ";
+        const std::optional<CommandLine> line = parse(c.words, error);
+        ASSERT_TRUE(line) << shown << error;
+        EXPECT_EQ(line->numbers.kind, c.kind) << shown;
+        EXPECT_EQ(line->numbers.places, c.places) << shown;
+        EXPECT_EQ(line->action, c.action) << shown;
+    }
+}
+
 TEST(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
     const std::string help = usageText();
     for (const char* option : {"-l, --level=N", "-t, --type=TYPE", "-n, --terms=N",
                                "-H, --hints=MODE", "-s, --seed=N", "-r, --record=FILE",
                                "--report=FILE", "--review=FILE", "--worksheet=N", "-h, --help",
+                               "-k, --numbers=KIND", "-p, --places=N",
                                "-V, --version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }

@@ -282,13 +282,17 @@ std::string usageText() {
         return n(h) + " " + std::string(HINT_NAMES[static_cast<std::size_t>(h)]);
     };
     return "Usage: uxa [OPTION]...\n"
-           "An arithmetic tutor for the console: it poses whole-number problems, judges\n"
-           "the answers, shows worked hints and reports after every ten questions.\n"
+           "An arithmetic tutor for the console: it poses problems of whole numbers,\n"
+           "decimals or fractions, judges the answers, shows worked hints and reports\n"
+           "after every ten questions.\n"
            "\n"
            "  -l, --level=N     difficulty level, " + n(params.getMinLevel()) + " to " +
            n(params.getMaxIntLevel()) + " (numbers from 1 to " + n(params.getLevelFactor()) +
            " x N,\n"
-           "                    at most " + n(MAX_WHOLE_OPERAND) + ")\n"
+           "                    at most " + n(MAX_WHOLE_OPERAND) + "); with fractions " +
+           n(params.getMinLevel()) + " to " + n(params.getMaxFracLevel()) +
+           " (denominators\n"
+           "                    from 2 to N + 1)\n"
            "  -t, --type=TYPE   problem type: " + type(ADDITION) + ", " + type(SUBTRACTION) +
            ", " + type(MULTIPLICATION) + ",\n"
            "                    " + type(DIVISION) + ", " + type(MIXED) +
@@ -296,6 +300,10 @@ std::string usageText() {
            "  -n, --terms=N     number of terms, " + n(MIN_TERMS) + " to " + n(MAX_TERMS) + "\n"
            "  -H, --hints=MODE  hints: " + hint(0) + ", " + hint(1) + ", " + hint(MAX_HINTS) +
            " (the number or the word)\n"
+           "  -k, --numbers=KIND numbers of the lesson: 1 whole (the default), 2 decimals,\n"
+           "                    3 fractions (the number or the word)\n"
+           "  -p, --places=N    decimal places with --numbers=decimals, " + n(MIN_PLACES) +
+           " to " + n(MAX_PLACES) + " (default " + n(MIN_PLACES) + ")\n"
            "  -s, --seed=N      draw the problems from seed N (0 to 4294967295), so the\n"
            "                    same seed and the same answers replay the same lesson\n"
            "  -r, --record=FILE append every answer to the practice record FILE (a CSV\n"
@@ -312,6 +320,8 @@ std::string usageText() {
            "\n"
            "A setting given as an option is not asked; the others are asked as usual.\n"
            "Examples: uxa --level=3 --type=addition --terms=2 --hints=standard\n"
+           "          uxa --numbers=fractions --level=3 --type=addition\n"
+           "          uxa --numbers=decimals --places=2 --level=5\n"
            "          uxa --worksheet=20 --level=3 --terms=3 --seed=12345 | lpr\n"
            "          uxa --record=anna.csv, then uxa --report=anna.csv or --review=anna.csv\n"
            "\n"
