@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "KindLessons.h"
 #include "UxaTeacher.h"
 
 namespace {
@@ -22,6 +25,29 @@ BENCHMARK_CAPTURE(composeQuestion, subtraction_27495_3862, 27495, 3862, 2);
 BENCHMARK_CAPTURE(composeQuestion, multiplication_1234_5678, 1234, 5678, 3);
 BENCHMARK_CAPTURE(composeQuestion, multiplication_32768_2, 32768, 2, 3);
 BENCHMARK_CAPTURE(composeQuestion, division_32767_3, 32767, 3, 4);
+
+// A whole fraction or decimal question with extra hints, over problems drawn once at a
+// high level, so that the common denominators and products are as large as they come.
+void composeQuestionOf(benchmark::State& state, NumberKind kind, int places, int terms) {
+    std::srand(2026);
+    const LessonNumbers numbers{kind, places};
+    const int level = kind == NumberKind::Fraction ? 1000 : 1000000;
+    std::vector<Problem> problems;
+    for (int operation = ADDITION; operation <= DIVISION; ++operation) {
+        problems.push_back(drawProblem(numbers, level, operation, terms));
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        std::string text = questionText(problems[next], 2, 1);
+        benchmark::DoNotOptimize(text);
+        next = (next + 1) % problems.size();
+    }
+}
+
+BENCHMARK_CAPTURE(composeQuestionOf, fractions_2_terms, NumberKind::Fraction, 1, 2);
+BENCHMARK_CAPTURE(composeQuestionOf, fractions_10_terms, NumberKind::Fraction, 1, 10);
+BENCHMARK_CAPTURE(composeQuestionOf, decimals_2_terms, NumberKind::Decimal, 2, 2);
+BENCHMARK_CAPTURE(composeQuestionOf, decimals_10_terms, NumberKind::Decimal, 2, 10);
 
 }  // namespace
 
