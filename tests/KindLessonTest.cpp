@@ -1,0 +1,222 @@
+// Whole lessons of fractions and of decimals, as a student at the console meets them: the
+// dialogue, answers typed as lines, the judging, the notes, the rounds, replay by seed,
+// and the real tutor's record, report and review of such a lesson.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RunUxa.h"
+#include "SimulatedStudent.h"
+#include "TempDir.h"
+
+namespace {
+
+// An exact value in lowest terms, for the small numbers of these lessons.
+struct Value {
+    std::int64_t num = 0;
+    std::int64_t den = 1;
+};
+
+Value reduced(std::int64_t num, std::int64_t den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const std::int64_t divisor = std::gcd(num, den);
+    return divisor == 0 ? Value{0, 1} : Value{num / divisor, den / divisor};
+}
+
+// "3/4", "7", or a decimal "3.75" / "0.07".
+Value readNumber(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    if (slash != std::string::npos) {
+        return reduced(std::stoll(text.substr(0, slash)), std::stoll(text.substr(slash + 1)));
+    }
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) return {std::stoll(text), 1};
+    std::int64_t den = 1;
+    for (std::size_t i = point + 1; i < text.size(); ++i) den *= 10;
+    return reduced(std::stoll(text.substr(0, point) + text.substr(point + 1)), den);
+}
+
+// The value of the question line "# What is A op B op C? : " worked out by the student.
+Value answerOf(const std::string& text) {
+    const std::size_t at = text.rfind("# What is ");
+    const std::size_t end = text.find("? : ", at);
+    std::istringstream words(text.substr(at + 10, end - at - 10));
+    std::string word;
+    words >> word;
+    Value value = readNumber(word);
+    std::string op;
+    while (words >> op >> word) {
+        const Value next = readNumber(word);
+        if (op == "+") value = reduced(value.num * next.den + next.num * value.den, value.den * next.den);
+        if (op == "-") value = reduced(value.num * next.den - next.num * value.den, value.den * next.den);
+        if (op == "X") value = reduced(value.num * next.num, value.den * next.den);
+        if (op == "\xC3\xB7") value = reduced(value.num * next.den, value.den * next.num);
+    }
+    return value;
+}
+
+std::string fractionOf(const Value& v) {
+    return v.den == 1 ? std::to_string(v.num) : std::to_string(v.num) + "/" + std::to_string(v.den);
+}
+
+std::string decimalOf(const Value& v) {
+    // The student writes the exact value with enough places, and a decimal comma.
+    std::int64_t units = v.num;
+    std::int64_t scale = 1;
+    int places = 0;
+    while ((units * scale) % v.den != 0 && places < 9) {
+        scale *= 10;
+        ++places;
+    }
+    const std::int64_t whole = units * scale / v.den;
+    std::string digits = std::to_string(whole < 0 ? -whole : whole);
+    if (places == 0) return (whole < 0 ? "-" : "") + digits;
+    while (digits.size() <= static_cast<std::size_t>(places)) digits.insert(0, "0");
+    return (whole < 0 ? "-" : "") + digits.substr(0, digits.size() - places) + "," +
+           digits.substr(digits.size() - places);
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Plays one lesson of kind at the console: at each question first types what acts says
+// (a line, or "" for the right answer), then quits at the report.
+std::string play(const LessonNumbers& numbers, unsigned int seed, std::vector<std::string> acts,
+                 std::string* typed = nullptr) {
+    RecordingBuf outBuf;
+    std::ostream out(&outBuf);
+    std::size_t next = 0;
+    std::string all;
+    ReplyingBuf inBuf([&]() -> std::optional<std::string> {
+        const std::string& text = outBuf.text();
+        std::string reply;
+        if (endsWith(text, "Answer = : ")) {
+            const Value right = answerOf(text);
+            reply = next < acts.size() ? acts[next++] : "";
+            if (reply.empty()) {
+                reply = numbers.kind == NumberKind::Fraction ? fractionOf(right) : decimalOf(right);
+            }
+        } else if (endsWith(text, " to quit.\n")) {
+            reply = "-1000000";
+        } else {
+            return std::nullopt;  // a prompt this student does not know
+        }
+        all += reply + "\n";
+        return reply + "\n";
+    });
+    std::istream in(&inBuf);
+    UxaIntArithClassroom classroom(in, out);
+    classroom.setSeed(seed);
+    classroom.setUpClassroom();
+    LessonPresets presets;
+    presets.level = 3;
+    presets.type = 5;
+    presets.terms = 2;
+    presets.hints = 2;
+    classroom.setPresets(presets);
+    classroom.setNumbers(numbers);
+    classroom.runClassroom();
+    if (typed != nullptr) *typed = all;
+    return outBuf.text();
+}
+
+
+}  // namespace
+
+TEST(KindLessonTest, AFractionLessonJudgesLinesAndSaysWhenTermsAreNotLowest) {
+    const LessonNumbers fractions{NumberKind::Fraction, 1};
+    std::string typed;
+    // Not a fraction, then the right amount in higher terms, then right from then on.
+    const std::string text = play(fractions, 7, {"seven", "1 2", "", ""}, &typed);
+    EXPECT_NE(text.find("study fractions today"), std::string::npos);
+    EXPECT_NE(text.find("Enter an integer between 1 and 1000, where 1 is the easiest level ... "
+                        "1000 is the hardest level"),
+              std::string::npos);
+    EXPECT_EQ(count(text, "Please type a fraction such as 3/4 or 1 1/2, or a whole number.\n"
+                          "Answer = : "),
+              2);
+    EXPECT_EQ(count(text, "percentage correct= \n\n100.000000."), 1) << text;
+    EXPECT_EQ(text.find("remainder"), std::string::npos);
+    EXPECT_EQ(count(text, "Extra hint: = "), 10) << text;
+
+    // The same seed and the same lines replay the lesson byte for byte.
+    EXPECT_EQ(play(fractions, 7, {"seven", "1 2", "", ""}), text);
+
+    // A right amount not in lowest terms is said so, then counted as wrong.
+    const std::size_t first = text.find("# What is ");
+    ASSERT_NE(first, std::string::npos);
+    const Value right = answerOf(text.substr(0, text.find("? : ", first) + 4));
+    const std::string doubled = std::to_string(2 * right.num) + "/" + std::to_string(2 * right.den);
+    const std::string wrong = play(fractions, 7, {doubled, ""});
+    EXPECT_NE(wrong.find("That is the right amount, but not in lowest terms.\n"), std::string::npos)
+        << wrong;
+    EXPECT_NE(wrong.find("percentage correct= \n\n90.000000."), std::string::npos);
+}
+
+TEST(KindLessonTest, ADecimalLessonTakesADecimalCommaAndNeverARemainder) {
+    const LessonNumbers decimals{NumberKind::Decimal, 2};
+    const std::string text = play(decimals, 11, {"1e3", "", ""});
+    EXPECT_NE(text.find("study decimal numbers today"), std::string::npos);
+    EXPECT_EQ(count(text, "Please type a number such as 3.75.\nAnswer = : "), 1);
+    EXPECT_EQ(count(text, "percentage correct= \n\n100.000000."), 1) << text;
+    EXPECT_EQ(text.find("remainder of"), std::string::npos);
+    // Every operand of the first question has two places.
+    const std::size_t at = text.find("# What is ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string first = text.substr(at + 10, text.find("? : ", at) - at - 10);
+    EXPECT_EQ(first.find('.') + 3, first.find(' ')) << first;
+}
+
+TEST(KindLessonTest, TheRealTutorRecordsReportsAndReviewsFractionsAndDecimals) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string path = dir.file("mix.csv");
+    // A fraction lesson answered wrong at once and then skipped, question after question,
+    // then a decimal lesson of the same: every problem is missed.
+    std::string answers;
+    for (int i = 0; i < 10; ++i) answers += "-99999\n-100000\n";
+    answers += "-1000000\n";
+    ScratchFile input(answers);
+    for (const char* kind : {"--numbers=fractions", "--numbers=decimals"}) {
+        const UxaResult run = runUxa({kind, "--level=3", "--type=mixed", "--terms=2",
+                                      "--hints=0", "--seed=3", "--record=" + path},
+                                     input.path);
+        EXPECT_EQ(run.status, 0) << kind << run.err;
+        EXPECT_EQ(run.err, "") << kind;
+    }
+    const std::string record = readFile(path);
+    EXPECT_EQ(count(record, ",wrong,"), 40) << record;
+    EXPECT_EQ(count(record, ",skip,"), 40);
+
+    ScratchFile none("");
+    const UxaResult report = runUxa({"--report=" + path}, none.path);
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_NE(report.out.find("fraction "), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("decimal "), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("Questions:       40\n"), std::string::npos) << report.out;
+    EXPECT_EQ(report.out.find("lines skipped"), std::string::npos) << report.out;
+
+    // Nothing is due the same day; the review of a record made a day later poses both kinds.
+    std::string older = record;
+    for (std::size_t at = older.find("\n20"); at != std::string::npos; at = older.find("\n20", at + 1)) {
+        older.replace(at + 1, 4, "2020");
+    }
+    writeFile(path, older);
+    ScratchFile quit("-1000000\n");
+    const UxaResult review = runUxa({"--review=" + path, "--hints=1"}, quit.path);
+    EXPECT_EQ(review.status, 0) << review.err;
+    // Some problems may have come twice; more than ten different ones are due all the same.
+    const std::size_t opening = review.out.find("Review of problems you missed: ");
+    ASSERT_NE(opening, std::string::npos) << review.out;
+    EXPECT_NE(review.out.find(" are due, 10 in this round.\n", opening), std::string::npos);
+    EXPECT_NE(review.out.find("# What is "), std::string::npos);
+    EXPECT_NE(review.out.find("hint: "), std::string::npos);
+}
