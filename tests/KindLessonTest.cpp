@@ -104,6 +104,8 @@ std::string play(const LessonNumbers& numbers, unsigned int seed, std::vector<st
             if (reply.empty()) {
                 reply = numbers.kind == NumberKind::Fraction ? fractionOf(right) : decimalOf(right);
             }
+        } else if (endsWith(text, "Please enter the Difficulty Level: ")) {
+            reply = "3";
         } else if (endsWith(text, " to quit.\n")) {
             reply = "-1000000";
         } else {
@@ -117,7 +119,6 @@ std::string play(const LessonNumbers& numbers, unsigned int seed, std::vector<st
     classroom.setSeed(seed);
     classroom.setUpClassroom();
     LessonPresets presets;
-    presets.level = 3;
     presets.type = 5;
     presets.terms = 2;
     presets.hints = 2;
@@ -150,7 +151,7 @@ TEST(KindLessonTest, AFractionLessonJudgesLinesAndSaysWhenTermsAreNotLowest) {
     // The same seed and the same lines replay the lesson byte for byte.
     EXPECT_EQ(play(fractions, 7, {"seven", "1 2", "", ""}), text);
 
-    // A right amount not in lowest terms is said so, then counted as wrong.
+    // A right amount not in lowest terms is said so, and the problem comes back.
     const std::size_t first = text.find("# What is ");
     ASSERT_NE(first, std::string::npos);
     const Value right = answerOf(text.substr(0, text.find("? : ", first) + 4));
@@ -158,7 +159,8 @@ TEST(KindLessonTest, AFractionLessonJudgesLinesAndSaysWhenTermsAreNotLowest) {
     const std::string wrong = play(fractions, 7, {doubled, ""});
     EXPECT_NE(wrong.find("That is the right amount, but not in lowest terms.\n"), std::string::npos)
         << wrong;
-    EXPECT_NE(wrong.find("percentage correct= \n\n90.000000."), std::string::npos);
+    EXPECT_EQ(count(wrong, "Question #: 1\n"), 2) << wrong;
+    EXPECT_EQ(count(wrong, " to skip question: "), 1);
 }
 
 TEST(KindLessonTest, ADecimalLessonTakesADecimalCommaAndNeverARemainder) {
@@ -180,7 +182,8 @@ TEST(KindLessonTest, TheRealTutorRecordsReportsAndReviewsFractionsAndDecimals) {
     ASSERT_TRUE(dir.made());
     const std::string path = dir.file("mix.csv");
     // A fraction lesson answered wrong at once and then skipped, question after question,
-    // then a decimal lesson of the same: every problem is missed.
+    // then a decimal lesson of the same: every problem is missed, and the tenth wrong
+    // answer ends the round.
     std::string answers;
     for (int i = 0; i < 10; ++i) answers += "-99999\n-100000\n";
     answers += "-1000000\n";
@@ -193,15 +196,15 @@ TEST(KindLessonTest, TheRealTutorRecordsReportsAndReviewsFractionsAndDecimals) {
         EXPECT_EQ(run.err, "") << kind;
     }
     const std::string record = readFile(path);
-    EXPECT_EQ(count(record, ",wrong,"), 40) << record;
-    EXPECT_EQ(count(record, ",skip,"), 40);
+    EXPECT_EQ(count(record, ",wrong,"), 20) << record;
+    EXPECT_EQ(count(record, ",skip,"), 18);
 
     ScratchFile none("");
     const UxaResult report = runUxa({"--report=" + path}, none.path);
     EXPECT_EQ(report.status, 0) << report.err;
     EXPECT_NE(report.out.find("fraction "), std::string::npos) << report.out;
     EXPECT_NE(report.out.find("decimal "), std::string::npos) << report.out;
-    EXPECT_NE(report.out.find("Questions:       40\n"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("Questions:       20\n"), std::string::npos) << report.out;
     EXPECT_EQ(report.out.find("lines skipped"), std::string::npos) << report.out;
 
     // Nothing is due the same day; the review of a record made a day later poses both kinds.
