@@ -67,18 +67,6 @@ bool settleWhole(Problem& problem) {
     return !isSpecial(problem.answer.value.numerator);
 }
 
-// Reads a whole operand as the record writes it: 1 to MAX_WHOLE_OPERAND, no leading zero.
-bool readWholeOperand(std::string_view text, Number& value) {
-    int operand = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first == last || *first < '1' || *first > '9') return false;
-    const auto [end, error] = std::from_chars(first, last, operand);
-    if (error != std::errc() || end != last || operand > MAX_WHOLE_OPERAND) return false;
-    value = Number::whole(operand);
-    return true;
-}
-
 // The kind of a problem as the record writes it, from its first operand: a fraction has a
 // slash within it, a decimal a point; whole numbers have digits alone.
 NumberKind kindOfRecord(std::string_view text) {
@@ -299,29 +287,49 @@ std::string Problem::unreadableText() const {
     return "Please type a whole number.\n";
 }
 
+namespace {
+
+// The whole operands of a record's problem, read number by number: the common kind of
+// line in a record, so it is read without searching for the signs first.
+bool readWholeOperands(std::string_view text, std::string_view sign, Problem& problem) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (;;) {
+        // Operands are at least 1, so a leading zero is never written.
+        int operand = 0;
+        if (at == end || *at < '1' || *at > '9' || problem.operands.size() == MAX_TERMS) {
+            return false;
+        }
+        const auto [last, error] = std::from_chars(at, end, operand);
+        if (error != std::errc() || operand > MAX_WHOLE_OPERAND) return false;
+        problem.operands.push_back(Number::whole(operand));
+        if (last == end) return true;
+        if (static_cast<std::size_t>(end - last) < sign.size() ||
+            std::string_view(last, sign.size()) != sign) {
+            return false;
+        }
+        at = last + sign.size();
+    }
+}
+
+}  // namespace
+
 bool Problem::readRecord(std::string_view text, int operation, Problem& problem) {
     if (operationName(operation).empty()) return false;
     const std::string_view sign = OPERATOR_TEXTS[static_cast<std::size_t>(operation - 1)];
     problem.kind = kindOfRecord(text);
     problem.operation = operation;
     problem.operands.clear();
+    if (problem.kind == NumberKind::Whole) {
+        return readWholeOperands(text, sign, problem) && settleWhole(problem);
+    }
     for (;;) {
         if (problem.operands.size() == MAX_TERMS) return false;
         const std::size_t end = std::min(text.find(sign), text.size());
         const std::string_view cell = text.substr(0, end);
         Number operand;
-        bool read = false;
-        switch (problem.kind) {
-            case NumberKind::Fraction:
-                read = readFraction(cell, operand);
-                break;
-            case NumberKind::Decimal:
-                read = readDecimal(cell, operand);
-                break;
-            case NumberKind::Whole:
-                read = readWholeOperand(cell, operand);
-                break;
-        }
+        const bool read = problem.kind == NumberKind::Fraction ? readFraction(cell, operand)
+                                                               : readDecimal(cell, operand);
         if (!read) return false;
         problem.operands.push_back(operand);
         if (end == text.size()) break;

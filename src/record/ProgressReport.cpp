@@ -82,7 +82,7 @@ struct GroupKey {
         return std::tie(kind, operation, level) < std::tie(other.kind, other.operation, other.level);
     }
     bool operator!=(const GroupKey& other) const {
-        return std::tie(kind, operation, level) != std::tie(other.kind, other.operation, other.level);
+        return level != other.level || operation != other.operation || kind != other.kind;
     }
     std::string name() const { return groupName(static_cast<NumberKind>(kind), operation); }
 };
