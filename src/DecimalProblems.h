@@ -26,8 +26,9 @@ Problem drawDecimalProblem(int level, int places, int operation, int terms);
 
 // Computes problem.answer (exact, in lowest terms) from its operation and operands.
 // False unless every operand is a decimal the lesson could show (a positive count of
-// units, places 0 to 6), a division comes out exact, every number shown stays below the
-// bound and the answer is not a stop or skip value.
+// units, places 0 to 6; the first with places, a division's further divisors without), a
+// division comes out exact, every number shown stays below the bound and the answer is
+// not a stop or skip value. Operands of a sum may differ in places.
 bool settleDecimal(Problem& problem);
 
 // An operand as problems write it, with exactly its places: "3.50", "0.07", "12.300",
@@ -42,8 +43,9 @@ bool readDecimal(std::string_view text, Number& value);
 
 // Reads a line typed as an answer (the caller has looked for the stop and skip values):
 // "5.25", "-0.5", ".5", "-.5", "5.", "5.250", "5", "5,25" (a decimal comma), with blanks
-// at either end. Unreadable: "1e3", "1.2.3", "..", letters, more digits than the bound
-// allows. text keeps the number as typed, trimmed, with a point for a decimal comma.
+// at either end. Unreadable: "1e3", "1.2.3", "..", "+5", letters, more than 18 digits
+// (every answer has fewer). text keeps the number as typed, trimmed, with a point for a
+// decimal comma.
 TypedAnswer readTypedDecimal(std::string_view line);
 
 // The hint of a decimal problem as its lines, without line ends, by place value: nothing
