@@ -170,11 +170,13 @@ TEST(KindLessonTest, ADecimalLessonTakesADecimalCommaAndNeverARemainder) {
     EXPECT_EQ(count(text, "Please type a number such as 3.75.\nAnswer = : "), 1);
     EXPECT_EQ(count(text, "percentage correct= \n\n100.000000."), 1) << text;
     EXPECT_EQ(text.find("remainder of"), std::string::npos);
-    // Every operand of the first question has two places.
-    const std::size_t at = text.find("# What is ");
-    ASSERT_NE(at, std::string::npos);
-    const std::string first = text.substr(at + 10, text.find("? : ", at) - at - 10);
-    EXPECT_EQ(first.find('.') + 3, first.find(' ')) << first;
+    // The second number of every question has two places (a dividend may have more).
+    for (std::size_t at = text.find("# What is "); at != std::string::npos;
+         at = text.find("# What is ", at + 1)) {
+        const std::string question = text.substr(at + 10, text.find("? : ", at) - at - 10);
+        const std::string second = question.substr(question.rfind(' ') + 1);
+        EXPECT_EQ(second.size() - second.find('.'), 3u) << question;
+    }
 }
 
 TEST(KindLessonTest, TheRealTutorRecordsReportsAndReviewsFractionsAndDecimals) {
