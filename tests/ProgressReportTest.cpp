@@ -369,17 +369,17 @@ TEST_F(ProgressReportTest, NoLineIsWiderThanEightyColumns) {
 }
 
 TEST_F(ProgressReportTest, GroupsPastTheBoundAreLeftOutAndSaidSo) {
-    // One line for each of 100,002 levels: the table keeps the first 100,000 groups.
+    // One line for each of 25,002 levels: the table keeps the first 25,000 groups.
     std::string record = HEADER;
-    for (int level = 1; level <= 100002; ++level) {
+    for (int level = 1; level <= 25002; ++level) {
         record += "2026-03-02T09:00:00Z,1,1,1,addition,2," + std::to_string(level) +
                   ",0,1 + 1,2,2,right,1.0\n";
     }
     const Report r = report(record);
-    EXPECT_NE(r.out.find("Questions:       100002\n"), std::string::npos);
-    EXPECT_NE(r.out.find("addition        100000 "), std::string::npos);
-    EXPECT_EQ(r.out.find("addition        100001 "), std::string::npos);
-    EXPECT_NE(r.out.find("\n2 lines of groups past the first 100000 left out of the table.\n"),
+    EXPECT_NE(r.out.find("Questions:       25002\n"), std::string::npos);
+    EXPECT_NE(r.out.find("addition         25000 "), std::string::npos);
+    EXPECT_EQ(r.out.find("addition         25001 "), std::string::npos);
+    EXPECT_NE(r.out.find("\n2 lines of groups past the first 25000 left out of the table.\n"),
               std::string::npos);
 }
 

@@ -31,8 +31,14 @@ constexpr std::size_t WIDTH = 80;
 // Bounds that keep memory in step with what a real record holds, however a file was
 // made: past them, lines are left out of the table or the missed list, and the report
 // says how many.
-constexpr std::size_t MAX_GROUPS = 100000;
+constexpr std::size_t MAX_GROUPS = 25000;
 constexpr std::size_t MAX_MISSED = 500000;
+// A group counts its right answers by tenths taken in a short sorted list while few
+// different times occur, so that a group costs a few hundred bytes; past this many it
+// counts those under a minute in an array indexed by tenths (at most 4.8 KB), the
+// usual case of a group practised often, and only the slower ones in the list.
+constexpr std::size_t FEW_TIMES = 16;
+constexpr int ARRAY_TENTHS = 600;
 
 // What the table shows for one operation at one level.
 struct Group {
@@ -40,25 +46,41 @@ struct Group {
     std::uint64_t rightFirst = 0;
     std::uint64_t skips = 0;
     std::uint64_t rights = 0;
-    // Right answers counted by tenths taken, in order of tenths: one entry for each time
-    // that occurs, so a group costs little more than the distinct times it holds.
-    std::vector<std::pair<int, std::uint64_t>> rightsByTenths;
+    std::vector<std::pair<int, std::uint64_t>> listed;  // (tenths, count), by tenths
+    std::vector<std::uint64_t> counted;                  // by tenths below ARRAY_TENTHS
 
     void addRight(int tenths) {
         ++rights;
+        if (!counted.empty() && tenths < ARRAY_TENTHS) {
+            ++counted[static_cast<std::size_t>(tenths)];
+            return;
+        }
         const auto at = std::lower_bound(
-            rightsByTenths.begin(), rightsByTenths.end(), tenths,
+            listed.begin(), listed.end(), tenths,
             [](const std::pair<int, std::uint64_t>& entry, int t) { return entry.first < t; });
-        if (at != rightsByTenths.end() && at->first == tenths) {
+        if (at != listed.end() && at->first == tenths) {
             ++at->second;
-        } else {
-            rightsByTenths.insert(at, {tenths, 1});
+            return;
+        }
+        listed.insert(at, {tenths, 1});
+        if (counted.empty() && listed.size() > FEW_TIMES) {
+            counted.assign(ARRAY_TENTHS, 0);
+            auto slow = listed.begin();
+            while (slow != listed.end() && slow->first < ARRAY_TENTHS) {
+                counted[static_cast<std::size_t>(slow->first)] = slow->second;
+                ++slow;
+            }
+            listed.erase(listed.begin(), slow);
         }
     }
 
     // The tenths of the right answer at position rank (from 0) in order of time taken.
     int rightAt(std::uint64_t rank) const {
-        for (const auto& [tenths, count] : rightsByTenths) {
+        for (std::size_t tenths = 0; tenths < counted.size(); ++tenths) {
+            if (rank < counted[tenths]) return static_cast<int>(tenths);
+            rank -= counted[tenths];
+        }
+        for (const auto& [tenths, count] : listed) {
             if (rank < count) return tenths;
             rank -= count;
         }

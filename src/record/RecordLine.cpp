@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::size_t CELLS = 13;
 constexpr std::size_t TIME_WIDTH = 20;  // 2026-12-15T21:22:19Z
 constexpr int MAX_WHOLE_SECONDS = 999999;  // eleven days: beyond that the clock was wrong
 constexpr std::int64_t FIRST_YEAR = 1970;
@@ -128,42 +127,77 @@ std::string formatRecordLine(const RecordLine& line) {
     return text;
 }
 
+namespace {
+
+// Reads the cells of one line from left to right, each with the comma that ends it.
+// Numbers are read where they stand, so only the cells of words are searched for their
+// comma.
+class CellReader {
+public:
+    explicit CellReader(std::string_view text) : rest_(text) {}
+
+    // The next cell, up to its comma; the last cell is the rest of the line.
+    bool cell(std::string_view& text) {
+        const std::size_t comma = rest_.find(',');
+        if (comma == std::string_view::npos) return false;
+        text = rest_.substr(0, comma);
+        rest_.remove_prefix(comma + 1);
+        return true;
+    }
+    std::string_view last() const { return rest_; }
+
+    // A whole number within low..high as the tutor writes one (no sign but a minus, no
+    // leading zero), then its comma.
+    template <class Int>
+    bool number(std::int64_t low, std::int64_t high, Int& value) {
+        const char* first = rest_.data();
+        const char* const end = first + rest_.size();
+        const char* digit = first != end && *first == '-' ? first + 1 : first;
+        if (digit == end || *digit < '0' || *digit > '9') return false;
+        std::int64_t wide = 0;
+        const auto [stop, error] = std::from_chars(first, end, wide);
+        if (error != std::errc() || stop == end || *stop != ',' || wide < low || wide > high) {
+            return false;
+        }
+        if (*digit == '0' && stop - first > 1) return false;  // a leading zero, or "-0"
+        value = static_cast<Int>(wide);
+        rest_.remove_prefix(static_cast<std::size_t>(stop - first) + 1);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+}  // namespace
+
 bool parseRecordLine(std::string_view text, RecordLine& line) {
     static const UxaArithTeachParams params;
-    // One pass over the line: a search per cell costs more than the cells are long. The
-    // time cell has a fixed width, so the pass starts after it.
-    std::string_view cells[CELLS];
-    if (text.size() <= TIME_WIDTH || text[TIME_WIDTH] != ',') return false;
-    cells[0] = text.substr(0, TIME_WIDTH);
-    std::size_t cell = 1;
-    std::size_t start = TIME_WIDTH + 1;
-    for (std::size_t at = start; at < text.size(); ++at) {
-        if (text[at] != ',') continue;
-        if (cell == CELLS - 1) return false;
-        cells[cell++] = text.substr(start, at - start);
-        start = at + 1;
-    }
-    if (cell != CELLS - 1) return false;
-    cells[CELLS - 1] = text.substr(start);
-
+    CellReader cells(text);
+    std::string_view time;
+    std::string_view operation;
+    std::string_view problem;
+    std::string_view answer;
+    std::string_view given;
+    std::string_view result;
     int terms = 0;
-    const std::optional<AnswerOutcome> result = outcomeNamed(cells[11]);
-    if (!result || !readTime(cells[0], line.time) ||
-        !readWhole(cells[1], 1, INT_HIGH, line.round) ||
-        !readWhole(cells[2], 1, params.getMaxQuestions(), line.question) ||
-        !readWhole(cells[3], 1, INT_HIGH, line.attempt) ||
-        !readWhole(cells[5], MIN_TERMS, MAX_TERMS, terms) ||
-        !readWhole(cells[6], params.getMinLevel(), params.getMaxIntLevel(), line.level) ||
-        !readWhole(cells[7], MIN_HINTS, MAX_HINTS, line.hints) ||
-        !readTenths(cells[12], line.tenths)) {
+    if (!cells.cell(time) || !readTime(time, line.time) ||
+        !cells.number(1, INT_HIGH, line.round) ||
+        !cells.number(1, params.getMaxQuestions(), line.question) ||
+        !cells.number(1, INT_HIGH, line.attempt) || !cells.cell(operation) ||
+        !cells.number(MIN_TERMS, MAX_TERMS, terms) ||
+        !cells.number(params.getMinLevel(), params.getMaxIntLevel(), line.level) ||
+        !cells.number(MIN_HINTS, MAX_HINTS, line.hints) || !cells.cell(problem) ||
+        !cells.cell(answer) || !cells.cell(given) || !cells.cell(result) ||
+        !readTenths(cells.last(), line.tenths)) {
         return false;
     }
-    if (!Problem::readRecord(cells[8], operationNamed(cells[4]), line.problem) ||
-        line.problem.terms() != terms || line.problem.answerText() != cells[9]) {
+    const std::optional<AnswerOutcome> outcome = outcomeNamed(result);
+    if (!outcome || !Problem::readRecord(problem, operationNamed(operation), line.problem) ||
+        line.problem.terms() != terms || line.problem.answerText() != answer) {
         return false;
     }
-    line.result = *result;
-    const std::string_view given = cells[10];
+    line.result = *outcome;
     if (line.result == AnswerOutcome::Skip || line.result == AnswerOutcome::Stop) {
         if (!given.empty()) return false;
     } else {
