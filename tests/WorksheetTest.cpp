@@ -345,6 +345,66 @@ TEST(WorksheetTest, NoLineWiderThanEightyColumns) {
     }
 }
 
+TEST(WorksheetTest, FractionAndDecimalSheetsFitAndTheirKeysAreTheAnswers) {
+    for (const LessonNumbers numbers : {LessonNumbers{NumberKind::Fraction, 1},
+                                        LessonNumbers{NumberKind::Decimal, 1},
+                                        LessonNumbers{NumberKind::Decimal, 3}}) {
+        const int top = numbers.kind == NumberKind::Fraction ? 1000 : 1000000;
+        for (const int level : {1, 9, top}) {
+            for (const int terms : {2, 10}) {
+                WorksheetSettings s = settingsOf(20, level, 5, terms, 2, 99);
+                s.numbers = numbers;
+                const std::string row = describe(s) + ", kind " +
+                                        std::to_string(static_cast<int>(numbers.kind));
+                const std::vector<std::string> lines = linesOf(sheetFor(s));
+                for (const std::string& line : lines) {
+                    // The division sign takes two bytes and one column.
+                    std::size_t width = line.size() - (line.rfind('\f', 0) == 0);
+                    for (std::size_t at = line.find("\xC3\xB7"); at != std::string::npos;
+                         at = line.find("\xC3\xB7", at + 1)) {
+                        --width;
+                    }
+                    EXPECT_LE(width, 80u) << row << ": [" << line << "]";
+                }
+                // Each problem, read back as the record would read it, has the key's answer.
+                std::vector<std::string> problems;
+                std::vector<std::string> answers;
+                bool key = false;
+                for (const std::string& line : lines) {
+                    if (line.rfind("\fAnswers", 0) == 0) key = true;
+                    // "1. ", right-aligned to " 1. " on a sheet of ten or more.
+                    const std::size_t digit = line.find_first_not_of(' ');
+                    const std::size_t dot = line.find(". ");
+                    if (digit > 1 || dot == std::string::npos || dot > 3 || line[digit] < '0' ||
+                        line[digit] > '9') {
+                        continue;
+                    }
+                    (key ? answers : problems).push_back(line.substr(dot + 2));
+                }
+                ASSERT_EQ(problems.size(), 20u) << row;
+                ASSERT_EQ(answers.size(), 20u) << row;
+                for (std::size_t i = 0; i < problems.size(); ++i) {
+                    std::string text = problems[i].substr(0, problems[i].find(" = "));
+                    int operation = 0;
+                    for (int op = ADDITION; op <= DIVISION; ++op) {
+                        const std::string sign(OPERATOR_TEXTS[static_cast<std::size_t>(op - 1)]);
+                        if (text.find(sign) != std::string::npos) operation = op;
+                    }
+                    for (std::size_t at = text.find(DIVISION_SIGN); at != std::string::npos;
+                         at = text.find(DIVISION_SIGN)) {
+                        text.replace(at, DIVISION_SIGN.size(), " / ");
+                        operation = DIVISION;
+                    }
+                    if (problems[i].find(" = ") == std::string::npos) continue;  // wrapped
+                    Problem problem;
+                    ASSERT_TRUE(Problem::readRecord(text, operation, problem)) << row << ": " << text;
+                    EXPECT_EQ(problem.answerText(), answers[i]) << row << ": " << text;
+                }
+            }
+        }
+    }
+}
+
 TEST(WorksheetTest, LayoutLines) {
     struct Case {
         WorksheetSettings settings;
