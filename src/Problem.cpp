@@ -61,9 +61,8 @@ bool settleWhole(Problem& problem) {
         if (operation == MULTIPLICATION && (value *= operand) > INT_HIGH) return false;
         if (operation == DIVISION && (divisor *= operand) > INT_HIGH) return false;
     }
-    problem.answer = operation == DIVISION
-                         ? Answer{Number::whole(value / divisor), value % divisor}
-                         : Answer{Number::whole(value), 0};
+    problem.answer = operation == DIVISION ? Answer{Number::whole(value / divisor), value % divisor}
+                                           : Answer{Number::whole(value), 0};
     return !isSpecial(problem.answer.value.numerator);
 }
 

@@ -25,8 +25,8 @@ constexpr int MIXED = 5;
 // The limits of a lesson's settings and numbers (the levels are teaching parameters).
 constexpr int MIN_TERMS = 2;
 constexpr int MAX_TERMS = 10;
-constexpr int MIN_HINTS = 0;  // no hints
-constexpr int MAX_HINTS = 2;  // extra hints
+constexpr int MIN_HINTS = 0;   // no hints
+constexpr int MAX_HINTS = 2;   // extra hints
 constexpr int MIN_PLACES = 1;  // decimals: tenths
 constexpr int MAX_PLACES = 3;  // decimals: thousandths
 // Operands are drawn from 1 to this: a 15-bit draw, on which 32-bit products rest.
@@ -37,8 +37,8 @@ constexpr int STOP_VALUE = -1000000;
 constexpr int SKIP_VALUE = -100000;
 
 // The names of problem types 1 to 5, as options and records write them.
-constexpr std::array<std::string_view, 5> TYPE_NAMES = {"addition", "subtraction",
-                                                        "multiplication", "division", "mixed"};
+constexpr std::array<std::string_view, 5> TYPE_NAMES = {"addition", "subtraction", "multiplication",
+                                                        "division", "mixed"};
 // The names of the kinds of number 1 to 3, as the option --numbers takes them.
 constexpr std::array<std::string_view, 3> KIND_NAMES = {"whole", "decimals", "fractions"};
 // The signs between the operands of each operation, blanks included, as the record and
@@ -98,10 +98,10 @@ struct Answer {
 // A line typed as the answer to a fraction or decimal problem, read.
 struct TypedAnswer {
     enum class Status { Answer, Stop, Skip, Unreadable } status = Status::Unreadable;
-    Number value;              // with Status::Answer, exact, as typed (not reduced)
-    bool lowestTerms = true;   // a fraction written in lowest terms, improper or mixed
-    std::string text;          // as the record keeps it: blanks made single, a decimal
-                               // comma made a point
+    Number value;             // with Status::Answer, exact, as typed (not reduced)
+    bool lowestTerms = true;  // a fraction written in lowest terms, improper or mixed
+    std::string text;         // as the record keeps it: blanks made single, a decimal
+                              // comma made a point
 };
 
 // One problem: its kind of number, operation, operands and answer. Division by several
@@ -166,8 +166,8 @@ struct Problem {
     std::optional<bool> givenIsRight(std::string_view text) const;
 
     bool operator==(const Problem& other) const {
-        return kind == other.kind && operation == other.operation &&
-               operands == other.operands && answer == other.answer;
+        return kind == other.kind && operation == other.operation && operands == other.operands &&
+               answer == other.answer;
     }
 };
 

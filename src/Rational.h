@@ -9,7 +9,7 @@
 // Overflow wraps: each numerator and denominator is its exact integer value taken modulo 2^32
 // as two's complement, which equals plain int arithmetic wherever that stays in range.
 class Rational {
-public:
+  public:
     // 1/1, not 0/1.
     Rational();
     // num/den stored as given, a negative or zero den included.
@@ -35,7 +35,7 @@ public:
     // minus sign, so 1 over -2 prints as 1/-2.
     void print(std::ostream& out = std::cout) const;
 
-private:
+  private:
     int numerator;
     int denominator;
 };

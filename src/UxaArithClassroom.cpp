@@ -1,8 +1,8 @@
 #include "UxaArithClassroom.h"
 
 #include <algorithm>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "ConsoleInput.h"
@@ -140,7 +140,7 @@ struct UxaIntArithClassroom::Lesson {
 
 // Where a round's new problems come from.
 class UxaIntArithClassroom::ProblemSource {
-public:
+  public:
     ProblemSource() = default;
     ProblemSource(const ProblemSource&) = delete;
     ProblemSource& operator=(const ProblemSource&) = delete;
@@ -159,7 +159,7 @@ public:
 
 // Problems drawn at the round's settings, as many as the round has questions.
 class UxaIntArithClassroom::DrawnProblems : public ProblemSource {
-public:
+  public:
     DrawnProblems(int questions, int& arithTypeRandom, const LessonNumbers& numbers)
         : questions_(questions), arithTypeRandom_(arithTypeRandom), numbers_(numbers) {}
     int questions() const override { return questions_; }
@@ -183,7 +183,7 @@ public:
         return text;
     }
 
-private:
+  private:
     // A fraction or decimal problem: the operation drawn as a mixed whole-number lesson
     // draws it, the rest by the kind's own rules.
     std::string poseOfKind(Lesson& lesson, int hints) {
@@ -205,12 +205,11 @@ private:
 // Given problems in order, each posed with its own operation, terms and level; the
 // round has one question for each, at most a round's worth.
 class UxaIntArithClassroom::QueuedProblems : public ProblemSource {
-public:
+  public:
     QueuedProblems(const std::vector<ReviewProblem>& queue, int maxQuestions, int numberOfAs)
         : queue_(queue), maxQuestions_(maxQuestions), numberOfAs_(numberOfAs) {}
     int questions() const override {
-        return static_cast<int>(
-            std::min(queue_.size(), static_cast<std::size_t>(maxQuestions_)));
+        return static_cast<int>(std::min(queue_.size(), static_cast<std::size_t>(maxQuestions_)));
     }
     bool hasMore() const override { return next_ < queue_.size(); }
     std::string pose(Lesson& lesson, int* numbers, int hints) override {
@@ -228,14 +227,14 @@ public:
         lesson.data.setNumbersIntQsAs(numberOfAs_ + terms);
         lesson.data.setDifficultyLevel(review.level);
         lesson.data.setArithType(problem.operation);
-        std::string text = lesson.arithTeach.askIntQuestion(numbers, problem.operation, hints, 1,
-                                                            terms);
+        std::string text =
+            lesson.arithTeach.askIntQuestion(numbers, problem.operation, hints, 1, terms);
         lesson.board = Problem::posed(problem.operation, numbers, terms);
         lesson.shownLevel = review.level;
         return text;
     }
 
-private:
+  private:
     const std::vector<ReviewProblem>& queue_;
     int maxQuestions_;
     int numberOfAs_;
@@ -298,9 +297,8 @@ void UxaIntArithClassroom::runClassroom() {
     numbersIntQsAsArray = nullptr;
 }
 
-bool UxaIntArithClassroom::settle(const std::optional<int>& preset,
-                                  const std::string& instructions, const char* prompt, int low,
-                                  int high, int& value) {
+bool UxaIntArithClassroom::settle(const std::optional<int>& preset, const std::string& instructions,
+                                  const char* prompt, int low, int high, int& value) {
     if (preset) {
         value = *preset;
         return true;
@@ -320,8 +318,7 @@ bool UxaIntArithClassroom::settleSettings(Lesson& lesson) {
                     (whole ? teach.giveTeachsIntInstructsLevel2()
                            : levelInstructionsText(numbers_.kind)),
                 "Please enter the Difficulty Level: ", lesson.MIN_LEVEL,
-                whole ? lesson.MAX_INT_LEVEL : maxLevelOf(numbers_.kind),
-                lesson.difficultyLevel)) {
+                whole ? lesson.MAX_INT_LEVEL : maxLevelOf(numbers_.kind), lesson.difficultyLevel)) {
         return false;
     }
     out << "You set the difficulty level to: " << lesson.difficultyLevel << std::endl;
@@ -336,7 +333,8 @@ bool UxaIntArithClassroom::settleSettings(Lesson& lesson) {
     const std::string* names = lesson.data.getArithTypesNames();
     const int last = lesson.MAX_ARITHMETIC_TYPES;
     const std::string& name = names[lesson.arithType < last ? lesson.arithType - 1 : last - 1];
-    out << "You set the type of arithmetic problem to: " << " " << name << " " << std::endl;
+    out << "You set the type of arithmetic problem to: "
+        << " " << name << " " << std::endl;
     lesson.data.setArithType(lesson.arithType);
     printSeparator(out);
 

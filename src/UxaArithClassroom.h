@@ -3,8 +3,8 @@
 
 #include <iostream>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KindLessons.h"
@@ -27,20 +27,20 @@ struct ReviewProblem {
 
 // One judged answer, as the classroom tells it to an observer.
 struct JudgedAnswer {
-    int round;                // of this run, from 1
-    int question;             // the number shown in the header
-    int attempt;              // 1 when the problem is first posed, 2, 3, ... for its repeats
-    Problem problem;          // as posed, with its answer
+    int round;        // of this run, from 1
+    int question;     // the number shown in the header
+    int attempt;      // 1 when the problem is first posed, 2, 3, ... for its repeats
+    Problem problem;  // as posed, with its answer
     int level;
     int hints;
-    Answer given;             // what was typed; meaningful for Right and Wrong
+    Answer given;  // what was typed; meaningful for Right and Wrong
     AnswerOutcome outcome;
-    std::string typed = {};   // a fraction or decimal answer's line as the record keeps it
+    std::string typed = {};  // a fraction or decimal answer's line as the record keeps it
 };
 
 // Told what happens in a lesson, beside it: the classroom prints nothing for it.
 class LessonObserver {
-public:
+  public:
     LessonObserver() = default;
     LessonObserver(const LessonObserver&) = default;
     LessonObserver& operator=(const LessonObserver&) = default;
@@ -58,7 +58,7 @@ public:
 // the settings dialogue, the question loop with its judging, and the rounds.
 // Reads whole numbers from in and writes all text to out.
 class UxaIntArithClassroom {
-public:
+  public:
     explicit UxaIntArithClassroom(std::istream& in = std::cin, std::ostream& out = std::cout);
 
     // Fills every field from fresh parameters, problem data and teacher. Call first.
@@ -82,7 +82,7 @@ public:
     // opening, if any, is printed when the review round starts, before the hint mode.
     void setReviewProblems(std::vector<ReviewProblem> problems, std::string opening = "");
 
-private:
+  private:
     struct Lesson;
     class ProblemSource;
     class DrawnProblems;
@@ -149,8 +149,8 @@ private:
     LessonPresets presets_;
     LessonNumbers numbers_;
     LessonObserver* observer_ = nullptr;
-    int roundsStarted_ = 0;  // rounds of this run that reached their first question
-    int attempt_ = 0;  // how often the problem on the board has been posed
+    int roundsStarted_ = 0;              // rounds of this run that reached their first question
+    int attempt_ = 0;                    // how often the problem on the board has been posed
     std::vector<ReviewProblem> review_;  // the first round's problems, when it is a review
     std::string reviewOpening_;
 };

@@ -35,8 +35,8 @@ UxaIntArithTeachData::UxaIntArithTeachData()
     // Types 1 to 4 by their own names; the mixed type is worded for the dialogue.
     for (std::size_t i = 0; i < arithTypesNames.size(); ++i) {
         if (i >= TYPE_NAMES.size()) break;
-        arithTypesNames[i] = i + 1 == MIXED ? "mixed: add, subtract, multiply, divide"
-                                            : std::string(TYPE_NAMES[i]);
+        arithTypesNames[i] =
+            i + 1 == MIXED ? "mixed: add, subtract, multiply, divide" : std::string(TYPE_NAMES[i]);
     }
 }
 
@@ -107,8 +107,8 @@ void UxaIntArithTeachData::getIntHintParamsX(int n, int& rw, int& rr, int X) {
     }
 }
 
-void UxaIntArithTeachData::getIntHintParamsX(int* numbers, int& r0w, int& r0r, int& r1w,
-                                             int& r1r, int X) {
+void UxaIntArithTeachData::getIntHintParamsX(int* numbers, int& r0w, int& r0r, int& r1w, int& r1r,
+                                             int X) {
     getIntHintParamsX(numbers[0], r0w, r0r, X);
     getIntHintParamsX(numbers[1], r1w, r1r, X);
 }

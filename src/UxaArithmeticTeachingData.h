@@ -8,7 +8,7 @@
 // answer slots), the counts that size it, the lesson's settings and the type names.
 // Owns its arrays through standard containers, so copies are independent.
 class UxaIntArithTeachData {
-public:
+  public:
     UxaIntArithTeachData();
 
     int getNumberOfAs() const { return numberOfAs; }
@@ -54,7 +54,7 @@ public:
     // The same rule for a single operand n, for problems of more than two terms.
     void getIntHintParamsX(int n, int& rw, int& rr, int X);
 
-private:
+  private:
     std::vector<int> numbersIntQsAsArray;
     std::vector<std::string> arithTypesNames;
     int intArithTerms;

@@ -113,8 +113,7 @@ std::string UxaIntArithTeach::giveRandomIntQuestion(int* numbersIntQsAs, int dif
 }
 
 std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int difficultyLevel,
-                                                 int arithType, int hints, int actFac,
-                                                 int terms) {
+                                                 int arithType, int hints, int actFac, int terms) {
     const UxaArithTeachParams params;
     const int STOP_PROGRAM = params.getStopProgram();
     const int SKIP_QUESTION = params.getSkipQuestion();
@@ -183,8 +182,8 @@ std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType,
     return text;
 }
 
-std::string UxaIntArithTeach::giveHintsForIntProblem(int* numbersIntQsAs, int arithType,
-                                                     int hints, int terms) {
+std::string UxaIntArithTeach::giveHintsForIntProblem(int* numbersIntQsAs, int arithType, int hints,
+                                                     int terms) {
     std::string hint;
     if (hints <= 0) return hint;
     switch (arithType) {
@@ -241,9 +240,8 @@ void UxaIntArithTeach::checkProgress(int& roundAnswered, int& roundCorrect, bool
                          "\npercentage correct= \n\n" + figure + ".\n\n";
     // Practise more from the practise threshold up, and between going back and asking
     // for help: the two advice rules that share one message.
-    const bool practiceMore =
-        percentage >= PRACTICE_BEFORE_PASS ||
-        (percentage >= GO_BACK_LEVEL && percentage < REQUEST_TEACH_HELP);
+    const bool practiceMore = percentage >= PRACTICE_BEFORE_PASS ||
+                              (percentage >= GO_BACK_LEVEL && percentage < REQUEST_TEACH_HELP);
     if (percentage >= PASS_TO_NEXT_LEVEL) {
         report += "Congratulations, you are ready to go to the next level!\n\n";
     } else if (practiceMore) {

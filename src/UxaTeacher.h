@@ -11,7 +11,7 @@ struct Problem;
 // hints, praise and encouragement, and the end-of-round report. Only checkProgress
 // and askIntQuestion's error message touch a stream; everything else returns text.
 class UxaIntArithTeach {
-public:
+  public:
     std::string giveTeachsIntIntroduction();
     std::string giveTeachsIntInstructsLevel1();
     std::string giveTeachsIntInstructsLevel2();
@@ -27,8 +27,7 @@ public:
     // Composes one addition line from one split (rounded values, then rests).
     void printHintsForIntAddition(int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r,
                                   int hints, std::string& s, std::string& save);
-    void giveHintsForIntSubtraction(int* numbersIntQsAs, int hints, std::string& s,
-                                    int terms = 2);
+    void giveHintsForIntSubtraction(int* numbersIntQsAs, int hints, std::string& s, int terms = 2);
     void printHintsForIntSubtraction(int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r,
                                      int hints, std::string& s, std::string& save);
     // Hint mode 0 returns at once and leaves s as it was; more than two terms give no hint.
@@ -36,9 +35,8 @@ public:
                                        int terms = 2);
     // sss is the label: exactly "hint: " gives the bracketed standard line, any other
     // label an extra line. With neither operand split, s and save are left untouched.
-    void printHintsForIntMultiplication(int* numbersIntQsAs, int r0w, int r1w, int r0r,
-                                        int r1r, std::string& s, std::string sss,
-                                        std::string& save);
+    void printHintsForIntMultiplication(int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r,
+                                        std::string& s, std::string sss, std::string& save);
     void giveHintsForIntDivision(int* numbersIntQsAs, int hints, std::string& s, int terms = 2);
     // The whole hint that askIntQuestion shows for the problem of terms operands of type
     // arithType (1 to 4) in the array: "" in hint mode 0, for an unknown type, or when the
@@ -63,8 +61,8 @@ public:
     // Recomputes the answer slots from the terms operands in the array and returns the
     // stop (actFac 1) or skip (actFac 10) instruction, the question, its hint and the prompt.
     // An unknown type writes "Error in askQuestion!" to errorOut.
-    std::string askIntQuestion(int* numbersIntQsAs, int arithType, int hints, int actFac,
-                               int terms, std::ostream& errorOut = std::cout);
+    std::string askIntQuestion(int* numbersIntQsAs, int arithType, int hints, int actFac, int terms,
+                               std::ostream& errorOut = std::cout);
 
     // Writes the round's report and advice, then asks to continue (1) or quit
     // (-1000000) until one of them is read; other whole numbers ask again. Sets both
@@ -85,7 +83,7 @@ public:
     double getPercentage() const { return percent; }
     double getTotalPercentage() const { return totalPercent; }
 
-private:
+  private:
     int numberAnswered = 0;
     int totalNumberAnswered = 0;
     int numberCorrect = 0;

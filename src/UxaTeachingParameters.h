@@ -4,7 +4,7 @@
 // The tutor's fixed teaching parameters. Every operation that needs one makes its
 // own default-valued instance; nothing changes a default, so they act as constants.
 class UxaArithTeachParams {
-public:
+  public:
     UxaArithTeachParams() = default;
 
     int getTen() const { return TEN; }
@@ -50,7 +50,7 @@ public:
     int getIntegersDecimalsFractions() const { return integersDecimalsFractions; }
     void setIntegersDecimalsFractions(int setter) { integersDecimalsFractions = setter; }
 
-private:
+  private:
     const int TEN = 10;
     const int ONE_HUNDRED = 100;
     const int ONE_THOUSAND = 1000;
@@ -65,8 +65,8 @@ private:
     int levelFactor = 10;
     int minLevel = 1;
     int maxIntLevel = 1000000;
-    int maxDecLevel = 1000000;      // kept for decimal lessons, which the tutor does not have
-    int maxFracLevel = 1000;        // kept for fraction lessons
+    int maxDecLevel = 1000000;  // kept for decimal lessons, which the tutor does not have
+    int maxFracLevel = 1000;    // kept for fraction lessons
     double goBackToThePreviousLevel = 50.0;
     double passToNextLevel = 85.0;
     double practiceBeforePassToNextLevel = 70.0;

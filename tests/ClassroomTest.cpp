@@ -27,7 +27,8 @@ std::string runOn(const std::string& input, unsigned int seed = 1) {
 std::vector<std::string> reports(const std::string& text) {
     std::vector<std::string> figures;
     const std::string label = "percentage correct= \n\n";
-    for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1)) {
+    for (std::size_t at = text.find(label); at != std::string::npos;
+         at = text.find(label, at + 1)) {
         const std::size_t start = at + label.size();
         figures.push_back(text.substr(start, text.find(".\n", start + 4) - start));
     }
@@ -54,12 +55,13 @@ TEST(ClassroomDialogueTest, RunUpToTheFirstQuestion) {
     const std::string expected =
         std::string(31, ' ') + "Uxalore (Uxa)\n" + std::string(104, '=') + "\n" +
         t.giveTeachsIntIntroduction() + t.giveTeachsIntInstructsLevel1() + PLUSES + PLUSES +
-        t.giveTeachsIntInstructsLevel2() + "Please enter the Difficulty Level: " +
-        "You set the difficulty level to: 2\n" + PLUSES + t.giveTeachsIntInstructsType() +
-        "Please enter the arithmetic problem type: " +
+        t.giveTeachsIntInstructsLevel2() +
+        "Please enter the Difficulty Level: " + "You set the difficulty level to: 2\n" + PLUSES +
+        t.giveTeachsIntInstructsType() + "Please enter the arithmetic problem type: " +
         "You set the type of arithmetic problem to:  addition \n" + PLUSES +
-        t.giveTeachsIntInstructsTerms() + "Please enter the number of terms: " +
-        "You set the number of terms to: 2\n" + PLUSES + t.giveTeachsIntInstructsHints() +
+        t.giveTeachsIntInstructsTerms() +
+        "Please enter the number of terms: " + "You set the number of terms to: 2\n" + PLUSES +
+        t.giveTeachsIntInstructsHints() +
         "Please enter 2 for extra hints, 1 for standard hints, or 0 for no hints: " +
         "You set the type of hints to: no hints.\n" + PLUSES + PLUSES +
         t.giveTeachsIntInstructsFinal() + "\nQuestion #: 1\n" +
@@ -70,15 +72,15 @@ TEST(ClassroomDialogueTest, RunUpToTheFirstQuestion) {
 }
 
 TEST(ClassroomDialogueTest, SettingsAcceptTheirBoundsAndAskAgainOutsideThem) {
-    const std::string text =
-        runOn("0\n1000001\n1000000\n0\n6\n5\n1\n11\n10\n-1\n3\n2\n");
+    const std::string text = runOn("0\n1000001\n1000000\n0\n6\n5\n1\n11\n10\n-1\n3\n2\n");
     EXPECT_EQ(count(text, "Please enter the Difficulty Level: "), 3);
     EXPECT_EQ(count(text, "Please enter the arithmetic problem type: "), 3);
     EXPECT_EQ(count(text, "Please enter the number of terms: "), 3);
     EXPECT_EQ(count(text, "or 0 for no hints: "), 3);
     EXPECT_EQ(count(text, "Please type a whole number."), 0);  // out of bounds is silent
     EXPECT_NE(text.find("You set the difficulty level to: 1000000\n"), std::string::npos);
-    EXPECT_NE(text.find("problem to:  mixed: add, subtract, multiply, divide \n"), std::string::npos);
+    EXPECT_NE(text.find("problem to:  mixed: add, subtract, multiply, divide \n"),
+              std::string::npos);
     EXPECT_NE(text.find("You set the number of terms to: 10\n"), std::string::npos);
     EXPECT_NE(text.find("You set the type of hints to: extra hints.\n"), std::string::npos);
     const std::string lows = runOn("1\n1\n2\n0\n");
@@ -100,33 +102,58 @@ TEST(ClassroomLoopTest, CountingRepeatsSkipsAndStops) {
     const Settings divide{3, 4, 2, 0};
     const Settings mixed{5, 5, 2, 0};
     const std::vector<Row> rows = {
-        {"right, wrong, right repeat, skip", add, {Act::Right, Act::Wrong, Act::Right, Act::Skip},
-         "1 2 2r 3 3 4 5 6 7 8 9 10", {"100.000000"}},
-        {"skip a repeated question", add, {Act::Wrong, Act::Skip},
-         "1 1r 2 3 4 5 6 7 8 9 10", {"90.000000"}},
-        {"wrong twice then right", add, {Act::Wrong, Act::Wrong, Act::Right, Act::Wrong, Act::Skip},
-         "1 1r 1r 2 2r 3 4 5 6 7 8 9 10", {"90.000000"}},
+        {"right, wrong, right repeat, skip",
+         add,
+         {Act::Right, Act::Wrong, Act::Right, Act::Skip},
+         "1 2 2r 3 3 4 5 6 7 8 9 10",
+         {"100.000000"}},
+        {"skip a repeated question",
+         add,
+         {Act::Wrong, Act::Skip},
+         "1 1r 2 3 4 5 6 7 8 9 10",
+         {"90.000000"}},
+        {"wrong twice then right",
+         add,
+         {Act::Wrong, Act::Wrong, Act::Right, Act::Wrong, Act::Skip},
+         "1 1r 1r 2 2r 3 4 5 6 7 8 9 10",
+         {"90.000000"}},
         {"stop at a new question", add, {Act::Right, Act::Stop}, "1 2", {}},
         {"stop at a repeated question", add, {Act::Wrong, Act::Stop}, "1 1r", {}},
-        {"the tenth answered wrong ends the round", add,
+        {"the tenth answered wrong ends the round",
+         add,
          {Act::Right, Act::Right, Act::Right, Act::Right, Act::Right, Act::Right, Act::Right,
           Act::Right, Act::Right, Act::Wrong},
-         "1 2 3 4 5 6 7 8 9 10", {"90.000000"}},
-        {"every first answer wrong, repeats skipped", add,
+         "1 2 3 4 5 6 7 8 9 10",
+         {"90.000000"}},
+        {"every first answer wrong, repeats skipped",
+         add,
          {Act::Wrong, Act::Skip, Act::Wrong, Act::Skip, Act::Wrong, Act::Skip, Act::Wrong,
           Act::Skip, Act::Wrong, Act::Skip, Act::Wrong, Act::Skip, Act::Wrong, Act::Skip,
           Act::Wrong, Act::Skip, Act::Wrong, Act::Skip, Act::Wrong},
-         "1 1r 2 2r 3 3r 4 4r 5 5r 6 6r 7 7r 8 8r 9 9r 10", {"0.000000"}},
-        {"division on one line and on two", divide, {Act::Right, Act::RightTwoLines,
-         Act::RightTwoLines}, "1 2 3 4 5 6 7 8 9 10", {"100.000000"}},
-        {"a wrong remainder is wrong", divide, {Act::WrongRemainder, Act::WrongRemainder},
-         "1 1r 1r 2 3 4 5 6 7 8 9 10", {"100.000000"}},
-        {"skip and stop end a division answer early", divide, {Act::Skip, Act::Stop}, "1 1", {}},
-        {"mixed mode reads a remainder exactly for division", mixed, {}, "1 2 3 4 5 6 7 8 9 10",
+         "1 1r 2 2r 3 3r 4 4r 5 5r 6 6r 7 7r 8 8r 9 9r 10",
+         {"0.000000"}},
+        {"division on one line and on two",
+         divide,
+         {Act::Right, Act::RightTwoLines, Act::RightTwoLines},
+         "1 2 3 4 5 6 7 8 9 10",
          {"100.000000"}},
-        {"mixed mode repeats with the drawn type", mixed,
+        {"a wrong remainder is wrong",
+         divide,
+         {Act::WrongRemainder, Act::WrongRemainder},
+         "1 1r 1r 2 3 4 5 6 7 8 9 10",
+         {"100.000000"}},
+        {"skip and stop end a division answer early", divide, {Act::Skip, Act::Stop}, "1 1", {}},
+        {"mixed mode reads a remainder exactly for division",
+         mixed,
+         {},
+         "1 2 3 4 5 6 7 8 9 10",
+         {"100.000000"}},
+        {"mixed mode repeats with the drawn type",
+         mixed,
          {Act::Wrong, Act::Right, Act::Wrong, Act::Right, Act::Wrong, Act::Right, Act::Wrong,
-          Act::Right}, "1 1r 2 2r 3 3r 4 4r 5 6 7 8 9 10", {"100.000000"}},
+          Act::Right},
+         "1 1r 2 2r 3 3r 4 4r 5 6 7 8 9 10",
+         {"100.000000"}},
     };
     for (const Row& row : rows) {
         SimulatedStudent student;
@@ -151,7 +178,8 @@ TEST(ClassroomLoopTest, LargeOperandsAreJudgedAsTheStudentWorkedThemOut) {
     for (int i = 0; i < 5; ++i) student.acts.insert(student.acts.end(), {Act::Wrong, Act::Right});
     const std::string text = student.play(5);
     EXPECT_EQ(sequence(student), "1 1r 2 2r 3 3r 4 4r 5 5r 6 7 8 9 10");
-    const int praise = count(text, "\nVery Good! Wonderful!\n") + count(text, "\nExcellent job!\n") +
+    const int praise = count(text, "\nVery Good! Wonderful!\n") +
+                       count(text, "\nExcellent job!\n") +
                        count(text, "\nVery nice Work! Failure is impossible.\n") +
                        count(text, "\nGreat job! Keep it up!\n");
     const int encouragement = count(text, "\nNo. Again, please! Hang in there!\n") +
@@ -195,9 +223,13 @@ TEST(ClassroomInputTest, NotANumberAsksForAWholeNumberAndPromptsAgain) {
     };
     const std::vector<Row> rows = {
         {"at an answer", {2, 1, 2, 0}, {Act::NotANumber, Act::Right}, "1 1 2 3 4 5 6 7 8 9 10"},
-        {"at a repeated answer", {2, 3, 2, 0}, {Act::Wrong, Act::NotANumber, Act::Right},
+        {"at a repeated answer",
+         {2, 3, 2, 0},
+         {Act::Wrong, Act::NotANumber, Act::Right},
          "1 1r 1r 2 3 4 5 6 7 8 9 10"},
-        {"in place of a remainder", {2, 4, 2, 0}, {Act::HalfThenJunk, Act::Right},
+        {"in place of a remainder",
+         {2, 4, 2, 0},
+         {Act::HalfThenJunk, Act::Right},
          "1 1 2 3 4 5 6 7 8 9 10"},
     };
     for (const Row& row : rows) {

@@ -36,10 +36,14 @@ TEST(CommandLineTest, PresetsSeedAndActions) {
         {{}, ProgramAction::Lesson, {}, {}},
         {{"-l", "1", "-t", "1", "-n", "2", "-H", "0"}, ProgramAction::Lesson, {1, 1, 2, 0}, {}},
         {{"--level=1000000", "--type=5", "--terms=10", "--hints=2"},
-         ProgramAction::Lesson, {1000000, 5, 10, 2}, {}},
+         ProgramAction::Lesson,
+         {1000000, 5, 10, 2},
+         {}},
         {{"--type=addition", "--hints=none"}, ProgramAction::Lesson, {{}, 1, {}, 0}, {}},
         {{"-tsubtraction", "-Hstandard"}, ProgramAction::Lesson, {{}, 2, {}, 1}, {}},
-        {{"--type", "multiplication", "--hints", "extra"}, ProgramAction::Lesson, {{}, 3, {}, 2},
+        {{"--type", "multiplication", "--hints", "extra"},
+         ProgramAction::Lesson,
+         {{}, 3, {}, 2},
          {}},
         {{"-t", "division"}, ProgramAction::Lesson, {{}, 4, {}, {}}, {}},
         {{"--type=mixed", "--lev=9"}, ProgramAction::Lesson, {9, 5, {}, {}}, {}},
@@ -165,11 +169,10 @@ TEST(CommandLineTest, NumbersAndPlaces) {
 
 TEST(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
     const std::string help = usageText();
-    for (const char* option : {"-l, --level=N", "-t, --type=TYPE", "-n, --terms=N",
-                               "-H, --hints=MODE", "-s, --seed=N", "-r, --record=FILE",
-                               "--report=FILE", "--review=FILE", "--worksheet=N", "-h, --help",
-                               "-k, --numbers=KIND", "-p, --places=N",
-                               "-V, --version"}) {
+    for (const char* option :
+         {"-l, --level=N", "-t, --type=TYPE", "-n, --terms=N", "-H, --hints=MODE", "-s, --seed=N",
+          "-r, --record=FILE", "--report=FILE", "--review=FILE", "--worksheet=N", "-h, --help",
+          "-k, --numbers=KIND", "-p, --places=N", "-V, --version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(help.rfind("Usage: uxa", 0), 0u);

@@ -27,10 +27,16 @@ TEST(ExitStatusTest, CommandLinesAndTheirStreams) {
         {{"--type=7"}, "", 2, nullptr, ""},
         {{"--bogus"}, "", 2, nullptr, ""},
         {{"again"}, "", 2, nullptr, ""},
-        {{"-l", "3", "-t", "1", "-n", "2", "-H", "0", "-s", "9"}, "-1000000\n", 0,
-         banner.c_str(), ""},
-        {{"--worksheet=3", "--seed=5", "--type=division"}, "", 0,
-         "Uxa worksheet: level 1, division, 2 terms, hints 2, seed 5\n", ""},
+        {{"-l", "3", "-t", "1", "-n", "2", "-H", "0", "-s", "9"},
+         "-1000000\n",
+         0,
+         banner.c_str(),
+         ""},
+        {{"--worksheet=3", "--seed=5", "--type=division"},
+         "",
+         0,
+         "Uxa worksheet: level 1, division, 2 terms, hints 2, seed 5\n",
+         ""},
         {{"--worksheet=101"}, "", 2, nullptr, ""},
     };
     ScratchFile none("");
@@ -86,9 +92,9 @@ TEST(ExitStatusTest, AFailedStreamIsReportedWithStatusOne) {
          "uxa: write error: Broken pipe\n"},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> args =
-            std::string(c.name).rfind("help", 0) == 0 ? std::vector<std::string>{"--help"}
-                                                       : std::vector<std::string>{};
+        const std::vector<std::string> args = std::string(c.name).rfind("help", 0) == 0
+                                                  ? std::vector<std::string>{"--help"}
+                                                  : std::vector<std::string>{};
         const UxaResult run = runUxa(args, c.input, c.output, c.ignorePipe);
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;

@@ -54,8 +54,10 @@ Value answerOf(const std::string& text) {
     std::string op;
     while (words >> op >> word) {
         const Value next = readNumber(word);
-        if (op == "+") value = reduced(value.num * next.den + next.num * value.den, value.den * next.den);
-        if (op == "-") value = reduced(value.num * next.den - next.num * value.den, value.den * next.den);
+        if (op == "+")
+            value = reduced(value.num * next.den + next.num * value.den, value.den * next.den);
+        if (op == "-")
+            value = reduced(value.num * next.den - next.num * value.den, value.den * next.den);
         if (op == "X") value = reduced(value.num * next.num, value.den * next.den);
         if (op == "\xC3\xB7") value = reduced(value.num * next.den, value.den * next.num);
     }
@@ -84,7 +86,8 @@ std::string decimalOf(const Value& v) {
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Plays one lesson of kind at the console: at each question first types what acts says
@@ -129,7 +132,6 @@ std::string play(const LessonNumbers& numbers, unsigned int seed, std::vector<st
     return outBuf.text();
 }
 
-
 }  // namespace
 
 TEST(KindLessonTest, AFractionLessonJudgesLinesAndSaysWhenTermsAreNotLowest) {
@@ -141,8 +143,9 @@ TEST(KindLessonTest, AFractionLessonJudgesLinesAndSaysWhenTermsAreNotLowest) {
     EXPECT_NE(text.find("Enter an integer between 1 and 1000, where 1 is the easiest level ... "
                         "1000 is the hardest level"),
               std::string::npos);
-    EXPECT_EQ(count(text, "Please type a fraction such as 3/4 or 1 1/2, or a whole number.\n"
-                          "Answer = : "),
+    EXPECT_EQ(count(text,
+                    "Please type a fraction such as 3/4 or 1 1/2, or a whole number.\n"
+                    "Answer = : "),
               2);
     EXPECT_EQ(count(text, "percentage correct= \n\n100.000000."), 1) << text;
     EXPECT_EQ(text.find("remainder"), std::string::npos);
@@ -191,8 +194,8 @@ TEST(KindLessonTest, TheRealTutorRecordsReportsAndReviewsFractionsAndDecimals) {
     answers += "-1000000\n";
     ScratchFile input(answers);
     for (const char* kind : {"--numbers=fractions", "--numbers=decimals"}) {
-        const UxaResult run = runUxa({kind, "--level=3", "--type=mixed", "--terms=2",
-                                      "--hints=0", "--seed=3", "--record=" + path},
+        const UxaResult run = runUxa({kind, "--level=3", "--type=mixed", "--terms=2", "--hints=0",
+                                      "--seed=3", "--record=" + path},
                                      input.path);
         EXPECT_EQ(run.status, 0) << kind << run.err;
         EXPECT_EQ(run.err, "") << kind;
@@ -211,7 +214,8 @@ TEST(KindLessonTest, TheRealTutorRecordsReportsAndReviewsFractionsAndDecimals) {
 
     // Nothing is due the same day; the review of a record made a day later poses both kinds.
     std::string older = record;
-    for (std::size_t at = older.find("\n20"); at != std::string::npos; at = older.find("\n20", at + 1)) {
+    for (std::size_t at = older.find("\n20"); at != std::string::npos;
+         at = older.find("\n20", at + 1)) {
         older.replace(at + 1, 4, "2020");
     }
     writeFile(path, older);

@@ -104,8 +104,9 @@ TEST(ManyTermsDrawTest, LongSubtractionsNeverLandOnASpecialValue) {
 TEST(ManyTermsQuestionTest, ShowsEveryOperand) {
     UxaIntArithTeach teacher{};
     std::array<int, 12> a{3, 4, 5};
-    EXPECT_NE(teacher.askIntQuestion(a.data(), 1, 0, 1, 3).find("# What is 3 + 4 + 5? : \n\nAnswer"),
-              std::string::npos);
+    EXPECT_NE(
+        teacher.askIntQuestion(a.data(), 1, 0, 1, 3).find("# What is 3 + 4 + 5? : \n\nAnswer"),
+        std::string::npos);
     std::array<int, 12> d{100, 3, 2};
     const std::string three = teacher.askIntQuestion(d.data(), 4, 0, 1, 3);
     EXPECT_NE(three.find("(0)/2.\nFor more numbers, divide the first by the product of the others: "
@@ -141,7 +142,8 @@ TEST(ManyTermsDrawTest, FactorsReachTheLargestThatStillFitThirtyTwoBits) {
     struct Case {
         int terms, cap;
     };
-    const Case cases[] = {{3, 1290}, {4, 215}, {5, 73}, {6, 35}, {7, 21}, {8, 14}, {9, 10}, {10, 8}};
+    const Case cases[] = {{3, 1290}, {4, 215}, {5, 73}, {6, 35},
+                          {7, 21},   {8, 14},  {9, 10}, {10, 8}};
     UxaIntArithTeach teacher{};
     std::srand(3);
     for (const Case& c : cases) {

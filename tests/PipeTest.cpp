@@ -1,7 +1,6 @@
 // Runs the real uxa binary through pipes, as a terminal or a script would.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,7 +15,7 @@ namespace {
 
 // One run of uxa with its standard input and output on pipes.
 class UxaProcess {
-public:
+  public:
     UxaProcess() {
         int toChild[2];
         int fromChild[2];
@@ -90,7 +89,7 @@ public:
 
     std::string text;
 
-private:
+  private:
     pid_t pid_ = -1;
     int in_ = -1;
     int out_ = -1;
@@ -113,8 +112,8 @@ TEST(PipeTest, ACorrectRoundThenQuit) {
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(uxa.readUntil("Answer = : ")) << uxa.text;
         const SeenQuestion q = readQuestion(uxa.text);
-        uxa.type(std::to_string(q.answer) +
-                 (q.op == '/' ? " " + std::to_string(q.remainder) : "") + "\n");
+        uxa.type(std::to_string(q.answer) + (q.op == '/' ? " " + std::to_string(q.remainder) : "") +
+                 "\n");
     }
     ASSERT_TRUE(uxa.readUntil(" to quit.\n")) << uxa.text;
     EXPECT_NE(uxa.text.find("\n100.000000.\n\nCongratulations"), std::string::npos);

@@ -18,13 +18,13 @@ TEST(PresetTest, AllFourPresetGoStraightToTheFirstQuestion) {
     student.acts = {Act::Stop};
     const std::string text = student.play(11);
     UxaIntArithTeach t{};
-    const std::string expected =
-        std::string(31, ' ') + "Uxalore (Uxa)\n" + std::string(104, '=') + "\n" +
-        t.giveTeachsIntIntroduction() + "You set the difficulty level to: 3\n" + PLUSES +
-        "You set the type of arithmetic problem to:  division \n" + PLUSES +
-        "You set the number of terms to: 3\n" + PLUSES +
-        "You set the type of hints to: standard hints.\n" + PLUSES + PLUSES +
-        t.giveTeachsIntInstructsFinal() + "\nQuestion #: 1\n";
+    const std::string expected = std::string(31, ' ') + "Uxalore (Uxa)\n" + std::string(104, '=') +
+                                 "\n" + t.giveTeachsIntIntroduction() +
+                                 "You set the difficulty level to: 3\n" + PLUSES +
+                                 "You set the type of arithmetic problem to:  division \n" +
+                                 PLUSES + "You set the number of terms to: 3\n" + PLUSES +
+                                 "You set the type of hints to: standard hints.\n" + PLUSES +
+                                 PLUSES + t.giveTeachsIntInstructsFinal() + "\nQuestion #: 1\n";
     EXPECT_EQ(text.substr(0, expected.size()), expected);
     ASSERT_EQ(student.questions.size(), 1u);
     EXPECT_EQ(student.questions[0].op, '/');

@@ -157,7 +157,8 @@ TEST_F(ProgressReportTest, ARoundEndsWhenItsNumberChangesItsQuestionsGoBackOrASt
          "a new run after one that ended without a stop"},
         {at(1, 1, 1, "right") + at(1, 2, 1, "stop") + at(1, 1, 1, "right"), "2",
          "a new run after a stop"},
-        {at(1, 1, 1, "stop") + at(1, 1, 1, "right"), "1", "a stop at the first question is no round"},
+        {at(1, 1, 1, "stop") + at(1, 1, 1, "right"), "1",
+         "a stop at the first question is no round"},
         {at(1, 1, 1, "skip") + at(1, 1, 1, "skip") + at(1, 1, 1, "stop") + at(1, 1, 1, "right"),
          "1", "nor are skips alone"},
     };

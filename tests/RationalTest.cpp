@@ -1,11 +1,11 @@
-#include "Rational.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <iostream>
 #include <sstream>
 #include <string>
+
+#include "Rational.h"
 
 namespace {
 

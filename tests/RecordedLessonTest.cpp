@@ -16,8 +16,8 @@
 
 #include "LessonRecorder.h"
 #include "PracticeRecord.h"
-#include "RecordReader.h"
 #include "ProgressReport.h"
+#include "RecordReader.h"
 #include "RunUxa.h"
 #include "SimulatedStudent.h"
 #include "TempDir.h"
@@ -101,8 +101,7 @@ TEST(RecordedLessonTest, EveryAnswerBecomesOneLineFieldByField) {
         EXPECT_LT(line.tenths, 100) << i;  // the student answers at once
     }
     // The acts in order, then right answers: the result and what was given.
-    const std::vector<std::string> results = {"wrong", "wrong", "right", "skip", "wrong",
-                                              "skip"};
+    const std::vector<std::string> results = {"wrong", "wrong", "right", "skip", "wrong", "skip"};
     for (std::size_t i = 0; i < results.size(); ++i) {
         EXPECT_EQ(outcomeName(lines[i].result), results[i]) << i;
         if (results[i] == "skip") {
@@ -128,8 +127,8 @@ TEST(RecordedLessonTest, TheRealTutorRecordsRefusesAndReports) {
     TempDir dir;
     const std::string path = dir.file("ben.csv");
     ScratchFile answers("-100000\n-100000\n7\n-1000000\n");
-    const std::vector<std::string> lesson{"--level=2", "--type=1", "--terms=2", "--hints=0",
-                                          "--seed=3", "--record=" + path};
+    const std::vector<std::string> lesson{"--level=2", "--type=1", "--terms=2",
+                                          "--hints=0", "--seed=3", "--record=" + path};
     const mode_t old = umask(022);
     const UxaResult run = runUxa(lesson, answers.path);
     umask(old);
@@ -151,13 +150,13 @@ TEST(RecordedLessonTest, TheRealTutorRecordsRefusesAndReports) {
         std::string err;
     };
     const Case refusals[] = {
-        {{"--record=" + dir.file("notes.txt")}, "uxa: " + dir.file("notes.txt") +
-                                                    ": not a practice record\n"},
+        {{"--record=" + dir.file("notes.txt")},
+         "uxa: " + dir.file("notes.txt") + ": not a practice record\n"},
         {{"-r", dir.file("no/such/dir.csv")},
          "uxa: " + dir.file("no/such/dir.csv") + ": No such file or directory\n"},
         {{"--record=" + dir.file("")}, "uxa: " + dir.file("") + ": Is a directory\n"},
-        {{"--report=" + dir.file("notes.txt")}, "uxa: " + dir.file("notes.txt") +
-                                                    ": not a practice record\n"},
+        {{"--report=" + dir.file("notes.txt")},
+         "uxa: " + dir.file("notes.txt") + ": not a practice record\n"},
         {{"--report=" + dir.file("missing.csv")},
          "uxa: " + dir.file("missing.csv") + ": No such file or directory\n"},
     };
@@ -181,14 +180,15 @@ TEST(RecordedLessonTest, AFailedWriteIsReportedOnceAndTheLessonGoesOn) {
     std::string skips;
     for (int i = 0; i < 20; ++i) skips += "-100000\n";
     ScratchFile answers(skips + "-1000000\n");
-    const UxaResult run = runUxa(
-        {"-l2", "-t1", "-n2", "-H0", "-s3", "-r", path}, answers.path, OUTPUT_PIPE, false, [&] {
-            // The record may grow by one line, then the file system says it is full.
-            signal(SIGXFSZ, SIG_IGN);
-            const rlim_t limit = HEADER.size() + 80;
-            const rlimit size{limit, limit};
-            setrlimit(RLIMIT_FSIZE, &size);
-        });
+    const UxaResult run = runUxa({"-l2", "-t1", "-n2", "-H0", "-s3", "-r", path}, answers.path,
+                                 OUTPUT_PIPE, false, [&] {
+                                     // The record may grow by one line, then the file system says
+                                     // it is full.
+                                     signal(SIGXFSZ, SIG_IGN);
+                                     const rlim_t limit = HEADER.size() + 80;
+                                     const rlimit size{limit, limit};
+                                     setrlimit(RLIMIT_FSIZE, &size);
+                                 });
     EXPECT_EQ(run.status, 1);
     // One line: the record's name and the system's reason for the line it refused.
     EXPECT_EQ(run.err, "uxa: " + path + ": File too large\n");

@@ -10,7 +10,7 @@ namespace {
 
 // Keeps every judged answer as the classroom told it.
 class Notebook : public LessonObserver {
-public:
+  public:
     void problemShown() override { ++shown; }
     void answerJudged(const JudgedAnswer& judged) override {
         answers.push_back(judged);

@@ -44,7 +44,7 @@ std::string recordOf(const std::vector<Recorded>& answers, std::int64_t now) {
         line.given = a.given;
         line.result = std::string(a.given).empty()       ? AnswerOutcome::Skip
                       : std::string(a.given) == a.answer ? AnswerOutcome::Right
-                                                          : AnswerOutcome::Wrong;
+                                                         : AnswerOutcome::Wrong;
         line.tenths = 31;
         text += formatRecordLine(line);
     }
@@ -66,23 +66,23 @@ const std::int64_t NOON = noonToday();
 
 // Missed on several days; the comment says why each is, or is not, due.
 const std::vector<Recorded> HISTORY = {
-    {5, 0, "division", 12, "100 / 3 / 2", "16 4", "16 3", 1},     // due, missed once, oldest
-    {5, 10, "addition", 4, "9 + 9", "18", "17", 1},               // due: one later day only
+    {5, 0, "division", 12, "100 / 3 / 2", "16 4", "16 3", 1},  // due, missed once, oldest
+    {5, 10, "addition", 4, "9 + 9", "18", "17", 1},            // due: one later day only
     {4, 0, "addition", 4, "9 + 9", "18", "18", 1},
     {4, 5, "addition", 4, "9 + 9", "18", "18", 1},
-    {5, 20, "multiplication", 3, "6 X 7", "42", "41", 1},         // learnt: right on two days
+    {5, 20, "multiplication", 3, "6 X 7", "42", "41", 1},  // learnt: right on two days
     {4, 0, "multiplication", 3, "6 X 7", "42", "42", 1},
     {3, 0, "multiplication", 3, "6 X 7", "42", "42", 1},
-    {4, 0, "subtraction", 2, "20 - 3 - 4", "13", "12", 1},        // due, missed once
-    {3, 0, "addition", 5, "47 + 38", "85", "84", 1},              // due, missed twice
+    {4, 0, "subtraction", 2, "20 - 3 - 4", "13", "12", 1},  // due, missed once
+    {3, 0, "addition", 5, "47 + 38", "85", "84", 1},        // due, missed twice
     {3, 5, "addition", 5, "47 + 38", "85", "86", 2},
-    {3, 10, "addition", 5, "47 + 38", "85", "85", 3},             // a repeat: not at once
+    {3, 10, "addition", 5, "47 + 38", "85", "85", 3},  // a repeat: not at once
     {2, 0, "addition", 5, "47 + 38", "85", "85", 1},
-    {3, 20, "addition", 1, "8 + 8", "16", "15", 1},               // due: right the same day,
-    {3, 30, "addition", 1, "8 + 8", "16", "16", 1},               // then on one later day
+    {3, 20, "addition", 1, "8 + 8", "16", "15", 1},  // due: right the same day,
+    {3, 30, "addition", 1, "8 + 8", "16", "16", 1},  // then on one later day
     {2, 10, "addition", 1, "8 + 8", "16", "16", 1},
-    {2, 20, "addition", 1, "2 + 3", "5", "", 1},                  // skipped, never missed
-    {0, 0, "addition", 1, "5 + 5", "10", "11", 1},                // missed today: due tomorrow
+    {2, 20, "addition", 1, "2 + 3", "5", "", 1},    // skipped, never missed
+    {0, 0, "addition", 1, "5 + 5", "10", "11", 1},  // missed today: due tomorrow
 };
 
 }  // namespace
@@ -134,7 +134,8 @@ TEST(ReviewTest, NothingDueSaysWhenTheNextFallsDue) {
     };
     const Case cases[] = {
         {{}, "Nothing to review: no missed problem is waiting.\n"},
-        {{HISTORY[4], HISTORY[5], HISTORY[6]}, "Nothing to review: no missed problem is waiting.\n"},
+        {{HISTORY[4], HISTORY[5], HISTORY[6]},
+         "Nothing to review: no missed problem is waiting.\n"},
         {{HISTORY[4], HISTORY[5], HISTORY[6], HISTORY.back()},
          "Nothing to review today; the next problem falls due on " + formatDate(today + 1) + ".\n"},
     };
@@ -165,8 +166,11 @@ TEST(ReviewTest, TheTutorPosesTheDueProblemsAndRecordsTheOutcomes) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const char* order[] = {"Review of problems you missed: 5 are due.\n",
-                           "# What is 47 + 38? : ", "# What is 100 / 3 / 2? : ",
-                           "# What is 9 + 9? : ", "# What is 20 - 3 - 4? : ", "# What is 8 + 8? : "};
+                           "# What is 47 + 38? : ",
+                           "# What is 100 / 3 / 2? : ",
+                           "# What is 9 + 9? : ",
+                           "# What is 20 - 3 - 4? : ",
+                           "# What is 8 + 8? : "};
     std::size_t at = 0;
     for (const char* question : order) {
         at = run.out.find(question, at);
@@ -186,14 +190,12 @@ TEST(ReviewTest, TheTutorPosesTheDueProblemsAndRecordsTheOutcomes) {
             << added;
         results.push_back(line.problem.recordText() + " " +
                           std::string(operationName(line.problem.operation)) + " " +
-                          std::to_string(line.problem.terms()) + " " +
-                          std::to_string(line.level) + " " +
-                          std::string(outcomeName(line.result)));
+                          std::to_string(line.problem.terms()) + " " + std::to_string(line.level) +
+                          " " + std::string(outcomeName(line.result)));
     }
     const std::vector<std::string> expected = {
-        "47 + 38 addition 2 5 right",         "100 / 3 / 2 division 3 12 right",
-        "9 + 9 addition 2 4 wrong",           "9 + 9 addition 2 4 right",
-        "20 - 3 - 4 subtraction 3 2 skip",    "8 + 8 addition 2 1 right",
+        "47 + 38 addition 2 5 right", "100 / 3 / 2 division 3 12 right", "9 + 9 addition 2 4 wrong",
+        "9 + 9 addition 2 4 right",   "20 - 3 - 4 subtraction 3 2 skip", "8 + 8 addition 2 1 right",
     };
     EXPECT_EQ(results, expected);
 }
@@ -209,11 +211,14 @@ TEST(ReviewTest, RefusalsBeforeAnyDialogue) {
         std::string err;
     };
     const Case cases[] = {
-        {{"--review=" + dir.file("notes.txt")}, 2,
+        {{"--review=" + dir.file("notes.txt")},
+         2,
          "uxa: " + dir.file("notes.txt") + ": not a practice record\n"},
-        {{"--review=" + dir.file("none.csv")}, 2,
+        {{"--review=" + dir.file("none.csv")},
+         2,
          "uxa: " + dir.file("none.csv") + ": No such file or directory\n"},
-        {{"--review=" + dir.file("record.csv"), "--level=3"}, 2,
+        {{"--review=" + dir.file("record.csv"), "--level=3"},
+         2,
          "uxa: option '--level' cannot be used with '--review': each problem brings its own "
          "settings and record\nTry 'uxa --help' for more information.\n"},
     };

@@ -10,8 +10,8 @@
 #include <vector>
 
 struct TranscriptVerdict {
-    std::string fault;               // empty when every rule holds
-    std::vector<bool> judgements;    // each judged answer: true for praise
+    std::string fault;             // empty when every rule holds
+    std::vector<bool> judgements;  // each judged answer: true for praise
     int reports = 0;
 };
 

@@ -29,8 +29,8 @@ struct UxaResult {
 // Runs uxa with args. Standard input reads inputPath; standard output goes to
 // outputPath, or to a scratch file that is read back when outputPath is empty, or to
 // a pipe that nobody reads when it is BROKEN_PIPE, or to a pipe read back at the end
-// when it is OUTPUT_PIPE (for a child whose regular files are limited). With ignorePipe the child starts
-// with SIGPIPE ignored; inChild runs in the child just before uxa starts.
+// when it is OUTPUT_PIPE (for a child whose regular files are limited). With ignorePipe the child
+// starts with SIGPIPE ignored; inChild runs in the child just before uxa starts.
 inline UxaResult runUxa(const std::vector<std::string>& args, const std::string& inputPath,
                         const std::string& outputPath = "", bool ignorePipe = false,
                         const std::function<void()>& inChild = {}) {
@@ -89,7 +89,7 @@ inline UxaResult runUxa(const std::vector<std::string>& args, const std::string&
 
 // A scratch file holding text, removed with the object.
 class ScratchFile {
-public:
+  public:
     explicit ScratchFile(const std::string& text) {
         char name[] = "/tmp/uxa-in-XXXXXX";
         const int fd = mkstemp(name);

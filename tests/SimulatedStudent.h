@@ -20,10 +20,10 @@
 
 // Output side: keeps everything the tutor wrote in one growing string.
 class RecordingBuf : public std::streambuf {
-public:
+  public:
     const std::string& text() const { return text_; }
 
-protected:
+  protected:
     int_type overflow(int_type ch) override {
         if (ch != traits_type::eof()) text_.push_back(static_cast<char>(ch));
         return ch;
@@ -33,18 +33,18 @@ protected:
         return n;
     }
 
-private:
+  private:
     std::string text_;
 };
 
 // Input side: whenever the tutor waits for input, asks reply() for the next chunk;
 // no chunk means the end of input.
 class ReplyingBuf : public std::streambuf {
-public:
+  public:
     explicit ReplyingBuf(std::function<std::optional<std::string>()> reply)
         : reply_(std::move(reply)) {}
 
-protected:
+  protected:
     int_type underflow() override {
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
         std::optional<std::string> chunk = reply_();
@@ -54,18 +54,18 @@ protected:
         return traits_type::to_int_type(*gptr());
     }
 
-private:
+  private:
     std::function<std::optional<std::string>()> reply_;
     std::string chunk_;
 };
 
 // A problem as the student reads it from its question line.
 struct SeenQuestion {
-    int number = 0;          // from "Question #: "
-    bool repeat = false;     // offered the skip value instead of the stop value
-    std::string line;        // "# What is ... ? : "
+    int number = 0;       // from "Question #: "
+    bool repeat = false;  // offered the skip value instead of the stop value
+    std::string line;     // "# What is ... ? : "
     std::vector<std::int64_t> operands;
-    char op = ' ';           // '+', '-', 'X' or '/'
+    char op = ' ';  // '+', '-', 'X' or '/'
     std::int64_t answer = 0;
     std::int64_t remainder = 0;
 };
@@ -130,17 +130,17 @@ struct Settings {
 // Plays a whole run: settings for each round, then acts at the answer prompts in
 // order (Right once they run out), then the continue replies (quit once they run out).
 class SimulatedStudent {
-public:
+  public:
     std::deque<Settings> rounds{Settings{}};
     std::deque<Act> acts;
     std::deque<std::string> continueReplies;  // an empty reply closes the input
-    std::vector<SeenQuestion> questions;  // every question as it was answered
-    std::vector<std::string> unexpected;  // prompts the student did not recognise
-    std::string typed;                    // everything the student typed, in order
-    std::vector<bool> expected;           // how each judged answer should be judged
-    std::size_t maxAnswers = 100000;      // then the student closes the input
-    LessonPresets presets;                // settings given on the command line
-    LessonObserver* observer = nullptr;   // told of every problem and answer
+    std::vector<SeenQuestion> questions;      // every question as it was answered
+    std::vector<std::string> unexpected;      // prompts the student did not recognise
+    std::string typed;                        // everything the student typed, in order
+    std::vector<bool> expected;               // how each judged answer should be judged
+    std::size_t maxAnswers = 100000;          // then the student closes the input
+    LessonPresets presets;                    // settings given on the command line
+    LessonObserver* observer = nullptr;       // told of every problem and answer
 
     // Runs a classroom with this seed against the student, after a review of the given
     // problems if any; returns everything printed.
@@ -163,7 +163,7 @@ public:
         return outBuf.text();
     }
 
-private:
+  private:
     static bool endsWith(const std::string& text, const std::string& tail) {
         return text.size() >= tail.size() &&
                text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -245,7 +245,8 @@ private:
 // How often piece stands in text.
 inline int count(const std::string& text, const std::string& piece) {
     int n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+    for (std::size_t at = text.find(piece); at != std::string::npos;
+         at = text.find(piece, at + 1)) {
         ++n;
     }
     return n;

@@ -21,10 +21,9 @@ TEST(SoakTest, AThousandRandomRoundsKeepTheRules) {
         if (i + 1 < ROUNDS) student.continueReplies.push_back(pick(0, 4) == 0 ? "7" : "1");
         if (student.continueReplies.back() == "7") student.continueReplies.push_back("1");
     }
-    const Act behaviour[] = {Act::Right,         Act::Right,      Act::Right,
-                             Act::Right,         Act::Wrong,      Act::Wrong,
-                             Act::WrongRemainder, Act::Skip,      Act::NotANumber,
-                             Act::RightTwoLines, Act::HalfThenJunk};
+    const Act behaviour[] = {Act::Right,      Act::Right,         Act::Right,          Act::Right,
+                             Act::Wrong,      Act::Wrong,         Act::WrongRemainder, Act::Skip,
+                             Act::NotANumber, Act::RightTwoLines, Act::HalfThenJunk};
     for (int i = 0; i < ROUNDS * 40; ++i) {
         student.acts.push_back(behaviour[pick(0, static_cast<int>(std::size(behaviour)) - 1)]);
     }

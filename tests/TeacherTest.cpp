@@ -67,9 +67,11 @@ TEST(TeacherQuestionTest, QuestionTexts) {
     };
     const Case cases[] = {
         {23, 45, 1, 1,
-         "\nAnswer the following or enter -1000000 to quit: \n\n# What is 23 + 45? : \n\nAnswer = : "},
+         "\nAnswer the following or enter -1000000 to quit: \n\n# What is 23 + 45? : \n\nAnswer = "
+         ": "},
         {9, 4, 2, 1,
-         "\nAnswer the following or enter -1000000 to quit: \n\n# What is 9 - 4? : \n\nAnswer = : "},
+         "\nAnswer the following or enter -1000000 to quit: \n\n# What is 9 - 4? : \n\nAnswer = "
+         ": "},
         {9, 4, 3, 10,
          "\nAnswer the following or enter -100000 to skip question: \n\n# What is 9 X 4? : "
          "\n\nAnswer = : "},
@@ -77,7 +79,8 @@ TEST(TeacherQuestionTest, QuestionTexts) {
     UxaIntArithTeach t{};
     for (const Case& c : cases) {
         std::array<int, 12> a{c.a, c.b};
-        EXPECT_EQ(t.askIntQuestion(a.data(), c.type, 0, c.actFac, 2), c.expected) << c.a << " " << c.b;
+        EXPECT_EQ(t.askIntQuestion(a.data(), c.type, 0, c.actFac, 2), c.expected)
+            << c.a << " " << c.b;
     }
     std::array<int, 12> a{17, 5};
     EXPECT_EQ(t.askIntQuestion(a.data(), 4, 0, 10, 2),
@@ -168,7 +171,8 @@ std::string reportFor(const std::string& figure, const char* advice) {
            ".\n\n" + advice;
 }
 
-const std::string CONTINUE_PROMPT = SLASHES + "\nPlease enter \n1 to continue: or -1000000 to quit.\n";
+const std::string CONTINUE_PROMPT =
+    SLASHES + "\nPlease enter \n1 to continue: or -1000000 to quit.\n";
 const char* const NEXT = "Congratulations, you are ready to go to the next level!\n\n";
 const char* const PRACTICE =
     "You should practice more at your current level before moving to the next level!\n\n";
@@ -203,11 +207,8 @@ TEST(CheckProgressTest, ThresholdsAreInclusive) {
         const char* advice;
     };
     const Case cases[] = {
-        {17, 20, "85.000000", NEXT},
-        {7, 10, "70.000000", PRACTICE},
-        {1, 2, "50.000000", PRACTICE},
-        {49, 100, "49.000000", BACK},
-        {2, 3, "66.666667", PRACTICE},
+        {17, 20, "85.000000", NEXT},  {7, 10, "70.000000", PRACTICE}, {1, 2, "50.000000", PRACTICE},
+        {49, 100, "49.000000", BACK}, {2, 3, "66.666667", PRACTICE},
     };
     UxaIntArithTeach t{};
     for (const Case& c : cases) {

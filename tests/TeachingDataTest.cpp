@@ -33,7 +33,8 @@ TEST(TeachParamsTest, DefaultsAreTheTutorsConstants) {
         {p.getMaxArithTypes(), 5},
         {p.getIntegersDecimalsFractions(), 1},
     };
-    for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(ints[i][0], ints[i][1]) << "row " << i;
+    for (std::size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(ints[i][0], ints[i][1]) << "row " << i;
     EXPECT_EQ(p.getGoBackLevel(), 50.0);
     EXPECT_EQ(p.getPassToNextLevel(), 85.0);
     EXPECT_EQ(p.getPracticeBeforePass(), 70.0);
@@ -86,8 +87,9 @@ TEST(TeachDataTest, ArithmeticWritesTheAnswerSlots) {
     };
     const int untouched = 99;
     const Case cases[] = {
-        {7, 2, 1, 9, untouched}, {7, 2, 2, 5, untouched}, {3, 7, 2, -4, untouched},
-        {7, 2, 3, 14, untouched}, {7, 2, 4, 3, 1},        {1, 2, 4, 0, 1},
+        {7, 2, 1, 9, untouched},  {7, 2, 2, 5, untouched},
+        {3, 7, 2, -4, untouched}, {7, 2, 3, 14, untouched},
+        {7, 2, 4, 3, 1},          {1, 2, 4, 0, 1},
         {2, 2, 4, 1, 0},          {7, 2, 5, untouched, untouched},
         {-7, 2, 4, -3, -1},  // truncates toward zero; the remainder takes the dividend's sign
     };

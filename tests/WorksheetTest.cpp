@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -346,16 +346,16 @@ TEST(WorksheetTest, NoLineWiderThanEightyColumns) {
 }
 
 TEST(WorksheetTest, FractionAndDecimalSheetsFitAndTheirKeysAreTheAnswers) {
-    for (const LessonNumbers numbers : {LessonNumbers{NumberKind::Fraction, 1},
-                                        LessonNumbers{NumberKind::Decimal, 1},
-                                        LessonNumbers{NumberKind::Decimal, 3}}) {
+    for (const LessonNumbers numbers :
+         {LessonNumbers{NumberKind::Fraction, 1}, LessonNumbers{NumberKind::Decimal, 1},
+          LessonNumbers{NumberKind::Decimal, 3}}) {
         const int top = numbers.kind == NumberKind::Fraction ? 1000 : 1000000;
         for (const int level : {1, 9, top}) {
             for (const int terms : {2, 10}) {
                 WorksheetSettings s = settingsOf(20, level, 5, terms, 2, 99);
                 s.numbers = numbers;
-                const std::string row = describe(s) + ", kind " +
-                                        std::to_string(static_cast<int>(numbers.kind));
+                const std::string row =
+                    describe(s) + ", kind " + std::to_string(static_cast<int>(numbers.kind));
                 const std::vector<std::string> lines = linesOf(sheetFor(s));
                 for (const std::string& line : lines) {
                     // The division sign takes two bytes and one column.
@@ -397,7 +397,8 @@ TEST(WorksheetTest, FractionAndDecimalSheetsFitAndTheirKeysAreTheAnswers) {
                     }
                     if (problems[i].find(" = ") == std::string::npos) continue;  // wrapped
                     Problem problem;
-                    ASSERT_TRUE(Problem::readRecord(text, operation, problem)) << row << ": " << text;
+                    ASSERT_TRUE(Problem::readRecord(text, operation, problem))
+                        << row << ": " << text;
                     EXPECT_EQ(problem.answerText(), answers[i]) << row << ": " << text;
                 }
             }

@@ -14,8 +14,8 @@ struct Failure {
 // reason into a message and an exit status.
 template <class T>
 class Expected {
-public:
-    Expected(T value) : value_(std::move(value)) {}             // NOLINT: implicit by design
+  public:
+    Expected(T value) : value_(std::move(value)) {}                    // NOLINT: implicit by design
     Expected(Failure failure) : reason_(std::move(failure.reason)) {}  // NOLINT: implicit
 
     explicit operator bool() const { return value_.has_value(); }
@@ -26,7 +26,7 @@ public:
     // Empty when there is a value.
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     std::optional<T> value_;
     std::string reason_;
 };

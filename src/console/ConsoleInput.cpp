@@ -54,7 +54,8 @@ ReadResult readWholeNumber(std::istream& in, std::ostream& out) {
     return {ReadStatus::NotANumber, 0};
 }
 
-bool readWholeNumberOrEnd(std::istream& in, std::ostream& out, std::string_view prompt, int& value) {
+bool readWholeNumberOrEnd(std::istream& in, std::ostream& out, std::string_view prompt,
+                          int& value) {
     for (;;) {
         const ReadResult result = readWholeNumber(in, out);
         if (result.status == ReadStatus::End) return false;

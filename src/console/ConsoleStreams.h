@@ -10,14 +10,14 @@
 
 // Reads fd in blocks. A failed read ends the input; error() then holds its errno.
 class FdInputBuf : public std::streambuf {
-public:
+  public:
     explicit FdInputBuf(int fd) : fd_(fd) {}
     int error() const { return error_; }
 
-protected:
+  protected:
     int_type underflow() override;
 
-private:
+  private:
     int fd_;
     int error_ = 0;
     std::array<char, 65536> block_{};
@@ -26,7 +26,7 @@ private:
 // Collects output and writes it to fd when full and on every flush. After the first
 // failed write every later one fails too; error() holds the first errno.
 class FdOutputBuf : public std::streambuf {
-public:
+  public:
     explicit FdOutputBuf(int fd);
     ~FdOutputBuf() override;
     FdOutputBuf(const FdOutputBuf&) = delete;
@@ -36,11 +36,11 @@ public:
 
     int error() const { return error_; }
 
-protected:
+  protected:
     int_type overflow(int_type ch) override;
     int sync() override;
 
-private:
+  private:
     bool writeOut();
 
     int fd_;

@@ -1,18 +1,18 @@
 #include "CommandLine.h"
 
-#include "Problem.h"
-#include "UxaTeachingParameters.h"
-#include "Worksheet.h"
-
 #include <getopt.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <vector>
+
+#include "Problem.h"
+#include "UxaTeachingParameters.h"
+#include "Worksheet.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ const std::string TYPE_VALUES = [] {
 }();
 const std::string TERMS_VALUES =
     "a whole number from " + std::to_string(MIN_TERMS) + " to " + std::to_string(MAX_TERMS);
-const std::string HINTS_VALUES = std::to_string(MIN_HINTS) + " to " + std::to_string(MAX_HINTS) +
-                                 ", or none, standard, extra";
+const std::string HINTS_VALUES =
+    std::to_string(MIN_HINTS) + " to " + std::to_string(MAX_HINTS) + ", or none, standard, extra";
 const std::string SEED_VALUES = "a whole number from 0 to 4294967295";
 const std::string WORKSHEET_VALUES =
     "a whole number of problems from 1 to " + std::to_string(MAX_WORKSHEET_PROBLEMS);
@@ -48,13 +48,20 @@ constexpr int REVIEW = 1002;
 constexpr std::array<std::string_view, MAX_HINTS + 1> HINT_NAMES = {"none", "standard", "extra"};
 
 const option LONG_OPTIONS[] = {
-    {"level", required_argument, nullptr, 'l'}, {"type", required_argument, nullptr, 't'},
-    {"terms", required_argument, nullptr, 'n'}, {"hints", required_argument, nullptr, 'H'},
-    {"seed", required_argument, nullptr, 's'},  {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},     {"worksheet", required_argument, nullptr, WORKSHEET},
-    {"record", required_argument, nullptr, 'r'}, {"report", required_argument, nullptr, REPORT},
-    {"review", required_argument, nullptr, REVIEW}, {"numbers", required_argument, nullptr, 'k'},
-    {"places", required_argument, nullptr, 'p'},    {nullptr, 0, nullptr, 0},
+    {"level", required_argument, nullptr, 'l'},
+    {"type", required_argument, nullptr, 't'},
+    {"terms", required_argument, nullptr, 'n'},
+    {"hints", required_argument, nullptr, 'H'},
+    {"seed", required_argument, nullptr, 's'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"worksheet", required_argument, nullptr, WORKSHEET},
+    {"record", required_argument, nullptr, 'r'},
+    {"report", required_argument, nullptr, REPORT},
+    {"review", required_argument, nullptr, REVIEW},
+    {"numbers", required_argument, nullptr, 'k'},
+    {"places", required_argument, nullptr, 'p'},
+    {nullptr, 0, nullptr, 0},
 };
 // The leading colon makes getopt_long report a missing value as ':' and stay quiet.
 constexpr const char* SHORT_OPTIONS = ":l:t:n:H:s:r:k:p:hV";
@@ -132,7 +139,7 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
     bool help = false;
     bool version = false;
     std::vector<int> given;  // the options, in the order they came
-    optind = 0;  // glibc: start afresh, also after an earlier parse
+    optind = 0;              // glibc: start afresh, also after an earlier parse
     opterr = 0;
     for (;;) {
         const int letter = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
@@ -145,8 +152,8 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
         };
         switch (letter) {
             case 'l':
-                if (!(line.presets.level = wholeNumber<int>(value, params.getMinLevel(),
-                                                            params.getMaxIntLevel()))) {
+                if (!(line.presets.level =
+                          wholeNumber<int>(value, params.getMinLevel(), params.getMaxIntLevel()))) {
                     return refuse();
                 }
                 break;
@@ -173,8 +180,8 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 }
                 break;
             case 'k':
-                if (auto kind = numberOrName(value, 1, static_cast<int>(KIND_NAMES.size()),
-                                             KIND_NAMES)) {
+                if (auto kind =
+                        numberOrName(value, 1, static_cast<int>(KIND_NAMES.size()), KIND_NAMES)) {
                     line.numbers.kind = static_cast<NumberKind>(*kind);
                 } else {
                     return refuse();
@@ -198,7 +205,7 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
             case REPORT:
             case REVIEW:
                 if (value.empty()) return refuse();
-                (letter == 'r' ? line.recordPath
+                (letter == 'r'      ? line.recordPath
                  : letter == REPORT ? line.reportPath
                                     : line.reviewPath) = std::string(value);
                 break;
@@ -209,8 +216,8 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 version = true;
                 break;
             case ':':
-                return Failure{"option '" + nameOf(optopt) + "' needs a value: " +
-                               acceptedBy(optopt)};
+                return Failure{"option '" + nameOf(optopt) +
+                               "' needs a value: " + acceptedBy(optopt)};
             default: {
                 // getopt_long leaves the offending word just before optind.
                 const std::string word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
@@ -248,7 +255,8 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
         mode = letter;
     }
     if (const std::optional<int> unfit = mode != 0 ? misfit(mode, given) : std::nullopt) {
-        std::string why = "option '" + nameOf(*unfit) + "' cannot be used with '" + nameOf(mode) + "'";
+        std::string why =
+            "option '" + nameOf(*unfit) + "' cannot be used with '" + nameOf(mode) + "'";
         if (mode == REVIEW) why += ": each problem brings its own settings and record";
         return Failure{why};
     }
@@ -262,8 +270,8 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
         return Failure{"invalid value '" + std::to_string(*line.presets.level) +
                        "' for --level: expected a whole number from " +
                        std::to_string(params.getMinLevel()) + " to " + std::to_string(highest) +
-                       " with --numbers=" + std::string(KIND_NAMES[static_cast<std::size_t>(
-                                                line.numbers.kind) - 1])};
+                       " with --numbers=" +
+                       std::string(KIND_NAMES[static_cast<std::size_t>(line.numbers.kind) - 1])};
     }
     if (mode == 0) return line;
     line.action = mode == WORKSHEET ? ProgramAction::Worksheet
@@ -286,24 +294,32 @@ std::string usageText() {
            "decimals or fractions, judges the answers, shows worked hints and reports\n"
            "after every ten questions.\n"
            "\n"
-           "  -l, --level=N     difficulty level, " + n(params.getMinLevel()) + " to " +
-           n(params.getMaxIntLevel()) + " (numbers from 1 to " + n(params.getLevelFactor()) +
+           "  -l, --level=N     difficulty level, " +
+           n(params.getMinLevel()) + " to " + n(params.getMaxIntLevel()) + " (numbers from 1 to " +
+           n(params.getLevelFactor()) +
            " x N,\n"
-           "                    at most " + n(MAX_WHOLE_OPERAND) + "); with fractions " +
-           n(params.getMinLevel()) + " to " + n(params.getMaxFracLevel()) +
+           "                    at most " +
+           n(MAX_WHOLE_OPERAND) + "); with fractions " + n(params.getMinLevel()) + " to " +
+           n(params.getMaxFracLevel()) +
            " (denominators\n"
            "                    from 2 to N + 1)\n"
-           "  -t, --type=TYPE   problem type: " + type(ADDITION) + ", " + type(SUBTRACTION) +
-           ", " + type(MULTIPLICATION) + ",\n"
-           "                    " + type(DIVISION) + ", " + type(MIXED) +
+           "  -t, --type=TYPE   problem type: " +
+           type(ADDITION) + ", " + type(SUBTRACTION) + ", " + type(MULTIPLICATION) +
+           ",\n"
+           "                    " +
+           type(DIVISION) + ", " + type(MIXED) +
            " (the number or the word)\n"
-           "  -n, --terms=N     number of terms, " + n(MIN_TERMS) + " to " + n(MAX_TERMS) + "\n"
-           "  -H, --hints=MODE  hints: " + hint(0) + ", " + hint(1) + ", " + hint(MAX_HINTS) +
+           "  -n, --terms=N     number of terms, " +
+           n(MIN_TERMS) + " to " + n(MAX_TERMS) +
+           "\n"
+           "  -H, --hints=MODE  hints: " +
+           hint(0) + ", " + hint(1) + ", " + hint(MAX_HINTS) +
            " (the number or the word)\n"
            "  -k, --numbers=KIND numbers of the lesson: 1 whole (the default), 2 decimals,\n"
            "                    3 fractions (the number or the word)\n"
-           "  -p, --places=N    decimal places with --numbers=decimals, " + n(MIN_PLACES) +
-           " to " + n(MAX_PLACES) + " (default " + n(MIN_PLACES) + ")\n"
+           "  -p, --places=N    decimal places with --numbers=decimals, " +
+           n(MIN_PLACES) + " to " + n(MAX_PLACES) + " (default " + n(MIN_PLACES) +
+           ")\n"
            "  -s, --seed=N      draw the problems from seed N (0 to 4294967295), so the\n"
            "                    same seed and the same answers replay the same lesson\n"
            "  -r, --record=FILE append every answer to the practice record FILE (a CSV\n"
@@ -311,9 +327,11 @@ std::string usageText() {
            "      --report=FILE print a progress report of the practice record FILE\n"
            "      --review=FILE pose again the problems of FILE that are due for review,\n"
            "                    recording the answers into it; asks only for hints\n"
-           "      --worksheet=N print N problems (1 to " + n(MAX_WORKSHEET_PROBLEMS) +
+           "      --worksheet=N print N problems (1 to " +
+           n(MAX_WORKSHEET_PROBLEMS) +
            ") and an answer key, then exit;\n"
-           "                    --hints chooses the key (0 answers only, " + n(MAX_HINTS) +
+           "                    --hints chooses the key (0 answers only, " +
+           n(MAX_HINTS) +
            " the default)\n"
            "  -h, --help        show this help and exit\n"
            "  -V, --version     show the version and exit\n"

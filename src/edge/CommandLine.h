@@ -12,13 +12,13 @@ enum class ProgramAction { Lesson, Help, Version, Worksheet, Report, Review };
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Lesson;
-    LessonPresets presets;               // settings that the dialogue will not ask
-    std::optional<unsigned int> seed;    // replaces the clock seed
-    LessonNumbers numbers;               // the kind of number taught, and decimal places
-    int worksheetProblems = 0;           // with ProgramAction::Worksheet, 1 to 100
-    std::string recordPath;              // the practice record a lesson appends to, if any
-    std::string reportPath;              // with ProgramAction::Report, the record to read
-    std::string reviewPath;              // with ProgramAction::Review, the record to review
+    LessonPresets presets;             // settings that the dialogue will not ask
+    std::optional<unsigned int> seed;  // replaces the clock seed
+    LessonNumbers numbers;             // the kind of number taught, and decimal places
+    int worksheetProblems = 0;         // with ProgramAction::Worksheet, 1 to 100
+    std::string recordPath;            // the practice record a lesson appends to, if any
+    std::string reportPath;            // with ProgramAction::Report, the record to read
+    std::string reviewPath;            // with ProgramAction::Review, the record to review
 };
 
 // Parses the options with getopt_long; a later option overrides an earlier one.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,9 +168,9 @@ std::string title(const WorksheetSettings& settings) {
                   (settings.numbers.places == 1 ? "" : "s") + "\n";
     }
     return "Uxa worksheet: level " + std::to_string(settings.level) + ", " +
-           std::string(TYPE_NAMES[static_cast<std::size_t>(settings.type - 1)]) + ", " + std::to_string(settings.terms) +
-           " terms, hints " + std::to_string(settings.hints) + ", seed " +
-           std::to_string(settings.seed) + "\n" + numbers;
+           std::string(TYPE_NAMES[static_cast<std::size_t>(settings.type - 1)]) + ", " +
+           std::to_string(settings.terms) + " terms, hints " + std::to_string(settings.hints) +
+           ", seed " + std::to_string(settings.seed) + "\n" + numbers;
 }
 
 }  // namespace

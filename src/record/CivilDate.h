@@ -34,11 +34,11 @@ std::string formatDate(std::int64_t days);
 // UTC is looked up once per UTC hour; zones change their offset on the hour, bar a
 // few historical ones.
 class LocalDays {
-public:
+  public:
     LocalDays();
     std::int64_t dayOf(std::int64_t time);
 
-private:
+  private:
     std::int64_t cachedHour_;
     std::int64_t offset_ = 0;
 };

@@ -12,7 +12,7 @@
 // one line of the record, appended before the tutor's reply is printed. The first
 // write that fails is handed to warn with its reason; the lesson goes on without it.
 class LessonRecorder : public LessonObserver {
-public:
+  public:
     using Warning = std::function<void(const std::string& reason)>;
 
     LessonRecorder(PracticeRecord& record, Warning warn)
@@ -24,7 +24,7 @@ public:
     // The line a judged answer makes, at the given time and after the given tenths.
     static RecordLine lineFor(const JudgedAnswer& judged, std::int64_t time, int tenths);
 
-private:
+  private:
     PracticeRecord& record_;
     Warning warn_;
     std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "RecordClock.h"
 #include "Expected.h"
+#include "RecordClock.h"
 #include "RecordLine.h"
 
 // A record opened for appending. Lines are only ever appended, each whole or not at

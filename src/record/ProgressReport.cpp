@@ -12,8 +12,8 @@
 #include <limits>
 #include <map>
 #include <string_view>
-#include <unordered_map>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,7 +47,7 @@ struct Group {
     std::uint64_t skips = 0;
     std::uint64_t rights = 0;
     std::vector<std::pair<int, std::uint64_t>> listed;  // (tenths, count), by tenths
-    std::vector<std::uint64_t> counted;                  // by tenths below ARRAY_TENTHS
+    std::vector<std::uint64_t> counted;                 // by tenths below ARRAY_TENTHS
 
     void addRight(int tenths) {
         ++rights;
@@ -101,7 +101,8 @@ struct GroupKey {
     int operation;
     int level;
     bool operator<(const GroupKey& other) const {
-        return std::tie(kind, operation, level) < std::tie(other.kind, other.operation, other.level);
+        return std::tie(kind, operation, level) <
+               std::tie(other.kind, other.operation, other.level);
     }
     bool operator!=(const GroupKey& other) const {
         return level != other.level || operation != other.operation || kind != other.kind;
@@ -123,10 +124,10 @@ struct Tally {
     std::int64_t firstTime = std::numeric_limits<std::int64_t>::max();
     std::int64_t lastTime = std::numeric_limits<std::int64_t>::min();
     std::map<GroupKey, Group> groups;
-    std::map<std::int64_t, Day> days;             // the latest DAYS_SHOWN only
+    std::map<std::int64_t, Day> days;  // the latest DAYS_SHOWN only
     std::unordered_map<std::string, std::uint64_t> missed;
     std::string missedKey;
-    std::uint64_t linesPastGroups = 0;  // lines of groups beyond MAX_GROUPS
+    std::uint64_t linesPastGroups = 0;   // lines of groups beyond MAX_GROUPS
     std::uint64_t missesPastMissed = 0;  // misses of problems beyond MAX_MISSED
 
     int lastRound = 0;
@@ -174,8 +175,7 @@ struct Tally {
         }
 
         // Lines of one lesson share a group and a day: look the maps up only on a change.
-        const GroupKey key{static_cast<int>(line.problem.kind), line.problem.operation,
-                           line.level};
+        const GroupKey key{static_cast<int>(line.problem.kind), line.problem.operation, line.level};
         if (cachedGroup == nullptr || key != cachedKey) {
             cachedKey = key;
             const auto found = groups.find(key);
@@ -398,9 +398,9 @@ Expected<std::string> progressReport(const std::string& path, BarStyle bars) {
         writeAdvice(tally, text);
     }
     if (tally.linesPastGroups > 0) {
-        text += format("\n%llu line%s of groups past the first %zu left out of the table.\n",
-                       wide(tally.linesPastGroups), tally.linesPastGroups == 1 ? "" : "s",
-                       MAX_GROUPS);
+        text +=
+            format("\n%llu line%s of groups past the first %zu left out of the table.\n",
+                   wide(tally.linesPastGroups), tally.linesPastGroups == 1 ? "" : "s", MAX_GROUPS);
     }
     if (tally.missesPastMissed > 0) {
         text += format("\n%llu miss%s of problems past the first %zu left out of the list.\n",

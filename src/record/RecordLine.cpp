@@ -1,18 +1,18 @@
 #include "RecordLine.h"
 
 #include <algorithm>
-#include <optional>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "CivilDate.h"
 #include "UxaTeachingParameters.h"
 
 namespace {
 
-constexpr std::size_t TIME_WIDTH = 20;  // 2026-12-15T21:22:19Z
+constexpr std::size_t TIME_WIDTH = 20;     // 2026-12-15T21:22:19Z
 constexpr int MAX_WHOLE_SECONDS = 999999;  // eleven days: beyond that the clock was wrong
 constexpr std::int64_t FIRST_YEAR = 1970;
 constexpr std::int64_t LAST_YEAR = 9999;
@@ -133,7 +133,7 @@ namespace {
 // Numbers are read where they stand, so only the cells of words are searched for their
 // comma.
 class CellReader {
-public:
+  public:
     explicit CellReader(std::string_view text) : rest_(text) {}
 
     // The next cell, up to its comma; the last cell is the rest of the line.
@@ -165,7 +165,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string_view rest_;
 };
 
@@ -181,8 +181,7 @@ bool parseRecordLine(std::string_view text, RecordLine& line) {
     std::string_view given;
     std::string_view result;
     int terms = 0;
-    if (!cells.cell(time) || !readTime(time, line.time) ||
-        !cells.number(1, INT_HIGH, line.round) ||
+    if (!cells.cell(time) || !readTime(time, line.time) || !cells.number(1, INT_HIGH, line.round) ||
         !cells.number(1, params.getMaxQuestions(), line.question) ||
         !cells.number(1, INT_HIGH, line.attempt) || !cells.cell(operation) ||
         !cells.number(MIN_TERMS, MAX_TERMS, terms) ||

@@ -24,9 +24,9 @@ struct RecordLine {
     int level = 0;          // 1 to 1000000
     int hints = 0;          // 0 to 2
     Problem problem;
-    std::string given;      // what was typed, written as the answer is; empty for skip and stop
+    std::string given;  // what was typed, written as the answer is; empty for skip and stop
     AnswerOutcome result = AnswerOutcome::Right;
-    int tenths = 0;         // from question shown to answer read, in tenths of a second
+    int tenths = 0;  // from question shown to answer read, in tenths of a second
 };
 
 // The line as the record holds it, line end included: the time as

@@ -82,13 +82,15 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
     }
     plan.dueCount = due.size();
     const auto shown = static_cast<std::ptrdiff_t>(std::min(due.size(), MAX_REVIEW));
-    std::partial_sort(due.begin(), due.begin() + shown, due.end(), [](const auto& a, const auto& b) {
-        if (a.second->misses != b.second->misses) return a.second->misses > b.second->misses;
-        if (a.second->lastMissTime != b.second->lastMissTime) {
-            return a.second->lastMissTime < b.second->lastMissTime;
-        }
-        return *a.first < *b.first;
-    });
+    std::partial_sort(due.begin(), due.begin() + shown, due.end(),
+                      [](const auto& a, const auto& b) {
+                          if (a.second->misses != b.second->misses)
+                              return a.second->misses > b.second->misses;
+                          if (a.second->lastMissTime != b.second->lastMissTime) {
+                              return a.second->lastMissTime < b.second->lastMissTime;
+                          }
+                          return *a.first < *b.first;
+                      });
     due.resize(static_cast<std::size_t>(shown));
     for (const auto& [text, problem] : due) {
         // The key was written from a problem that read, so it reads back.
@@ -109,8 +111,8 @@ std::string nothingDueText(const ReviewPlan& plan) {
 
 std::string openingText(const ReviewPlan& plan) {
     const std::string due = std::to_string(plan.dueCount);
-    std::string text = "Review of problems you missed: " + due +
-                       (plan.dueCount == 1 ? " is due" : " are due");
+    std::string text =
+        "Review of problems you missed: " + due + (plan.dueCount == 1 ? " is due" : " are due");
     if (plan.dueCount > plan.due.size()) {
         text += ", " + std::to_string(plan.due.size()) + " in this round";
     }

@@ -11,12 +11,12 @@
 
 // The problems of a practice record that are due for review, and when the next falls due.
 struct ReviewPlan {
-    std::vector<ReviewProblem> due;        // at most ten, most often missed first
-    std::optional<std::int64_t> nextDue;   // the local day (days since 1970-01-01) the
-                                           // next problem falls due, when none is due now
-    std::uint64_t dueCount = 0;            // problems due in all, of which due holds ten
-    std::uint64_t skipped = 0;             // lines of the record that did not read
-    std::uint64_t missesLeftOut = 0;       // wrong answers to problems past the bound
+    std::vector<ReviewProblem> due;       // at most ten, most often missed first
+    std::optional<std::int64_t> nextDue;  // the local day (days since 1970-01-01) the
+                                          // next problem falls due, when none is due now
+    std::uint64_t dueCount = 0;           // problems due in all, of which due holds ten
+    std::uint64_t skipped = 0;            // lines of the record that did not read
+    std::uint64_t missesLeftOut = 0;      // wrong answers to problems past the bound
 };
 
 // Reads the record at path. A problem (its operation and operands in order) falls due
