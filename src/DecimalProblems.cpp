@@ -309,13 +309,6 @@ void drawOperands(Problem& problem, std::int64_t range, int places, int terms) {
     }
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 Problem drawDecimalProblem(int level, int places, int operation, int terms) {
@@ -393,7 +386,7 @@ bool readDecimal(std::string_view text, Number& value) {
 }
 
 TypedAnswer readTypedDecimal(std::string_view line) {
-    const std::string_view word = trimmed(line);
+    const std::string_view word = trimmedLine(line);
     TypedAnswer typed;
     const bool negative = !word.empty() && word[0] == '-';
     std::int64_t units = 0;

@@ -269,9 +269,8 @@ bool readFraction(std::string_view text, Number& value) {
 
 TypedAnswer readTypedFraction(std::string_view line) {
     TypedAnswer typed;
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return typed;
-    line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+    line = trimmedLine(line);
+    if (line.empty()) return typed;
 
     // [-]whole, [-]numerator / denominator, or [-]whole numerator / denominator.
     Cursor cursor{line};

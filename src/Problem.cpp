@@ -77,14 +77,14 @@ NumberKind kindOfRecord(std::string_view text) {
     return NumberKind::Whole;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
+}  // namespace
+
+std::string_view trimmedLine(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r");
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
 }
-
-}  // namespace
 
 std::string_view operationName(int operation) {
     return operation >= ADDITION && operation <= DIVISION ? TYPE_NAMES[operation - 1] : "";
@@ -262,7 +262,7 @@ bool Problem::judge(const TypedAnswer& typed, std::string& note) const {
 }
 
 TypedAnswer Problem::readTyped(std::string_view line) const {
-    const std::string_view word = trimmed(line);
+    const std::string_view word = trimmedLine(line);
     TypedAnswer typed;
     if (word == "-1000000") {
         typed.status = TypedAnswer::Status::Stop;

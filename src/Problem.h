@@ -55,6 +55,9 @@ int operationNamed(std::string_view name);
 // The group a report puts a problem in: "addition", "fraction addition", "decimal addition".
 std::string groupName(NumberKind kind, int operation);
 
+// text without the blanks, tabs and line-end characters at either end.
+std::string_view trimmedLine(std::string_view text);
+
 // One draw of the shared generator (std::rand), reduced to 1..n (n >= 1). Every draw of
 // a lesson goes through here, in the order the lesson makes them.
 int drawFrom(int n);

@@ -18,6 +18,7 @@
 
 #include "LessonRecorder.h"
 #include "PracticeRecord.h"
+#include "RecordLines.h"
 #include "RecordReader.h"
 #include "RunUxa.h"
 #include "SimulatedStudent.h"
@@ -80,18 +81,6 @@ class LockingChild {
     int release_[2] = {-1, -1};
     bool locked_ = false;
 };
-
-std::vector<RecordLine> linesOf(const std::string& path, std::uint64_t& skipped) {
-    std::vector<RecordLine> lines;
-    Expected<RecordReader> reader = RecordReader::open(path);
-    EXPECT_TRUE(reader) << path << ": " << reader.reason();
-    if (!reader) return lines;
-    RecordLine line;
-    while (reader->next(line)) lines.push_back(line);
-    EXPECT_EQ(reader->status().reason(), "") << path;
-    skipped = reader->skipped();
-    return lines;
-}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -200,7 +189,7 @@ TEST(RecordFailureTest, ADanglingLinkIsRefusedAndALinkToARecordIsFollowed) {
     const UxaResult followed = runUxa(withRecord(link), answers.path);
     EXPECT_EQ(followed.status, 0) << followed.err;
     std::uint64_t skipped = 0;
-    EXPECT_EQ(linesOf(target, skipped).size(), 5u);
+    EXPECT_EQ(linesOf(target, &skipped).size(), 5u);
     EXPECT_EQ(skipped, 0u);
 }
 
@@ -226,7 +215,7 @@ TEST(RecordFailureTest, ALineCutShortIsTakenBackAndTheNextTutorsLineStandsAlone)
     const UxaResult second = runUxa(withRecord(path), answers.path);
     EXPECT_EQ(second.status, 0) << second.err;
     std::uint64_t skipped = 0;
-    const std::vector<RecordLine> lines = linesOf(path, skipped);
+    const std::vector<RecordLine> lines = linesOf(path, &skipped);
     EXPECT_EQ(lines.size(), 4u);
     EXPECT_EQ(skipped, 0u);
 }
@@ -324,7 +313,7 @@ TEST(RecordFailureTest, TimesPastTheNanosecondClockAreWrittenUpToTheYear9999) {
         const std::string start = HEADER + c.written + ",1,1,1,addition,2,2,1,47 + 38,85,85,right,";
         EXPECT_EQ(text.substr(0, start.size()), start);
         std::uint64_t skipped = 0;
-        const std::vector<RecordLine> lines = linesOf(path, skipped);
+        const std::vector<RecordLine> lines = linesOf(path, &skipped);
         ASSERT_EQ(lines.size(), 1u) << text;
         EXPECT_EQ(lines[0].time, c.seconds);
     }

@@ -17,6 +17,7 @@
 #include "LessonRecorder.h"
 #include "PracticeRecord.h"
 #include "ProgressReport.h"
+#include "RecordLines.h"
 #include "RecordReader.h"
 #include "RunUxa.h"
 #include "SimulatedStudent.h"
@@ -25,18 +26,6 @@
 namespace {
 
 const std::string HEADER = std::string(RECORD_HEADER) + "\n";
-
-std::vector<RecordLine> linesOf(const std::string& path, std::uint64_t* skipped = nullptr) {
-    std::vector<RecordLine> lines;
-    Expected<RecordReader> reader = RecordReader::open(path);
-    EXPECT_TRUE(reader) << path << ": " << reader.reason();
-    if (!reader) return lines;
-    RecordLine line;
-    while (reader->next(line)) lines.push_back(line);
-    EXPECT_EQ(reader->status().reason(), "") << path;
-    if (skipped != nullptr) *skipped = reader->skipped();
-    return lines;
-}
 
 // The problem as the record writes it, from the question line the student read.
 std::string problemOf(const SeenQuestion& q) {
