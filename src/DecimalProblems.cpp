@@ -12,11 +12,25 @@
 namespace {
 
 // 10^0 to 10^18: every power of ten that a shown number or its place can need.
-constexpr std::array<std::int64_t, 19> POWERS_OF_TEN = [] {
-    std::array<std::int64_t, 19> powers{1};
-    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-    return powers;
-}();
+constexpr std::array<std::int64_t, 19> POWERS_OF_TEN = {1,
+                                                        10,
+                                                        100,
+                                                        1000,
+                                                        10000,
+                                                        100000,
+                                                        1000000,
+                                                        10000000,
+                                                        100000000,
+                                                        1000000000,
+                                                        10000000000,
+                                                        100000000000,
+                                                        1000000000000,
+                                                        10000000000000,
+                                                        100000000000000,
+                                                        1000000000000000,
+                                                        10000000000000000,
+                                                        100000000000000000,
+                                                        1000000000000000000};
 
 constexpr int MAX_OPERAND_PLACES = 6;
 // A drawn product has at most this many places; further factors are whole.
@@ -99,7 +113,7 @@ class Line {
     std::string text() const { return std::string(text_, size_); }
 
   private:
-    char text_[Room];
+    char text_[Room] = {};
     std::size_t size_ = 0;
 };
 

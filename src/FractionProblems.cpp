@@ -171,9 +171,9 @@ struct Cursor {
 
     // Passes blanks; whether there were any.
     bool blanks() {
-        const std::size_t count = std::min(rest.find_first_not_of(" \t"), rest.size());
-        rest.remove_prefix(count);
-        return count > 0;
+        const std::size_t passed = std::min(rest.find_first_not_of(" \t"), rest.size());
+        rest.remove_prefix(passed);
+        return passed > 0;
     }
     bool take(char c) {
         if (rest.empty() || rest[0] != c) return false;
@@ -226,7 +226,8 @@ Problem drawFractionProblem(int level, int operation, int terms) {
     problem.operands.resize(static_cast<std::size_t>(std::clamp(terms, MIN_TERMS, MAX_TERMS)));
     for (int top = level + 1;; top = std::max(2, top / 2)) {
         for (int attempt = 0; attempt < DRAWS_PER_RANGE; ++attempt) {
-            for (Number& operand : problem.operands) operand = drawFraction(top);
+            std::generate(problem.operands.begin(), problem.operands.end(),
+                          [top] { return drawFraction(top); });
             if (settleFraction(problem)) return problem;
         }
         // Halves always settle; only an operation outside 1 to 4 comes this far.

@@ -45,12 +45,11 @@ bool settleWhole(Problem& problem) {
     if (operation < ADDITION || operation > DIVISION || count < MIN_TERMS || count > MAX_TERMS) {
         return false;
     }
-    for (const Number& operand : operands) {
-        if (operand.denominator != 1 || operand.places != 0 || operand.numerator < 1 ||
-            operand.numerator > MAX_WHOLE_OPERAND) {
-            return false;
-        }
-    }
+    const auto notWhole = [](const Number& operand) {
+        return operand.denominator != 1 || operand.places != 0 || operand.numerator < 1 ||
+               operand.numerator > MAX_WHOLE_OPERAND;
+    };
+    if (std::any_of(operands.begin(), operands.end(), notWhole)) return false;
     // Operands are at most 32768 and each product is checked, so nothing passes 64 bits.
     std::int64_t value = operands[0].numerator;
     std::int64_t divisor = 1;
@@ -87,7 +86,8 @@ std::string_view trimmedLine(std::string_view text) {
 }
 
 std::string_view operationName(int operation) {
-    return operation >= ADDITION && operation <= DIVISION ? TYPE_NAMES[operation - 1] : "";
+    if (operation < ADDITION || operation > DIVISION) return {};
+    return TYPE_NAMES[static_cast<std::size_t>(operation - 1)];
 }
 
 int operationNamed(std::string_view name) {
@@ -100,7 +100,7 @@ int operationNamed(std::string_view name) {
 }
 
 std::string groupName(NumberKind kind, int operation) {
-    const std::string name(operationName(operation));
+    std::string name(operationName(operation));
     switch (kind) {
         case NumberKind::Fraction:
             return "fraction " + name;
@@ -168,8 +168,9 @@ bool Problem::settle() {
 }
 
 std::vector<int> Problem::wholeOperands() const {
-    std::vector<int> numbers;
-    for (const Number& operand : operands) numbers.push_back(static_cast<int>(operand.numerator));
+    std::vector<int> numbers(operands.size());
+    std::transform(operands.begin(), operands.end(), numbers.begin(),
+                   [](const Number& operand) { return static_cast<int>(operand.numerator); });
     return numbers;
 }
 
@@ -235,13 +236,13 @@ std::string Problem::answerText(const Answer& given) const {
         case NumberKind::Whole:
             break;
     }
-    std::string text;
-    appendNumber(text, given.value.numerator);
+    std::string written;
+    appendNumber(written, given.value.numerator);
     if (isDivision()) {
-        text += ' ';
-        appendNumber(text, given.remainder);
+        written += ' ';
+        appendNumber(written, given.remainder);
     }
-    return text;
+    return written;
 }
 
 bool Problem::judge(const Answer& given) const {
@@ -348,9 +349,11 @@ std::optional<Answer> Problem::readAnswer(std::string_view text) const {
         }
         value = text.substr(0, blank);
     }
-    std::int64_t whole = 0;
-    if (!readWhole(value, INT_LOW, INT_HIGH, whole) || isSpecial(whole)) return std::nullopt;
-    given.value = Number::whole(whole);
+    std::int64_t quotient = 0;
+    if (!readWhole(value, INT_LOW, INT_HIGH, quotient) || isSpecial(quotient)) {
+        return std::nullopt;
+    }
+    given.value = Number::whole(quotient);
     return given;
 }
 

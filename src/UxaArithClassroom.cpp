@@ -283,8 +283,7 @@ void UxaIntArithClassroom::runClassroom() {
         ++roundsStarted_;
         DrawnProblems drawn(lesson.MAX_QUESTIONS, arithTypeRandom, numbers_);
         QueuedProblems queued(review_, lesson.MAX_QUESTIONS, numberOfAsClassrm);
-        ProblemSource& source = review ? static_cast<ProblemSource&>(queued) : drawn;
-        const bool played = playRound(lesson, source);
+        const bool played = review ? playRound(lesson, queued) : playRound(lesson, drawn);
         review_.clear();
         if (!played) break;
         if (numberAnswered == 0) continue;  // a review whose every problem was skipped

@@ -22,7 +22,7 @@ struct LessonPresets {
 // A problem to pose again, with the level it was first posed at.
 struct ReviewProblem {
     Problem problem;
-    int level;  // 1 to 1000000
+    int level = 0;  // 1 to 1000000
 };
 
 // One judged answer, as the classroom tells it to an observer.

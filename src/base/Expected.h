@@ -15,8 +15,11 @@ struct Failure {
 template <class T>
 class Expected {
   public:
-    Expected(T value) : value_(std::move(value)) {}                    // NOLINT: implicit by design
-    Expected(Failure failure) : reason_(std::move(failure.reason)) {}  // NOLINT: implicit
+    // Implicit on purpose: a function returns its value, or a Failure, as it is.
+    // cppcheck-suppress noExplicitConstructor
+    Expected(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+    // cppcheck-suppress [noExplicitConstructor, passedByValue]
+    Expected(Failure failure) : reason_(std::move(failure.reason)) {}  // NOLINT
 
     explicit operator bool() const { return value_.has_value(); }
     T& operator*() { return *value_; }

@@ -20,13 +20,14 @@ namespace {
 const std::string LEVEL_VALUES = "a whole number from " +
                                  std::to_string(UxaArithTeachParams().getMinLevel()) + " to " +
                                  std::to_string(UxaArithTeachParams().getMaxIntLevel());
-const std::string TYPE_VALUES = [] {
-    std::string text = "1 to " + std::to_string(TYPE_NAMES.size()) + ", or ";
-    for (std::size_t i = 0; i < TYPE_NAMES.size(); ++i) {
-        text += (i > 0 ? ", " : "") + std::string(TYPE_NAMES[i]);
-    }
+// "1 to N, or first, second, ...": the numbers of the names, or the names themselves.
+template <std::size_t N>
+std::string numbersOrNames(const std::array<std::string_view, N>& names) {
+    std::string text = "1 to " + std::to_string(N) + ", or ";
+    for (std::size_t i = 0; i < N; ++i) text += (i > 0 ? ", " : "") + std::string(names[i]);
     return text;
-}();
+}
+const std::string TYPE_VALUES = numbersOrNames(TYPE_NAMES);
 const std::string TERMS_VALUES =
     "a whole number from " + std::to_string(MIN_TERMS) + " to " + std::to_string(MAX_TERMS);
 const std::string HINTS_VALUES =
@@ -35,9 +36,7 @@ const std::string SEED_VALUES = "a whole number from 0 to 4294967295";
 const std::string WORKSHEET_VALUES =
     "a whole number of problems from 1 to " + std::to_string(MAX_WORKSHEET_PROBLEMS);
 const std::string FILE_VALUES = "the name of a practice record file";
-const std::string KIND_VALUES = "1 to " + std::to_string(KIND_NAMES.size()) + ", or " +
-                                std::string(KIND_NAMES[0]) + ", " + std::string(KIND_NAMES[1]) +
-                                ", " + std::string(KIND_NAMES[2]);
+const std::string KIND_VALUES = numbersOrNames(KIND_NAMES);
 const std::string PLACES_VALUES =
     "a whole number from " + std::to_string(MIN_PLACES) + " to " + std::to_string(MAX_PLACES);
 // Long-only options take values beyond any letter.
