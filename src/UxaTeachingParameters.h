@@ -65,8 +65,8 @@ class UxaArithTeachParams {
     int levelFactor = 10;
     int minLevel = 1;
     int maxIntLevel = 1000000;
-    int maxDecLevel = 1000000;  // kept for decimal lessons, which the tutor does not have
-    int maxFracLevel = 1000;    // kept for fraction lessons
+    int maxDecLevel = 1000000;  // the highest level of decimal lessons
+    int maxFracLevel = 1000;    // the highest level of fraction lessons
     double goBackToThePreviousLevel = 50.0;
     double passToNextLevel = 85.0;
     double practiceBeforePassToNextLevel = 70.0;
@@ -76,7 +76,7 @@ class UxaArithTeachParams {
     int maxIncorrectResponses = 4;
     int minArithTypes = 1;
     int maxArithTypes = 5;
-    int integersDecimalsFractions = 1;  // 1: whole numbers are taught
+    int integersDecimalsFractions = 1;  // 1 whole numbers, 2 decimals, 3 fractions: NumberKind
 };
 
 #endif
