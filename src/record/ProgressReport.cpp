@@ -187,15 +187,15 @@ struct Tally {
                 cachedGroup = nullptr;
             }
         }
-        Group dropped;  // stands in for a group beyond the bound
-        if (cachedGroup == nullptr) ++linesPastGroups;
-        Group& group = cachedGroup != nullptr ? *cachedGroup : dropped;
-        if (right) group.addRight(line.tenths);
-        if (result == AnswerOutcome::Skip) ++group.skips;
+        // A line of a group beyond the bound counts everywhere but in the table.
+        Group* const group = cachedGroup;
+        if (group == nullptr) ++linesPastGroups;
+        if (right && group != nullptr) group->addRight(line.tenths);
+        if (result == AnswerOutcome::Skip && group != nullptr) ++group->skips;
         if (result == AnswerOutcome::Wrong || result == AnswerOutcome::Skip) addMiss(line.problem);
         if (!judged || line.attempt != 1) return;
         ++questions;
-        ++group.questions;
+        if (group != nullptr) ++group->questions;
         const std::int64_t day = localDays.dayOf(line.time);
         if (cachedDayTally == nullptr || day != cachedDay) {
             cachedDay = day;
@@ -203,7 +203,7 @@ struct Tally {
         }
         ++cachedDayTally->questions;
         if (right) {
-            ++group.rightFirst;
+            if (group != nullptr) ++group->rightFirst;
             ++cachedDayTally->rightFirst;
         }
         // Only the latest days are shown: an earlier one can never come back among them.
