@@ -8,6 +8,7 @@
 #include <numeric>
 #include <utility>
 
+#include "ConsoleInput.h"
 #include "DecimalProblems.h"
 #include "FractionProblems.h"
 
@@ -284,7 +285,7 @@ std::string Problem::unreadableText() const {
         return "Please type a fraction such as 3/4 or 1 1/2, or a whole number.\n";
     }
     if (kind == NumberKind::Decimal) return "Please type a number such as 3.75.\n";
-    return "Please type a whole number.\n";
+    return WHOLE_NUMBER_NEEDED;
 }
 
 namespace {
