@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "KindLessons.h"
+#include "NumberKinds.h"
 #include "UxaTeacher.h"
 
 namespace {
@@ -30,15 +30,15 @@ BENCHMARK_CAPTURE(composeQuestion, division_32767_3, 32767, 3, 4);
 // high level, so that the common denominators and products are as large as they come.
 void composeQuestionOf(benchmark::State& state, NumberKind kind, int places, int terms) {
     std::srand(2026);
-    const LessonNumbers numbers{kind, places};
-    const int level = kind == NumberKind::Fraction ? 1000 : 1000000;
+    const ProblemKind& rules = kindOf(kind);
+    const int level = rules.highestLevel();
     std::vector<Problem> problems;
     for (int operation = ADDITION; operation <= DIVISION; ++operation) {
-        problems.push_back(drawProblem(numbers, level, operation, terms));
+        problems.push_back(rules.draw(level, places, operation, terms));
     }
     std::size_t next = 0;
     for (auto _ : state) {
-        std::string text = questionText(problems[next], 2, 1);
+        std::string text = rules.questionText(problems[next], 2, 1);
         benchmark::DoNotOptimize(text);
         next = (next + 1) % problems.size();
     }

@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "PracticeRecord.h"
-#include "UxaArithmeticTeachingData.h"
+#include "WholeProblems.h"
 
 namespace recordmaker {
 
@@ -27,18 +28,23 @@ struct Problem {
 inline std::vector<Problem> drawProblems(int operation, int level, int terms,
                                          std::mt19937& random) {
     std::vector<Problem> problems;
-    UxaIntArithTeachData data;
-    for (int i = 0; i < 50; ++i) {
-        int array[12] = {};
+    while (problems.size() < 50) {
+        std::vector<int> operands;
         const int range = 10 * level;
         for (int t = 0; t < terms; ++t) {
-            // Divisors stay small, so that most quotients are above 0.
-            const int high = operation == 3 && t > 0 ? std::max(2, range / 5) : range;
-            array[t] = static_cast<int>(random() % static_cast<unsigned>(high)) + 1;
+            // Divisors stay small, so that most quotients are above 0, and within what a
+            // lesson draws.
+            const int high =
+                operation == 3 && t > 0
+                    ? std::max(1,
+                               std::min(range / 5, static_cast<int>(largestRoot(range, terms - 1))))
+                    : range;
+            operands.push_back(static_cast<int>(random() % static_cast<unsigned>(high)) + 1);
         }
-        data.doIntArithmetic(array, operation + 1, terms);
+        const std::optional<::Problem> posed = wholeProblem(operation + 1, operands);
+        if (!posed) continue;
         Problem made;
-        made.problem = ::Problem::posed(operation + 1, array, terms);
+        made.problem = *posed;
         made.answer = made.problem.answerText();
         Answer wrong = made.problem.answer;
         ++wrong.value.numerator;

@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string typed(reinterpret_cast<const char*>(data), size);
     LessonNumbers numbers;
     if (!typed.empty() && (typed[0] == 'F' || typed[0] == 'D')) {
-        numbers.kind = typed[0] == 'F' ? NumberKind::Fraction : NumberKind::Decimal;
+        const bool decimals = typed[0] == 'D';
+        numbers.kind = decimals ? NumberKind::Decimal : NumberKind::Fraction;
         const int places = typed.size() > 1 ? typed[1] - '0' : 1;
         numbers.places = places >= MIN_PLACES && places <= MAX_PLACES ? places : MIN_PLACES;
-        typed.erase(0, numbers.kind == NumberKind::Decimal ? 2 : 1);
+        typed.erase(0, decimals ? 2 : 1);
     }
     std::istringstream in(typed);
     std::ostringstream out;

@@ -4,9 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
+#include <numeric>
 #include <utility>
 
+#include "LessonTexts.h"
 #include "UxaTeachingParameters.h"
 
 namespace {
@@ -52,51 +53,19 @@ std::uint64_t magnitude(std::int64_t value) {
     return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
-// Binary: shifts and subtractions, no 64-bit division.
-std::uint64_t commonDivisor(std::uint64_t a, std::uint64_t b) {
-    if (a == 0 || b == 0) return a | b;
-    const int shift = __builtin_ctzll(a | b);
-    a >>= __builtin_ctzll(a);
-    while (b != 0) {
-        b >>= __builtin_ctzll(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    }
-    return a << shift;
-}
-
 // n/d (d > 0) in lowest terms, the sign on the numerator.
 Number lowestTerms(std::int64_t n, std::int64_t d) {
-    const auto divisor = static_cast<std::int64_t>(commonDivisor(magnitude(n), magnitude(d)));
+    const auto divisor = static_cast<std::int64_t>(std::gcd(magnitude(n), magnitude(d)));
     return divisor <= 1 ? Number{n, d, 0} : Number{n / divisor, d / divisor, 0};
 }
 
-// Room for any number written here (a fraction of two 64-bit numbers) and for any hint of
-// ten numbers below the bound.
-constexpr std::size_t NUMBER_ROOM = 48;
-constexpr std::size_t HINT_ROOM = 1024;
-
-// A line built in place: each piece copied once, the string made once at the end. Nothing
-// is written past its room.
-template <std::size_t Room>
+// A line built piece by piece.
 class Line {
   public:
-    void put(std::string_view piece) {
-        if (piece.size() > Room - size_) return;
-        std::memcpy(text_ + size_, piece.data(), piece.size());
-        size_ += piece.size();
-    }
-    void put(char c) {
-        if (size_ < Room) text_[size_++] = c;
-    }
-    void putNumber(std::uint64_t value) {
-        const auto [end, error] = std::to_chars(text_ + size_, text_ + Room, value);
-        if (error == std::errc()) size_ = static_cast<std::size_t>(end - text_);
-    }
-    void putNumber(std::int64_t value) {
-        if (value < 0) put('-');
-        putNumber(magnitude(value));
-    }
+    void put(std::string_view piece) { text_ += piece; }
+    void put(char c) { text_ += c; }
+    void putNumber(std::uint64_t value) { text_ += std::to_string(value); }
+    void putNumber(std::int64_t value) { appendWhole(text_, value); }
     // units of the places-th decimal place (0 to 18), with exactly places digits after a point.
     void putUnits(std::int64_t units, int places) {
         if (units < 0) put('-');
@@ -106,15 +75,14 @@ class Line {
         if (places == 0) return;
         // The digits of scale + fraction are the fraction's with its zeros, after a 1 that
         // becomes the point.
-        const std::size_t point = size_;
+        const std::size_t point = text_.size();
         putNumber(scale + magnitude(units) % scale);
-        if (point < size_) text_[point] = '.';
+        text_[point] = '.';
     }
-    std::string text() const { return std::string(text_, size_); }
+    const std::string& text() const { return text_; }
 
   private:
-    char text_[Room] = {};
-    std::size_t size_ = 0;
+    std::string text_;
 };
 
 // The value n/d (d > 0) as a count of units of its shortest exact place. False when it
@@ -233,27 +201,7 @@ bool takeStep(const Problem& problem, Step& step) {
         step.answer =
             lowestTerms(step.combined, POWERS_OF_TEN[static_cast<std::size_t>(step.places)]);
     }
-    const bool special = step.answer.denominator == 1 && (step.answer.numerator == STOP_VALUE ||
-                                                          step.answer.numerator == SKIP_VALUE);
-    return !special;
-}
-
-// The largest r >= 1 with r^k <= limit (limit >= 1, k >= 1).
-std::int64_t largestRoot(std::int64_t limit, int k) {
-    const auto fits = [&](std::int64_t r) {
-        std::int64_t power = 1;
-        for (int i = 0; i < k; ++i) {
-            if (__builtin_mul_overflow(power, r, &power) || power > limit) return false;
-        }
-        return true;
-    };
-    std::int64_t low = 1;                                                          // fits
-    std::int64_t high = std::min<std::int64_t>(limit, std::int64_t{1} << 31) + 1;  // does not
-    while (high - low > 1) {
-        const std::int64_t middle = low + (high - low) / 2;
-        (fits(middle) ? low : high) = middle;
-    }
-    return low;
+    return step.answer.denominator != 1 || !isStopOrSkip(step.answer.numerator);
 }
 
 // A count from 1 to n (n >= 1). Up to the draw range it is one draw; past it, three draws
@@ -272,32 +220,53 @@ Number decimal(std::int64_t units, int places) {
     return {units, POWERS_OF_TEN[static_cast<std::size_t>(places)], places};
 }
 
-// Fills problem.operands with a fresh draw; range is the largest operand in whole units.
-void drawOperands(Problem& problem, std::int64_t range, int places, int terms) {
+// The largest numbers a lesson draws, in whole units: every operand of a sum or a
+// difference up to range; the factors of a product up to cap, the first withPlaces of them
+// with places, the rest whole; the divisors of a division up to cap, the first with places,
+// and the quotient up to what keeps the dividend within range.
+struct DrawLimits {
+    std::int64_t range = 0;
+    std::int64_t cap = 0;
+    int withPlaces = 0;
+};
+
+DrawLimits drawLimits(int level, int places, int operation, int terms) {
+    const UxaArithTeachParams params;
+    DrawLimits limits;
+    limits.range = std::min<std::int64_t>(
+        static_cast<std::int64_t>(params.getLevelFactor()) * level, MAX_WHOLE_OPERAND);
+    if (operation == MULTIPLICATION) {
+        // As whole-number lessons cap factors so that their product fits 32 bits, every
+        // factor is at most cap with cap^terms x 10^(the answer's places) below 10^18.
+        limits.withPlaces = std::min(terms, MAX_PRODUCT_PLACES / places);
+        const int answerPlaces = limits.withPlaces * places;
+        limits.cap = std::min(
+            limits.range,
+            largestRoot(DECIMAL_BOUND / POWERS_OF_TEN[static_cast<std::size_t>(answerPlaces)] - 1,
+                        terms));
+    }
+    // As in whole-number lessons the divisors' product stays within the range, and the
+    // quotient is at most what keeps the dividend within it too.
+    if (operation == DIVISION) limits.cap = largestRoot(limits.range, terms - 1);
+    return limits;
+}
+
+// Fills problem.operands with a fresh draw within the limits.
+void drawOperands(Problem& problem, const DrawLimits& limits, int places, int terms) {
     const std::int64_t scale = POWERS_OF_TEN[static_cast<std::size_t>(places)];
+    const std::int64_t range = limits.range;
+    const std::int64_t cap = limits.cap;
     std::vector<Number>& operands = problem.operands;
     operands.clear();
     switch (problem.operation) {
         case MULTIPLICATION: {
-            // As whole-number lessons cap factors so that their product fits 32 bits, every
-            // factor is at most cap with cap^terms x 10^(the answer's places) below 10^18.
-            const int withPlaces = std::min(terms, MAX_PRODUCT_PLACES / places);
-            const int answerPlaces = withPlaces * places;
-            const std::int64_t cap = std::min(
-                range,
-                largestRoot(
-                    DECIMAL_BOUND / POWERS_OF_TEN[static_cast<std::size_t>(answerPlaces)] - 1,
-                    terms));
             for (int i = 0; i < terms; ++i) {
-                operands.push_back(i < withPlaces ? decimal(drawCount(cap * scale), places)
-                                                  : decimal(drawCount(cap), 0));
+                operands.push_back(i < limits.withPlaces ? decimal(drawCount(cap * scale), places)
+                                                         : decimal(drawCount(cap), 0));
             }
             break;
         }
         case DIVISION: {
-            // As in whole-number lessons the divisors' product stays within the range, and
-            // the quotient is at most what keeps the dividend within it too.
-            const std::int64_t cap = largestRoot(range, terms - 1);
             const std::int64_t first = drawCount(cap * scale);
             operands.push_back(Number{});
             operands.push_back(decimal(first, places));
@@ -330,13 +299,12 @@ Problem drawDecimalProblem(int level, int places, int operation, int terms) {
     level = std::clamp(level, params.getMinLevel(), params.getMaxDecLevel());
     places = std::clamp(places, MIN_PLACES, MAX_PLACES);
     terms = std::clamp(terms, MIN_TERMS, MAX_TERMS);
-    const std::int64_t range = std::min<std::int64_t>(
-        static_cast<std::int64_t>(params.getLevelFactor()) * level, MAX_WHOLE_OPERAND);
     Problem problem;
-    problem.kind = NumberKind::Decimal;
+    problem.kind = &decimals();
     problem.operation = std::clamp(operation, ADDITION, DIVISION);
+    const DrawLimits limits = drawLimits(level, places, problem.operation, terms);
     for (int draw = 1; draw <= MAX_DRAWS; ++draw) {
-        drawOperands(problem, range, places, terms);
+        drawOperands(problem, limits, places, terms);
         if (settleDecimal(problem)) return problem;
     }
     // Only a subtraction can land on a stop or skip value, again and again only in theory;
@@ -359,13 +327,13 @@ std::string decimalText(const Number& value) {
                          value.places < static_cast<int>(POWERS_OF_TEN.size()) &&
                          value.denominator == POWERS_OF_TEN[static_cast<std::size_t>(value.places)];
     if (!decimal) return decimalValueText(value);
-    Line<NUMBER_ROOM> text;
+    Line text;
     text.putUnits(value.numerator, value.places);
     return text.text();
 }
 
 std::string decimalValueText(const Number& value) {
-    Line<NUMBER_ROOM> text;
+    Line text;
     std::int64_t units = 0;
     int places = 0;
     if (exactUnits(value.numerator, value.denominator, units, places)) {
@@ -436,7 +404,7 @@ std::vector<std::string> decimalHintLines(const Problem& problem, int hints) {
     const std::string_view sign =
         division ? DIVISION_SIGN : OPERATOR_TEXTS[static_cast<std::size_t>(problem.operation - 1)];
     const std::int64_t scale = POWERS_OF_TEN[static_cast<std::size_t>(step.places)];
-    Line<HINT_ROOM> hint;
+    Line hint;
     hint.put("hint: ");
     hint.put(problem.text());
     hint.put(" = ");
@@ -445,7 +413,7 @@ std::vector<std::string> decimalHintLines(const Problem& problem, int hints) {
         if (i > 0) hint.put(sign);
         hint.putNumber(step.wholes[static_cast<std::size_t>(i)]);
     }
-    Line<HINT_ROOM> extra;
+    Line extra;
     extra.put("Extra hint: = ");
     if (division) {
         hint.put(step.count == 2 ? "; both times " : "; the first two times ");
@@ -470,4 +438,102 @@ std::vector<std::string> decimalHintLines(const Problem& problem, int hints) {
     lines.push_back(hint.text());
     if (hints == MAX_HINTS) lines.push_back(extra.text());
     return lines;
+}
+
+namespace {
+
+class Decimals : public ProblemKind {
+  public:
+    NumberKind id() const override { return NumberKind::Decimal; }
+    std::string_view name() const override { return "decimals"; }
+    std::string_view groupPrefix() const override { return "decimal "; }
+    int highestLevel() const override { return UxaArithTeachParams().getMaxDecLevel(); }
+    bool hasPlaces() const override { return true; }
+
+    Problem draw(int level, int places, int operation, int terms) const override {
+        return drawDecimalProblem(level, places, operation, terms);
+    }
+    bool settle(Problem& problem) const override { return settleDecimal(problem); }
+
+    // The places of the lesson are those of the first number drawn with them.
+    bool couldDraw(const Problem& problem, int level) const override {
+        const std::vector<Number>& operands = problem.operands;
+        const int places = operands[problem.isDivision() ? 1 : 0].places;
+        if (places < MIN_PLACES || places > MAX_PLACES) return false;
+        const int terms = problem.terms();
+        const DrawLimits limits = drawLimits(level, places, problem.operation, terms);
+        const auto within = [](const Number& n, int wanted, std::int64_t top) {
+            return n.places == wanted &&
+                   n.numerator <= top * POWERS_OF_TEN[static_cast<std::size_t>(wanted)];
+        };
+        if (problem.operation == MULTIPLICATION) {
+            for (int i = 0; i < terms; ++i) {
+                const int wanted = i < limits.withPlaces ? places : 0;
+                if (!within(operands[static_cast<std::size_t>(i)], wanted, limits.cap))
+                    return false;
+            }
+            return true;
+        }
+        if (problem.operation == DIVISION) {
+            if (!within(operands[1], places, limits.cap)) return false;
+            for (int i = 2; i < terms; ++i) {
+                if (!within(operands[static_cast<std::size_t>(i)], 0, limits.cap)) return false;
+            }
+            // The dividend, counted in units of twice the places, is at most the range's.
+            const Number& dividend = operands[0];
+            if (dividend.places < places || dividend.places > 2 * places) return false;
+            const std::int64_t scale = POWERS_OF_TEN[static_cast<std::size_t>(places)];
+            std::int64_t units = 0;
+            return !__builtin_mul_overflow(
+                       dividend.numerator,
+                       POWERS_OF_TEN[static_cast<std::size_t>(2 * places - dividend.places)],
+                       &units) &&
+                   units <= limits.range * scale * scale;
+        }
+        return std::all_of(operands.begin(), operands.end(),
+                           [&](const Number& n) { return within(n, places, limits.range); });
+    }
+
+    void appendOperand(std::string& text, const Number& operand) const override {
+        text += decimalText(operand);
+    }
+    bool readOperand(std::string_view text, Number& value) const override {
+        return readDecimal(text, value);
+    }
+    std::string answerText(const Problem& /*problem*/, const Answer& given) const override {
+        return decimalValueText(given.value);
+    }
+    TypedAnswer readTyped(std::string_view word) const override { return readTypedDecimal(word); }
+    std::string_view unreadableText() const override {
+        return "Please type a number such as 3.75.\n";
+    }
+
+    std::vector<std::string> hintLines(const Problem& problem, int hints) const override {
+        return decimalHintLines(problem, hints);
+    }
+    std::string numbersTitle(int places) const override {
+        return "Decimals with " + std::to_string(places) + " place" + (places == 1 ? "" : "s");
+    }
+    std::string introductionText() const override {
+        return kindIntroductionText("decimal numbers");
+    }
+    std::string levelInstructionsText() const override {
+        return ::levelInstructionsText(highestLevel());
+    }
+    std::string questionText(const Problem& problem, int hints, int actFac) const override {
+        std::string text = questionOpeningText(actFac);
+        if (problem.isDivision()) {
+            text +=
+                "The answer of a division is exact: give it as a decimal number, such as 30 "
+                "or 0.375, with no remainder.\n";
+        }
+        return text + questionLinesText(problem.text(), hintLines(problem, hints));
+    }
+};
+
+}  // namespace
+
+const ProblemKind& decimals() {
+    static const Decimals kind;
+    return kind;
 }

@@ -13,6 +13,9 @@
 // Every number a problem or its hints show stays below DECIMAL_BOUND.
 constexpr std::int64_t DECIMAL_BOUND = 1000000000000000000;  // 10^18
 
+// The kind of decimals.
+const ProblemKind& decimals();
+
 // Draws a problem of terms (2 to 10) decimals with places (1 to 3) for operation (1 to
 // 4) at level (1 to 1000000), all draws through drawFrom: each operand from one unit of
 // the last place to ten times the level, at most 32768, written with exactly that many

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <numeric>
 
+#include "LessonTexts.h"
+#include "UxaTeachingParameters.h"
+
 namespace {
 
-// Level 1000 draws denominators up to 1001; no operand is ever larger.
-constexpr std::int64_t MAX_DENOMINATOR = 1001;
-constexpr int MAX_LEVEL = static_cast<int>(MAX_DENOMINATOR) - 1;
+// The highest level draws denominators up to one above it; no operand is ever larger.
+int highestFractionLevel() { return UxaArithTeachParams().getMaxFracLevel(); }
 // A fraction drawn this many times without coming out in lowest terms is reduced.
 constexpr int DRAWS_PER_FRACTION = 4;
 // Problems drawn with one largest denominator before it is halved.
@@ -20,17 +22,10 @@ constexpr std::string_view TIMES = OPERATOR_TEXTS[MULTIPLICATION - 1];
 
 bool withinBound(std::int64_t value) { return value >= -FRACTION_BOUND && value <= FRACTION_BOUND; }
 
-void appendNumber(std::string& text, std::int64_t value) {
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    static_cast<void>(error);  // 24 characters hold every 64-bit value
-    text.append(digits, end);
-}
-
 void appendFraction(std::string& text, std::int64_t numerator, std::int64_t denominator) {
-    appendNumber(text, numerator);
+    appendWhole(text, numerator);
     text += '/';
-    appendNumber(text, denominator);
+    appendWhole(text, denominator);
 }
 
 // The numbers of a problem's working. Addition and subtraction: every operand over the
@@ -51,7 +46,7 @@ bool posable(const Problem& problem) {
         return false;
     }
     return std::all_of(problem.operands.begin(), problem.operands.end(), [](const Number& n) {
-        return n.places == 0 && n.denominator >= 2 && n.denominator <= MAX_DENOMINATOR &&
+        return n.places == 0 && n.denominator >= 2 && n.denominator <= highestFractionLevel() + 1 &&
                n.numerator >= 1 && n.numerator < n.denominator &&
                std::gcd(n.numerator, n.denominator) == 1;
     });
@@ -106,10 +101,10 @@ void appendFirstStep(std::string& line, const Problem& problem, const Working& w
                 line += '(';
                 for (std::size_t i = 0; i < operands.size(); ++i) {
                     if (i > 0) line += sign;
-                    appendNumber(line, operands[i].numerator);
+                    appendWhole(line, operands[i].numerator);
                 }
                 line += ")/";
-                appendNumber(line, working.denominator);
+                appendWhole(line, working.denominator);
                 return;
             }
             for (std::size_t i = 0; i < operands.size(); ++i) {
@@ -123,12 +118,12 @@ void appendFirstStep(std::string& line, const Problem& problem, const Working& w
             line += '(';
             for (std::size_t i = 0; i < operands.size(); ++i) {
                 if (i > 0) line += TIMES;
-                appendNumber(line, operands[i].numerator);
+                appendWhole(line, operands[i].numerator);
             }
             line += ")/(";
             for (std::size_t i = 0; i < operands.size(); ++i) {
                 if (i > 0) line += TIMES;
-                appendNumber(line, operands[i].denominator);
+                appendWhole(line, operands[i].denominator);
             }
             line += ')';
             return;
@@ -159,7 +154,7 @@ void appendLaterSteps(std::string& line, const Working& working) {
     if (answer.denominator > 1 && size > answer.denominator) {
         line += " = ";
         if (answer.numerator < 0) line += '-';
-        appendNumber(line, size / answer.denominator);
+        appendWhole(line, size / answer.denominator);
         line += ' ';
         appendFraction(line, size % answer.denominator, answer.denominator);
     }
@@ -219,9 +214,9 @@ Number drawFraction(int top) {
 // 1/1024 and divide to 512/2), so a draw ends after at most 40 problems, keeping its
 // number of terms and operation, with every denominator still from 2 to level + 1.
 Problem drawFractionProblem(int level, int operation, int terms) {
-    level = std::clamp(level, 1, MAX_LEVEL);
+    level = std::clamp(level, UxaArithTeachParams().getMinLevel(), highestFractionLevel());
     Problem problem;
-    problem.kind = NumberKind::Fraction;
+    problem.kind = &fractions();
     problem.operation = operation;
     problem.operands.resize(static_cast<std::size_t>(std::clamp(terms, MIN_TERMS, MAX_TERMS)));
     for (int top = level + 1;; top = std::max(2, top / 2)) {
@@ -247,10 +242,10 @@ bool settleFraction(Problem& problem) {
 
 std::string fractionText(const Number& value) {
     std::string text;
-    appendNumber(text, value.numerator);
+    appendWhole(text, value.numerator);
     if (value.denominator != 1) {
         text += '/';
-        appendNumber(text, value.denominator);
+        appendWhole(text, value.denominator);
     }
     return text;
 }
@@ -344,4 +339,60 @@ std::vector<std::string> fractionHintLines(const Problem& problem, int hints) {
         lines.push_back(std::move(extra));
     }
     return lines;
+}
+
+namespace {
+
+class Fractions : public ProblemKind {
+  public:
+    NumberKind id() const override { return NumberKind::Fraction; }
+    std::string_view name() const override { return "fractions"; }
+    std::string_view groupPrefix() const override { return "fraction "; }
+    int highestLevel() const override { return highestFractionLevel(); }
+    bool wantsLowestTerms() const override { return true; }
+
+    Problem draw(int level, int /*places*/, int operation, int terms) const override {
+        return drawFractionProblem(level, operation, terms);
+    }
+    bool settle(Problem& problem) const override { return settleFraction(problem); }
+    bool couldDraw(const Problem& problem, int level) const override {
+        return std::all_of(problem.operands.begin(), problem.operands.end(),
+                           [level](const Number& n) { return n.denominator <= level + 1; });
+    }
+
+    void appendOperand(std::string& text, const Number& operand) const override {
+        text += fractionText(operand);
+    }
+    bool readOperand(std::string_view text, Number& value) const override {
+        return readFraction(text, value);
+    }
+    std::string answerText(const Problem& /*problem*/, const Answer& given) const override {
+        return fractionText(given.value);
+    }
+    TypedAnswer readTyped(std::string_view word) const override { return readTypedFraction(word); }
+    std::string_view unreadableText() const override {
+        return "Please type a fraction such as 3/4 or 1 1/2, or a whole number.\n";
+    }
+
+    std::vector<std::string> hintLines(const Problem& problem, int hints) const override {
+        return fractionHintLines(problem, hints);
+    }
+    std::string numbersTitle(int /*places*/) const override { return "Fractions"; }
+    std::string introductionText() const override { return kindIntroductionText("fractions"); }
+    std::string levelInstructionsText() const override {
+        return ::levelInstructionsText(highestLevel());
+    }
+    std::string questionText(const Problem& problem, int hints, int actFac) const override {
+        return questionOpeningText(actFac) +
+               "Give the answer as a fraction in lowest terms, such as 5/12, 7/4 or 1 3/4, "
+               "or as a whole number.\n" +
+               questionLinesText(problem.text(), hintLines(problem, hints));
+    }
+};
+
+}  // namespace
+
+const ProblemKind& fractions() {
+    static const Fractions kind;
+    return kind;
 }

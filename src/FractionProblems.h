@@ -13,17 +13,20 @@
 // denominators alike) lies within -FRACTION_BOUND to FRACTION_BOUND.
 constexpr std::int64_t FRACTION_BOUND = 1000000;
 
-// Draws a problem of terms (2 to 10) fractions for operation (1 to 4) at level (1 to
-// 1000): each denominator from 2 to level + 1, each numerator from 1 to its denominator
-// minus 1, each fraction in lowest terms; all draws through drawFrom. A problem that
+// The kind of fractions.
+const ProblemKind& fractions();
+
+// Draws a problem of terms (2 to 10) fractions for operation (1 to 4) at level (1 to the
+// highest fraction level): each denominator from 2 to level + 1, each numerator from 1 to its
+// denominator minus 1, each fraction in lowest terms; all draws through drawFrom. A problem that
 // passes the bound is drawn again a bounded number of times, then with smaller
 // denominators, so that it always ends with a problem that settleFraction accepts.
 Problem drawFractionProblem(int level, int operation, int terms);
 
 // Computes problem.answer, in lowest terms, from its operation and operands. False unless
 // every operand is a fraction in lowest terms with a numerator from 1 and a denominator
-// from 2 to 1001 above it, and every number the problem, its answer and its hints show
-// lies within the bound.
+// from 2 to one above the highest level above it, and every number the problem, its answer and its
+// hints show lies within the bound.
 bool settleFraction(Problem& problem);
 
 // A fraction as problems and answers write it: "3/4", "-5/12", "7/4"; a whole value as

@@ -8,19 +8,22 @@
 #include <string_view>
 #include <vector>
 
-// The facts of arithmetic that every part of the tutor shares: the kinds of number, the
-// operations, their names and signs, the limits of a lesson's settings, and one problem
-// with its answer, as shown, recorded and read back.
+// The facts of arithmetic that every part of the tutor shares: the operations, their
+// names and signs, the limits of a lesson's settings, exact numbers and answers, one
+// problem, and the face through which every kind of number (whole numbers, decimals,
+// fractions) poses, writes, reads, judges and hints its problems. The kinds themselves
+// sit above this unit, each in a unit of its own; NumberKinds holds them all.
 
-// The kind of number a lesson teaches, as the teaching parameter numbers it.
+// Which kind of number a lesson teaches, as the teaching parameter and --numbers number
+// it. Only the table of kinds turns one into the kind's rules.
 enum class NumberKind { Whole = 1, Decimal = 2, Fraction = 3 };
 
-// Problem types as the lesson numbers them; MIXED draws one of the four per problem.
+// Operations as the lesson numbers them; the mixed type (the teaching parameters' highest
+// type) draws one of the four per problem.
 constexpr int ADDITION = 1;
 constexpr int SUBTRACTION = 2;
 constexpr int MULTIPLICATION = 3;
 constexpr int DIVISION = 4;
-constexpr int MIXED = 5;
 
 // The limits of a lesson's settings and numbers (the levels are teaching parameters).
 constexpr int MIN_TERMS = 2;
@@ -31,16 +34,12 @@ constexpr int MIN_PLACES = 1;  // decimals: tenths
 constexpr int MAX_PLACES = 3;  // decimals: thousandths
 // Operands are drawn from 1 to this: a 15-bit draw, on which 32-bit products rest.
 constexpr int MAX_WHOLE_OPERAND = 32768;
-// Typed as an answer, these stop the lesson or skip the question, so no problem has them
-// as its answer.
-constexpr int STOP_VALUE = -1000000;
-constexpr int SKIP_VALUE = -100000;
 
 // The names of problem types 1 to 5, as options and records write them.
 constexpr std::array<std::string_view, 5> TYPE_NAMES = {"addition", "subtraction", "multiplication",
                                                         "division", "mixed"};
-// The names of the kinds of number 1 to 3, as the option --numbers takes them.
-constexpr std::array<std::string_view, 3> KIND_NAMES = {"whole", "decimals", "fractions"};
+// The names of hint modes 0 to 2, as options take them.
+constexpr std::array<std::string_view, MAX_HINTS + 1> HINT_NAMES = {"none", "standard", "extra"};
 // The signs between the operands of each operation, blanks included, as the record and
 // whole-number questions write them.
 constexpr std::array<std::string_view, 4> OPERATOR_TEXTS = {" + ", " - ", " X ", " / "};
@@ -52,11 +51,29 @@ constexpr std::string_view DIVISION_SIGN = " \xC3\xB7 ";  // U+00F7
 std::string_view operationName(int operation);
 // The operation (1 to 4) with this name, or 0.
 int operationNamed(std::string_view name);
-// The group a report puts a problem in: "addition", "fraction addition", "decimal addition".
-std::string groupName(NumberKind kind, int operation);
+
+// Whether a whole number typed as an answer would stop the lesson or skip the question
+// (the teaching parameters' stop and skip values): no problem has one as its answer.
+bool isStopOrSkip(std::int64_t value);
+// Whether a trimmed typed line is the stop value, or the skip value, as a whole number.
+bool isStopText(std::string_view word);
+bool isSkipText(std::string_view word);
 
 // text without the blanks, tabs and line-end characters at either end.
 std::string_view trimmedLine(std::string_view text);
+
+// Appends value in decimal digits, a minus sign for a negative one.
+void appendWhole(std::string& text, std::int64_t value);
+// Reads a whole number as the tutor writes one (no sign but a minus, no leading zero, no
+// "-0") from low to high. False for anything else, value then unspecified.
+bool readWholeText(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& value);
+
+// The exact value modulo 2^32 as two's complement: what int arithmetic would give
+// where overflow is not defined.
+int wrapToInt(std::int64_t value);
+
+// The largest r >= 1 with r to the power k not above limit (limit >= 1, k >= 1).
+std::int64_t largestRoot(std::int64_t limit, int k);
 
 // One draw of the shared generator (std::rand), reduced to 1..n (n >= 1). Every draw of
 // a lesson goes through here, in the order the lesson makes them.
@@ -98,7 +115,7 @@ struct Answer {
     }
 };
 
-// A line typed as the answer to a fraction or decimal problem, read.
+// A line typed as the answer to a problem, read.
 struct TypedAnswer {
     enum class Status { Answer, Stop, Skip, Unreadable } status = Status::Unreadable;
     Number value;             // with Status::Answer, exact, as typed (not reduced)
@@ -107,30 +124,102 @@ struct TypedAnswer {
                               // comma made a point
 };
 
+struct Problem;
+
+// One kind of number: everything the tutor does with its problems, and what the kind can
+// do. Each kind is one unit that implements this face; nothing else asks which kind a
+// problem is.
+class ProblemKind {
+  public:
+    ProblemKind() = default;
+    ProblemKind(const ProblemKind&) = delete;
+    ProblemKind& operator=(const ProblemKind&) = delete;
+    ProblemKind(ProblemKind&&) = delete;
+    ProblemKind& operator=(ProblemKind&&) = delete;
+    virtual ~ProblemKind() = default;
+
+    // Its number and name, as --numbers takes them ("whole", "decimals", "fractions").
+    virtual NumberKind id() const = 0;
+    virtual std::string_view name() const = 0;
+    // Put before an operation's name to name a report's group ("fraction "), or "".
+    virtual std::string_view groupPrefix() const = 0;
+    // The highest level of its lessons (the lowest is the teaching parameters').
+    virtual int highestLevel() const = 0;
+
+    // What the kind can do.
+    // Whether its lessons set how many decimal places their numbers have.
+    virtual bool hasPlaces() const { return false; }
+    // Whether it has facts to learn by heart (7 X 8).
+    virtual bool hasFacts() const { return false; }
+    // Whether answers are read as whole numbers, a division's with its remainder, rather
+    // than as lines; a division then has a remainder to give.
+    virtual bool answersWithRemainder() const { return false; }
+    // Whether an answer must be in lowest terms to be right.
+    virtual bool wantsLowestTerms() const { return false; }
+    // Whether a long hint may break before a product's signs on a printed page.
+    virtual bool breaksProducts() const { return true; }
+
+    // Draws a problem of operation (1 to 4) and terms (2 to 10) at level through drawFrom;
+    // places (1 to 3) matters only where hasPlaces. Always one that settle accepts.
+    virtual Problem draw(int level, int places, int operation, int terms) const = 0;
+    // Computes problem.answer from its operation and operands. False unless a lesson of
+    // this kind could have posed it.
+    virtual bool settle(Problem& problem) const = 0;
+    // Whether a lesson at level (with places, where the kind has them) could have drawn
+    // problem, a settled problem of this kind.
+    virtual bool couldDraw(const Problem& problem, int level) const = 0;
+
+    // Appends one operand as problems show it.
+    virtual void appendOperand(std::string& text, const Number& operand) const = 0;
+    // The sign a question shows between the operands of operation (1 to 4).
+    virtual std::string_view shownSign(int operation) const;
+    // Reads one operand exactly as appendOperand writes it into value. False for
+    // anything else.
+    virtual bool readOperand(std::string_view text, Number& value) const = 0;
+    // An answer to problem as the record writes it: "85", a division's "16 4", "7/4", "5.25".
+    virtual std::string answerText(const Problem& problem, const Answer& given) const = 0;
+
+    // Reads a trimmed typed line that is not the stop or skip value as an answer.
+    virtual TypedAnswer readTyped(std::string_view word) const = 0;
+    // What to print after a typed answer that is no answer, before the prompt again.
+    virtual std::string_view unreadableText() const = 0;
+    // Reads the record's given cell: nothing unless the tutor could have recorded it as
+    // an answer to problem; else whether it is right. Unless a kind says otherwise, what
+    // the tutor records is the typed line as readTyped keeps it, nothing else.
+    virtual std::optional<bool> givenIsRight(const Problem& problem, std::string_view text) const;
+
+    // The hint lines of problem in hint mode hints, without line ends; none in mode 0.
+    virtual std::vector<std::string> hintLines(const Problem& problem, int hints) const = 0;
+    // How a title names the numbers of a lesson with places ("Fractions", "Decimals with
+    // 2 places"); "" where a title need not say.
+    virtual std::string numbersTitle(int /*places*/) const { return ""; }
+    // The introduction that opens a lesson, and the instruction line of the level.
+    virtual std::string introductionText() const = 0;
+    virtual std::string levelInstructionsText() const = 0;
+    // The question as the lesson prints it: the stop (actFac 1) or skip (actFac 10)
+    // instruction, what the answer looks like, the question line, the hint of hint mode
+    // hints and the answer prompt.
+    virtual std::string questionText(const Problem& problem, int hints, int actFac) const = 0;
+};
+
 // One problem: its kind of number, operation, operands and answer. Division by several
 // numbers divides by their product; subtraction takes every later operand from the first.
 struct Problem {
-    NumberKind kind = NumberKind::Whole;
-    int operation = 0;             // ADDITION to DIVISION
-    std::vector<Number> operands;  // MIN_TERMS to MAX_TERMS of them
+    const ProblemKind* kind = nullptr;  // never null once drawn, read or built
+    int operation = 0;                  // ADDITION to DIVISION
+    std::vector<Number> operands;       // MIN_TERMS to MAX_TERMS of them
     Answer answer;
-
-    // The whole-number problem of these operands with its answer computed, if the lesson
-    // could pose it: operation 1 to 4, 2 to 10 operands each 1 to MAX_WHOLE_OPERAND, a
-    // product of factors or of divisors within 32 bits, an answer that is not a stop
-    // or skip value.
-    static std::optional<Problem> whole(int operation, const std::vector<int>& operands);
-    // The whole-number problem as the teacher left it on the board: terms operands in
-    // numbers, then the answer and (for a division) the remainder.
-    static Problem posed(int operation, const int* numbers, int terms);
-    // Computes the answer of a problem of any kind from its operation and operands. False
-    // unless the lesson could pose it (each kind's bounds; see whole() for whole numbers).
-    bool settle();
 
     int terms() const { return static_cast<int>(operands.size()); }
     bool isDivision() const { return operation == DIVISION; }
-    // The operands of a whole-number problem as ints.
+    // Whether the answer has a remainder to give: a whole-number division's.
+    bool hasRemainder() const { return isDivision() && kind->answersWithRemainder(); }
+    // The operands as ints, for a whole-number problem.
     std::vector<int> wholeOperands() const;
+
+    // Computes the answer from the operation and operands by the kind's rules. False
+    // unless the lesson could pose it.
+    bool settle() { return kind->settle(*this); }
 
     // As the question shows it: "47 + 38", "100 / 3 / 2", "1/4 + 1/6", "2/3 ÷ 4/5".
     std::string text() const;
@@ -139,34 +228,32 @@ struct Problem {
     // As the record stores it: plain ASCII, the same whatever the locale ("2/3 / 4/5").
     std::string recordText() const;
     // The right answer as the record writes it: "85"; a division's "16 4"; "7/4"; "5.25".
-    std::string answerText() const;
+    std::string answerText() const { return kind->answerText(*this, answer); }
     // Any answer to this problem, written the same way.
-    std::string answerText(const Answer& given) const;
-    // Whether given is the answer: the value, and for a whole division the remainder too.
+    std::string answerText(const Answer& given) const { return kind->answerText(*this, given); }
+    // Whether given is the answer: equal in value and, where there is one, in remainder.
     bool judge(const Answer& given) const;
-    // Judges a typed answer (Status::Answer): right when equal in value and, for a
-    // fraction, in lowest terms. note is then "" or one line to print before the reply
-    // (an equal fraction not in lowest terms).
+    // Judges a typed answer (Status::Answer): right when equal in value and, where the
+    // kind wants lowest terms, in lowest terms. note is then "" or one line to print
+    // before the reply (an equal fraction not in lowest terms).
     bool judge(const TypedAnswer& typed, std::string& note) const;
 
-    // Reads a line typed as the answer to a fraction or decimal problem: the stop and
-    // skip values, an answer of this kind, or nothing readable. Reads no more than line.
+    // Reads a line typed as the answer: the stop and skip values, an answer of this kind,
+    // or nothing readable. Reads no more than line.
     TypedAnswer readTyped(std::string_view line) const;
     // What to print after a typed line that is no answer, before the prompt again.
-    std::string unreadableText() const;
+    std::string_view unreadableText() const { return kind->unreadableText(); }
 
-    // Reads a problem of any kind written as recordText writes it for operation (1 to 4)
-    // into problem, reusing its room; the kind follows from the text. False, problem
-    // unspecified, unless the text is exactly such a problem and settle() accepts it.
-    static bool readRecord(std::string_view text, int operation, Problem& problem);
-    // Reads a whole-number answer written as answerText writes one. Nothing unless it is
-    // one, with a value that is not a stop or skip value (those end a question).
-    std::optional<Answer> readAnswer(std::string_view text) const;
-    // Reads the record's given cell for this problem: for whole numbers an answer as
-    // answerText writes one, for the others a typed line's text as TypedAnswer keeps it.
-    // Nothing unless the tutor could have recorded it as an answer; else whether it is
-    // right.
-    std::optional<bool> givenIsRight(std::string_view text) const;
+    // Reads operands written as recordText writes them for operation (1 to 4) into
+    // problem, reusing its room; with its kind set, and then settled. False, problem
+    // unspecified, unless the text is exactly such a problem of kind.
+    static bool readRecord(const ProblemKind& kind, std::string_view text, int operation,
+                           Problem& problem);
+    // Reads the record's given cell for this problem. Nothing unless the tutor could
+    // have recorded it as an answer; else whether it is right.
+    std::optional<bool> givenIsRight(std::string_view text) const {
+        return kind->givenIsRight(*this, text);
+    }
 
     bool operator==(const Problem& other) const {
         return kind == other.kind && operation == other.operation && operands == other.operands &&

@@ -1,17 +1,10 @@
 #include "Rational.h"
 
-#include <climits>
 #include <cstdint>
 
-namespace {
+#include "Problem.h"
 
-// The exact value modulo 2^32 as two's complement. Built from the unsigned bits by hand
-// because converting an out-of-range value to int is implementation-defined before C++20.
-int wrapToInt(std::int64_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    if (bits <= static_cast<std::uint32_t>(INT_MAX)) return static_cast<int>(bits);
-    return -static_cast<int>(~bits) - 1;
-}
+namespace {
 
 // Each step wraps on its own: a*d + b*c with all four at INT_MIN is 2^63, beyond int64.
 int mul(int a, int b) { return wrapToInt(std::int64_t{a} * b); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ConsoleInput.h"
+#include "LessonTexts.h"
 #include "Problem.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
@@ -13,14 +14,12 @@
 
 namespace {
 
-constexpr const char* ANSWER_PROMPT = "Answer = : ";
-
 void printSeparator(std::ostream& out) { out << std::string(88, '+') << std::endl; }
 
 }  // namespace
 
 UxaIntArithClassroom::UxaIntArithClassroom(std::istream& in, std::ostream& out)
-    : numbersIntQsAsArray(nullptr), in_(&in), out_(&out) {}
+    : in_(&in), out_(&out) {}
 
 void UxaIntArithClassroom::setUpClassroom() {
     const UxaArithTeachParams params;
@@ -63,8 +62,8 @@ void UxaIntArithClassroom::setReviewProblems(std::vector<ReviewProblem> problems
     const UxaArithTeachParams params;
     const auto unfit = [&](const ReviewProblem& review) {
         const Problem& problem = review.problem;
-        return review.level < params.getMinLevel() || review.level > params.getMaxIntLevel() ||
-               !Problem(problem).settle();
+        return problem.kind == nullptr || review.level < params.getMinLevel() ||
+               review.level > problem.kind->highestLevel() || !Problem(problem).settle();
     };
     problems.erase(std::remove_if(problems.begin(), problems.end(), unfit), problems.end());
     review_ = std::move(problems);
@@ -116,16 +115,12 @@ bool UxaIntArithClassroom::readTypedAnswer(const Problem& problem, TypedAnswer& 
 struct UxaIntArithClassroom::Lesson {
     const int CORRECT{};
     const int INCORRECT{};
-    const int MAX_INT_NUMBERS{};
     const int MAX_INT_TERMS{};
     const int MIN_INT_TERMS{};
     const int MAX_QUESTIONS{};
     const int MIN_LEVEL{};
-    const int MAX_INT_LEVEL{};
     const int MIN_ARITHMETIC_TYPES{};
     const int MAX_ARITHMETIC_TYPES{};
-    const int STOP_PROGRAM{};
-    const int SKIP_QUESTION{};
 
     UxaIntArithTeachData data;
     UxaIntArithTeach arithTeach{};
@@ -138,136 +133,27 @@ struct UxaIntArithClassroom::Lesson {
     int shownLevel = 0;
 };
 
-// Where a round's new problems come from.
-class UxaIntArithClassroom::ProblemSource {
-  public:
-    ProblemSource() = default;
-    ProblemSource(const ProblemSource&) = delete;
-    ProblemSource& operator=(const ProblemSource&) = delete;
-    ProblemSource(ProblemSource&&) = delete;
-    ProblemSource& operator=(ProblemSource&&) = delete;
-    virtual ~ProblemSource() = default;
-
-    // How many questions the round counts.
-    virtual int questions() const = 0;
-    // Whether a new problem can still be posed.
-    virtual bool hasMore() const = 0;
-    // Puts a new problem on the array, sets the lesson's board and level, and returns
-    // the question text.
-    virtual std::string pose(Lesson& lesson, int* numbers, int hints) = 0;
-};
-
-// Problems drawn at the round's settings, as many as the round has questions.
-class UxaIntArithClassroom::DrawnProblems : public ProblemSource {
-  public:
-    DrawnProblems(int questions, int& arithTypeRandom, const LessonNumbers& numbers)
-        : questions_(questions), arithTypeRandom_(arithTypeRandom), numbers_(numbers) {}
-    int questions() const override { return questions_; }
-    bool hasMore() const override { return true; }
-    std::string pose(Lesson& lesson, int* numbers, int hints) override {
-        if (numbers_.kind != NumberKind::Whole) return poseOfKind(lesson, hints);
-        UxaIntArithTeach& teach = lesson.arithTeach;
-        std::string text;
-        int operation = lesson.arithType;
-        if (lesson.arithType == lesson.MAX_ARITHMETIC_TYPES) {
-            text = teach.giveRandomIntQuestion(numbers, lesson.difficultyLevel, arithTypeRandom_,
-                                               hints, 1, lesson.terms);
-            lesson.data.setArithType(arithTypeRandom_);
-            operation = arithTypeRandom_;
-        } else {
-            text = teach.giveNewIntQuestion(numbers, lesson.difficultyLevel, lesson.arithType,
-                                            hints, 1, lesson.terms);
-        }
-        lesson.board = Problem::posed(operation, numbers, lesson.terms);
-        lesson.shownLevel = lesson.difficultyLevel;
-        return text;
-    }
-
-  private:
-    // A fraction or decimal problem: the operation drawn as a mixed whole-number lesson
-    // draws it, the rest by the kind's own rules.
-    std::string poseOfKind(Lesson& lesson, int hints) {
-        int operation = lesson.arithType;
-        if (lesson.arithType == lesson.MAX_ARITHMETIC_TYPES) {
-            operation = arithTypeRandom_ = drawFrom(lesson.MAX_ARITHMETIC_TYPES - 1);
-            lesson.data.setArithType(operation);
-        }
-        lesson.board = drawProblem(numbers_, lesson.difficultyLevel, operation, lesson.terms);
-        lesson.shownLevel = lesson.difficultyLevel;
-        return questionText(lesson.board, hints, 1);
-    }
-
-    int questions_;
-    int& arithTypeRandom_;
-    const LessonNumbers& numbers_;
-};
-
-// Given problems in order, each posed with its own operation, terms and level; the
-// round has one question for each, at most a round's worth.
-class UxaIntArithClassroom::QueuedProblems : public ProblemSource {
-  public:
-    QueuedProblems(const std::vector<ReviewProblem>& queue, int maxQuestions, int numberOfAs)
-        : queue_(queue), maxQuestions_(maxQuestions), numberOfAs_(numberOfAs) {}
-    int questions() const override {
-        return static_cast<int>(std::min(queue_.size(), static_cast<std::size_t>(maxQuestions_)));
-    }
-    bool hasMore() const override { return next_ < queue_.size(); }
-    std::string pose(Lesson& lesson, int* numbers, int hints) override {
-        const ReviewProblem& review = queue_[next_++];
-        const Problem& problem = review.problem;
-        if (problem.kind != NumberKind::Whole) {
-            lesson.board = problem;
-            lesson.shownLevel = review.level;
-            return questionText(problem, hints, 1);
-        }
-        const int terms = problem.terms();
-        const std::vector<int> operands = problem.wholeOperands();
-        std::copy(operands.begin(), operands.end(), numbers);
-        lesson.data.setIntArithTerms(terms);
-        lesson.data.setNumbersIntQsAs(numberOfAs_ + terms);
-        lesson.data.setDifficultyLevel(review.level);
-        lesson.data.setArithType(problem.operation);
-        std::string text =
-            lesson.arithTeach.askIntQuestion(numbers, problem.operation, hints, 1, terms);
-        lesson.board = Problem::posed(problem.operation, numbers, terms);
-        lesson.shownLevel = review.level;
-        return text;
-    }
-
-  private:
-    const std::vector<ReviewProblem>& queue_;
-    int maxQuestions_;
-    int numberOfAs_;
-    std::size_t next_ = 0;
-};
-
 void UxaIntArithClassroom::runClassroom() {
     Lesson lesson{correct,
                   incorrect,
-                  maxIntNumbersClassrm,
                   maxIntTermsClassrm,
                   minIntTermsClassrm,
                   maxQuestionsClassrm,
                   minLevelClassrm,
-                  maxIntLevelClassrm,
                   minArithTypesClassrm,
                   maxArithTypesClassrm,
-                  stopProgramClassrm,
-                  skipQuestionClassrm,
                   {},
                   {},
                   intTermsClassrm,
                   intNumbersClassrm};
     std::ostream& out = *out_;
+    const ProblemKind& kind = kindOf(numbers_.kind);
 
     std::srand(seed_ ? *seed_ : static_cast<unsigned int>(std::time(nullptr)));
-    numbersIntQsAsArray = lesson.data.getNumbersIntQsAsArray();
-    for (int i = 0; i < lesson.MAX_INT_NUMBERS; ++i) numbersIntQsAsArray[i] = 0;
 
     out << std::string(31, ' ') << "Uxalore (Uxa)" << std::endl;
     out << std::string(104, '=') << std::endl;
-    out << (numbers_.kind == NumberKind::Whole ? lesson.arithTeach.giveTeachsIntIntroduction()
-                                               : introductionText(numbers_.kind));
+    out << kind.introductionText();
 
     lesson.difficultyLevel = lesson.data.getDifficultyLevel();
     lesson.arithType = lesson.data.getArithType();
@@ -281,8 +167,9 @@ void UxaIntArithClassroom::runClassroom() {
             break;
         }
         ++roundsStarted_;
-        DrawnProblems drawn(lesson.MAX_QUESTIONS, arithTypeRandom, numbers_);
-        QueuedProblems queued(review_, lesson.MAX_QUESTIONS, numberOfAsClassrm);
+        DrawnProblems drawn(numbers_, lesson.difficultyLevel, lesson.arithType, lesson.terms,
+                            lesson.MAX_QUESTIONS);
+        QueuedProblems queued(review_, lesson.MAX_QUESTIONS);
         const bool played = review ? playRound(lesson, queued) : playRound(lesson, drawn);
         review_.clear();
         if (!played) break;
@@ -293,7 +180,6 @@ void UxaIntArithClassroom::runClassroom() {
         if (quit) break;
     }
     out.flush();
-    numbersIntQsAsArray = nullptr;
 }
 
 bool UxaIntArithClassroom::settle(const std::optional<int>& preset, const std::string& instructions,
@@ -310,14 +196,13 @@ bool UxaIntArithClassroom::settleSettings(Lesson& lesson) {
     std::ostream& out = *out_;
     UxaIntArithTeach& teach = lesson.arithTeach;
     const std::string separator = std::string(88, '+') + "\n";
+    const ProblemKind& kind = kindOf(numbers_.kind);
 
-    const bool whole = numbers_.kind == NumberKind::Whole;
     if (!settle(presets_.level,
                 teach.giveTeachsIntInstructsLevel1() + separator + separator +
-                    (whole ? teach.giveTeachsIntInstructsLevel2()
-                           : levelInstructionsText(numbers_.kind)),
-                "Please enter the Difficulty Level: ", lesson.MIN_LEVEL,
-                whole ? lesson.MAX_INT_LEVEL : maxLevelOf(numbers_.kind), lesson.difficultyLevel)) {
+                    kind.levelInstructionsText(),
+                "Please enter the Difficulty Level: ", lesson.MIN_LEVEL, kind.highestLevel(),
+                lesson.difficultyLevel)) {
         return false;
     }
     out << "You set the difficulty level to: " << lesson.difficultyLevel << std::endl;
@@ -355,13 +240,14 @@ bool UxaIntArithClassroom::settleHints(Lesson& lesson) {
     std::ostream& out = *out_;
     UxaIntArithTeach& teach = lesson.arithTeach;
     if (!settle(presets_.hints, teach.giveTeachsIntInstructsHints(),
-                "Please enter 2 for extra hints, 1 for standard hints, or 0 for no hints: ", 0, 2,
-                hints)) {
+                "Please enter 2 for extra hints, 1 for standard hints, or 0 for no hints: ",
+                MIN_HINTS, MAX_HINTS, hints)) {
         return false;
     }
-    const char* hintName =
-        hints == 2 ? "extra hints." : (hints == 1 ? "standard hints." : "no hints.");
-    out << "You set the type of hints to: " << hintName << std::endl;
+    // "no hints.", "standard hints.", "extra hints."
+    const std::string_view hintName =
+        hints == MIN_HINTS ? "no" : HINT_NAMES[static_cast<std::size_t>(hints)];
+    out << "You set the type of hints to: " << hintName << " hints." << std::endl;
     printSeparator(out);
     printSeparator(out);
     out << teach.giveTeachsIntInstructsFinal();
@@ -380,7 +266,6 @@ void UxaIntArithClassroom::startRound(Lesson& lesson) {
     arithTeach.setNumberCorrect(0);
     questionNumber = 0;
     repeatQuestion = false;
-    for (int i = 0; i < lesson.numbers; ++i) numbersIntQsAsArray[i] = 0;
     if (lesson.arithType != lesson.MAX_ARITHMETIC_TYPES) arithTypeRandom = 0;
 }
 
@@ -397,17 +282,18 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source) {
         out << std::endl << "Question #: " << questionNumber << std::endl;
         const Problem& problem = lesson.board;
         if (correct == CORRECT) {
-            out << source.pose(lesson, numbersIntQsAsArray, hints);
+            PosedProblem posed = source.next();
+            lesson.board = std::move(posed.problem);
+            lesson.shownLevel = posed.level;
+            if (lesson.arithType == lesson.MAX_ARITHMETIC_TYPES) {
+                arithTypeRandom = problem.operation;
+                lesson.data.setArithType(arithTypeRandom);
+            }
+            out << problem.kind->questionText(problem, hints, 1);
             attempt_ = 1;
-            lesson.data.setNumbersIntQsAsArray(numbersIntQsAsArray);
-        } else if (problem.kind == NumberKind::Whole) {
-            repeatQuestion = true;
-            out << arithTeach.askIntQuestion(numbersIntQsAsArray, problem.operation, hints, 10,
-                                             problem.terms());
-            ++attempt_;
         } else {
             repeatQuestion = true;
-            out << questionText(problem, hints, 10);
+            out << problem.kind->questionText(problem, hints, 10);
             ++attempt_;
         }
         if (observer_ != nullptr) observer_->problemShown();
@@ -416,15 +302,15 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source) {
         Answer given;
         TypedAnswer typed;
         std::string note;  // said of an answer before the reply to it
-        if (problem.kind == NumberKind::Whole) {
+        if (problem.kind->answersWithRemainder()) {
             if (!readAnswer(problem.isDivision())) {
                 out << std::endl;  // the input has ended: nobody is left to answer
                 return false;
             }
             given = {Number::whole(answer), problem.isDivision() ? answerRemainder : 0};
-            if (answer == lesson.STOP_PROGRAM) {
+            if (answer == stopProgramClassrm) {
                 outcome = AnswerOutcome::Stop;
-            } else if (answer != lesson.SKIP_QUESTION) {
+            } else if (answer != skipQuestionClassrm) {
                 outcome = problem.judge(given) ? AnswerOutcome::Right : AnswerOutcome::Wrong;
             }
         } else {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "KindLessons.h"
 #include "Problem.h"
+#include "ProblemSource.h"
 
 // Settings fixed before the lesson starts; a setting given here is not asked, though
 // its confirmation line is still printed. Values must lie within the dialogue's bounds.
@@ -20,10 +20,7 @@ struct LessonPresets {
 };
 
 // A problem to pose again, with the level it was first posed at.
-struct ReviewProblem {
-    Problem problem;
-    int level = 0;  // 1 to 1000000
-};
+using ReviewProblem = PosedProblem;
 
 // One judged answer, as the classroom tells it to an observer.
 struct JudgedAnswer {
@@ -84,9 +81,6 @@ class UxaIntArithClassroom {
 
   private:
     struct Lesson;
-    class ProblemSource;
-    class DrawnProblems;
-    class QueuedProblems;
     // The four settings of a round, asked or taken from the presets. False at end of input.
     bool settleSettings(Lesson& lesson);
     // The hint mode alone, then the final instructions. False at end of input.
@@ -141,7 +135,6 @@ class UxaIntArithClassroom {
     int maxArithTypesClassrm{};
     int stopProgramClassrm{};
     int skipQuestionClassrm{};
-    int* numbersIntQsAsArray = nullptr;  // the problem data's array during runClassroom, not owned
 
     std::istream* in_;
     std::ostream* out_;

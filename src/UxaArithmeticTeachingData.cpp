@@ -6,15 +6,6 @@
 #include "Problem.h"
 #include "UxaTeachingParameters.h"
 
-namespace {
-
-// Two's complement wrap of a 64-bit result: defined where int overflow is not.
-int wrapToInt(std::int64_t value) {
-    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-}
-
-}  // namespace
-
 UxaIntArithTeachData::UxaIntArithTeachData()
     : intArithTerms(2),
       minIntArithTerms(MIN_TERMS),
@@ -31,12 +22,14 @@ UxaIntArithTeachData::UxaIntArithTeachData()
     // Zeroed rather than left unset: reading a slot before a problem is posed is harmless.
     numbersIntQsAsArray.assign(static_cast<std::size_t>(maxNumbersIntQsAs), 0);
     UxaArithTeachParams params;
-    arithTypesNames.resize(static_cast<std::size_t>(params.getMaxArithTypes()));
+    const int MAX_ARITH_TYPES = params.getMaxArithTypes();
+    arithTypesNames.resize(static_cast<std::size_t>(MAX_ARITH_TYPES));
     // Types 1 to 4 by their own names; the mixed type is worded for the dialogue.
     for (std::size_t i = 0; i < arithTypesNames.size(); ++i) {
         if (i >= TYPE_NAMES.size()) break;
-        arithTypesNames[i] =
-            i + 1 == MIXED ? "mixed: add, subtract, multiply, divide" : std::string(TYPE_NAMES[i]);
+        arithTypesNames[i] = static_cast<int>(i) + 1 == MAX_ARITH_TYPES
+                                 ? "mixed: add, subtract, multiply, divide"
+                                 : std::string(TYPE_NAMES[i]);
     }
 }
 

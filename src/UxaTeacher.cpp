@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "ConsoleInput.h"
+#include "LessonTexts.h"
 #include "Problem.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeachingParameters.h"
@@ -22,22 +22,6 @@ const std::string REPORT_BANNER(85, '/');
 std::string responseFor(int iNum, const std::array<const char*, 4>& messages) {
     const char* message = iNum >= 1 && iNum <= 3 ? messages[iNum - 1] : messages[3];
     return std::string("\n") + message + "\n";
-}
-
-// The largest r >= 1 with r to the power k (k >= 1) not above limit.
-int largestRoot(std::int64_t limit, int k) {
-    const auto fits = [&](std::int64_t r) {
-        std::int64_t power = 1;
-        for (int i = 0; i < k; ++i) {
-            power *= r;
-            if (power > limit) return false;
-        }
-        return true;
-    };
-    auto r = static_cast<std::int64_t>(std::pow(static_cast<double>(limit), 1.0 / k));
-    while (r > 1 && !fits(r)) --r;  // the floating estimate may be one off either way
-    while (fits(r + 1)) ++r;
-    return static_cast<int>(std::max<std::int64_t>(r, 1));
 }
 
 }  // namespace
@@ -55,12 +39,7 @@ std::string UxaIntArithTeach::giveTeachsIntInstructsLevel1() {
 
 std::string UxaIntArithTeach::giveTeachsIntInstructsLevel2() {
     const UxaArithTeachParams params;
-    const std::string MIN_LEVEL = std::to_string(params.getMinLevel());
-    const std::string MAX_INT_LEVEL = std::to_string(params.getMaxIntLevel());
-    return "\"Please set the difficulty level now from your keyboard: \"\n"
-           "\"Enter an integer between " +
-           MIN_LEVEL + " and " + MAX_INT_LEVEL + ", where " + MIN_LEVEL +
-           " is the easiest level ... " + MAX_INT_LEVEL + " is the hardest level: \"\n";
+    return levelInstructionsText(params.getMaxIntLevel());
 }
 
 std::string UxaIntArithTeach::giveTeachsIntInstructsType() {
@@ -112,11 +91,9 @@ std::string UxaIntArithTeach::giveRandomIntQuestion(int* numbersIntQsAs, int dif
     return giveNewIntQuestion(numbersIntQsAs, difficultyLevel, type, hints, actFac, terms);
 }
 
-std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int difficultyLevel,
-                                                 int arithType, int hints, int actFac, int terms) {
+void UxaIntArithTeach::getIntOperandCaps(int difficultyLevel, int arithType, int terms,
+                                         int& firstCap, int& otherCap) {
     const UxaArithTeachParams params;
-    const int STOP_PROGRAM = params.getStopProgram();
-    const int SKIP_QUESTION = params.getSkipQuestion();
     // A modulus above the draw range changes no draw, so capping it keeps every
     // operand identical while keeping the level product away from int overflow.
     const std::int64_t wanted =
@@ -124,13 +101,22 @@ std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int diffic
     const int level = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, DRAW_RANGE));
     const int count = std::max(terms, 2);
     // Caps that keep the answer within 32 bits; with two terms both equal level.
-    int firstCap = level;
-    int otherCap = level;
+    firstCap = level;
+    otherCap = level;
     if (arithType == MULTIPLICATION) {
-        firstCap = otherCap = std::min(level, largestRoot(INT32_MAX, count));
+        firstCap = otherCap = std::min(level, static_cast<int>(largestRoot(INT32_MAX, count)));
     }
     // Divisors whose product stays within the dividend's range, so quotients are mostly above 0.
-    if (arithType == DIVISION) otherCap = largestRoot(level, count - 1);
+    if (arithType == DIVISION) otherCap = static_cast<int>(largestRoot(level, count - 1));
+}
+
+void UxaIntArithTeach::drawIntOperands(int* numbersIntQsAs, int difficultyLevel, int arithType,
+                                       int terms) {
+    const UxaArithTeachParams params;
+    int firstCap = 0;
+    int otherCap = 0;
+    getIntOperandCaps(difficultyLevel, arithType, terms, firstCap, otherCap);
+    const int count = std::max(terms, 2);
     const bool known = arithType >= params.getMinArithTypes() && arithType <= DIVISION;
     UxaIntArithTeachData data;
     for (;;) {
@@ -139,9 +125,13 @@ std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int diffic
         if (!known) break;
         data.doIntArithmetic(numbersIntQsAs, arithType, count);
         // Only a long subtraction can land on a special value; draw that problem again.
-        const int answer = numbersIntQsAs[count];
-        if (answer != SKIP_QUESTION && answer != STOP_PROGRAM) break;
+        if (!isStopOrSkip(numbersIntQsAs[count])) break;
     }
+}
+
+std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int difficultyLevel,
+                                                 int arithType, int hints, int actFac, int terms) {
+    drawIntOperands(numbersIntQsAs, difficultyLevel, arithType, terms);
     return askIntQuestion(numbersIntQsAs, arithType, hints, actFac, terms);
 }
 
@@ -149,13 +139,11 @@ std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType,
                                              int actFac, int terms, std::ostream& errorOut) {
     const UxaArithTeachParams params;
     const int MIN_ARITH_TYPES = params.getMinArithTypes();
-    const int STOP_PROGRAM = params.getStopProgram();
 
     UxaIntArithTeachData data;
     data.doIntArithmetic(numbersIntQsAs, arithType, terms);
 
-    std::string text = "\nAnswer the following or enter " + std::to_string(STOP_PROGRAM / actFac) +
-                       (actFac == 1 ? " to quit: \n\n" : " to skip question: \n\n");
+    std::string text = questionOpeningText(actFac);
     if (arithType == DIVISION) {
         text +=
             "You must give the whole number division result and the numerator of the remainder "
@@ -178,7 +166,8 @@ std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType,
     for (int i = 1; i < std::max(terms, 2); ++i) text += op + std::to_string(numbersIntQsAs[i]);
     text += "? : \n";
     text += hint;
-    text += "\nAnswer = : ";
+    text += "\n";
+    text += ANSWER_PROMPT;
     return text;
 }
 

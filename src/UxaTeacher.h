@@ -49,13 +49,20 @@ class UxaIntArithTeach {
     std::string giveRandomCorrectResponse();
     std::string giveRandomIncorrectResponse();
 
+    // The largest first operand and the largest of the others that a new problem of
+    // arithType with terms operands draws at difficultyLevel: levelFactor x
+    // difficultyLevel, at most 32768; with more than two terms, factors capped so the
+    // product fits 32 bits and divisors so that their product stays within the level.
+    void getIntOperandCaps(int difficultyLevel, int arithType, int terms, int& firstCap,
+                           int& otherCap);
+    // Draws terms operands within those caps into slots 0..terms-1 and computes the answer
+    // slots; a problem whose answer is a special value is drawn again.
+    void drawIntOperands(int* numbersIntQsAs, int difficultyLevel, int arithType, int terms);
+
     // Draws the operation (1 to 4) into arithType, then poses a new problem of it.
     std::string giveRandomIntQuestion(int* numbersIntQsAs, int difficultyLevel, int& arithType,
                                       int hints, int actFac, int terms);
-    // Draws terms operands (1 to levelFactor x difficultyLevel, at most 32768) into
-    // slots 0..terms-1 and returns askIntQuestion's text for them. With more than two
-    // terms, factors are capped so the product fits 32 bits, divisors so their product
-    // stays within the level, and a problem whose answer is a special value is redrawn.
+    // Draws a new problem with drawIntOperands and returns askIntQuestion's text for it.
     std::string giveNewIntQuestion(int* numbersIntQsAs, int difficultyLevel, int arithType,
                                    int hints, int actFac, int terms);
     // Recomputes the answer slots from the terms operands in the array and returns the

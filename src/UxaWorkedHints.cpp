@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Problem.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
 #include "UxaTeachingParameters.h"
@@ -252,9 +253,14 @@ void UxaIntArithTeach::giveHintsForIntDivision(int* numbersIntQsAs, int hints, s
     }
     if (divisor == 0 || hints <= 0) return;
 
+    // The quotient and remainder as the problem record computes them, on a copy: a hint
+    // never writes the array.
+    std::vector<int> board(numbersIntQsAs, numbersIntQsAs + n);
+    board.resize(static_cast<std::size_t>(n) + 2);
+    UxaIntArithTeachData().doIntArithmetic(board.data(), DIVISION, n);
     const std::int64_t dividend = numbersIntQsAs[0];
-    const std::int64_t whole = dividend / divisor;
-    const std::int64_t remainder = dividend % divisor;
+    const std::int64_t whole = board[static_cast<std::size_t>(n)];
+    const std::int64_t remainder = board[static_cast<std::size_t>(n) + 1];
     const std::string over = "/" + std::to_string(divisor);
 
     appendAll(s, "hint: ", std::to_string(dividend));

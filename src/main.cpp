@@ -18,6 +18,7 @@
 #include "ReviewPlan.h"
 #include "StandardStreams.h"
 #include "UxaArithClassroom.h"
+#include "UxaTeachingParameters.h"
 #include "Worksheet.h"
 
 namespace {
@@ -34,7 +35,7 @@ int writeWorksheetFor(const CommandLine& line, std::ostream& out) {
     sheet.numbers = line.numbers;
     sheet.count = line.worksheetProblems;
     sheet.level = presets.level.value_or(1);
-    sheet.type = presets.type.value_or(MIXED);
+    sheet.type = presets.type.value_or(UxaArithTeachParams().getMaxArithTypes());
     sheet.terms = presets.terms.value_or(MIN_TERMS);
     sheet.hints = presets.hints.value_or(MAX_HINTS);
     // Without --seed, one that differs from run to run, not the clock alone: a whole

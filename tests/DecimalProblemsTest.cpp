@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DecimalProblems.h"
+#include "NumberKinds.h"
 #include "Problem.h"
 
 namespace {
@@ -177,7 +178,7 @@ std::vector<std::string_view> hintParts(std::string_view line, std::string_view 
 
 Problem recorded(std::string_view text, int operation) {
     Problem problem;
-    EXPECT_TRUE(Problem::readRecord(text, operation, problem)) << text;
+    EXPECT_TRUE(readRecordProblem(text, operation, problem)) << text;
     return problem;
 }
 
@@ -313,8 +314,7 @@ TEST(DecimalProblemsTest, HintsCountInWholeNumbersOfThePlace) {
 // What is wrong with a drawn problem, "" when nothing: ranges, places, exact answer, hints,
 // the bound on shown numbers and the record's round trip.
 std::string faultsOf(const Problem& problem, int level, int places, int operation, int terms) {
-    if (problem.kind != NumberKind::Decimal || problem.operation != operation ||
-        problem.terms() != terms) {
+    if (problem.kind != &decimals() || problem.operation != operation || problem.terms() != terms) {
         return "not the problem asked for";
     }
     const std::int64_t range = std::min<std::int64_t>(10 * std::int64_t{level}, 32768);
@@ -338,8 +338,7 @@ std::string faultsOf(const Problem& problem, int level, int places, int operatio
     }
     if (!expected.ok) return "the test's arithmetic overflowed";
     if (!(expected == valueOf(problem.answer.value))) return "answer not exact";
-    if (problem.answer.value.denominator == 1 && (problem.answer.value.numerator == STOP_VALUE ||
-                                                  problem.answer.value.numerator == SKIP_VALUE)) {
+    if (problem.answer.value.denominator == 1 && isStopOrSkip(problem.answer.value.numerator)) {
         return "answer is a stop or skip value";
     }
     if (operation == ADDITION || operation == SUBTRACTION) {
@@ -401,7 +400,7 @@ std::string faultsOf(const Problem& problem, int level, int places, int operatio
         if (!numbersBelowBound(text)) return "number past the bound in " + text;
     }
     Problem back;
-    if (!Problem::readRecord(problem.recordText(), operation, back) || !(back == problem)) {
+    if (!readRecordProblem(problem.recordText(), operation, back) || !(back == problem)) {
         return "record does not read back";
     }
     return "";
@@ -434,7 +433,7 @@ TEST(DecimalProblemsTest, DrawnProblemsKeepTheirRulesAtEverySetting) {
 
 TEST(DecimalProblemsTest, TenthsAddUpExactly) {
     Problem problem;
-    problem.kind = NumberKind::Decimal;
+    problem.kind = &decimals();
     problem.operation = ADDITION;
     problem.operands = {{1, 10, 1}, {2, 10, 1}};
     ASSERT_TRUE(problem.settle());
@@ -485,7 +484,7 @@ TEST(DecimalProblemsTest, RecordCellsReadBackOnlyAsWritten) {
     };
     for (const Case& c : cases) {
         Problem problem;
-        const bool read = Problem::readRecord(c.text, c.operation, problem);
+        const bool read = readRecordProblem(c.text, c.operation, problem);
         EXPECT_EQ(read, c.read) << c.text;
         if (read) {
             EXPECT_EQ(problem.recordText(), c.text);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FractionProblems.h"
+#include "NumberKinds.h"
 #include "Problem.h"
 
 namespace {
@@ -20,7 +21,7 @@ using Status = TypedAnswer::Status;
 // The problem a record cell holds, settled; nothing when the cell is refused.
 std::optional<Problem> recorded(std::string_view text, int operation) {
     Problem problem;
-    if (!Problem::readRecord(text, operation, problem)) return std::nullopt;
+    if (!readRecordProblem(text, operation, problem)) return std::nullopt;
     return problem;
 }
 
@@ -360,7 +361,7 @@ TEST(FractionProblemsTest, DrawnProblemsAreRightAndStayWithinTheBound) {
                                             std::string(operationName(operation)) + " of " +
                                             std::to_string(terms) + " seed " +
                                             std::to_string(seed) + ": " + problem.text();
-                    ASSERT_EQ(problem.kind, NumberKind::Fraction) << row;
+                    ASSERT_EQ(problem.kind, &fractions()) << row;
                     ASSERT_EQ(problem.operation, operation) << row;
                     ASSERT_EQ(problem.terms(), terms) << row;
                     for (const Number& operand : problem.operands) {
@@ -395,7 +396,7 @@ TEST(FractionProblemsTest, DrawnProblemsAreRightAndStayWithinTheBound) {
                     EXPECT_EQ(later[later.size() - (mixed ? 2 : 1)], problem.answerText()) << row;
 
                     Problem read;
-                    EXPECT_TRUE(Problem::readRecord(problem.recordText(), operation, read)) << row;
+                    EXPECT_TRUE(readRecordProblem(problem.recordText(), operation, read)) << row;
                     EXPECT_EQ(read, problem) << row;
                 }
             }

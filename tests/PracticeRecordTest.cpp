@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "NumberKinds.h"
 #include "PracticeRecord.h"
 #include "RecordReader.h"
 #include "TempDir.h"
@@ -51,7 +52,7 @@ RecordLine makeLine(std::int64_t time, int round, int question, int attempt, con
     line.level = level;
     line.hints = hints;
     // The cells as the tutor writes them; a row that can't be one is a fault of the table.
-    if (!Problem::readRecord(problem, operationNamed(operation), line.problem) ||
+    if (!readRecordProblem(problem, operationNamed(operation), line.problem) ||
         line.problem.terms() != terms || line.problem.answerText() != answer) {
         ADD_FAILURE() << "not a problem of the tutor: " << problem;
     }

@@ -23,6 +23,7 @@
 #include "RunUxa.h"
 #include "SimulatedStudent.h"
 #include "TempDir.h"
+#include "WholeProblems.h"
 
 namespace {
 
@@ -296,7 +297,7 @@ TEST(RecordFailureTest, TimesPastTheNanosecondClockAreWrittenUpToTheYear9999) {
     };
     TempDir dir;
     ASSERT_TRUE(dir.made());
-    const Problem problem = *Problem::whole(ADDITION, {47, 38});
+    const Problem problem = *wholeProblem(ADDITION, {47, 38});
     const JudgedAnswer judged{1, 1, 1, problem, 2, 1, problem.answer, AnswerOutcome::Right};
     for (const Case& c : cases) {
         const std::string path = dir.file(std::to_string(c.seconds) + ".csv");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SimulatedStudent.h"
+#include "WholeProblems.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ class Notebook : public LessonObserver {
 };
 
 const std::vector<ReviewProblem> PROBLEMS = {
-    {*Problem::whole(ADDITION, {47, 38}), 5},
-    {*Problem::whole(DIVISION, {100, 3, 2}), 12},
-    {*Problem::whole(SUBTRACTION, {20, 3, 4, 5}), 3},
+    {*wholeProblem(ADDITION, {47, 38}), 5},
+    {*wholeProblem(DIVISION, {100, 3, 2}), 12},
+    {*wholeProblem(SUBTRACTION, {20, 3, 4, 5}), 3},
 };
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "CivilDate.h"
+#include "NumberKinds.h"
 #include "PracticeRecord.h"
 #include "ReviewPlan.h"
 #include "RunUxa.h"
 #include "TempDir.h"
+#include "WholeProblems.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ std::string recordOf(const std::vector<Recorded>& answers, std::int64_t now) {
         line.round = 1;
         line.question = 1;
         line.attempt = a.attempt;
-        EXPECT_TRUE(Problem::readRecord(a.problem, operationNamed(a.operation), line.problem))
+        EXPECT_TRUE(readRecordProblem(a.problem, operationNamed(a.operation), line.problem))
             << a.problem;
         EXPECT_EQ(line.problem.answerText(), a.answer) << a.problem;
         line.level = a.level;
@@ -115,7 +117,7 @@ TEST(ReviewTest, DueProblemsMostOftenMissedFirstThenTheOldest) {
 TEST(ReviewTest, TheOpeningLineCountsTheDueProblems) {
     const auto planOf = [](std::size_t posed, std::uint64_t due) {
         ReviewPlan plan;
-        plan.due.resize(posed, ReviewProblem{*Problem::whole(ADDITION, {1, 1}), 1});
+        plan.due.resize(posed, ReviewProblem{*wholeProblem(ADDITION, {1, 1}), 1});
         plan.dueCount = due;
         return plan;
     };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "NumberKinds.h"
 #include "UxaArithClassroom.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
@@ -349,7 +350,7 @@ TEST(WorksheetTest, FractionAndDecimalSheetsFitAndTheirKeysAreTheAnswers) {
     for (const LessonNumbers numbers :
          {LessonNumbers{NumberKind::Fraction, 1}, LessonNumbers{NumberKind::Decimal, 1},
           LessonNumbers{NumberKind::Decimal, 3}}) {
-        const int top = numbers.kind == NumberKind::Fraction ? 1000 : 1000000;
+        const int top = kindOf(numbers.kind).highestLevel();
         for (const int level : {1, 9, top}) {
             for (const int terms : {2, 10}) {
                 WorksheetSettings s = settingsOf(20, level, 5, terms, 2, 99);
@@ -397,8 +398,7 @@ TEST(WorksheetTest, FractionAndDecimalSheetsFitAndTheirKeysAreTheAnswers) {
                     }
                     if (problems[i].find(" = ") == std::string::npos) continue;  // wrapped
                     Problem problem;
-                    ASSERT_TRUE(Problem::readRecord(text, operation, problem))
-                        << row << ": " << text;
+                    ASSERT_TRUE(readRecordProblem(text, operation, problem)) << row << ": " << text;
                     EXPECT_EQ(problem.answerText(), answers[i]) << row << ": " << text;
                 }
             }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "NumberKinds.h"
 #include "Problem.h"
 #include "UxaTeachingParameters.h"
 #include "Worksheet.h"
@@ -36,15 +37,13 @@ const std::string SEED_VALUES = "a whole number from 0 to 4294967295";
 const std::string WORKSHEET_VALUES =
     "a whole number of problems from 1 to " + std::to_string(MAX_WORKSHEET_PROBLEMS);
 const std::string FILE_VALUES = "the name of a practice record file";
-const std::string KIND_VALUES = numbersOrNames(KIND_NAMES);
+const std::string KIND_VALUES = numbersOrNames(kindNames());
 const std::string PLACES_VALUES =
     "a whole number from " + std::to_string(MIN_PLACES) + " to " + std::to_string(MAX_PLACES);
 // Long-only options take values beyond any letter.
 constexpr int WORKSHEET = 1000;
 constexpr int REPORT = 1001;
 constexpr int REVIEW = 1002;
-
-constexpr std::array<std::string_view, MAX_HINTS + 1> HINT_NAMES = {"none", "standard", "extra"};
 
 const option LONG_OPTIONS[] = {
     {"level", required_argument, nullptr, 'l'},
@@ -157,7 +156,8 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 }
                 break;
             case 't':
-                if (!(line.presets.type = numberOrName(value, ADDITION, MIXED, TYPE_NAMES))) {
+                if (!(line.presets.type =
+                          numberOrName(value, ADDITION, params.getMaxArithTypes(), TYPE_NAMES))) {
                     return refuse();
                 }
                 break;
@@ -179,8 +179,7 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 }
                 break;
             case 'k':
-                if (auto kind =
-                        numberOrName(value, 1, static_cast<int>(KIND_NAMES.size()), KIND_NAMES)) {
+                if (auto kind = numberOrName(value, 1, static_cast<int>(KIND_COUNT), kindNames())) {
                     line.numbers.kind = static_cast<NumberKind>(*kind);
                 } else {
                     return refuse();
@@ -261,16 +260,20 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
     }
     // Settings that only make sense together, checked once all are known.
     const bool placesGiven = std::find(given.begin(), given.end(), 'p') != given.end();
-    if (placesGiven && line.numbers.kind != NumberKind::Decimal) {
-        return Failure{"option '--places' needs '--numbers=decimals'"};
+    const ProblemKind& kind = kindOf(line.numbers.kind);
+    if (placesGiven && !kind.hasPlaces()) {
+        const auto& kinds = numberKinds();
+        const auto* withPlaces = std::find_if(kinds.begin(), kinds.end(),
+                                              [](const ProblemKind* k) { return k->hasPlaces(); });
+        return Failure{"option '--places' needs '--numbers=" + std::string((*withPlaces)->name()) +
+                       "'"};
     }
-    const int highest = maxLevelOf(line.numbers.kind);
+    const int highest = kind.highestLevel();
     if (line.presets.level && *line.presets.level > highest) {
         return Failure{"invalid value '" + std::to_string(*line.presets.level) +
                        "' for --level: expected a whole number from " +
                        std::to_string(params.getMinLevel()) + " to " + std::to_string(highest) +
-                       " with --numbers=" +
-                       std::string(KIND_NAMES[static_cast<std::size_t>(line.numbers.kind) - 1])};
+                       " with --numbers=" + std::string(kind.name())};
     }
     if (mode == 0) return line;
     line.action = mode == WORKSHEET ? ProgramAction::Worksheet
@@ -306,7 +309,7 @@ std::string usageText() {
            type(ADDITION) + ", " + type(SUBTRACTION) + ", " + type(MULTIPLICATION) +
            ",\n"
            "                    " +
-           type(DIVISION) + ", " + type(MIXED) +
+           type(DIVISION) + ", " + type(params.getMaxArithTypes()) +
            " (the number or the word)\n"
            "  -n, --terms=N     number of terms, " +
            n(MIN_TERMS) + " to " + n(MAX_TERMS) +

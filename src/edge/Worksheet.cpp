@@ -8,10 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "KindLessons.h"
+#include "NumberKinds.h"
 #include "Problem.h"
-#include "UxaArithmeticTeachingData.h"
-#include "UxaTeacher.h"
+#include "ProblemSource.h"
 #include "UxaTeachingParameters.h"
 
 namespace {
@@ -31,7 +30,7 @@ bool withinRange(const WorksheetSettings& settings) {
     const UxaArithTeachParams params;
     return settings.count >= 1 && settings.count <= MAX_WORKSHEET_PROBLEMS &&
            settings.level >= params.getMinLevel() &&
-           settings.level <= maxLevelOf(settings.numbers.kind) &&
+           settings.level <= kindOf(settings.numbers.kind).highestLevel() &&
            settings.numbers.places >= MIN_PLACES && settings.numbers.places <= MAX_PLACES &&
            settings.type >= params.getMinArithTypes() &&
            settings.type <= params.getMaxArithTypes() && settings.terms >= MIN_TERMS &&
@@ -39,20 +38,10 @@ bool withinRange(const WorksheetSettings& settings) {
            settings.hints <= MAX_HINTS;
 }
 
-// Draws the problems on a problem array set up as the classroom sets it up, through
-// the teacher's own operations, so the tutor's caps and redraws hold here too.
+// Draws the problems as a lesson at these settings draws them.
 std::vector<SheetProblem> drawProblems(const WorksheetSettings& settings) {
-    const UxaArithTeachParams params;
-    const bool mixed = settings.type == params.getMaxArithTypes();
-    const int terms = settings.terms;
-    UxaIntArithTeachData data;
-    data.setIntArithTerms(terms);
-    data.setNumbersIntQsAs(data.getNumberOfAs() + terms);
-    data.setDifficultyLevel(settings.level);
-    data.setArithType(settings.type);
-    int* numbers = data.getNumbersIntQsAsArray();
-    UxaIntArithTeach teacher{};
-
+    DrawnProblems source(settings.numbers, settings.level, settings.type, settings.terms,
+                         settings.count);
     std::srand(settings.seed);
     std::vector<SheetProblem> problems;
     std::set<std::string> drawnBefore;
@@ -61,25 +50,11 @@ std::vector<SheetProblem> drawProblems(const WorksheetSettings& settings) {
         // A problem already on the sheet is drawn again, a bounded number of times:
         // some settings have fewer different problems than a sheet can ask for.
         for (int draw = 0; draw < MAX_DRAWS; ++draw) {
-            int type = settings.type;
-            if (settings.numbers.kind != NumberKind::Whole) {
-                // The operation drawn as the lesson draws it, the rest by the kind's rules.
-                if (mixed) type = drawFrom(params.getMaxArithTypes() - 1);
-                drawn.problem = drawProblem(settings.numbers, settings.level, type, terms);
-                if (drawnBefore.count(drawn.problem.recordText()) == 0) break;
-                continue;
-            }
-            if (mixed) {
-                teacher.giveRandomIntQuestion(numbers, settings.level, type, settings.hints, 1,
-                                              terms);
-            } else {
-                teacher.giveNewIntQuestion(numbers, settings.level, type, settings.hints, 1, terms);
-            }
-            drawn.problem = Problem::posed(type, numbers, terms);
+            drawn.problem = source.next().problem;
             if (drawnBefore.count(drawn.problem.recordText()) == 0) break;
         }
         drawnBefore.insert(drawn.problem.recordText());
-        drawn.hint = hintLinesOf(drawn.problem, settings.hints);
+        drawn.hint = drawn.problem.kind->hintLines(drawn.problem, settings.hints);
         problems.push_back(std::move(drawn));
     }
     return problems;
@@ -137,15 +112,16 @@ std::vector<std::string> beforeOperators(const std::string& line, bool products)
 // answer stays whole.
 std::vector<std::string> problemPieces(const Problem& problem) {
     std::vector<std::string> pieces = problem.textPieces();
-    const bool remainder = problem.isDivision() && problem.kind == NumberKind::Whole;
-    pieces.emplace_back(remainder ? " = ______ remainder ______" : " = ______");
+    pieces.emplace_back(problem.hasRemainder() ? " = ______ remainder ______" : " = ______");
     return pieces;
 }
 
 std::string answerText(const Problem& problem) {
-    if (problem.kind != NumberKind::Whole) return problem.answerText();
-    std::string text = std::to_string(problem.answer.value.numerator);
-    if (problem.isDivision()) text += " remainder " + std::to_string(problem.answer.remainder);
+    if (!problem.hasRemainder()) return problem.answerText();
+    std::string text;
+    appendWhole(text, problem.answer.value.numerator);
+    text += " remainder ";
+    appendWhole(text, problem.answer.remainder);
     return text;
 }
 
@@ -161,12 +137,8 @@ std::string numberLabel(int number, int count) {
 std::string title(const WorksheetSettings& settings) {
     // Fractions and decimals say so on a line of their own: the widest title already
     // takes 80 columns.
-    std::string numbers;
-    if (settings.numbers.kind == NumberKind::Fraction) numbers = "Fractions\n";
-    if (settings.numbers.kind == NumberKind::Decimal) {
-        numbers = "Decimals with " + std::to_string(settings.numbers.places) + " place" +
-                  (settings.numbers.places == 1 ? "" : "s") + "\n";
-    }
+    std::string numbers = kindOf(settings.numbers.kind).numbersTitle(settings.numbers.places);
+    if (!numbers.empty()) numbers += "\n";
     return "Uxa worksheet: level " + std::to_string(settings.level) + ", " +
            std::string(TYPE_NAMES[static_cast<std::size_t>(settings.type - 1)]) + ", " +
            std::to_string(settings.terms) + " terms, hints " + std::to_string(settings.hints) +
@@ -192,7 +164,7 @@ Expected<std::string> worksheet(const WorksheetSettings& settings) {
         const SheetProblem& drawn = problems[n - 1];
         sheet += numberLabel(n, settings.count) + answerText(drawn.problem) + "\n";
         for (const std::string& line : drawn.hint) {
-            sheet += fill(beforeOperators(line, drawn.problem.kind != NumberKind::Whole), hintLead,
+            sheet += fill(beforeOperators(line, drawn.problem.kind->breaksProducts()), hintLead,
                           HINT_CONTINUATION);
         }
     }

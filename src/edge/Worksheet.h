@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Expected.h"
-#include "KindLessons.h"
+#include "NumberKinds.h"
 
 // The most problems one worksheet holds; the command line accepts 1 to this many.
 constexpr int MAX_WORKSHEET_PROBLEMS = 100;

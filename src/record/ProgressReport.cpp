@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CivilDate.h"
+#include "NumberKinds.h"
 #include "RecordReader.h"
 #include "UxaTeachingParameters.h"
 
@@ -97,7 +98,7 @@ struct Group {
 // A group of the table: the kind of number, then the operation, then the level, which is
 // also the order of the table.
 struct GroupKey {
-    int kind;
+    int kind;  // the kind's number
     int operation;
     int level;
     bool operator<(const GroupKey& other) const {
@@ -107,7 +108,10 @@ struct GroupKey {
     bool operator!=(const GroupKey& other) const {
         return level != other.level || operation != other.operation || kind != other.kind;
     }
-    std::string name() const { return groupName(static_cast<NumberKind>(kind), operation); }
+    std::string name() const {
+        return std::string(kindOf(static_cast<NumberKind>(kind)).groupPrefix()) +
+               std::string(operationName(operation));
+    }
 };
 
 struct Day {
@@ -175,7 +179,8 @@ struct Tally {
         }
 
         // Lines of one lesson share a group and a day: look the maps up only on a change.
-        const GroupKey key{static_cast<int>(line.problem.kind), line.problem.operation, line.level};
+        const GroupKey key{static_cast<int>(line.problem.kind->id()), line.problem.operation,
+                           line.level};
         if (cachedGroup == nullptr || key != cachedKey) {
             cachedKey = key;
             const auto found = groups.find(key);

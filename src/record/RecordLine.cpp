@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "CivilDate.h"
+#include "NumberKinds.h"
 #include "UxaTeachingParameters.h"
 
 namespace {
@@ -17,27 +18,6 @@ constexpr int MAX_WHOLE_SECONDS = 999999;  // eleven days: beyond that the clock
 constexpr std::int64_t FIRST_YEAR = 1970;
 constexpr std::int64_t LAST_YEAR = 9999;
 constexpr std::int64_t INT_HIGH = std::numeric_limits<int>::max();
-
-void appendNumber(std::string& text, std::int64_t value) {
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    static_cast<void>(error);  // 24 characters hold every 64-bit value
-    text.append(digits, end);
-}
-
-// A whole number as the tutor writes one: no sign but a minus, no leading zero, no "-0".
-template <class Number>
-inline bool readWhole(std::string_view text, std::int64_t low, std::int64_t high, Number& value) {
-    const std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() == digits || text[digits] < '0' || text[digits] > '9') return false;
-    if (text[digits] == '0' && text.size() > 1) return false;
-    const char* last = text.data() + text.size();
-    std::int64_t wide = 0;
-    const auto [end, error] = std::from_chars(text.data(), last, wide);
-    if (error != std::errc() || end != last || wide < low || wide > high) return false;
-    value = static_cast<Number>(wide);
-    return true;
-}
 
 bool digitsAt(std::string_view text, std::size_t at, std::size_t count, int& value) {
     value = 0;
@@ -78,12 +58,12 @@ bool readTime(std::string_view text, std::int64_t& seconds) {
 bool readTenths(std::string_view text, int& tenths) {
     if (text.size() < 3 || text[text.size() - 2] != '.') return false;
     const char tenth = text.back();
-    int whole = 0;
+    std::int64_t whole = 0;
     if (tenth < '0' || tenth > '9' ||
-        !readWhole(text.substr(0, text.size() - 2), 0, MAX_WHOLE_SECONDS, whole)) {
+        !readWholeText(text.substr(0, text.size() - 2), 0, MAX_WHOLE_SECONDS, whole)) {
         return false;
     }
-    tenths = whole * 10 + (tenth - '0');
+    tenths = static_cast<int>(whole) * 10 + (tenth - '0');
     return true;
 }
 
@@ -104,13 +84,13 @@ std::string formatRecordLine(const RecordLine& line) {
     text += time;
     for (const int number : {line.round, line.question, line.attempt}) {
         text += ',';
-        appendNumber(text, number);
+        appendWhole(text, number);
     }
     text += ',';
     text += operationName(line.problem.operation);
     for (const int number : {line.problem.terms(), line.level, line.hints}) {
         text += ',';
-        appendNumber(text, number);
+        appendWhole(text, number);
     }
     for (const std::string& cell : {line.problem.recordText(), line.problem.answerText(),
                                     line.given, std::string(outcomeName(line.result))}) {
@@ -120,7 +100,7 @@ std::string formatRecordLine(const RecordLine& line) {
     text += ',';
     if (line.tenths < 0) text += '-';
     const std::int64_t tenths = line.tenths < 0 ? -std::int64_t{line.tenths} : line.tenths;
-    appendNumber(text, tenths / 10);
+    appendWhole(text, tenths / 10);
     text += '.';
     text += static_cast<char>('0' + tenths % 10);
     text += '\n';
@@ -192,8 +172,9 @@ bool parseRecordLine(std::string_view text, RecordLine& line) {
         return false;
     }
     const std::optional<AnswerOutcome> outcome = outcomeNamed(result);
-    if (!outcome || !Problem::readRecord(problem, operationNamed(operation), line.problem) ||
-        line.problem.terms() != terms || line.problem.answerText() != answer) {
+    if (!outcome || !readRecordProblem(problem, operationNamed(operation), line.problem) ||
+        line.problem.terms() != terms || line.level > line.problem.kind->highestLevel() ||
+        line.problem.answerText() != answer) {
         return false;
     }
     line.result = *outcome;

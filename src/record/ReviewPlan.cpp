@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "CivilDate.h"
+#include "NumberKinds.h"
 #include "RecordReader.h"
 
 namespace {
@@ -95,7 +96,7 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
     for (const auto& [text, problem] : due) {
         // The key was written from a problem that read, so it reads back.
         Problem again;
-        if (Problem::readRecord(*text, problem->operation, again)) {
+        if (readRecordProblem(*text, problem->operation, again)) {
             plan.due.push_back({std::move(again), problem->level});
         }
     }

@@ -1,0 +1,30 @@
+#include "NumberKinds.h"
+
+#include "DecimalProblems.h"
+#include "FractionProblems.h"
+#include "WholeProblems.h"
+
+const std::array<const ProblemKind*, KIND_COUNT>& numberKinds() {
+    static const std::array<const ProblemKind*, KIND_COUNT> kinds = {&wholeNumbers(), &decimals(),
+                                                                     &fractions()};
+    return kinds;
+}
+
+const ProblemKind& kindOf(NumberKind kind) {
+    return *numberKinds()[static_cast<std::size_t>(kind) - 1];
+}
+
+std::array<std::string_view, KIND_COUNT> kindNames() {
+    std::array<std::string_view, KIND_COUNT> names{};
+    for (std::size_t i = 0; i < KIND_COUNT; ++i) names[i] = numberKinds()[i]->name();
+    return names;
+}
+
+bool readRecordProblem(std::string_view text, int operation, Problem& problem) {
+    // Each kind writes its operands its own way (digits, a point, a slash), so at most one
+    // reads a line; whole numbers, the most common, are tried first.
+    for (const ProblemKind* kind : numberKinds()) {
+        if (Problem::readRecord(*kind, text, operation, problem)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,171 @@
+#include "WholeProblems.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "ConsoleInput.h"
+#include "UxaArithmeticTeachingData.h"
+#include "UxaTeacher.h"
+#include "UxaTeachingParameters.h"
+
+namespace {
+
+constexpr std::int64_t INT_LOW = INT32_MIN;
+constexpr std::int64_t INT_HIGH = INT32_MAX;
+
+// A problem record's array holding the operands of problem, the answer slots after them.
+std::vector<int> boardOf(const Problem& problem) {
+    std::vector<int> board = problem.wholeOperands();
+    board.resize(static_cast<std::size_t>(MAX_TERMS) + 2);
+    return board;
+}
+
+// Reads a whole-number answer as the record writes one: a value, and for a division a
+// remainder after one blank. Nothing unless it is one, with a value that is not a stop or
+// skip value (those end a question).
+std::optional<Answer> readAnswer(const Problem& problem, std::string_view text) {
+    Answer given;
+    std::string_view value = text;
+    if (problem.isDivision()) {
+        const std::size_t blank = text.find(' ');
+        if (blank == std::string_view::npos ||
+            !readWholeText(text.substr(blank + 1), INT_LOW, INT_HIGH, given.remainder)) {
+            return std::nullopt;
+        }
+        value = text.substr(0, blank);
+    }
+    std::int64_t quotient = 0;
+    if (!readWholeText(value, INT_LOW, INT_HIGH, quotient) || isStopOrSkip(quotient)) {
+        return std::nullopt;
+    }
+    given.value = Number::whole(quotient);
+    return given;
+}
+
+class WholeNumbers : public ProblemKind {
+  public:
+    NumberKind id() const override { return NumberKind::Whole; }
+    std::string_view name() const override { return "whole"; }
+    std::string_view groupPrefix() const override { return ""; }
+    int highestLevel() const override { return UxaArithTeachParams().getMaxIntLevel(); }
+    bool hasFacts() const override { return true; }
+    bool answersWithRemainder() const override { return true; }
+    bool breaksProducts() const override { return false; }
+
+    Problem draw(int level, int /*places*/, int operation, int terms) const override {
+        UxaIntArithTeachData data;
+        int* numbers = data.getNumbersIntQsAsArray();
+        UxaIntArithTeach{}.drawIntOperands(numbers, level, operation, terms);
+        Problem problem;
+        problem.kind = this;
+        problem.operation = operation;
+        for (int i = 0; i < terms; ++i) problem.operands.push_back(Number::whole(numbers[i]));
+        settle(problem);
+        return problem;
+    }
+
+    bool settle(Problem& problem) const override {
+        const std::vector<Number>& operands = problem.operands;
+        const int count = problem.terms();
+        const int operation = problem.operation;
+        if (operation < ADDITION || operation > DIVISION || count < MIN_TERMS ||
+            count > MAX_TERMS) {
+            return false;
+        }
+        const auto notWhole = [](const Number& operand) {
+            return operand.denominator != 1 || operand.places != 0 || operand.numerator < 1 ||
+                   operand.numerator > MAX_WHOLE_OPERAND;
+        };
+        if (std::any_of(operands.begin(), operands.end(), notWhole)) return false;
+        // The problem record computes in ints: a product of factors or divisors past 32
+        // bits would wrap, so no lesson poses one.
+        if (operation == MULTIPLICATION || operation == DIVISION) {
+            std::int64_t product = 1;
+            for (int i = operation == DIVISION ? 1 : 0; i < count; ++i) {
+                product *= operands[static_cast<std::size_t>(i)].numerator;
+                if (product > INT_HIGH) return false;
+            }
+        }
+        std::vector<int> board = boardOf(problem);
+        UxaIntArithTeachData().doIntArithmetic(board.data(), operation, count);
+        const int value = board[static_cast<std::size_t>(count)];
+        const int remainder =
+            operation == DIVISION ? board[static_cast<std::size_t>(count) + 1] : 0;
+        problem.answer = Answer{Number::whole(value), remainder};
+        return !isStopOrSkip(value);
+    }
+
+    bool couldDraw(const Problem& problem, int level) const override {
+        int firstCap = 0;
+        int otherCap = 0;
+        UxaIntArithTeach{}.getIntOperandCaps(level, problem.operation, problem.terms(), firstCap,
+                                             otherCap);
+        const std::vector<Number>& operands = problem.operands;
+        return operands[0].numerator <= firstCap &&
+               std::all_of(operands.begin() + 1, operands.end(),
+                           [otherCap](const Number& n) { return n.numerator <= otherCap; });
+    }
+
+    void appendOperand(std::string& text, const Number& operand) const override {
+        appendWhole(text, operand.numerator);
+    }
+    std::string_view shownSign(int operation) const override {
+        return OPERATOR_TEXTS[static_cast<std::size_t>(operation - 1)];
+    }
+    bool readOperand(std::string_view text, Number& value) const override {
+        std::int64_t operand = 0;
+        if (!readWholeText(text, 1, MAX_WHOLE_OPERAND, operand)) return false;
+        value = Number::whole(operand);
+        return true;
+    }
+    std::string answerText(const Problem& problem, const Answer& given) const override {
+        std::string written;
+        appendWhole(written, given.value.numerator);
+        if (problem.isDivision()) {
+            written += ' ';
+            appendWhole(written, given.remainder);
+        }
+        return written;
+    }
+
+    // Whole-number lessons read their answers as numbers, not lines.
+    TypedAnswer readTyped(std::string_view /*word*/) const override { return {}; }
+    std::string_view unreadableText() const override { return WHOLE_NUMBER_NEEDED; }
+    std::optional<bool> givenIsRight(const Problem& problem, std::string_view text) const override {
+        const std::optional<Answer> given = readAnswer(problem, text);
+        if (!given) return std::nullopt;
+        return problem.judge(*given);
+    }
+
+    std::vector<std::string> hintLines(const Problem& problem, int hints) const override {
+        return UxaIntArithTeach{}.giveHintLines(problem, hints);
+    }
+    std::string introductionText() const override {
+        return UxaIntArithTeach{}.giveTeachsIntIntroduction();
+    }
+    std::string levelInstructionsText() const override {
+        return UxaIntArithTeach{}.giveTeachsIntInstructsLevel2();
+    }
+    std::string questionText(const Problem& problem, int hints, int actFac) const override {
+        std::vector<int> board = boardOf(problem);
+        return UxaIntArithTeach{}.askIntQuestion(board.data(), problem.operation, hints, actFac,
+                                                 problem.terms());
+    }
+};
+
+}  // namespace
+
+const ProblemKind& wholeNumbers() {
+    static const WholeNumbers kind;
+    return kind;
+}
+
+std::optional<Problem> wholeProblem(int operation, const std::vector<int>& operands) {
+    Problem problem;
+    problem.kind = &wholeNumbers();
+    problem.operation = operation;
+    for (const int operand : operands) problem.operands.push_back(Number::whole(operand));
+    if (!problem.settle()) return std::nullopt;
+    return problem;
+}
