@@ -18,7 +18,7 @@
 namespace {
 
 const std::string HEADER = std::string(RECORD_HEADER) + "\n";
-const std::string VALID = "2026-12-15T21:22:19Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2";
+const std::string VALID = "2026-12-15T21:22:19Z,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2";
 
 // Everything the reader gives for a file, and how many lines it skipped.
 struct ReadBack {
@@ -69,8 +69,8 @@ TEST(PracticeRecordTest, LinesAreWrittenAsShownAndReadBackFieldByField) {
     };
     // Times from date -u -d ... +%s.
     const Case cases[] = {
-        {makeLine(1797369739, 1, 1, 1, "addition", 2, 2, 1, "47 + 38", "85", "85", "right", 42),
-         "2026-12-15T21:22:19Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2\n"},
+        {makeLine(1797369739, 1, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85", "right", 42),
+         "2026-12-15T21:22:19Z,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2\n"},
         {makeLine(0, 3, 10, 4, "subtraction", 3, 1, 0, "2 - 3 - 4", "-5", "5", "wrong", 0),
          "1970-01-01T00:00:00Z,3,10,4,subtraction,3,1,0,2 - 3 - 4,-5,5,wrong,0.0\n"},
         {makeLine(1709251199, 2, 5, 1, "multiplication", 2, 1000, 2, "1234 X 5678", "7006652", "",
@@ -113,11 +113,12 @@ TEST(PracticeRecordTest, LongestProblemsAndEdgeValuesRead) {
         "2026-12-15T21:22:19Z,1,1,1,addition,10,1000000,2,"
         "32768 + 32768 + 32768 + 32768 + 32768 + 32768 + 32768 + 32768 + 32768 + 32768,"
         "327680,327680,right,0.1",
-        "2026-12-15T21:22:19Z,1,1,1,subtraction,10,5,2,"
+        "2026-12-15T21:22:19Z,1,1,1,subtraction,10,3277,2,"
         "1 - 32768 - 32768 - 32768 - 32768 - 32768 - 32768 - 32768 - 32768 - 32768,"
         "-294911,-294911,right,0.1",
-        "2026-12-15T21:22:19Z,1,1,1,multiplication,3,5,0,1290 X 1290 X 1290,2146689000,0,wrong,3.0",
-        "2026-12-15T21:22:19Z,1,1,1,division,10,5,0,32768 / 2 / 2 / 2 / 2 / 2 / 2 / 2 / 2 / 2,"
+        "2026-12-15T21:22:19Z,1,1,1,multiplication,3,129,0,1290 X 1290 X "
+        "1290,2146689000,0,wrong,3.0",
+        "2026-12-15T21:22:19Z,1,1,1,division,10,3277,0,32768 / 2 / 2 / 2 / 2 / 2 / 2 / 2 / 2 / 2,"
         "64 0,64 0,right,3.0",
         "2028-02-29T00:00:00Z,2147483647,10,2147483647,addition,2,1,0,1 + 1,2,2147483647,wrong,0.0",
     };
@@ -136,31 +137,31 @@ TEST(PracticeRecordTest, MalformedLinesAreRefused) {
     const Case cases[] = {
         {"", "empty line"},
         {std::string(RECORD_HEADER), "the header"},
-        {"2026-12-15T21:22:19Z,1,1,1,addition,2,2,1,47 + 38,85,85,right", "12 cells"},
+        {"2026-12-15T21:22:19Z,1,1,1,addition,2,5,1,47 + 38,85,85,right", "12 cells"},
         {VALID + ",", "14 cells"},
         {VALID + "\r", "carriage return"},
-        {"2026-13-15T21:22:19Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "month 13"},
-        {"2026-02-29T21:22:19Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "no leap day"},
-        {"2026-04-31T21:22:19Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "April 31"},
-        {"2026-12-15T24:00:00Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "hour 24"},
-        {"2026-12-15T21:60:19Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "minute 60"},
-        {"2026-12-15T21:22:60Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "second 60"},
-        {"2026-12-15 21:22:19Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "blank for T"},
-        {"2026-12-15T21:22:19,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "no Z"},
-        {"2026-12-15T21:22:1aZ,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "letter in time"},
-        {"1969-12-31T23:59:59Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "before 1970"},
-        {"2026-12-15T21:22:19Z,0,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "round 0"},
-        {"2026-12-15T21:22:19Z,-1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "round -1"},
-        {"2026-12-15T21:22:19Z,01,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "leading zero"},
-        {"2026-12-15T21:22:19Z,+1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "plus sign"},
-        {"2026-12-15T21:22:19Z, 1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2", "blank in number"},
-        {"2026-12-15T21:22:19Z,2147483648,1,1,addition,2,2,1,47 + 38,85,85,right,4.2",
+        {"2026-13-15T21:22:19Z,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "month 13"},
+        {"2026-02-29T21:22:19Z,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "no leap day"},
+        {"2026-04-31T21:22:19Z,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "April 31"},
+        {"2026-12-15T24:00:00Z,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "hour 24"},
+        {"2026-12-15T21:60:19Z,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "minute 60"},
+        {"2026-12-15T21:22:60Z,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "second 60"},
+        {"2026-12-15 21:22:19Z,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "blank for T"},
+        {"2026-12-15T21:22:19,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "no Z"},
+        {"2026-12-15T21:22:1aZ,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "letter in time"},
+        {"1969-12-31T23:59:59Z,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "before 1970"},
+        {"2026-12-15T21:22:19Z,0,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "round 0"},
+        {"2026-12-15T21:22:19Z,-1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "round -1"},
+        {"2026-12-15T21:22:19Z,01,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "leading zero"},
+        {"2026-12-15T21:22:19Z,+1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "plus sign"},
+        {"2026-12-15T21:22:19Z, 1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2", "blank in number"},
+        {"2026-12-15T21:22:19Z,2147483648,1,1,addition,2,5,1,47 + 38,85,85,right,4.2",
          "round past int"},
-        {"2026-12-15T21:22:19Z,1,0,1,addition,2,2,1,47 + 38,85,85,right,4.2", "question 0"},
-        {"2026-12-15T21:22:19Z,1,11,1,addition,2,2,1,47 + 38,85,85,right,4.2", "question 11"},
-        {"2026-12-15T21:22:19Z,1,1,0,addition,2,2,1,47 + 38,85,85,right,4.2", "attempt 0"},
-        {std::string(p) + "Addition,2,2,1,47 + 38,85,85,right,4.2", "capital operation"},
-        {std::string(p) + "sum,2,2,1,47 + 38,85,85,right,4.2", "unknown operation"},
+        {"2026-12-15T21:22:19Z,1,0,1,addition,2,5,1,47 + 38,85,85,right,4.2", "question 0"},
+        {"2026-12-15T21:22:19Z,1,11,1,addition,2,5,1,47 + 38,85,85,right,4.2", "question 11"},
+        {"2026-12-15T21:22:19Z,1,1,0,addition,2,5,1,47 + 38,85,85,right,4.2", "attempt 0"},
+        {std::string(p) + "Addition,2,5,1,47 + 38,85,85,right,4.2", "capital operation"},
+        {std::string(p) + "sum,2,5,1,47 + 38,85,85,right,4.2", "unknown operation"},
         {std::string(p) + "addition,1,2,1,47,47,47,right,4.2", "one term"},
         {std::string(p) +
              "addition,11,2,1,1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1,11,11,right,4.2",
@@ -168,55 +169,69 @@ TEST(PracticeRecordTest, MalformedLinesAreRefused) {
         {std::string(p) + "addition,3,2,1,47 + 38,85,85,right,4.2", "terms beyond operands"},
         {std::string(p) + "addition,2,0,1,47 + 38,85,85,right,4.2", "level 0"},
         {std::string(p) + "addition,2,1000001,1,47 + 38,85,85,right,4.2", "level past 1000000"},
-        {std::string(p) + "addition,2,2,3,47 + 38,85,85,right,4.2", "hints 3"},
-        {std::string(p) + "addition,2,2,-1,47 + 38,85,85,right,4.2", "hints -1"},
+        {std::string(p) + "addition,2,5,3,47 + 38,85,85,right,4.2", "hints 3"},
+        {std::string(p) + "addition,2,5,-1,47 + 38,85,85,right,4.2", "hints -1"},
         {std::string(p) + "addition,2,2,1,0 + 38,38,38,right,4.2", "operand 0"},
         {std::string(p) + "addition,2,2,1,32769 + 1,32770,32770,right,4.2", "operand past 32768"},
-        {std::string(p) + "addition,2,2,1,047 + 38,85,85,right,4.2", "operand leading zero"},
-        {std::string(p) + "addition,2,2,1,47 +38,85,85,right,4.2", "one blank missing"},
-        {std::string(p) + "addition,2,2,1,47 + 38 ,85,85,right,4.2", "trailing blank"},
-        {std::string(p) + "addition,2,2,1, 47 + 38,85,85,right,4.2", "leading blank"},
+        {std::string(p) + "addition,2,5,1,047 + 38,85,85,right,4.2", "operand leading zero"},
+        {std::string(p) + "addition,2,5,1,47 +38,85,85,right,4.2", "one blank missing"},
+        {std::string(p) + "addition,2,5,1,47 + 38 ,85,85,right,4.2", "trailing blank"},
+        {std::string(p) + "addition,2,5,1, 47 + 38,85,85,right,4.2", "leading blank"},
         {std::string(p) + "addition,2,2,1,47 + ,47,47,right,4.2", "missing operand"},
         {std::string(p) + "addition,2,2,1,47 - 38,85,85,right,4.2", "minus in an addition"},
-        {std::string(p) + "subtraction,2,2,1,47 + 38,85,85,right,4.2", "plus in a subtraction"},
+        {std::string(p) + "subtraction,2,5,1,47 + 38,85,85,right,4.2", "plus in a subtraction"},
         {std::string(p) + "multiplication,2,2,1,4 x 5,20,20,right,4.2", "small x"},
         {std::string(p) + "subtraction,3,2,1,20 - 3 + 4,21,21,right,4.2", "mixed operators"},
-        {std::string(p) + "addition,2,2,1,47 + 38,84,84,right,4.2", "answer not the sum"},
-        {std::string(p) + "addition,2,2,1,47 + 38,085,085,right,4.2", "answer leading zero"},
-        {std::string(p) + "subtraction,2,2,1,38 - 47,9,9,right,4.2", "answer sign lost"},
-        {std::string(p) + "multiplication,3,2,1,32768 X 32768 X 2,2147483648,0,wrong,4.2",
+        {std::string(p) + "addition,2,5,1,47 + 38,84,84,right,4.2", "answer not the sum"},
+        {std::string(p) + "addition,2,5,1,47 + 38,085,085,right,4.2", "answer leading zero"},
+        {std::string(p) + "subtraction,2,5,1,38 - 47,9,9,right,4.2", "answer sign lost"},
+        {std::string(p) + "multiplication,3,3277,1,32768 X 32768 X 2,2147483648,0,wrong,4.2",
          "product past 32 bits"},
         {std::string(p) + "division,2,2,1,17 / 5,3,3,right,4.2",
          "division answer without remainder"},
         {std::string(p) + "division,2,2,1,17 / 5,3  2,3  2,right,4.2", "two blanks in answer"},
-        {std::string(p) + "division,3,2,1,100 / 3 / 2,33 1,33 1,right,4.2",
+        {std::string(p) + "division,3,10,1,100 / 3 / 2,33 1,33 1,right,4.2",
          "divided by the last only"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,84,right,4.2", "right but not the answer"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,85,wrong,4.2", "wrong but the answer"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,,right,4.2", "right with nothing given"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,,wrong,4.2", "wrong with nothing given"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,85,skip,4.2", "skip with a given answer"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,3,stop,4.2", "stop with a given answer"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,8e1,wrong,4.2", "given not a number"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,2147483648,wrong,4.2", "given past int"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,-0,wrong,4.2", "given minus zero"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,85 0,wrong,4.2", "pair for an addition"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,84,right,4.2", "right but not the answer"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,85,wrong,4.2", "wrong but the answer"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,,right,4.2", "right with nothing given"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,,wrong,4.2", "wrong with nothing given"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,85,skip,4.2", "skip with a given answer"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,3,stop,4.2", "stop with a given answer"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,8e1,wrong,4.2", "given not a number"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,2147483648,wrong,4.2", "given past int"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,-0,wrong,4.2", "given minus zero"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,85 0,wrong,4.2", "pair for an addition"},
         {std::string(p) + "division,2,2,1,17 / 5,3 2,3,wrong,4.2", "division given one number"},
         {std::string(p) + "division,2,2,1,17 / 5,3 2,3 2 1,wrong,4.2", "division given three"},
-        {std::string(p) + "subtraction,5,2,1,1 - 32768 - 32768 - 32768 - 1697,-100000,,skip,4.2",
+        {std::string(p) + "subtraction,5,3277,1,1 - 32768 - 32768 - 32768 - 1697,-100000,,skip,4.2",
          "answer the skip value"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,-1000000,wrong,4.2", "given the stop value"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,-100000,wrong,4.2", "given the skip value"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,-1000000,wrong,4.2", "given the stop value"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,-100000,wrong,4.2", "given the skip value"},
         {std::string(p) + "division,2,2,1,17 / 5,3 2,-1000000 2,wrong,4.2",
          "quotient given as the stop value"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,85,Right,4.2", "capital result"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,85,maybe,4.2", "unknown result"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,85,right,4", "seconds without tenths"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,85,right,4.25", "two decimals"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,85,right,.5", "no whole seconds"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,85,right,-1.0", "negative seconds"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,85,right,1000000.0", "seconds past bound"},
-        {std::string(p) + "addition,2,2,1,47 + 38,85,85,right,4.x", "letter for tenths"},
+        {std::string(p) + "addition,2,4,1,47 + 38,85,85,right,4.2", "operand past the level"},
+        {std::string(p) + "multiplication,3,3277,1,1291 X 2 X 2,5164,5164,right,4.2",
+         "factor past the cap of three"},
+        {std::string(p) + "division,3,10,1,100 / 11 / 2,4 12,4 12,right,4.2",
+         "divisor past the cap of three"},
+        {std::string(p) + "addition,2,1001,1,1/2 + 1/3,5/6,5/6,right,4.2",
+         "fraction level past 1000"},
+        {std::string(p) + "addition,2,1,1,1/2 + 1/3,5/6,5/6,right,4.2",
+         "denominator past the level"},
+        {std::string(p) + "addition,2,1,1,999/1000 + 1/2,1499/1000,1499/1000,right,4.2",
+         "denominator past fraction level 1"},
+        {std::string(p) + "addition,2,1000000,1,123456789.5 + 0.5,123456790,123456790,right,4.2",
+         "decimal past the draw"},
+        {std::string(p) + "addition,2,1,1,1.5 + 0.25,1.75,1.75,right,4.2", "decimal places differ"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,85,Right,4.2", "capital result"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,85,maybe,4.2", "unknown result"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,85,right,4", "seconds without tenths"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,85,right,4.25", "two decimals"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,85,right,.5", "no whole seconds"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,85,right,-1.0", "negative seconds"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,85,right,1000000.0", "seconds past bound"},
+        {std::string(p) + "addition,2,5,1,47 + 38,85,85,right,4.x", "letter for tenths"},
     };
     for (const Case& c : cases) {
         RecordLine line;
@@ -280,8 +295,8 @@ TEST(PracticeRecordTest, LinesAcrossReadBlocksComeWhole) {
     for (int i = 0; i < count; ++i) {
         const int a = 1 + i % 32768;
         const std::string sum = std::to_string(a + 1);
-        file += "2026-12-15T21:22:19Z,1,1,1,addition,2,2,1," + std::to_string(a) + " + 1," + sum +
-                "," + sum + ",right,4.2\n";
+        file += "2026-12-15T21:22:19Z,1,1,1,addition,2,3277,1," + std::to_string(a) + " + 1," +
+                sum + "," + sum + ",right,4.2\n";
     }
     writeFile(dir.file("r.csv"), file);
     const ReadBack back = readBack(dir.file("r.csv"));
@@ -330,7 +345,7 @@ TEST(PracticeRecordTest, NewRecordGetsHeaderAndPrivateMode) {
             PracticeRecord record;
             error = record.open(path).reason();
             EXPECT_TRUE(record.isOpen());
-            EXPECT_TRUE(record.append(makeLine(1797369739, 1, 1, 1, "addition", 2, 2, 1, "47 + 38",
+            EXPECT_TRUE(record.append(makeLine(1797369739, 1, 1, 1, "addition", 2, 5, 1, "47 + 38",
                                                "85", "85", "right", 42)));
             EXPECT_FALSE(record.failed());
         }
@@ -347,7 +362,7 @@ TEST(PracticeRecordTest, ExistingRecordIsOnlyAppendedTo) {
     TempDir dir;
     ASSERT_TRUE(dir.made());
     const RecordLine line =
-        makeLine(1797369739, 1, 1, 1, "addition", 2, 2, 1, "47 + 38", "85", "85", "right", 42);
+        makeLine(1797369739, 1, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85", "right", 42);
     struct Case {
         std::string before;
         std::string after;  // once one line is appended
@@ -424,7 +439,7 @@ TEST(PracticeRecordTest, AFailedWriteIsRememberedAndNothingMoreIsWritten) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
     const RecordLine line =
-        makeLine(1797369739, 1, 1, 1, "addition", 2, 2, 1, "47 + 38", "85", "85", "right", 42);
+        makeLine(1797369739, 1, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85", "right", 42);
     const bool first = record.append(line);
     const bool second = record.append(line);
     const bool third = record.append(line);
@@ -462,7 +477,7 @@ TEST(PracticeRecordTest, TutorsStartingAtOnceWriteOneHeaderAndWholeLines) {
         if (child == 0) {
             PracticeRecord record;
             if (!record.open(path)) _exit(1);
-            const RecordLine line = makeLine(1797369739, w + 1, 1, 1, "addition", 2, 2, 1,
+            const RecordLine line = makeLine(1797369739, w + 1, 1, 1, "addition", 2, 5, 1,
                                              "47 + 38", "85", "85", "right", 42);
             for (int i = 0; i < linesEach; ++i) {
                 if (!record.append(line)) _exit(1);

@@ -28,7 +28,7 @@
 namespace {
 
 const std::string HEADER = std::string(RECORD_HEADER) + "\n";
-const std::string VALID = "2026-12-15T21:22:19Z,1,1,1,addition,2,2,1,47 + 38,85,85,right,4.2\n";
+const std::string VALID = "2026-12-15T21:22:19Z,1,1,1,addition,2,5,1,47 + 38,85,85,right,4.2\n";
 const std::vector<std::string> LESSON{"-l2", "-t1", "-n2", "-H0", "-s3"};
 
 std::vector<std::string> withRecord(const std::string& path) {
@@ -298,7 +298,7 @@ TEST(RecordFailureTest, TimesPastTheNanosecondClockAreWrittenUpToTheYear9999) {
     TempDir dir;
     ASSERT_TRUE(dir.made());
     const Problem problem = *wholeProblem(ADDITION, {47, 38});
-    const JudgedAnswer judged{1, 1, 1, problem, 2, 1, problem.answer, AnswerOutcome::Right};
+    const JudgedAnswer judged{1, 1, 1, problem, 5, 1, problem.answer, AnswerOutcome::Right};
     for (const Case& c : cases) {
         const std::string path = dir.file(std::to_string(c.seconds) + ".csv");
         PracticeRecord record;
@@ -311,7 +311,7 @@ TEST(RecordFailureTest, TimesPastTheNanosecondClockAreWrittenUpToTheYear9999) {
         recorder.answerJudged(judged);
         EXPECT_EQ(warnings, "") << c.written;
         const std::string text = readFile(path);
-        const std::string start = HEADER + c.written + ",1,1,1,addition,2,2,1,47 + 38,85,85,right,";
+        const std::string start = HEADER + c.written + ",1,1,1,addition,2,5,1,47 + 38,85,85,right,";
         EXPECT_EQ(text.substr(0, start.size()), start);
         std::uint64_t skipped = 0;
         const std::vector<RecordLine> lines = linesOf(path, &skipped);

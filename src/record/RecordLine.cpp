@@ -172,8 +172,10 @@ bool parseRecordLine(std::string_view text, RecordLine& line) {
         return false;
     }
     const std::optional<AnswerOutcome> outcome = outcomeNamed(result);
+    // Only what a lesson could have written: a problem its kind draws at the line's level.
     if (!outcome || !readRecordProblem(problem, operationNamed(operation), line.problem) ||
         line.problem.terms() != terms || line.level > line.problem.kind->highestLevel() ||
+        !line.problem.kind->couldDraw(line.problem, line.level) ||
         line.problem.answerText() != answer) {
         return false;
     }
