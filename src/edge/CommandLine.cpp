@@ -31,8 +31,9 @@ std::string numbersOrNames(const std::array<std::string_view, N>& names) {
 const std::string TYPE_VALUES = numbersOrNames(TYPE_NAMES);
 const std::string TERMS_VALUES =
     "a whole number from " + std::to_string(MIN_TERMS) + " to " + std::to_string(MAX_TERMS);
-const std::string HINTS_VALUES =
-    std::to_string(MIN_HINTS) + " to " + std::to_string(MAX_HINTS) + ", or none, standard, extra";
+const std::string HINTS_VALUES = std::to_string(MIN_HINTS) + " to " + std::to_string(MAX_HINTS) +
+                                 ", or " + std::string(HINT_NAMES[0]) + ", " +
+                                 std::string(HINT_NAMES[1]) + ", " + std::string(HINT_NAMES[2]);
 const std::string SEED_VALUES = "a whole number from 0 to 4294967295";
 const std::string WORKSHEET_VALUES =
     "a whole number of problems from 1 to " + std::to_string(MAX_WORKSHEET_PROBLEMS);

@@ -1,7 +1,6 @@
 #include "RecordLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -110,8 +109,6 @@ std::string formatRecordLine(const RecordLine& line) {
 namespace {
 
 // Reads the cells of one line from left to right, each with the comma that ends it.
-// Numbers are read where they stand, so only the cells of words are searched for their
-// comma.
 class CellReader {
   public:
     explicit CellReader(std::string_view text) : rest_(text) {}
@@ -126,22 +123,13 @@ class CellReader {
     }
     std::string_view last() const { return rest_; }
 
-    // A whole number within low..high as the tutor writes one (no sign but a minus, no
-    // leading zero), then its comma.
+    // A whole number within low..high as the tutor writes one, then its comma.
     template <class Int>
     bool number(std::int64_t low, std::int64_t high, Int& value) {
-        const char* first = rest_.data();
-        const char* const end = first + rest_.size();
-        const char* digit = first != end && *first == '-' ? first + 1 : first;
-        if (digit == end || *digit < '0' || *digit > '9') return false;
+        std::string_view text;
         std::int64_t wide = 0;
-        const auto [stop, error] = std::from_chars(first, end, wide);
-        if (error != std::errc() || stop == end || *stop != ',' || wide < low || wide > high) {
-            return false;
-        }
-        if (*digit == '0' && stop - first > 1) return false;  // a leading zero, or "-0"
+        if (!cell(text) || !readWholeText(text, low, high, wide)) return false;
         value = static_cast<Int>(wide);
-        rest_.remove_prefix(static_cast<std::size_t>(stop - first) + 1);
         return true;
     }
 
