@@ -2,6 +2,8 @@
 # Runs two builds of uxa on the same 300 made-up inputs and says where they differ: the
 # dialogue, the exit status, standard error, the record (less its time and seconds
 # cells, which follow the clock), then its report and a review of it, and a worksheet.
+# Input by input the lessons and worksheets go round whole numbers, fractions and
+# decimals with one to three places.
 # For a change that must keep behaviour: run the build before it and the one after.
 #   bench/compare-binaries.sh OLD_UXA NEW_UXA [COUNT]
 set -euo pipefail
@@ -38,23 +40,34 @@ stable() { cut -d, -f2-12 "$1" 2>/dev/null || true; }
 differ=0
 for i in $(seq "$count"); do
     make_input "$i" > "$work/in"
+    { echo 1; cat "$work/in"; } > "$work/review.in"
+    case $((i % 3)) in
+        0) numbers=(--numbers=whole) ;;
+        1) numbers=(--numbers=fractions) ;;
+        *) numbers=(--numbers=decimals --places=$((1 + i / 3 % 3))) ;;
+    esac
     for side in old new; do
         bin=${!side}
         rm -f "$work/$side.csv"
         set +e
-        "$bin" --seed="$i" --record="$work/$side.csv" < "$work/in" > "$work/$side.out" \
-            2> "$work/$side.err"
+        "$bin" "${numbers[@]}" --seed="$i" --record="$work/$side.csv" < "$work/in" \
+            > "$work/$side.out" 2> "$work/$side.err"
         echo $? > "$work/$side.status"
         TZ=UTC0 LC_ALL=C "$bin" --report="$work/$side.csv" > "$work/$side.report" 2>&1
         echo $? >> "$work/$side.status"
-        "$bin" --worksheet=$((1 + i % 20)) --seed="$i" --level=$((1 + i % 50)) \
+        # A review appends to its record, so it gets a copy; it asks the hint mode first.
+        cp "$work/$side.csv" "$work/$side.review.csv" 2>/dev/null || true
+        "$bin" --seed="$i" --review="$work/$side.review.csv" < "$work/review.in" \
+            > "$work/$side.review" 2>&1
+        echo $? >> "$work/$side.status"
+        "$bin" "${numbers[@]}" --worksheet=$((1 + i % 20)) --seed="$i" --level=$((1 + i % 50)) \
             --terms=$((2 + i % 9)) --hints=$((i % 3)) > "$work/$side.sheet" 2>&1
         echo $? >> "$work/$side.status"
         set -e
         stable "$work/$side.csv" > "$work/$side.cells"
     done
     # Days and durations in the report follow the clock too; the rest must agree.
-    for kind in out err status cells sheet; do
+    for kind in out err status cells review sheet; do
         if ! cmp -s "$work/old.$kind" "$work/new.$kind"; then
             echo "input $i: $kind differs"
             differ=$((differ + 1))
