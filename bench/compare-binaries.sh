@@ -55,8 +55,10 @@ for i in $(seq "$count"); do
         echo $? > "$work/$side.status"
         TZ=UTC0 LC_ALL=C "$bin" --report="$work/$side.csv" > "$work/$side.report" 2>&1
         echo $? >> "$work/$side.status"
-        # A review appends to its record, so it gets a copy; it asks the hint mode first.
-        cp "$work/$side.csv" "$work/$side.review.csv" 2>/dev/null || true
+        # A review appends to its record, so it gets a copy, dated long ago so that its
+        # misses are due now; it asks the hint mode first.
+        sed -E 's/^[0-9]{4}-[0-9]{2}-[0-9]{2}T/2000-01-01T/' "$work/$side.csv" \
+            > "$work/$side.review.csv" 2>/dev/null || true
         "$bin" --seed="$i" --review="$work/$side.review.csv" < "$work/review.in" \
             > "$work/$side.review" 2>&1
         echo $? >> "$work/$side.status"
