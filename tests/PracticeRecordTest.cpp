@@ -34,8 +34,12 @@ ReadBack readBack(const std::string& path) {
         return back;
     }
     RecordLine line;
-    while (reader->next(line)) back.lines.push_back(line);
-    back.error = reader->status().reason();
+    for (;;) {
+        const Expected<bool> more = reader->next(line);
+        back.error = more.reason();
+        if (!more || !*more) break;
+        back.lines.push_back(line);
+    }
     back.skipped = reader->skipped();
     return back;
 }
