@@ -265,17 +265,17 @@ TEST(RecordFailureTest, DuringALessonALockHeldTooLongFailsTheWriteAndABriefOneIs
     {
         LockingChild holder(path, std::chrono::seconds(30));
         ASSERT_TRUE(holder.locked());
-        EXPECT_FALSE(record.append(line));
-        EXPECT_EQ(record.failure(), "in use by another program");
+        EXPECT_EQ(record.append(line).reason(), "in use by another program");
     }
-    EXPECT_FALSE(record.append(line)) << "nothing more is written after a failure";
+    EXPECT_EQ(record.append(line).reason(), "in use by another program")
+        << "the lock is free, but nothing more is written after a failure";
     EXPECT_EQ(readFile(path), HEADER);
 
     PracticeRecord patient;
     ASSERT_EQ(patient.open(path).reason(), "");
     LockingChild briefly(path, std::chrono::milliseconds(300));
     ASSERT_TRUE(briefly.locked());
-    EXPECT_TRUE(patient.append(line)) << patient.failure();
+    EXPECT_EQ(patient.append(line).reason(), "");
     EXPECT_EQ(readFile(path), HEADER + VALID);
 }
 

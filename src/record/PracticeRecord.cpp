@@ -15,6 +15,7 @@ constexpr const char* NOT_REGULAR = "not a regular file";
 constexpr const char* DANGLING_LINK = "dangling symbolic link";
 constexpr const char* IN_USE = "in use by another program";
 constexpr const char* REPLACED = "replaced while being opened";
+constexpr const char* NOT_OPEN = "not open";
 
 // Short enough that a lock held for one line's write costs no noticeable time.
 constexpr std::chrono::milliseconds LOCK_POLL{20};
@@ -187,6 +188,8 @@ Status writeWhole(int fd, std::string_view text) {
 
 }  // namespace
 
+PracticeRecord::PracticeRecord() : written_(Failure{NOT_OPEN}) {}
+
 PracticeRecord::~PracticeRecord() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -194,15 +197,19 @@ PracticeRecord::~PracticeRecord() {
 Status PracticeRecord::open(const std::string& path) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    failure_.clear();
+    written_ = Failure{NOT_OPEN};
     const Expected<int> fd = openForAppend(path);
-    if (!fd) return Failure{fd.reason()};
+    if (!fd) {
+        written_ = Failure{fd.reason()};
+        return written_;
+    }
 
     // Two tutors starting at once on a new file must not both write the header.
     const Lock lock = lockRecord(*fd, lockWait_);
     if (lock == Lock::Busy) {
         ::close(*fd);
-        return Failure{IN_USE};
+        written_ = Failure{IN_USE};
+        return written_;
     }
     // Looked at again under the lock: another tutor may have written since.
     Status ready = Done{};
@@ -221,6 +228,7 @@ Status PracticeRecord::open(const std::string& path) {
         }
     }
     if (lock == Lock::Held) unlockRecord(*fd);
+    written_ = ready;
     if (!ready) {
         ::close(*fd);
         return ready;
@@ -229,17 +237,16 @@ Status PracticeRecord::open(const std::string& path) {
     return ready;
 }
 
-bool PracticeRecord::append(const RecordLine& line) {
-    if (fd_ < 0 || failed()) return false;
+Status PracticeRecord::append(const RecordLine& line) {
+    if (!written_) return written_;
     // Exclusive even among tutors: only then does the line begin where the file ends,
     // and a line cut short can be taken back without cutting another writer's.
     const Lock lock = lockRecord(fd_, lockWait_);
     if (lock == Lock::Busy) {
-        failure_ = IN_USE;
-        return false;
+        written_ = Failure{IN_USE};
+        return written_;
     }
-    const Status written = writeWhole(fd_, formatRecordLine(line));
+    written_ = writeWhole(fd_, formatRecordLine(line));
     if (lock == Lock::Held) unlockRecord(fd_);
-    failure_ = written.reason();
-    return !failed();
+    return written_;
 }
