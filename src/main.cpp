@@ -96,16 +96,21 @@ int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
 
     PracticeRecord record;
     std::optional<LessonRecorder> recorder;
+    int status = 0;
     if (!path.empty()) {
         if (const Status opened = record.open(path); !opened) {
             complain(path, opened.reason());
             return 2;
         }
-        recorder.emplace(record, [&path](const std::string& reason) { complain(path, reason); });
+        // Told once, at the first write that fails; the lesson goes on without the record.
+        recorder.emplace(record, [&path, &status](const std::string& reason) {
+            complain(path, reason);
+            status = 1;
+        });
         classroom.setObserver(&*recorder);
     }
     classroom.runClassroom();
-    return record.failed() ? 1 : 0;
+    return status;
 }
 
 // 1, with one line on standard error, when a console stream failed.

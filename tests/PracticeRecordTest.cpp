@@ -35,8 +35,12 @@ ReadBack readBack(const std::string& path) {
         return back;
     }
     RecordLine line;
-    while (reader->next(line)) back.lines.push_back(line);
-    back.error = reader->status().reason();
+    for (;;) {
+        const Expected<bool> more = reader->next(line);
+        back.error = more.reason();
+        if (!more || !*more) break;
+        back.lines.push_back(line);
+    }
     back.skipped = reader->skipped();
     return back;
 }
@@ -345,9 +349,11 @@ TEST(PracticeRecordTest, NewRecordGetsHeaderAndPrivateMode) {
             PracticeRecord record;
             error = record.open(path).reason();
             EXPECT_TRUE(record.isOpen());
-            EXPECT_TRUE(record.append(makeLine(1797369739, 1, 1, 1, "addition", 2, 5, 1, "47 + 38",
-                                               "85", "85", "right", 42)));
-            EXPECT_FALSE(record.failed());
+            EXPECT_EQ(record
+                          .append(makeLine(1797369739, 1, 1, 1, "addition", 2, 5, 1, "47 + 38",
+                                           "85", "85", "right", 42))
+                          .reason(),
+                      "");
         }
         umask(old);
         EXPECT_EQ(error, "");
@@ -408,8 +414,9 @@ TEST(PracticeRecordTest, OtherFilesAndBadPathsAreRefusedUntouched) {
         PracticeRecord record;
         EXPECT_EQ(record.open(path).reason(), "not a practice record") << c.why;
         EXPECT_FALSE(record.isOpen()) << c.why;
-        EXPECT_FALSE(
-            record.append(makeLine(0, 1, 1, 1, "addition", 2, 1, 0, "1 + 1", "2", "", "skip", 0)));
+        const RecordLine skip =
+            makeLine(0, 1, 1, 1, "addition", 2, 1, 0, "1 + 1", "2", "", "skip", 0);
+        EXPECT_EQ(record.append(skip).reason(), "not a practice record") << c.why;
         EXPECT_EQ(readFile(path), c.content) << c.why;
     }
 
@@ -440,26 +447,26 @@ TEST(PracticeRecordTest, AFailedWriteIsRememberedAndNothingMoreIsWritten) {
 
     const RecordLine line =
         makeLine(1797369739, 1, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85", "right", 42);
-    const bool first = record.append(line);
-    const bool second = record.append(line);
-    const bool third = record.append(line);
-    const std::string failure = record.failure();
-    const bool fourth = record.append(line);
+    const Status first = record.append(line);
+    const Status second = record.append(line);
+    const Status third = record.append(line);
+    const Status fourth = record.append(line);
     const off_t sizeAfterFailure = static_cast<off_t>(readFile(path).size());
-    const bool fifth = record.append(line);
 
     setrlimit(RLIMIT_FSIZE, &old);
     sigaction(SIGXFSZ, &oldAction, nullptr);
+    const Status fifth = record.append(line);  // the file could grow again
 
-    EXPECT_TRUE(first);
-    EXPECT_TRUE(second);
-    EXPECT_FALSE(third);
-    EXPECT_TRUE(record.failed());
+    EXPECT_TRUE(first) << first.reason();
+    EXPECT_TRUE(second) << second.reason();
     // The kernel writes up to the limit, then refuses the rest: that part is taken back.
-    EXPECT_EQ(failure, std::strerror(EFBIG));
+    EXPECT_FALSE(third);
+    EXPECT_EQ(third.reason(), std::strerror(EFBIG));
+    // Later appends give the first reason and write nothing, even once the file could grow.
     EXPECT_FALSE(fourth);
+    EXPECT_EQ(fourth.reason(), third.reason());
     EXPECT_FALSE(fifth);
-    EXPECT_EQ(record.failure(), failure);
+    EXPECT_EQ(fifth.reason(), third.reason());
     EXPECT_EQ(static_cast<off_t>(readFile(path).size()), sizeAfterFailure);
     EXPECT_EQ(readFile(path), HEADER + VALID + "\n" + VALID + "\n");
 }

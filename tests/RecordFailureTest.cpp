@@ -221,20 +221,24 @@ TEST(RecordFailureTest, ALineCutShortIsTakenBackAndTheNextTutorsLineStandsAlone)
     EXPECT_EQ(skipped, 0u);
 }
 
+// The tutor as built, against another program that keeps its lock: the one case that
+// waits out the whole LOCK_WAIT; the in-process tests below set a short wait instead.
 TEST(RecordFailureTest, ALockHeldByAnotherProgramIsWaitedForAFewSecondsAtMost) {
     TempDir dir;
     ASSERT_TRUE(dir.made());
     ScratchFile answers(FOUR_ANSWERS);
+    const double lockWait = std::chrono::duration<double>(PracticeRecord::LOCK_WAIT).count();
     struct Case {
         const char* name;
         std::string content;
         const char* reason;
-        double atMost;  // seconds
+        double atLeast;  // seconds
+        double atMost;
     };
     const Case cases[] = {
-        {"record", HEADER + VALID, "in use by another program", 8},
+        {"record", HEADER + VALID, "in use by another program", lockWait, lockWait + 5},
         // Checked before it is locked, so refused at once, however long the lock.
-        {"notes.txt", "shopping list\n", "not a practice record", 1},
+        {"notes.txt", "shopping list\n", "not a practice record", 0, 1},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file(c.name);
@@ -248,6 +252,47 @@ TEST(RecordFailureTest, ALockHeldByAnotherProgramIsWaitedForAFewSecondsAtMost) {
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_EQ(run.err, "uxa: " + path + ": " + c.reason + "\n") << c.name;
+        EXPECT_GE(seconds, c.atLeast) << c.name;
+        EXPECT_LT(seconds, c.atMost) << c.name;
+        EXPECT_EQ(readFile(path), c.content) << c.name;
+    }
+}
+
+TEST(RecordFailureTest, OpeningWaitsForAnotherProgramsLockOnlyAsLongAsSet) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        std::string content;
+        milliseconds hold;   // how long the other program keeps its lock
+        milliseconds wait;   // how long open waits for it
+        const char* reason;  // "" when opened
+        double atLeast;      // seconds
+        double atMost;
+    };
+    const Case cases[] = {
+        {"held past the wait", HEADER + VALID, milliseconds(30000), milliseconds(100),
+         "in use by another program", 0.1, 2},
+        {"released within the wait", HEADER + VALID, milliseconds(100), milliseconds(10000), "", 0,
+         5},
+        // Checked before it is locked, so refused at once, however long the wait.
+        {"not a record", "shopping list\n", milliseconds(30000), PracticeRecord::LOCK_WAIT,
+         "not a practice record", 0, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file("r.csv");
+        writeFile(path, c.content);
+        PracticeRecord record;
+        record.setLockWait(c.wait);
+        LockingChild holder(path, c.hold);
+        ASSERT_TRUE(holder.locked()) << c.name;
+        const auto start = std::chrono::steady_clock::now();
+        const Status opened = record.open(path);
+        const double seconds = secondsSince(start);
+        EXPECT_EQ(opened.reason(), c.reason) << c.name;
+        EXPECT_EQ(record.isOpen(), static_cast<bool>(opened)) << c.name;
+        EXPECT_GE(seconds, c.atLeast) << c.name;
         EXPECT_LT(seconds, c.atMost) << c.name;
         EXPECT_EQ(readFile(path), c.content) << c.name;
     }
@@ -261,22 +306,22 @@ TEST(RecordFailureTest, DuringALessonALockHeldTooLongFailsTheWriteAndABriefOneIs
     ASSERT_TRUE(parseRecordLine(VALID.substr(0, VALID.size() - 1), line));
 
     PracticeRecord record;
-    record.setLockWait(std::chrono::milliseconds(200));
+    record.setLockWait(std::chrono::milliseconds(100));
     ASSERT_EQ(record.open(path).reason(), "");
     {
         LockingChild holder(path, std::chrono::seconds(30));
         ASSERT_TRUE(holder.locked());
-        EXPECT_FALSE(record.append(line));
-        EXPECT_EQ(record.failure(), "in use by another program");
+        EXPECT_EQ(record.append(line).reason(), "in use by another program");
     }
-    EXPECT_FALSE(record.append(line)) << "nothing more is written after a failure";
+    EXPECT_EQ(record.append(line).reason(), "in use by another program")
+        << "the lock is free, but nothing more is written after a failure";
     EXPECT_EQ(readFile(path), HEADER);
 
     PracticeRecord patient;
     ASSERT_EQ(patient.open(path).reason(), "");
-    LockingChild briefly(path, std::chrono::milliseconds(300));
+    LockingChild briefly(path, std::chrono::milliseconds(100));
     ASSERT_TRUE(briefly.locked());
-    EXPECT_TRUE(patient.append(line)) << patient.failure();
+    EXPECT_EQ(patient.append(line).reason(), "");
     EXPECT_EQ(readFile(path), HEADER + VALID);
 }
 

@@ -20,8 +20,12 @@ inline std::vector<RecordLine> linesOf(const std::string& path, std::uint64_t* s
     EXPECT_TRUE(reader) << path << ": " << reader.reason();
     if (!reader) return lines;
     RecordLine line;
-    while (reader->next(line)) lines.push_back(line);
-    EXPECT_EQ(reader->status().reason(), "") << path;
+    for (;;) {
+        const Expected<bool> more = reader->next(line);
+        EXPECT_EQ(more.reason(), "") << path;
+        if (!more || !*more) break;
+        lines.push_back(line);
+    }
     if (skipped != nullptr) *skipped = reader->skipped();
     return lines;
 }

@@ -218,10 +218,14 @@ TEST(RecordedLessonTest, AKilledTutorAndTwoTutorsAtOnceLeaveOnlyWholeLines) {
     const std::size_t expected = 2 * 600;
     const auto written = [&] {
         Expected<RecordReader> reader = RecordReader::open(path);
+        if (!reader) return std::size_t{0};
         RecordLine line;
         std::size_t count = 0;
-        while (reader && reader->next(line)) ++count;
-        return count;
+        for (;;) {
+            const Expected<bool> more = reader->next(line);
+            if (!more || !*more) return count;
+            ++count;
+        }
     };
     for (int i = 0; i < 200 && written() < expected; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

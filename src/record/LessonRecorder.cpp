@@ -10,9 +10,10 @@ void LessonRecorder::answerJudged(const JudgedAnswer& judged) {
     const std::int64_t now = record_.now();
     // Tenths, rounded to the nearest; a day's wait is as good as any longer one.
     const int tenths = static_cast<int>(std::min<long long>((elapsed + 50) / 100, 864000));
-    if (record_.append(lineFor(judged, now, tenths)) || warned_) return;
+    const Status appended = record_.append(lineFor(judged, now, tenths));
+    if (appended || warned_) return;
     warned_ = true;
-    if (warn_) warn_(record_.failure());
+    if (warn_) warn_(appended.reason());
 }
 
 RecordLine LessonRecorder::lineFor(const JudgedAnswer& judged, std::int64_t time, int tenths) {

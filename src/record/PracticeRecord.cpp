@@ -15,19 +15,24 @@ constexpr const char* NOT_REGULAR = "not a regular file";
 constexpr const char* DANGLING_LINK = "dangling symbolic link";
 constexpr const char* IN_USE = "in use by another program";
 constexpr const char* REPLACED = "replaced while being opened";
+constexpr const char* NOT_OPEN = "not open";
 
 // Short enough that a lock held for one line's write costs no noticeable time.
 constexpr std::chrono::milliseconds LOCK_POLL{20};
 
-// Why a file of this kind can't be a record, or "" for a regular file: a FIFO would
-// make the tutor its own reader, and a device swallows or refuses the lines.
-std::string kindRefusal(const struct stat& file) {
-    if (S_ISREG(file.st_mode)) return "";
-    return S_ISDIR(file.st_mode) ? std::strerror(EISDIR) : NOT_REGULAR;
+Failure systemFailure(int error) { return Failure{std::strerror(error)}; }
+
+// Done for a regular file, else why a file of this kind can't be a record: a FIFO
+// would make the tutor its own reader, and a device swallows or refuses the lines.
+Status checkKind(const struct stat& file) {
+    if (S_ISREG(file.st_mode)) return Done{};
+    if (S_ISDIR(file.st_mode)) return systemFailure(EISDIR);
+    return Failure{NOT_REGULAR};
 }
 
-// Which standard stream the file is, or "": the record must never be the dialogue.
-std::string streamRefusal(const struct stat& file) {
+// Done unless the file is a standard stream, which names it: the record must never be
+// the dialogue.
+Status checkNotAStream(const struct stat& file) {
     struct Stream {
         int fd;
         const char* reason;
@@ -41,45 +46,65 @@ std::string streamRefusal(const struct stat& file) {
         struct stat status {};
         if (::fstat(stream.fd, &status) == 0 && status.st_dev == file.st_dev &&
             status.st_ino == file.st_ino) {
-            return stream.reason;
+            return Failure{stream.reason};
         }
     }
-    return "";
+    return Done{};
 }
 
-// "" when a file of this size is empty or starts with the header line, else
+// Done when a file of this size is empty or starts with the header line, else
 // NOT_A_RECORD or the system's reason. A file of the header alone may lack the line
 // end, as an editor that emptied the record may leave it.
-std::string headerRefusal(int fd, off_t size) {
-    if (size == 0) return "";
+Status checkHeader(int fd, off_t size) {
+    if (size == 0) return Done{};
     char first[RECORD_HEADER.size() + 1];
     const ssize_t got = ::pread(fd, first, sizeof first, 0);
-    if (got < 0) return std::strerror(errno);
+    if (got < 0) return systemFailure(errno);
     const auto length = static_cast<std::size_t>(got);
     const bool header = length >= RECORD_HEADER.size() &&
                         std::string_view(first, RECORD_HEADER.size()) == RECORD_HEADER &&
                         (length == RECORD_HEADER.size() || first[RECORD_HEADER.size()] == '\n');
-    return header ? "" : NOT_A_RECORD;
+    if (!header) return Failure{NOT_A_RECORD};
+    return Done{};
 }
 
-// Why the file looked at through the read-only readFd can't be a record, or "".
-std::string refusal(int readFd, const struct stat& file) {
-    std::string reason = kindRefusal(file);
-    if (reason.empty()) reason = streamRefusal(file);
-    if (reason.empty()) reason = headerRefusal(readFd, file.st_size);
-    return reason;
+// Done when the file looked at through the read-only readFd can be a record, else why not.
+Status checkRecord(int readFd, const struct stat& file) {
+    Status checked = checkKind(file);
+    if (checked) checked = checkNotAStream(file);
+    if (checked) checked = checkHeader(readFd, file.st_size);
+    return checked;
 }
 
-// Opens the record at path for appending, creating it when missing; -1, with the
-// reason set, when it can't be or must not be. An existing file is checked through a
-// read-only descriptor first, so a file that is no record is never opened for writing.
-int openForAppend(const std::string& path, std::string& reason) {
+// Opens for appending the file at name that readFd looks at read-only, once that file
+// is checked to be a record; the descriptor, or why not.
+Expected<int> openChecked(const char* name, int readFd) {
+    struct stat looked {};
+    if (::fstat(readFd, &looked) != 0) return systemFailure(errno);
+    if (const Status checked = checkRecord(readFd, looked); !checked) {
+        return Failure{checked.reason()};
+    }
+    const int fd = ::open(name, O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return systemFailure(errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != looked.st_dev ||
+        opened.st_ino != looked.st_ino) {
+        ::close(fd);
+        return Failure{REPLACED};  // the name now leads to a file that was never checked
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND);  // O_NONBLOCK was for the open alone
+    return fd;
+}
+
+// Opens the record at path for appending, creating it when missing; the descriptor,
+// or why it can't be or must not be. An existing file is checked through a read-only
+// descriptor first, so a file that is no record is never opened for writing.
+Expected<int> openForAppend(const std::string& path) {
     const char* name = path.c_str();
     struct stat named {};
     // A FIFO or device is not even opened: that alone may wake a program waiting on it.
     if (::stat(name, &named) == 0) {
-        reason = kindRefusal(named);
-        if (!reason.empty()) return -1;
+        if (const Status kind = checkKind(named); !kind) return Failure{kind.reason()};
     }
 
     constexpr int LOOK = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
@@ -90,39 +115,16 @@ int openForAppend(const std::string& path, std::string& reason) {
         const int created =
             ::open(name, O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
         if (created >= 0) return created;
-        if (errno != EEXIST) {
-            reason = std::strerror(errno);
-            return -1;
-        }
+        if (errno != EEXIST) return systemFailure(errno);
         // Another tutor has just created it, or the name is a link to nowhere.
         readFd = ::open(name, LOOK);
         if (readFd < 0 && errno == ENOENT && ::lstat(name, &named) == 0 && S_ISLNK(named.st_mode)) {
-            reason = DANGLING_LINK;
-            return -1;
+            return Failure{DANGLING_LINK};
         }
     }
-    if (readFd < 0) {
-        reason = std::strerror(errno);
-        return -1;
-    }
+    if (readFd < 0) return systemFailure(errno);
 
-    int fd = -1;
-    struct stat looked {};
-    reason = ::fstat(readFd, &looked) == 0 ? refusal(readFd, looked) : std::strerror(errno);
-    if (reason.empty()) {
-        fd = ::open(name, O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        struct stat opened {};
-        if (fd < 0) {
-            reason = std::strerror(errno);
-        } else if (::fstat(fd, &opened) != 0 || opened.st_dev != looked.st_dev ||
-                   opened.st_ino != looked.st_ino) {
-            reason = REPLACED;  // the name now leads to a file that was never checked
-            ::close(fd);
-            fd = -1;
-        } else {
-            ::fcntl(fd, F_SETFL, O_APPEND);  // O_NONBLOCK was for the open alone
-        }
-    }
+    const Expected<int> fd = openChecked(name, readFd);
     // Closed before any lock is taken: closing any descriptor of a file drops all the
     // process's locks on it.
     ::close(readFd);
@@ -155,11 +157,11 @@ void unlockRecord(int fd) {
 
 // Appends all of text, continuing a write that the system cut short. When it refuses
 // the rest, the part that went out is taken back and the system's reason returned;
-// "" when all is out. Called with the exclusive lock held, so that no other writer's
+// Done when all is out. Called with the exclusive lock held, so that no other writer's
 // line can follow the part to take back.
-std::string writeWhole(int fd, std::string_view text) {
+Status writeWhole(int fd, std::string_view text) {
     struct stat before {};
-    if (::fstat(fd, &before) != 0) return std::strerror(errno);
+    if (::fstat(fd, &before) != 0) return systemFailure(errno);
     std::size_t done = 0;
     int error = 0;
     while (done < text.size() && error == 0) {
@@ -172,7 +174,7 @@ std::string writeWhole(int fd, std::string_view text) {
             error = errno;
         }
     }
-    if (error == 0) return "";
+    if (error == 0) return Done{};
     // Cut only when the file ends with our part: a program that ignores the lock may
     // have written after it. A part that stays is ended by the next tutor to open it.
     struct stat after {};
@@ -181,10 +183,12 @@ std::string writeWhole(int fd, std::string_view text) {
         while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
         }
     }
-    return std::strerror(error);
+    return systemFailure(error);
 }
 
 }  // namespace
+
+PracticeRecord::PracticeRecord() : written_(Failure{NOT_OPEN}) {}
 
 PracticeRecord::~PracticeRecord() {
     if (fd_ >= 0) ::close(fd_);
@@ -193,51 +197,56 @@ PracticeRecord::~PracticeRecord() {
 Status PracticeRecord::open(const std::string& path) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    failure_.clear();
-    std::string reason;
-    const int fd = openForAppend(path, reason);
-    if (fd < 0) return Failure{reason};
+    written_ = Failure{NOT_OPEN};
+    const Expected<int> fd = openForAppend(path);
+    if (!fd) {
+        written_ = Failure{fd.reason()};
+        return written_;
+    }
 
     // Two tutors starting at once on a new file must not both write the header.
-    const Lock lock = lockRecord(fd, lockWait_);
+    const Lock lock = lockRecord(*fd, lockWait_);
     if (lock == Lock::Busy) {
-        ::close(fd);
-        return Failure{IN_USE};
+        ::close(*fd);
+        written_ = Failure{IN_USE};
+        return written_;
     }
     // Looked at again under the lock: another tutor may have written since.
+    Status ready = Done{};
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        reason = std::strerror(errno);
+    if (::fstat(*fd, &status) != 0) {
+        ready = systemFailure(errno);
     } else if (status.st_size == 0) {
-        reason = writeWhole(fd, std::string(RECORD_HEADER) + '\n');
+        ready = writeWhole(*fd, std::string(RECORD_HEADER) + '\n');
     } else {
-        reason = headerRefusal(fd, status.st_size);
+        ready = checkHeader(*fd, status.st_size);
         // A tutor killed during a write left a torn line: end it, so that the next
         // line stands on its own instead of being glued to it.
         char last = '\n';
-        if (reason.empty() && ::pread(fd, &last, 1, status.st_size - 1) == 1 && last != '\n') {
-            reason = writeWhole(fd, "\n");
+        if (ready && ::pread(*fd, &last, 1, status.st_size - 1) == 1 && last != '\n') {
+            ready = writeWhole(*fd, "\n");
         }
     }
-    if (lock == Lock::Held) unlockRecord(fd);
-    if (!reason.empty()) {
-        ::close(fd);
-        return Failure{reason};
+    if (lock == Lock::Held) unlockRecord(*fd);
+    written_ = ready;
+    if (!ready) {
+        ::close(*fd);
+        return ready;
     }
-    fd_ = fd;
-    return Done{};
+    fd_ = *fd;
+    return ready;
 }
 
-bool PracticeRecord::append(const RecordLine& line) {
-    if (fd_ < 0 || failed()) return false;
+Status PracticeRecord::append(const RecordLine& line) {
+    if (!written_) return written_;
     // Exclusive even among tutors: only then does the line begin where the file ends,
     // and a line cut short can be taken back without cutting another writer's.
     const Lock lock = lockRecord(fd_, lockWait_);
     if (lock == Lock::Busy) {
-        failure_ = IN_USE;
-        return false;
+        written_ = Failure{IN_USE};
+        return written_;
     }
-    failure_ = writeWhole(fd_, formatRecordLine(line));
+    written_ = writeWhole(fd_, formatRecordLine(line));
     if (lock == Lock::Held) unlockRecord(fd_);
-    return failure_.empty();
+    return written_;
 }

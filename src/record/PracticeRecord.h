@@ -17,7 +17,7 @@ class PracticeRecord {
     // How long a lock held by another program is waited for before giving up.
     static constexpr std::chrono::milliseconds LOCK_WAIT{3000};
 
-    PracticeRecord() = default;
+    PracticeRecord();
     ~PracticeRecord();
     PracticeRecord(const PracticeRecord&) = delete;
     PracticeRecord& operator=(const PracticeRecord&) = delete;
@@ -33,14 +33,13 @@ class PracticeRecord {
     // was held past the lock wait).
     Status open(const std::string& path);
 
-    // Appends the line whole, or takes back what went out and returns false; from then
-    // on nothing more is written, and failure() names the first reason: the system's,
-    // or "in use by another program" when the lock was held past the lock wait.
-    bool append(const RecordLine& line);
+    // Appends the line whole and returns Done, or takes back what went out and returns
+    // the reason: the system's, or "in use by another program" when the lock was held
+    // past the lock wait. From then on nothing more is written, and every append returns
+    // that first reason; so does one on a record that is not open (why it did not open).
+    Status append(const RecordLine& line);
 
     bool isOpen() const { return fd_ >= 0; }
-    bool failed() const { return !failure_.empty(); }
-    const std::string& failure() const { return failure_; }
 
     // The time to stamp on a line now; systemSeconds unless another clock is set.
     std::int64_t now() const { return clock_(); }
@@ -50,7 +49,7 @@ class PracticeRecord {
 
   private:
     int fd_ = -1;
-    std::string failure_;
+    Status written_;  // Done while lines can be appended, else the first reason they can't
     SecondsClock clock_ = systemSeconds;
     std::chrono::milliseconds lockWait_ = LOCK_WAIT;
 };

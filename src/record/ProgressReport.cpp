@@ -389,8 +389,12 @@ Expected<std::string> progressReport(const std::string& path, BarStyle bars) {
     if (!reader) return Failure{reader.reason()};
     Tally tally;
     RecordLine line;
-    while (reader->next(line)) tally.add(line);
-    if (const Status read = reader->status(); !read) return Failure{read.reason()};
+    for (;;) {
+        const Expected<bool> more = reader->next(line);
+        if (!more) return Failure{more.reason()};
+        if (!*more) break;
+        tally.add(line);
+    }
 
     std::string text;
     if (tally.lines == 0) {

@@ -17,7 +17,7 @@ RecordReader::RecordReader() : block_(READ_BLOCK) { carried_.reserve(RECORD_MAX_
 
 RecordReader::RecordReader(RecordReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      error_(std::move(other.error_)),
+      read_(std::move(other.read_)),
       skipped_(other.skipped_),
       block_(std::move(other.block_)),
       begin_(other.begin_),
@@ -33,7 +33,7 @@ Expected<RecordReader> RecordReader::open(const std::string& path) {
     if (reader.fd_ < 0) return Failure{std::strerror(errno)};
     std::string_view first;
     const bool got = reader.nextText(first);
-    if (!reader.error_.empty()) return Failure{reader.error_};
+    if (!reader.read_) return Failure{reader.read_.reason()};
     // An overlong first line was counted as skipped: it cannot have been the header.
     if (reader.skipped_ > 0 || (got && first != RECORD_HEADER)) return Failure{NOT_A_RECORD};
     return reader;
@@ -43,19 +43,14 @@ RecordReader::~RecordReader() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool RecordReader::next(RecordLine& line) {
-    if (!error_.empty()) return false;
+Expected<bool> RecordReader::next(RecordLine& line) {
     std::string_view text;
-    while (nextText(text)) {
+    while (read_ && nextText(text)) {
         if (parseRecordLine(text, line)) return true;
         if (text != RECORD_HEADER) ++skipped_;
     }
+    if (!read_) return Failure{read_.reason()};
     return false;
-}
-
-Status RecordReader::status() const {
-    if (error_.empty()) return Done{};
-    return Failure{error_};
 }
 
 bool RecordReader::nextText(std::string_view& text) {
@@ -124,7 +119,7 @@ bool RecordReader::fill() {
             return true;
         }
         if (errno != EINTR) {
-            error_ = std::strerror(errno);
+            read_ = Failure{std::strerror(errno)};
             return false;
         }
     }

@@ -26,24 +26,25 @@ class RecordReader {
     RecordReader(RecordReader&& other) noexcept;
     RecordReader& operator=(RecordReader&&) = delete;
 
-    // Gives the next line that reads, reusing line's room. Lines that don't are counted
-    // in skipped(); a repeated header (records joined end to end) is passed over
-    // silently. False at the end of the file or on a read error, which status() names.
-    bool next(RecordLine& line);
+    // Puts the next line that reads into line, reusing its room, and returns true; false
+    // at the end of the file; the reason on a read error, and again on every later call.
+    // Lines that don't read are counted in skipped(); a repeated header (records joined
+    // end to end) is passed over silently. A loop tests the value as well: at the end of
+    // the file the Expected holds false, and that is no failure.
+    Expected<bool> next(RecordLine& line);
 
-    // Done, or why the reading stopped before the end of the file.
-    Status status() const;
     std::uint64_t skipped() const { return skipped_; }
 
   private:
     RecordReader();
 
-    // The next line without its line end, in the block or in carried_. False at the end.
+    // The next line without its line end, in the block or in carried_. False at the end
+    // or when a read failed, which read_ then names.
     bool nextText(std::string_view& text);
     bool fill();
 
     int fd_ = -1;
-    std::string error_;
+    Status read_ = Done{};  // why reading stopped before the end of the file, if it did
     std::uint64_t skipped_ = 0;
     std::vector<char> block_;
     std::size_t begin_ = 0;  // unread bytes of block_ are [begin_, end_)

@@ -35,7 +35,10 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
     std::unordered_map<std::string, MissedProblem> missed;
     std::uint64_t missesLeftOut = 0;
     RecordLine line;
-    while (reader->next(line)) {
+    for (;;) {
+        const Expected<bool> more = reader->next(line);
+        if (!more) return Failure{more.reason()};
+        if (!*more) break;
         if (line.result == AnswerOutcome::Wrong) {
             std::string key = line.problem.recordText();
             auto found = missed.find(key);
@@ -67,7 +70,6 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
             }
         }
     }
-    if (const Status read = reader->status(); !read) return Failure{read.reason()};
 
     ReviewPlan plan;
     plan.skipped = reader->skipped();
