@@ -34,13 +34,8 @@ ReadBack readBack(const std::string& path) {
         back.error = reader.reason();
         return back;
     }
-    RecordLine line;
-    for (;;) {
-        const Expected<bool> more = reader->next(line);
-        back.error = more.reason();
-        if (!more || !*more) break;
-        back.lines.push_back(line);
-    }
+    back.error =
+        reader->eachLine([&back](const RecordLine& line) { back.lines.push_back(line); }).reason();
     back.skipped = reader->skipped();
     return back;
 }

@@ -19,13 +19,9 @@ inline std::vector<RecordLine> linesOf(const std::string& path, std::uint64_t* s
     Expected<RecordReader> reader = RecordReader::open(path);
     EXPECT_TRUE(reader) << path << ": " << reader.reason();
     if (!reader) return lines;
-    RecordLine line;
-    for (;;) {
-        const Expected<bool> more = reader->next(line);
-        EXPECT_EQ(more.reason(), "") << path;
-        if (!more || !*more) break;
-        lines.push_back(line);
-    }
+    const Status read =
+        reader->eachLine([&lines](const RecordLine& line) { lines.push_back(line); });
+    EXPECT_EQ(read.reason(), "") << path;
     if (skipped != nullptr) *skipped = reader->skipped();
     return lines;
 }

@@ -219,13 +219,9 @@ TEST(RecordedLessonTest, AKilledTutorAndTwoTutorsAtOnceLeaveOnlyWholeLines) {
     const auto written = [&] {
         Expected<RecordReader> reader = RecordReader::open(path);
         if (!reader) return std::size_t{0};
-        RecordLine line;
         std::size_t count = 0;
-        for (;;) {
-            const Expected<bool> more = reader->next(line);
-            if (!more || !*more) return count;
-            ++count;
-        }
+        reader->eachLine([&count](const RecordLine&) { ++count; });
+        return count;
     };
     for (int i = 0; i < 200 && written() < expected; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -388,13 +388,8 @@ Expected<std::string> progressReport(const std::string& path, BarStyle bars) {
     Expected<RecordReader> reader = RecordReader::open(path);
     if (!reader) return Failure{reader.reason()};
     Tally tally;
-    RecordLine line;
-    for (;;) {
-        const Expected<bool> more = reader->next(line);
-        if (!more) return Failure{more.reason()};
-        if (!*more) break;
-        tally.add(line);
-    }
+    const Status read = reader->eachLine([&tally](const RecordLine& line) { tally.add(line); });
+    if (!read) return Failure{read.reason()};
 
     std::string text;
     if (tally.lines == 0) {

@@ -43,13 +43,12 @@ RecordReader::~RecordReader() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-Expected<bool> RecordReader::next(RecordLine& line) {
+bool RecordReader::next(RecordLine& line) {
     std::string_view text;
     while (read_ && nextText(text)) {
         if (parseRecordLine(text, line)) return true;
         if (text != RECORD_HEADER) ++skipped_;
     }
-    if (!read_) return Failure{read_.reason()};
     return false;
 }
 

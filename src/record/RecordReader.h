@@ -26,17 +26,25 @@ class RecordReader {
     RecordReader(RecordReader&& other) noexcept;
     RecordReader& operator=(RecordReader&&) = delete;
 
-    // Puts the next line that reads into line, reusing its room, and returns true; false
-    // at the end of the file; the reason on a read error, and again on every later call.
+    // Calls visit(line) with each line that reads, in order, reusing one line's room.
     // Lines that don't read are counted in skipped(); a repeated header (records joined
-    // end to end) is passed over silently. A loop tests the value as well: at the end of
-    // the file the Expected holds false, and that is no failure.
-    Expected<bool> next(RecordLine& line);
+    // end to end) is passed over silently. Done at the end of the file, else the reason
+    // a read failed (and again on every later call).
+    template <class Visit>
+    Status eachLine(Visit&& visit) {
+        RecordLine line;
+        while (next(line)) visit(static_cast<const RecordLine&>(line));
+        return read_;
+    }
 
     std::uint64_t skipped() const { return skipped_; }
 
   private:
     RecordReader();
+
+    // Puts the next line that reads into line and returns true; false at the end of the
+    // file or when a read failed, which read_ then names.
+    bool next(RecordLine& line);
 
     // The next line without its line end, in the block or in carried_. False at the end
     // or when a read failed, which read_ then names.

@@ -34,18 +34,14 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
     LocalDays days;
     std::unordered_map<std::string, MissedProblem> missed;
     std::uint64_t missesLeftOut = 0;
-    RecordLine line;
-    for (;;) {
-        const Expected<bool> more = reader->next(line);
-        if (!more) return Failure{more.reason()};
-        if (!*more) break;
+    const Status read = reader->eachLine([&](const RecordLine& line) {
         if (line.result == AnswerOutcome::Wrong) {
             std::string key = line.problem.recordText();
             auto found = missed.find(key);
             if (found == missed.end()) {
                 if (missed.size() >= MAX_MISSED) {
                     ++missesLeftOut;
-                    continue;
+                    return;
                 }
                 found = missed.emplace(std::move(key), MissedProblem{}).first;
             }
@@ -59,17 +55,18 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
             problem.learnt = false;
         } else if (line.result == AnswerOutcome::Right && line.attempt == 1) {
             const auto found = missed.find(line.problem.recordText());
-            if (found == missed.end()) continue;
+            if (found == missed.end()) return;
             MissedProblem& problem = found->second;
             const std::int64_t day = days.dayOf(line.time);
-            if (day <= problem.lastMissDay) continue;  // the same day proves little
+            if (day <= problem.lastMissDay) return;  // the same day proves little
             if (!problem.firstRightDay) {
                 problem.firstRightDay = day;
             } else if (*problem.firstRightDay != day) {
                 problem.learnt = true;
             }
         }
-    }
+    });
+    if (!read) return Failure{read.reason()};
 
     ReviewPlan plan;
     plan.skipped = reader->skipped();
