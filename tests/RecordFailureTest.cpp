@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <sstream>
@@ -223,7 +224,10 @@ TEST(RecordFailureTest, ALineCutShortIsTakenBackAndTheNextTutorsLineStandsAlone)
 
 // The tutor as built, against another program that keeps its lock: the one case that
 // waits out the whole LOCK_WAIT; the in-process tests below set a short wait instead.
-TEST(RecordFailureTest, ALockHeldByAnotherProgramIsWaitedForAFewSecondsAtMost) {
+// How long the wait lasts when the lock is held past it is tested in-process with a short
+// wait; the real tutor is shown waiting out a brief lock, and never waiting for a file
+// that is no record.
+TEST(RecordFailureTest, TheTutorWaitsOutABriefLockAndRefusesANonRecordAtOnce) {
     TempDir dir;
     ASSERT_TRUE(dir.made());
     ScratchFile answers(FOUR_ANSWERS);
@@ -231,30 +235,39 @@ TEST(RecordFailureTest, ALockHeldByAnotherProgramIsWaitedForAFewSecondsAtMost) {
     struct Case {
         const char* name;
         std::string content;
-        const char* reason;
-        double atLeast;  // seconds
+        std::chrono::milliseconds hold;  // how long the other program keeps its lock
+        int status;
+        const char* err;  // after "uxa: PATH: "; "" for none
+        double atLeast;   // seconds
         double atMost;
     };
     const Case cases[] = {
-        {"record", HEADER + VALID, "in use by another program", lockWait, lockWait + 5},
+        {"record", HEADER + VALID, std::chrono::milliseconds(300), 0, "", 0.3, lockWait},
         // Checked before it is locked, so refused at once, however long the lock.
-        {"notes.txt", "shopping list\n", "not a practice record", 0, 1},
+        {"notes.txt", "shopping list\n", std::chrono::milliseconds(30000), 2,
+         "not a practice record", 0, 1},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file(c.name);
         writeFile(path, c.content);
-        LockingChild holder(path, std::chrono::seconds(30));
+        LockingChild holder(path, c.hold);
         ASSERT_TRUE(holder.locked());
         const auto start = std::chrono::steady_clock::now();
         // A tutor that waits forever is ended by the alarm instead of the test.
         const UxaResult run = runUxa(withRecord(path), answers.path, "", false, [] { alarm(15); });
         const double seconds = secondsSince(start);
-        EXPECT_EQ(run.status, 2) << c.name;
-        EXPECT_EQ(run.out, "") << c.name;
-        EXPECT_EQ(run.err, "uxa: " + path + ": " + c.reason + "\n") << c.name;
+        EXPECT_EQ(run.status, c.status) << c.name;
+        EXPECT_EQ(run.err, *c.err == '\0' ? "" : "uxa: " + path + ": " + c.err + "\n") << c.name;
         EXPECT_GE(seconds, c.atLeast) << c.name;
         EXPECT_LT(seconds, c.atMost) << c.name;
-        EXPECT_EQ(readFile(path), c.content) << c.name;
+        const std::string after = readFile(path);
+        if (c.status == 0) {
+            EXPECT_EQ(after.substr(0, c.content.size()), c.content) << c.name;
+            EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 2 + 4) << after;
+        } else {
+            EXPECT_EQ(run.out, "") << c.name;
+            EXPECT_EQ(after, c.content) << c.name;
+        }
     }
 }
 
