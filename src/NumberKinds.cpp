@@ -1,5 +1,7 @@
 #include "NumberKinds.h"
 
+#include <algorithm>
+
 #include "DecimalProblems.h"
 #include "FractionProblems.h"
 #include "WholeProblems.h"
@@ -23,8 +25,8 @@ std::array<std::string_view, KIND_COUNT> kindNames() {
 bool readRecordProblem(std::string_view text, int operation, Problem& problem) {
     // Each kind writes its operands its own way (digits, a point, a slash), so at most one
     // reads a line; whole numbers, the most common, are tried first.
-    for (const ProblemKind* kind : numberKinds()) {
-        if (Problem::readRecord(*kind, text, operation, problem)) return true;
-    }
-    return false;
+    const auto& kinds = numberKinds();
+    return std::any_of(kinds.begin(), kinds.end(), [&](const ProblemKind* kind) {
+        return Problem::readRecord(*kind, text, operation, problem);
+    });
 }

@@ -245,8 +245,8 @@ bool UxaIntArithClassroom::settleHints(Lesson& lesson) {
         return false;
     }
     // "no hints.", "standard hints.", "extra hints."
-    const std::string_view hintName =
-        hints == MIN_HINTS ? "no" : HINT_NAMES[static_cast<std::size_t>(hints)];
+    std::string_view hintName = HINT_NAMES[static_cast<std::size_t>(hints)];
+    if (hints == MIN_HINTS) hintName = "no";
     out << "You set the type of hints to: " << hintName << " hints." << std::endl;
     printSeparator(out);
     printSeparator(out);

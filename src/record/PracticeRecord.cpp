@@ -212,20 +212,16 @@ Status PracticeRecord::open(const std::string& path) {
         return written_;
     }
     // Looked at again under the lock: another tutor may have written since.
-    Status ready = Done{};
     struct stat status {};
-    if (::fstat(*fd, &status) != 0) {
-        ready = systemFailure(errno);
-    } else if (status.st_size == 0) {
-        ready = writeWhole(*fd, std::string(RECORD_HEADER) + '\n');
-    } else {
-        ready = checkHeader(*fd, status.st_size);
-        // A tutor killed during a write left a torn line: end it, so that the next
-        // line stands on its own instead of being glued to it.
-        char last = '\n';
-        if (ready && ::pread(*fd, &last, 1, status.st_size - 1) == 1 && last != '\n') {
-            ready = writeWhole(*fd, "\n");
-        }
+    Status ready = ::fstat(*fd, &status) != 0 ? Status(systemFailure(errno))
+                   : status.st_size == 0      ? writeWhole(*fd, std::string(RECORD_HEADER) + '\n')
+                                              : checkHeader(*fd, status.st_size);
+    // A tutor killed during a write left a torn line: end it, so that the next line
+    // stands on its own instead of being glued to it.
+    char last = '\n';
+    if (ready && status.st_size > 0 && ::pread(*fd, &last, 1, status.st_size - 1) == 1 &&
+        last != '\n') {
+        ready = writeWhole(*fd, "\n");
     }
     if (lock == Lock::Held) unlockRecord(*fd);
     written_ = ready;
