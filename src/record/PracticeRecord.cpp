@@ -124,7 +124,7 @@ Expected<int> openForAppend(const std::string& path) {
     }
     if (readFd < 0) return systemFailure(errno);
 
-    const Expected<int> fd = openChecked(name, readFd);
+    Expected<int> fd = openChecked(name, readFd);
     // Closed before any lock is taken: closing any descriptor of a file drops all the
     // process's locks on it.
     ::close(readFd);
