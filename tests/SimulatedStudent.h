@@ -252,13 +252,4 @@ inline int count(const std::string& text, const std::string& piece) {
     return n;
 }
 
-// The praise and encouragement texts, to tell how an answer was judged.
-inline bool isPraise(const std::string& text) {
-    for (const char* p : {"Very Good! Wonderful!", "Excellent job!",
-                          "Very nice Work! Failure is impossible.", "Great job! Keep it up!"}) {
-        if (text.find(p) != std::string::npos) return true;
-    }
-    return false;
-}
-
 #endif
