@@ -87,7 +87,7 @@ namespace exact_oracle {
 
 // Reads one expression. Signs stand between blanks; a "/" right after a number or a
 // bracket is a fraction bar and binds tightest; "-" right before a digit or a bracket
-// is a minus sign; "(a)(b)" and "(a)2" multiply; "1 3/4" is a mixed number.
+// is a minus sign; "(a)(b)", "(a)2" and "2(a)" multiply; "1 3/4" is a mixed number.
 class Reader {
   public:
     explicit Reader(std::string_view text) : rest_(text) {}
@@ -177,7 +177,7 @@ class Reader {
             if (rest_[0] == '/') {
                 rest_.remove_prefix(1);
                 value = value / primary(inner, count);
-            } else if (bracket && (rest_[0] == '(' || digit(rest_[0]))) {
+            } else if (rest_[0] == '(' || (bracket && digit(rest_[0]))) {
                 value = value * primary(inner, count);
             } else {
                 break;
