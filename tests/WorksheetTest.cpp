@@ -166,7 +166,8 @@ std::string answerByOracle(const Sheet& sheet, const SheetProblem& p) {
                (p.op == "/" ? " remainder " + std::to_string(right.remainder) : "");
     }
     const Exact value = exactValue(p.text);
-    return sheet.fractions ? fractionText(value) : decimalText(value);
+    const std::string answer = sheet.fractions ? fractionText(value) : decimalText(value);
+    return answer.empty() ? "(no exact decimal)" : answer;
 }
 
 std::vector<std::string> split(const std::string& text, const std::string& separator) {
