@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PraiseWords.h"
 #include "SimulatedStudent.h"
 #include "UxaArithClassroom.h"
 #include "UxaTeacher.h"
@@ -178,14 +179,12 @@ TEST(ClassroomLoopTest, LargeOperandsAreJudgedAsTheStudentWorkedThemOut) {
     for (int i = 0; i < 5; ++i) student.acts.insert(student.acts.end(), {Act::Wrong, Act::Right});
     const std::string text = student.play(5);
     EXPECT_EQ(sequence(student), "1 1r 2 2r 3 3r 4 4r 5 5r 6 7 8 9 10");
-    const int praise = count(text, "\nVery Good! Wonderful!\n") +
-                       count(text, "\nExcellent job!\n") +
-                       count(text, "\nVery nice Work! Failure is impossible.\n") +
-                       count(text, "\nGreat job! Keep it up!\n");
-    const int encouragement = count(text, "\nNo. Again, please! Hang in there!\n") +
-                              count(text, "\nIncorrect. Please try once more!\n") +
-                              count(text, "\nDon't give up! You will succeed!\n") +
-                              count(text, "\nNo. Please keep trying.\n");
+    int praise = 0;
+    for (const char* words : PRAISE) praise += count(text, std::string("\n") + words + "\n");
+    int encouragement = 0;
+    for (const char* words : ENCOURAGEMENT) {
+        encouragement += count(text, std::string("\n") + words + "\n");
+    }
     EXPECT_EQ(praise, 10);
     EXPECT_EQ(encouragement, 5);
     EXPECT_EQ(reports(text), std::vector<std::string>{"100.000000"});

@@ -3,60 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "DecimalProblems.h"
 #include "NumberKinds.h"
+#include "ExactOracle.h"
 #include "Problem.h"
 
 namespace {
 
 using Status = TypedAnswer::Status;
-
-// A value kept exactly, in lowest terms; ok turns false for good on any overflow.
-struct Exact {
-    std::int64_t n = 0;
-    std::int64_t d = 1;
-    bool ok = true;
-};
-
-Exact exact(std::int64_t n, std::int64_t d, bool ok = true) {
-    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
-    if (!ok || d == 0 || n == lowest || d == lowest) return {0, 1, false};
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    const std::int64_t divisor = std::gcd(n, d);
-    return {n / divisor, d / divisor, true};
-}
-
-Exact operator+(Exact a, Exact b) {
-    std::int64_t left = 0, right = 0, n = 0, d = 0;
-    const bool ok = a.ok && b.ok && !__builtin_mul_overflow(a.n, b.d, &left) &&
-                    !__builtin_mul_overflow(b.n, a.d, &right) &&
-                    !__builtin_add_overflow(left, right, &n) &&
-                    !__builtin_mul_overflow(a.d, b.d, &d);
-    return exact(n, d, ok);
-}
-
-Exact operator-(Exact a) { return exact(-a.n, a.d, a.ok); }
-Exact operator-(Exact a, Exact b) { return a + -b; }
-
-Exact operator*(Exact a, Exact b) {
-    std::int64_t n = 0, d = 0;
-    const bool ok = a.ok && b.ok && !__builtin_mul_overflow(a.n, b.n, &n) &&
-                    !__builtin_mul_overflow(a.d, b.d, &d);
-    return exact(n, d, ok);
-}
-
-Exact operator/(Exact a, Exact b) { return a * exact(b.d, b.n, b.ok); }
-
-bool operator==(Exact a, Exact b) { return a.ok && b.ok && a.n == b.n && a.d == b.d; }
 
 std::int64_t tenTo(int places) {
     std::int64_t power = 1;
@@ -64,86 +22,7 @@ std::int64_t tenTo(int places) {
     return power;
 }
 
-Exact valueOf(const Number& number) { return exact(number.numerator, number.denominator); }
-
-// Evaluates + - X ÷ / and parentheses over decimals, "/" binding as "X" does.
-class Evaluator {
-  public:
-    explicit Evaluator(std::string_view text) : rest_(text) {}
-
-    // The value of the whole text; not ok unless all of it is one expression.
-    Exact value() {
-        Exact result = sum();
-        skipBlanks();
-        if (!rest_.empty()) result.ok = false;
-        return result;
-    }
-
-  private:
-    std::string_view rest_;
-
-    void skipBlanks() {
-        while (!rest_.empty() && rest_[0] == ' ') rest_.remove_prefix(1);
-    }
-    bool take(std::string_view token) {
-        skipBlanks();
-        if (rest_.substr(0, token.size()) != token) return false;
-        rest_.remove_prefix(token.size());
-        return true;
-    }
-    Exact sum() {
-        Exact result = product();
-        for (;;) {
-            if (take("+")) {
-                result = result + product();
-            } else if (take("-")) {
-                result = result - product();
-            } else {
-                return result;
-            }
-        }
-    }
-    Exact product() {
-        Exact result = factor();
-        for (;;) {
-            if (take("X")) {
-                result = result * factor();
-            } else if (take("\xC3\xB7") || take("/")) {
-                result = result / factor();
-            } else {
-                return result;
-            }
-        }
-    }
-    Exact factor() {
-        if (take("-")) return -factor();
-        if (take("(")) {
-            Exact inside = sum();
-            if (!take(")")) inside.ok = false;
-            return inside;
-        }
-        return number();
-    }
-    Exact number() {
-        skipBlanks();
-        std::int64_t units = 0;
-        int digits = 0;
-        int places = -1;
-        while (!rest_.empty() && ((rest_[0] >= '0' && rest_[0] <= '9') || rest_[0] == '.')) {
-            if (rest_[0] == '.') {
-                if (places >= 0) return {0, 1, false};
-                places = 0;
-            } else {
-                if (++digits > 18) return {0, 1, false};
-                units = units * 10 + (rest_[0] - '0');
-                if (places >= 0) ++places;
-            }
-            rest_.remove_prefix(1);
-        }
-        if (digits == 0) return {0, 1, false};
-        return exact(units, tenTo(std::max(places, 0)));
-    }
-};
+Exact valueOf(const Number& number) { return Exact::of(number.numerator, number.denominator); }
 
 // Whether every number written in text, its point and leading zeros left out, is below 10^18.
 bool numbersBelowBound(std::string_view text) {
@@ -328,16 +207,9 @@ std::string faultsOf(const Problem& problem, int level, int places, int operatio
     const auto hasPlaces = [&](std::size_t i, int wanted, std::int64_t most) {
         return operands[i].places == wanted && operands[i].numerator <= most;
     };
-    Exact expected = valueOf(operands[0]);
-    for (std::size_t i = 1; i < operands.size(); ++i) {
-        const Exact operand = valueOf(operands[i]);
-        if (operation == ADDITION) expected = expected + operand;
-        if (operation == SUBTRACTION) expected = expected - operand;
-        if (operation == MULTIPLICATION) expected = expected * operand;
-        if (operation == DIVISION) expected = expected / operand;
-    }
-    if (!expected.ok) return "the test's arithmetic overflowed";
-    if (!(expected == valueOf(problem.answer.value))) return "answer not exact";
+    const Exact expected = exactValue(problem.text());
+    if (!expected.known) return "the problem as shown has no value the test can work out";
+    if (expected != valueOf(problem.answer.value)) return "answer not exact";
     if (problem.answer.value.denominator == 1 && isStopOrSkip(problem.answer.value.numerator)) {
         return "answer is a stop or skip value";
     }
@@ -369,14 +241,14 @@ std::string faultsOf(const Problem& problem, int level, int places, int operatio
             if (!hasPlaces(i, 0, range)) return "further divisor out of range or not whole";
             divisors = divisors * valueOf(operands[i]);
         }
-        if (divisors.n > range * divisors.d) return "divisors past the range";
+        if (divisors.num > range * divisors.den) return "divisors past the range";
         const Number& dividend = operands[0];
         if (dividend.numerator > range * dividend.denominator) return "dividend past the range";
         if (dividend.places < places || dividend.places > 2 * places ||
             (dividend.places > places && dividend.numerator % 10 == 0)) {
             return "dividend not written with the places it needs";
         }
-        if ((expected * exact(scale, 1)).d != 1) return "quotient has more places than chosen";
+        if (!(expected * Exact::of(scale)).whole()) return "quotient has more places than chosen";
     }
     if (operands[0].places == 0) return "first operand without a point";
     std::vector<std::string> shown = {problem.text(), problem.recordText(), problem.answerText()};
@@ -392,7 +264,7 @@ std::string faultsOf(const Problem& problem, int level, int places, int operatio
     }
     for (const std::vector<std::string_view>* parts : {&first, &later}) {
         for (const std::string_view part : *parts) {
-            if (!(Evaluator(part).value() == expected)) return "hint step " + std::string(part);
+            if (exactValue(part) != expected) return "hint step " + std::string(part);
         }
     }
     shown.insert(shown.end(), lines.begin(), lines.end());

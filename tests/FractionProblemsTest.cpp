@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ExactOracle.h"
 #include "FractionProblems.h"
 #include "NumberKinds.h"
 #include "Problem.h"
@@ -24,139 +25,6 @@ std::optional<Problem> recorded(std::string_view text, int operation) {
     if (!readRecordProblem(text, operation, problem)) return std::nullopt;
     return problem;
 }
-
-// An exact value in lowest terms with a positive denominator, computed apart from the
-// unit under test; ok turns false on overflow or a zero divisor.
-struct Exact {
-    std::int64_t n = 0;
-    std::int64_t d = 1;
-};
-
-bool normalize(std::int64_t n, std::int64_t d, Exact& out) {
-    if (d == 0 || n == INT64_MIN || d == INT64_MIN) return false;
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    const std::int64_t g = std::gcd(n, d);
-    out = {n / g, d / g};
-    return true;
-}
-
-bool combine(const Exact& a, char op, const Exact& b, Exact& out) {
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-    std::int64_t z = 0;
-    switch (op) {
-        case '+':
-        case '-':
-            if (__builtin_mul_overflow(a.n, b.d, &x) || __builtin_mul_overflow(b.n, a.d, &y) ||
-                __builtin_mul_overflow(a.d, b.d, &z)) {
-                return false;
-            }
-            if (op == '+' ? __builtin_add_overflow(x, y, &x) : __builtin_sub_overflow(x, y, &x)) {
-                return false;
-            }
-            return normalize(x, z, out);
-        case 'X':
-            if (__builtin_mul_overflow(a.n, b.n, &x) || __builtin_mul_overflow(a.d, b.d, &z)) {
-                return false;
-            }
-            return normalize(x, z, out);
-        default:  // division
-            if (__builtin_mul_overflow(a.n, b.d, &x) || __builtin_mul_overflow(a.d, b.n, &z)) {
-                return false;
-            }
-            return normalize(x, z, out);
-    }
-}
-
-// Evaluates one hint expression: counts, "/" as a fraction bar binding tightest, mixed
-// numbers ("-1 3/4"), brackets, then " X " and " ÷ ", then " + " and " - ", left to right.
-class Evaluator {
-  public:
-    explicit Evaluator(std::string_view text) : rest_(text) {}
-
-    std::optional<Exact> value() {
-        const Exact result = sum();
-        if (!ok_ || !rest_.empty()) return std::nullopt;
-        return result;
-    }
-
-  private:
-    bool take(std::string_view token) {
-        if (rest_.substr(0, token.size()) != token) return false;
-        rest_.remove_prefix(token.size());
-        return true;
-    }
-    bool digitNext(std::size_t at) const {
-        return rest_.size() > at && rest_[at] >= '0' && rest_[at] <= '9';
-    }
-    Exact apply(const Exact& a, char op, const Exact& b) {
-        Exact out;
-        if (!combine(a, op, b, out)) ok_ = false;
-        return out;
-    }
-    Exact count() {
-        std::int64_t n = 0;
-        const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), n);
-        if (error != std::errc()) {
-            ok_ = false;
-            return {};
-        }
-        rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()));
-        return {n, 1};
-    }
-    Exact primary() {
-        if (!take("(")) return count();
-        const Exact inner = sum();
-        if (!take(")")) ok_ = false;
-        return inner;
-    }
-    Exact fraction() {
-        const bool negative = digitNext(1) && take("-");
-        Exact value = primary();
-        if (take("/")) {
-            value = apply(value, '/', primary());
-        } else if (rest_.substr(0, 1) == " " && digitNext(1)) {
-            take(" ");  // a mixed number: the whole part, then a fraction
-            const Exact whole = value;
-            value = count();
-            if (!take("/")) ok_ = false;
-            value = apply(whole, '+', apply(value, '/', count()));
-        }
-        return negative ? Exact{-value.n, value.d} : value;
-    }
-    Exact product() {
-        Exact value = fraction();
-        while (ok_) {
-            if (take(" X ")) {
-                value = apply(value, 'X', fraction());
-            } else if (take(" \xC3\xB7 ")) {
-                value = apply(value, '/', fraction());
-            } else {
-                break;
-            }
-        }
-        return value;
-    }
-    Exact sum() {
-        Exact value = product();
-        while (ok_) {
-            if (take(" + ")) {
-                value = apply(value, '+', product());
-            } else if (take(" - ")) {
-                value = apply(value, '-', product());
-            } else {
-                break;
-            }
-        }
-        return value;
-    }
-
-    std::string_view rest_;
-    bool ok_ = true;
-};
 
 std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
     std::vector<std::string_view> parts;
@@ -313,24 +181,6 @@ TEST(FractionProblemsTest, HintsShowEveryStep) {
     }
 }
 
-// The exact value of a problem, worked apart from the unit: nothing on overflow.
-std::optional<Exact> exactAnswer(const Problem& problem) {
-    constexpr char OPS[] = {'+', '-', 'X', '/'};
-    const char op = OPS[problem.operation - 1];
-    Exact value;
-    if (!normalize(problem.operands[0].numerator, problem.operands[0].denominator, value)) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < problem.operands.size(); ++i) {
-        Exact operand;
-        if (!normalize(problem.operands[i].numerator, problem.operands[i].denominator, operand) ||
-            !combine(value, op, operand, value)) {
-            return std::nullopt;
-        }
-    }
-    return value;
-}
-
 // Checks one hint line: its label, then parts joined by " = ", each worth the answer, no
 // part the same as the one before; returns the parts.
 std::vector<std::string_view> checkHintLine(std::string_view line, std::string_view label,
@@ -340,9 +190,7 @@ std::vector<std::string_view> checkHintLine(std::string_view line, std::string_v
     line = line.substr(0, line.find("; "));  // words after the working
     const std::vector<std::string_view> parts = split(line, " = ");
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::optional<Exact> value = Evaluator(parts[i]).value();
-        EXPECT_TRUE(value && value->n == answer.n && value->d == answer.d)
-            << row << ": \"" << parts[i] << "\" in " << line;
+        EXPECT_EQ(exactValue(parts[i]), answer) << row << ": \"" << parts[i] << "\" in " << line;
         if (i > 0) {
             EXPECT_NE(parts[i], parts[i - 1]) << row << ": " << line;
         }
@@ -372,9 +220,9 @@ TEST(FractionProblemsTest, DrawnProblemsAreRightAndStayWithinTheBound) {
                             << row;
                     }
 
-                    const std::optional<Exact> exact = exactAnswer(problem);
-                    ASSERT_TRUE(exact) << row;
-                    EXPECT_EQ(problem.answer, (Answer{{exact->n, exact->d, 0}, 0})) << row;
+                    const Exact exact = exactValue(problem.text());
+                    ASSERT_TRUE(exact.known) << row;
+                    EXPECT_EQ(problem.answer, (Answer{{exact.num, exact.den, 0}, 0})) << row;
 
                     const std::vector<std::string> lines = fractionHintLines(problem, 2);
                     ASSERT_EQ(lines.size(), 2u) << row;
@@ -385,13 +233,13 @@ TEST(FractionProblemsTest, DrawnProblemsAreRightAndStayWithinTheBound) {
                         EXPECT_TRUE(countsWithinBound(text)) << row << ": " << text;
                     }
                     const std::vector<std::string_view> first =
-                        checkHintLine(lines[0], "hint: ", *exact, row);
+                        checkHintLine(lines[0], "hint: ", exact, row);
                     ASSERT_FALSE(first.empty()) << row;
                     EXPECT_EQ(first[0], problem.text()) << row;
                     const std::vector<std::string_view> later =
-                        checkHintLine(lines[1], "Extra hint: = ", *exact, row);
+                        checkHintLine(lines[1], "Extra hint: = ", exact, row);
                     const bool mixed =
-                        exact->d > 1 && (exact->n > exact->d || -exact->n > exact->d);
+                        exact.den > 1 && (exact.num > exact.den || -exact.num > exact.den);
                     ASSERT_GE(later.size(), mixed ? 2u : 1u) << row;
                     EXPECT_EQ(later[later.size() - (mixed ? 2 : 1)], problem.answerText()) << row;
 

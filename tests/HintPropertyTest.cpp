@@ -1,27 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ExactOracle.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
 
 namespace {
 
 using GiveHints = void (UxaIntArithTeach::*)(int*, int, std::string&, int);
-
-std::int64_t parseNumber(const std::string& token) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    EXPECT_TRUE(error == std::errc() && end == token.data() + token.size())
-        << "not a number: '" << token << "'";
-    return value;
-}
 
 std::vector<std::string> splitOn(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;
@@ -34,50 +25,16 @@ std::vector<std::string> splitOn(const std::string& text, const std::string& sep
     return parts;
 }
 
-// Value of "n op n op ..." with op one of +, - and X, products binding first.
-// Runs of blanks count as one separator.
-std::int64_t evaluate(const std::string& expression) {
-    std::istringstream in(expression);
-    std::vector<std::string> tokens;
-    for (std::string token; in >> token;) tokens.push_back(token);
-    if (tokens.size() % 2 == 0) {
-        ADD_FAILURE() << "malformed expression: '" << expression << "'";
-        return 0;
-    }
-    std::int64_t total = 0;
-    std::int64_t sign = 1;
-    std::int64_t product = parseNumber(tokens[0]);
-    for (std::size_t i = 1; i + 1 < tokens.size(); i += 2) {
-        const std::string& op = tokens[i];
-        const std::int64_t value = parseNumber(tokens[i + 1]);
-        if (op == "X") {
-            product *= value;
-        } else {
-            EXPECT_TRUE(op == "+" || op == "-") << "bad operator in '" << expression << "'";
-            total += sign * product;
-            sign = op == "-" ? -1 : 1;
-            product = value;
-        }
-    }
-    return total + sign * product;
-}
-
-// The numerator over d of a sum of "a/b/c" fractions and whole numbers; every
-// fraction's denominators must multiply to d.
-std::int64_t numeratorOver(const std::string& part, std::int64_t d) {
-    std::int64_t numerator = 0;
+// Whether every fraction in a sum of "a/b/c" fractions and whole numbers is written
+// over d: its denominators multiply to d.
+bool everyFractionOver(const std::string& part, std::int64_t d) {
     for (const std::string& term : splitOn(part, " + ")) {
         const std::vector<std::string> pieces = splitOn(term, "/");
-        if (pieces.size() == 1) {
-            numerator += parseNumber(pieces[0]) * d;
-            continue;
-        }
         std::int64_t denominator = 1;
-        for (std::size_t i = 1; i < pieces.size(); ++i) denominator *= parseNumber(pieces[i]);
-        EXPECT_EQ(denominator, d) << "in '" << part << "'";
-        numerator += parseNumber(pieces[0]);
+        for (std::size_t i = 1; i < pieces.size(); ++i) denominator *= std::stoll(pieces[i]);
+        if (pieces.size() > 1 && denominator != d) return false;
     }
-    return numerator;
+    return true;
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -110,9 +67,10 @@ Problem draw(std::mt19937& rng, int arithType, int terms, int maxOperand = 32768
     return p;
 }
 
-std::string describe(const Problem& p) {
-    std::string text = "operands";
-    for (int i = 0; i < p.terms; ++i) text += " " + std::to_string(p.array[i]);
+// The problem as the tutor writes it, its operands joined by sign (" + ").
+std::string textOf(const Problem& p, const std::string& sign) {
+    std::string text = std::to_string(p.array[0]);
+    for (int i = 1; i < p.terms; ++i) text += sign + std::to_string(p.array[i]);
     return text;
 }
 
@@ -124,9 +82,9 @@ void checkRoundingHints(GiveHints give, int arithType, bool subtract) {
     for (int round = 0; round < 1500; ++round) {
         const int terms = round % 3 == 0 ? 2 + round % 9 : 2;
         const Problem p = draw(rng, arithType, terms);
-        std::int64_t answer = p.array[0];
-        for (int i = 1; i < terms; ++i) answer += subtract ? -p.array[i] : p.array[i];
-        SCOPED_TRACE(describe(p));
+        const std::string problem = textOf(p, subtract ? " - " : " + ");
+        const Exact answer = exactValue(problem);
+        SCOPED_TRACE(problem);
 
         const std::string extra = hintFor(give, p, 2);
         const std::string standard = hintFor(give, p, 1);
@@ -135,14 +93,14 @@ void checkRoundingHints(GiveHints give, int arithType, bool subtract) {
             continue;
         }
         const std::vector<std::string> lines = linesOf(extra);
-        std::int64_t previousLead = answer;
+        Exact previousLead = answer;
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const std::vector<std::string> parts = splitOn(lines[k], " ; Extra hint: ");
             ASSERT_EQ(parts.size(), 2u) << lines[k];
             ASSERT_EQ(parts[0].rfind("hint: ", 0), 0u) << lines[k];
-            EXPECT_EQ(evaluate(parts[0].substr(6)), previousLead) << lines[k];
-            EXPECT_EQ(evaluate(parts[1]), answer) << lines[k];
-            previousLead = parseNumber(parts[1].substr(0, parts[1].find(' ')));
+            EXPECT_EQ(exactValue(parts[0].substr(6)), previousLead) << lines[k];
+            EXPECT_EQ(exactValue(parts[1]), answer) << lines[k];
+            previousLead = exactValue(parts[1].substr(0, parts[1].find(' ')));
         }
         EXPECT_EQ(standard, splitOn(lines[0], " ; ")[0] + "\n\n");
     }
@@ -160,8 +118,9 @@ TEST(HintPropertyTest, MultiplicationLinesExpandTheProduct) {
     std::mt19937 rng(3301);
     for (int round = 0; round < 1500; ++round) {
         const Problem p = draw(rng, 3, 2);
-        const std::int64_t product = std::int64_t{p.array[0]} * p.array[1];
-        SCOPED_TRACE(describe(p));
+        const std::string problem = textOf(p, " X ");
+        const Exact product = exactValue(problem);
+        SCOPED_TRACE(problem);
 
         const std::string extra = hintFor(&UxaIntArithTeach::giveHintsForIntMultiplication, p, 2);
         const std::string standard =
@@ -174,7 +133,7 @@ TEST(HintPropertyTest, MultiplicationLinesExpandTheProduct) {
         for (std::size_t k = 0; k < lines.size(); ++k) {
             ASSERT_EQ(lines[k].rfind(k == 0 ? "hint: " : "Extra hint:  = ", 0), 0u) << lines[k];
             const std::size_t equals = lines[k].find(" = ");
-            EXPECT_EQ(evaluate(lines[k].substr(equals + 3)), product) << lines[k];
+            EXPECT_EQ(exactValue(lines[k].substr(equals + 3)), product) << lines[k];
         }
         EXPECT_EQ(standard, lines[0] + "\n");
     }
@@ -186,13 +145,15 @@ TEST(HintPropertyTest, DivisionPartsAreTheDividendOverTheDivisors) {
         const int terms = round % 2 == 0 ? 2 : 3 + round % 8;
         // Small divisors keep the product of many of them within int now and then.
         const Problem p = draw(rng, 4, terms, round % 4 == 1 ? 9 : 32768);
+        const std::string problem = textOf(p, " / ");
+        const Exact quotient = exactValue(problem);
         std::int64_t divisor = 1;
         bool fits = true;
         for (int i = 1; i < terms && fits; ++i) {
             divisor *= p.array[i];
             fits = divisor <= INT_MAX;
         }
-        SCOPED_TRACE(describe(p));
+        SCOPED_TRACE(problem);
 
         const std::string extra = hintFor(&UxaIntArithTeach::giveHintsForIntDivision, p, 2);
         const std::string standard = hintFor(&UxaIntArithTeach::giveHintsForIntDivision, p, 1);
@@ -207,10 +168,12 @@ TEST(HintPropertyTest, DivisionPartsAreTheDividendOverTheDivisors) {
         const std::vector<std::string> parts = splitOn(lines[0].substr(6), " = ");
         EXPECT_EQ(parts.size(), terms == 2 ? 2u : 3u) << lines[0];
         for (const std::string& part : parts) {
-            EXPECT_EQ(numeratorOver(part, divisor), p.array[0]) << lines[0];
+            EXPECT_EQ(exactValue(part), quotient) << lines[0];
+            EXPECT_TRUE(everyFractionOver(part, divisor)) << lines[0];
         }
         ASSERT_EQ(lines[1].rfind("Extra hint: = ", 0), 0u) << lines[1];
-        EXPECT_EQ(numeratorOver(lines[1].substr(14), divisor), p.array[0]) << lines[1];
+        EXPECT_EQ(exactValue(lines[1].substr(14)), quotient) << lines[1];
+        EXPECT_TRUE(everyFractionOver(lines[1].substr(14), divisor)) << lines[1];
         EXPECT_EQ(standard, lines[0] + "\n");
     }
 }

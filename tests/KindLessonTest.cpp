@@ -3,86 +3,28 @@
 // and the real tutor's record, report and review of such a lesson.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <numeric>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ExactOracle.h"
 #include "RunUxa.h"
 #include "SimulatedStudent.h"
 #include "TempDir.h"
 
 namespace {
 
-// An exact value in lowest terms, for the small numbers of these lessons.
-struct Value {
-    std::int64_t num = 0;
-    std::int64_t den = 1;
-};
-
-Value reduced(std::int64_t num, std::int64_t den) {
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    const std::int64_t divisor = std::gcd(num, den);
-    return divisor == 0 ? Value{0, 1} : Value{num / divisor, den / divisor};
-}
-
-// "3/4", "7", or a decimal "3.75" / "0.07".
-Value readNumber(const std::string& text) {
-    const std::size_t slash = text.find('/');
-    if (slash != std::string::npos) {
-        return reduced(std::stoll(text.substr(0, slash)), std::stoll(text.substr(slash + 1)));
-    }
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos) return {std::stoll(text), 1};
-    std::int64_t den = 1;
-    for (std::size_t i = point + 1; i < text.size(); ++i) den *= 10;
-    return reduced(std::stoll(text.substr(0, point) + text.substr(point + 1)), den);
-}
-
-// The value of the question line "# What is A op B op C? : " worked out by the student.
-Value answerOf(const std::string& text) {
+// The question "# What is A op B op C? : " last in text.
+std::string lastQuestion(const std::string& text) {
     const std::size_t at = text.rfind("# What is ");
-    const std::size_t end = text.find("? : ", at);
-    std::istringstream words(text.substr(at + 10, end - at - 10));
-    std::string word;
-    words >> word;
-    Value value = readNumber(word);
-    std::string op;
-    while (words >> op >> word) {
-        const Value next = readNumber(word);
-        if (op == "+")
-            value = reduced(value.num * next.den + next.num * value.den, value.den * next.den);
-        if (op == "-")
-            value = reduced(value.num * next.den - next.num * value.den, value.den * next.den);
-        if (op == "X") value = reduced(value.num * next.num, value.den * next.den);
-        if (op == "\xC3\xB7") value = reduced(value.num * next.den, value.den * next.num);
-    }
-    return value;
+    return text.substr(at + 10, text.find("? : ", at) - at - 10);
 }
 
-std::string fractionOf(const Value& v) {
-    return v.den == 1 ? std::to_string(v.num) : std::to_string(v.num) + "/" + std::to_string(v.den);
-}
-
-std::string decimalOf(const Value& v) {
-    // The student writes the exact value with enough places, and a decimal comma.
-    std::int64_t units = v.num;
-    std::int64_t scale = 1;
-    int places = 0;
-    while ((units * scale) % v.den != 0 && places < 9) {
-        scale *= 10;
-        ++places;
-    }
-    const std::int64_t whole = units * scale / v.den;
-    std::string digits = std::to_string(whole < 0 ? -whole : whole);
-    if (places == 0) return (whole < 0 ? "-" : "") + digits;
-    while (digits.size() <= static_cast<std::size_t>(places)) digits.insert(0, "0");
-    return (whole < 0 ? "-" : "") + digits.substr(0, digits.size() - places) + "," +
-           digits.substr(digits.size() - places);
+// The right answer to the last question as the student types it: in lowest terms when
+// the question has fractions, else the exact decimal with a decimal comma.
+std::string rightAnswer(const std::string& text) {
+    const std::string question = lastQuestion(text);
+    const Exact right = exactValue(question);
+    return question.find('/') != std::string::npos ? fractionText(right) : decimalText(right, ',');
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {
@@ -97,16 +39,16 @@ std::string play(const LessonNumbers& numbers, unsigned int seed, std::vector<st
     RecordingBuf outBuf;
     std::ostream out(&outBuf);
     std::size_t next = 0;
+    int answers = 0;
     std::string all;
     ReplyingBuf inBuf([&]() -> std::optional<std::string> {
         const std::string& text = outBuf.text();
         std::string reply;
         if (endsWith(text, "Answer = : ")) {
-            const Value right = answerOf(text);
+            // A tutor that never takes the right answer would keep this student forever.
+            if (++answers > 100) return std::nullopt;
             reply = next < acts.size() ? acts[next++] : "";
-            if (reply.empty()) {
-                reply = numbers.kind == NumberKind::Fraction ? fractionOf(right) : decimalOf(right);
-            }
+            if (reply.empty()) reply = rightAnswer(text);
         } else if (endsWith(text, "Please enter the Difficulty Level: ")) {
             reply = "3";
         } else if (endsWith(text, " to quit.\n")) {
@@ -157,7 +99,8 @@ TEST(KindLessonTest, AFractionLessonJudgesLinesAndSaysWhenTermsAreNotLowest) {
     // A right amount not in lowest terms is said so, and the problem comes back.
     const std::size_t first = text.find("# What is ");
     ASSERT_NE(first, std::string::npos);
-    const Value right = answerOf(text.substr(0, text.find("? : ", first) + 4));
+    const Exact right = exactValue(lastQuestion(text.substr(0, text.find("? : ", first) + 4)));
+    ASSERT_TRUE(right.known) << text;
     const std::string doubled = std::to_string(2 * right.num) + "/" + std::to_string(2 * right.den);
     const std::string wrong = play(fractions, 7, {doubled, ""});
     EXPECT_NE(wrong.find("That is the right amount, but not in lowest terms.\n"), std::string::npos)

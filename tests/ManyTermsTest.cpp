@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ExactOracle.h"
 #include "SimulatedStudent.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
@@ -50,6 +51,7 @@ TEST(ManyTermsArithmeticTest, AnswerGoesAfterTheOperands) {
 }
 
 TEST(ManyTermsDrawTest, OperandsAndAnswersStayInRange) {
+    const char* const SIGNS[] = {"", " + ", " - ", " X ", " / "};
     UxaIntArithTeach teacher{};
     std::srand(99);
     for (int terms : {3, 5, 10}) {
@@ -59,24 +61,23 @@ TEST(ManyTermsDrawTest, OperandsAndAnswersStayInRange) {
                 for (int draw = 0; draw < 300; ++draw) {
                     std::array<int, 12> a{};
                     teacher.giveNewIntQuestion(a.data(), level, type, 0, 1, terms);
-                    std::int64_t exact = a[0];
+                    std::string problem = std::to_string(a[0]);
                     std::int64_t divisor = 1;
                     for (int i = 0; i < terms; ++i) {
                         ASSERT_GE(a[i], 1);
                         ASSERT_LE(a[i], highest);
                     }
                     for (int i = 1; i < terms; ++i) {
-                        if (type == 1) exact += a[i];
-                        if (type == 2) exact -= a[i];
-                        if (type == 3) exact *= a[i];
+                        problem += SIGNS[type] + std::to_string(a[i]);
                         if (type == 4) divisor *= a[i];
                     }
                     if (type == 4) {
                         ASSERT_LE(divisor, highest);  // never 0, never beyond the level
-                        exact /= divisor;
                     }
-                    ASSERT_LE(exact, INT_MAX) << "type " << type << ", " << terms << " terms";
-                    ASSERT_EQ(a[terms], exact) << "type " << type << ", " << terms << " terms";
+                    const WholeAnswer exact = wholeAnswerOf(problem);
+                    ASSERT_TRUE(exact.known) << problem;
+                    ASSERT_LE(exact.answer, INT_MAX) << problem;
+                    ASSERT_EQ(a[terms], exact.answer) << problem;
                     ASSERT_NE(a[terms], -100000);
                     ASSERT_NE(a[terms], -1000000);
                 }

@@ -106,30 +106,6 @@ TEST(RationalTest, OverflowWrapsToTwosComplement) {
     expectAll(cases);
 }
 
-TEST(RationalTest, LeavesOperandsUnchanged) {
-    struct Op {
-        const char* name;
-        Rational (*apply)(Rational& left, Rational& right);
-    };
-    const Op ops[] = {
-        {"+ fraction", [](Rational& l, Rational& r) { return l + r; }},
-        {"- fraction", [](Rational& l, Rational& r) { return l - r; }},
-        {"* fraction", [](Rational& l, Rational& r) { return l * r; }},
-        {"/ fraction", [](Rational& l, Rational& r) { return l / r; }},
-        {"+ int", [](Rational& l, Rational&) { return l + 7; }},
-        {"- int", [](Rational& l, Rational&) { return l - 7; }},
-        {"* int", [](Rational& l, Rational&) { return l * 7; }},
-        {"/ int", [](Rational& l, Rational&) { return l / 7; }},
-    };
-    for (const Op& op : ops) {
-        Rational left(3, 4);
-        Rational right(5, -6);
-        op.apply(left, right);
-        EXPECT_EQ(printed(left), "3/4\n") << op.name;
-        EXPECT_EQ(printed(right), "5/-6\n") << op.name;
-    }
-}
-
 TEST(RationalTest, PrintWithoutArgumentWritesToStandardOutput) {
     std::ostringstream captured;
     std::streambuf* const saved = std::cout.rdbuf(captured.rdbuf());

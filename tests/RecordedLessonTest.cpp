@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -192,28 +191,11 @@ TEST(RecordedLessonTest, AKilledTutorAndTwoTutorsAtOnceLeaveOnlyWholeLines) {
     std::string skips;
     for (int i = 0; i < 600; ++i) skips += "-100000\n";
     // Each tutor's input ends without a stop: it is killed while it waits for more.
-    const auto start = [&](const std::string& input) {
-        int feed[2];
-        EXPECT_EQ(pipe(feed), 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(feed[0], STDIN_FILENO);
-            close(feed[0]);
-            close(feed[1]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            const std::string record = "--record=" + path;
-            execl(UXA_BINARY, UXA_BINARY, "-l50", "-t5", "-n3", "-H2", record.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(feed[0]);
-        const ssize_t written = write(feed[1], input.data(), input.size());
-        EXPECT_EQ(written, static_cast<ssize_t>(input.size()));
-        return std::make_pair(pid, feed[1]);
-    };
-    const auto first = start(skips);
-    const auto second = start(skips);
+    const std::vector<std::string> lesson{"-l50", "-t5", "-n3", "-H2", "--record=" + path};
+    UxaRun first(lesson, TYPED_INPUT, "/dev/null");
+    UxaRun second(lesson, TYPED_INPUT, "/dev/null");
+    ASSERT_TRUE(first.type(skips));
+    ASSERT_TRUE(second.type(skips));
     // 600 skips each, recorded beside the lesson.
     const std::size_t expected = 2 * 600;
     const auto written = [&] {
@@ -226,11 +208,8 @@ TEST(RecordedLessonTest, AKilledTutorAndTwoTutorsAtOnceLeaveOnlyWholeLines) {
     for (int i = 0; i < 200 && written() < expected; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    for (const auto& [pid, feed] : {first, second}) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        close(feed);
-    }
+    first.kill();
+    second.kill();
     std::uint64_t skipped = 0;
     const std::vector<RecordLine> lines = linesOf(path, &skipped);
     EXPECT_EQ(lines.size(), expected);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "PraiseWords.h"
+
 struct TranscriptVerdict {
     std::string fault;             // empty when every rule holds
     std::vector<bool> judgements;  // each judged answer: true for praise
@@ -29,14 +31,8 @@ inline TranscriptVerdict checkTranscript(const std::string& text) {
         }
     };
     collect("\nQuestion #: ", Header);
-    for (const char* p : {"Very Good! Wonderful!", "Excellent job!",
-                          "Very nice Work! Failure is impossible.", "Great job! Keep it up!"}) {
-        collect(std::string("\n") + p + "\n", Praise);
-    }
-    for (const char* p : {"No. Again, please! Hang in there!", "Incorrect. Please try once more!",
-                          "Don't give up! You will succeed!", "No. Please keep trying."}) {
-        collect(std::string("\n") + p + "\n", Encouragement);
-    }
+    for (const char* p : PRAISE) collect(std::string("\n") + p + "\n", Praise);
+    for (const char* p : ENCOURAGEMENT) collect(std::string("\n") + p + "\n", Encouragement);
     const std::string label = "percentage correct= \n\n";
     collect(label, Report);
     std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.at < b.at; });

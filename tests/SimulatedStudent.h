@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ExactOracle.h"
 #include "UxaArithClassroom.h"
 
 // Output side: keeps everything the tutor wrote in one growing string.
@@ -65,9 +66,9 @@ struct SeenQuestion {
     bool repeat = false;  // offered the skip value instead of the stop value
     std::string line;     // "# What is ... ? : "
     std::vector<std::int64_t> operands;
-    char op = ' ';  // '+', '-', 'X' or '/'
-    std::int64_t answer = 0;
-    std::int64_t remainder = 0;
+    char op = ' ';               // '+', '-', 'X' or '/'
+    std::int64_t answer = 0;     // worked out exactly from the line
+    std::int64_t remainder = 0;  // of a division
 };
 
 // Parses the last question line in text; operands joined by one operator.
@@ -89,21 +90,9 @@ inline SeenQuestion readQuestion(const std::string& text) {
     const std::size_t header = text.rfind("Question #: ", at);
     if (header != std::string::npos) q.number = std::stoi(text.substr(header + 12));
     q.repeat = text.find("to skip question: ", header) < at;
-    if (q.operands.empty()) return q;
-    std::int64_t value = q.operands[0];
-    std::int64_t divisor = 1;
-    for (std::size_t i = 1; i < q.operands.size(); ++i) {
-        if (q.op == '+') value += q.operands[i];
-        if (q.op == '-') value -= q.operands[i];
-        if (q.op == 'X') value *= q.operands[i];
-        if (q.op == '/') divisor *= q.operands[i];
-    }
-    if (q.op == '/') {
-        q.answer = value / divisor;
-        q.remainder = value % divisor;
-    } else {
-        q.answer = value;
-    }
+    const WholeAnswer right = wholeAnswerOf(text.substr(at + 10, end - at - 10));
+    q.answer = right.answer;
+    q.remainder = right.remainder;
     return q;
 }
 
@@ -250,15 +239,6 @@ inline int count(const std::string& text, const std::string& piece) {
         ++n;
     }
     return n;
-}
-
-// The praise and encouragement texts, to tell how an answer was judged.
-inline bool isPraise(const std::string& text) {
-    for (const char* p : {"Very Good! Wonderful!", "Excellent job!",
-                          "Very nice Work! Failure is impossible.", "Great job! Keep it up!"}) {
-        if (text.find(p) != std::string::npos) return true;
-    }
-    return false;
 }
 
 #endif

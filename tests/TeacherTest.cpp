@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "PraiseWords.h"
 #include "UxaTeacher.h"
 
 namespace {
@@ -145,11 +146,6 @@ TEST(TeacherQuestionTest, MixedQuestionDrawsTheOperationFirstAndShowsIt) {
 }
 
 TEST(TeacherResponseTest, EachDrawPicksItsMessage) {
-    const char* praise[] = {"Very Good! Wonderful!", "Excellent job!",
-                            "Very nice Work! Failure is impossible.", "Great job! Keep it up!"};
-    const char* encouragement[] = {"No. Again, please! Hang in there!",
-                                   "Incorrect. Please try once more!",
-                                   "Don't give up! You will succeed!", "No. Please keep trying."};
     UxaIntArithTeach t{};
     bool seen[4] = {};
     for (unsigned seed = 1; seed <= 64; ++seed) {
@@ -157,9 +153,11 @@ TEST(TeacherResponseTest, EachDrawPicksItsMessage) {
         const int iNum = std::rand() % 32768 % 4;
         seen[iNum] = true;
         std::srand(seed);
-        EXPECT_EQ(t.giveRandomCorrectResponse(), std::string("\n") + praise[iNum] + "\n");
+        EXPECT_EQ(t.giveRandomCorrectResponse(),
+                  std::string("\n") + PRAISE[static_cast<std::size_t>(iNum)] + "\n");
         std::srand(seed);
-        EXPECT_EQ(t.giveRandomIncorrectResponse(), std::string("\n") + encouragement[iNum] + "\n");
+        EXPECT_EQ(t.giveRandomIncorrectResponse(),
+                  std::string("\n") + ENCOURAGEMENT[static_cast<std::size_t>(iNum)] + "\n");
     }
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(seen[i]) << "no seed drew " << i + 1;
 }

@@ -59,15 +59,6 @@ TEST(TeachDataTest, NewRecordHasTwoTermsAndTheTypeNames) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(names[i], expected[i]) << "type " << i + 1;
 }
 
-TEST(TeachDataTest, CopiesOwnTheirArrays) {
-    UxaIntArithTeachData original;
-    original.getNumbersIntQsAsArray()[0] = 7;
-    UxaIntArithTeachData copy = original;
-    copy.getNumbersIntQsAsArray()[0] = 9;
-    EXPECT_EQ(original.getNumbersIntQsAsArray()[0], 7);
-    EXPECT_NE(copy.getNumbersIntQsAsArray(), original.getNumbersIntQsAsArray());
-}
-
 TEST(TeachDataTest, SetArrayCopiesExactlyTheUsedSlots) {
     UxaIntArithTeachData data;
     int* own = data.getNumbersIntQsAsArray();

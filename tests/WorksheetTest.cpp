@@ -1,9 +1,8 @@
-// Worksheets: answers right by arithmetic, problems and hints the tutor's own, every
+// Worksheets: every printed problem's key answer and hints worked out exactly, every
 // line within 80 columns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -11,9 +10,8 @@
 #include <vector>
 
 #include "NumberKinds.h"
+#include "ExactOracle.h"
 #include "UxaArithClassroom.h"
-#include "UxaArithmeticTeachingData.h"
-#include "UxaTeacher.h"
 #include "Worksheet.h"
 
 namespace {
@@ -66,7 +64,8 @@ int numberAt(const std::string& line) {
 struct SheetProblem {
     int number = 0;
     std::vector<std::string> words;  // operands and operators, as printed
-    std::vector<std::int64_t> operands;
+    std::string text;                // the same words on one line, as the oracle reads them
+    std::size_t terms = 0;
     std::string op;
     std::string blank;  // what follows "="
 };
@@ -78,19 +77,31 @@ struct KeyEntry {
 };
 
 struct Sheet {
+    bool whole = true;       // no line under the title names the kind of numbers
+    bool fractions = false;  // that line says "Fractions"
     std::vector<std::string> lines;
     std::vector<SheetProblem> problems;
     std::vector<KeyEntry> key;
     std::size_t answersAt = 0;  // index of the form feed line
 };
 
-// Reads a sheet back as a student and a teacher would; a line that breaks the layout
-// fails the test that asked for it.
+// Where a whole-number hint may go on to a new line: before one of these.
+const std::set<std::string> BREAKS = {"+", "-", "=", ";"};
+
+bool isSign(const std::string& word) {
+    return word == "+" || word == "-" || word == "X" || word == "/" || word == "\xC3\xB7";
+}
+
+// Reads a sheet back as a student and a teacher would, joining each problem and each
+// hint with the indented lines it goes on over; a line that breaks the layout fails the
+// test that asked for it.
 Sheet readSheet(const std::string& text) {
     Sheet sheet;
     sheet.lines = linesOf(text);
     const std::vector<std::string>& lines = sheet.lines;
-    std::size_t i = 3;
+    sheet.whole = lines.size() > 1 && lines[1].rfind("Name: ", 0) == 0;
+    sheet.fractions = lines.size() > 1 && lines[1] == "Fractions";
+    std::size_t i = sheet.whole ? 3 : 4;
     for (; i < lines.size() && (lines[i].empty() || lines[i][0] != '\f'); ++i) {
         const int number = numberAt(lines[i]);
         std::vector<std::string> words = wordsOf(lines[i]);
@@ -98,9 +109,8 @@ Sheet readSheet(const std::string& text) {
             sheet.problems.emplace_back();
             sheet.problems.back().number = number;
             words.erase(words.begin());
-        } else if (sheet.problems.empty() || words.empty() ||
-                   (words[0] != "+" && words[0] != "-" && words[0] != "X" && words[0] != "/" &&
-                    words[0] != "=")) {
+        } else if (sheet.problems.empty() || indentOf(lines[i]) == 0 || words.empty() ||
+                   (!isSign(words[0]) && words[0] != "=")) {
             ADD_FAILURE() << "not a problem line nor its continuation: [" << lines[i] << "]";
             continue;
         }
@@ -111,8 +121,9 @@ Sheet readSheet(const std::string& text) {
     for (SheetProblem& p : sheet.problems) {
         std::size_t w = 0;
         for (; w < p.words.size() && p.words[w] != "="; ++w) {
+            p.text += (w == 0 ? "" : " ") + p.words[w];
             if (w % 2 == 0) {
-                p.operands.push_back(std::stoll(p.words[w]));
+                ++p.terms;
             } else if (p.op.empty()) {
                 p.op = p.words[w];
             } else if (p.op != p.words[w]) {
@@ -121,16 +132,15 @@ Sheet readSheet(const std::string& text) {
             }
         }
         for (++w; w < p.words.size(); ++w) p.blank += (p.blank.empty() ? "" : " ") + p.words[w];
-        p.words.resize(std::min(p.words.size(), 2 * p.operands.size() - 1));
+        p.words.resize(std::min(p.words.size(), 2 * p.terms - 1));
     }
     for (i += 2; i < lines.size(); ++i) {
         const std::size_t indent = indentOf(lines[i]);
         if (indent == 4 && !sheet.key.empty()) {
             sheet.key.back().hints.push_back({lines[i].substr(4)});
         } else if (indent == 6 && !sheet.key.empty() && !sheet.key.back().hints.empty()) {
-            // A hint goes on before a sign, "=" or ";", never inside a term.
-            const std::string first = wordsOf(lines[i])[0];
-            if (first != "+" && first != "-" && first != "=" && first != ";") {
+            // A whole-number hint goes on before a sign, "=" or ";", never inside a term.
+            if (sheet.whole && BREAKS.count(wordsOf(lines[i])[0]) == 0) {
                 ADD_FAILURE() << "hint goes on mid-term: [" << lines[i] << "]";
             }
             sheet.key.back().hints.back().push_back(lines[i].substr(6));
@@ -146,37 +156,82 @@ Sheet readSheet(const std::string& text) {
     return sheet;
 }
 
-// The answer worked out from the printed problem alone.
-std::string answerByArithmetic(const SheetProblem& p) {
-    if (p.operands.empty()) return "no operands";
-    std::int64_t value = p.operands[0];
-    std::int64_t divisor = 1;
-    for (std::size_t i = 1; i < p.operands.size(); ++i) {
-        if (p.op == "+") value += p.operands[i];
-        if (p.op == "-") value -= p.operands[i];
-        if (p.op == "X") value *= p.operands[i];
-        if (p.op == "/") divisor *= p.operands[i];
+// The key's answer to the problem as printed, worked out by the oracle: a whole
+// number, or a whole-number division's quotient and remainder; a fraction in lowest
+// terms; the shortest exact decimal.
+std::string answerByOracle(const Sheet& sheet, const SheetProblem& p) {
+    if (sheet.whole) {
+        const WholeAnswer right = wholeAnswerOf(p.text);
+        if (!right.known) return "(no whole answer)";
+        return std::to_string(right.answer) +
+               (p.op == "/" ? " remainder " + std::to_string(right.remainder) : "");
     }
-    if (p.op != "/") return std::to_string(value);
-    return std::to_string(value / divisor) + " remainder " + std::to_string(value % divisor);
+    const Exact value = exactValue(p.text);
+    const std::string answer = sheet.fractions ? fractionText(value) : decimalText(value);
+    return answer.empty() ? "(no exact decimal)" : answer;
 }
 
-// The tutor's hint for the problem in the array, straight from the teacher, less its
-// empty lines.
-std::vector<std::string> tutorHint(UxaIntArithTeach& teacher, int* numbers, int type, int hints,
-                                   int terms) {
-    std::string hint;
-    if (hints > 0) {
-        if (type == 1) teacher.giveHintsForIntAddition(numbers, hints, hint, terms);
-        if (type == 2) teacher.giveHintsForIntSubtraction(numbers, hints, hint, terms);
-        if (type == 3) teacher.giveHintsForIntMultiplication(numbers, hints, hint, terms);
-        if (type == 4) teacher.giveHintsForIntDivision(numbers, hints, hint, terms);
+std::vector<std::string> split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos;
+         from = at + separator.size()) {
+        parts.push_back(text.substr(from, at - from));
     }
-    std::vector<std::string> lines;
-    for (const std::string& line : linesOf(hint)) {
-        if (!line.empty()) lines.push_back(line);
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// What is wrong with the key's hints to a whole-number problem, "" when nothing. Every
+// expression a hint shows is worth the problem, but in the rounding of a sum or a
+// difference a later line's hint is worth the sum the line before rounded to, where
+// that line's extra hint starts. A hint goes on to a new line only where it must.
+std::string hintFaults(const SheetProblem& p, const KeyEntry& entry, int hints) {
+    const Exact value = exactValue(p.text);
+    const bool rounding = p.op == "+" || p.op == "-";
+    if (hints == 0 && !entry.hints.empty()) return "hints where none were asked for";
+    if (hints == 1 && entry.hints.size() > 1) return "more than the standard hint";
+    // A drawn division's divisors multiply within the level, so it always has its hints.
+    if (p.op == "/" && entry.hints.size() != static_cast<std::size_t>(hints)) {
+        return "a division without a line for each hint asked for";
     }
-    return lines;
+    Exact lead = value;
+    for (const std::vector<std::string>& pieces : entry.hints) {
+        std::string line;
+        for (const std::string& piece : pieces) line += (line.empty() ? "" : " ") + piece;
+        for (std::size_t k = 1; k < pieces.size(); ++k) {
+            // The sign and term that went on to the next line, with a blank or the two that
+            // the hint may have had there, would not fit after the line before.
+            const std::vector<std::string> words = wordsOf(pieces[k]);
+            std::string moved = words.empty() ? "" : words[0];
+            for (std::size_t w = 1; w < words.size() && BREAKS.count(words[w]) == 0; ++w) {
+                moved += " " + words[w];
+            }
+            if ((k == 1 ? 4 : 6) + pieces[k - 1].size() + 2 + moved.size() <= 80) {
+                return "went on to a new line, yet fits: " + pieces[k - 1] + " | " + moved;
+            }
+        }
+        const bool extra = line.rfind("Extra hint: ", 0) == 0;
+        if (!extra && line.rfind("hint: ", 0) != 0) return "not a hint: " + line;
+        if (extra && hints < 2) return "an extra hint among standard hints: " + line;
+        std::string worked = line.substr(extra ? 12 : 6);
+        worked.erase(0, worked.find_first_not_of(' '));
+        if (worked.rfind("= ", 0) == 0) worked.erase(0, 2);
+        if (!rounding) {
+            for (const std::string& part : split(worked, " = ")) {
+                if (exactValue(part) != value) return "not worth the problem: " + part;
+            }
+            continue;
+        }
+        const std::vector<std::string> parts = split(worked, " ; Extra hint: ");
+        if (parts.size() != (hints == 2 ? 2u : 1u)) return "not a hint with its extra: " + line;
+        if (exactValue(parts[0]) != lead) return "not worth the sum before: " + parts[0];
+        if (parts.size() == 2) {
+            if (exactValue(parts[1]) != value) return "not worth the problem: " + parts[1];
+            lead = exactValue(parts[1].substr(0, parts[1].find(' ')));
+        }
+    }
+    return "";
 }
 
 const char* const OPERATOR_OF_TYPE[] = {"", "+", "-", "X", "/"};
@@ -192,70 +247,36 @@ const std::vector<WorksheetSettings> SPREAD = {
     settingsOf(100, 1000000, 5, 10, 2, 13), settingsOf(100, 200, 5, 2, 0, 4294967295u),
 };
 
-TEST(WorksheetTest, AnswersAgreeWithArithmetic) {
+TEST(WorksheetTest, KeyAnswersAreThePrintedProblemsWorkedOut) {
     for (const WorksheetSettings& s : SPREAD) {
         const Sheet sheet = readSheet(sheetFor(s));
         ASSERT_EQ(sheet.problems.size(), static_cast<std::size_t>(s.count)) << describe(s);
         ASSERT_EQ(sheet.key.size(), static_cast<std::size_t>(s.count)) << describe(s);
         for (int n = 1; n <= s.count; ++n) {
             const SheetProblem& p = sheet.problems[n - 1];
-            const std::string row = describe(s) + ", problem " + std::to_string(n);
+            const std::string row = describe(s) + ", problem " + p.text;
             EXPECT_EQ(p.number, n) << row;
             EXPECT_EQ(sheet.key[n - 1].number, n) << row;
-            EXPECT_EQ(p.operands.size(), static_cast<std::size_t>(s.terms)) << row;
+            EXPECT_EQ(p.terms, static_cast<std::size_t>(s.terms)) << row;
             if (s.type < 5) {
                 EXPECT_EQ(p.op, OPERATOR_OF_TYPE[s.type]) << row;
+            } else {
+                EXPECT_TRUE(p.op == "+" || p.op == "-" || p.op == "X" || p.op == "/") << row;
             }
             EXPECT_EQ(p.blank, p.op == "/" ? "______ remainder ______" : "______") << row;
-            EXPECT_EQ(sheet.key[n - 1].answer, answerByArithmetic(p)) << row;
+            EXPECT_EQ(sheet.key[n - 1].answer, answerByOracle(sheet, p)) << row;
         }
     }
 }
 
-TEST(WorksheetTest, ProblemsAndHintsAreTheTutors) {
+TEST(WorksheetTest, HintsAreWorthTheirProblems) {
     for (const WorksheetSettings& s : SPREAD) {
         const Sheet sheet = readSheet(sheetFor(s));
         ASSERT_EQ(sheet.problems.size(), static_cast<std::size_t>(s.count)) << describe(s);
         ASSERT_EQ(sheet.key.size(), static_cast<std::size_t>(s.count)) << describe(s);
-
-        // The draws replayed with the teacher's own operations, the array set up as
-        // the classroom sets it up.
-        UxaIntArithTeachData data;
-        data.setIntArithTerms(s.terms);
-        data.setNumbersIntQsAs(data.getNumberOfAs() + s.terms);
-        int* numbers = data.getNumbersIntQsAsArray();
-        UxaIntArithTeach teacher{};
-        std::srand(s.seed);
-        std::set<std::pair<int, std::vector<int>>> before;  // a repeat is drawn again
-        for (int n = 1; n <= s.count; ++n) {
-            const std::string row = describe(s) + ", problem " + std::to_string(n);
-            int type = s.type;
-            do {
-                type = s.type;
-                if (s.type == 5) {
-                    teacher.giveRandomIntQuestion(numbers, s.level, type, 0, 1, s.terms);
-                } else {
-                    teacher.giveNewIntQuestion(numbers, s.level, type, 0, 1, s.terms);
-                }
-            } while (!before.insert({type, std::vector<int>(numbers, numbers + s.terms)}).second);
-            const SheetProblem& p = sheet.problems[n - 1];
-            EXPECT_EQ(p.op, OPERATOR_OF_TYPE[type]) << row;
-            EXPECT_EQ(p.operands, std::vector<std::int64_t>(numbers, numbers + s.terms)) << row;
-
-            const std::vector<std::string> expected =
-                tutorHint(teacher, numbers, type, s.hints, s.terms);
-            const auto& printed = sheet.key[n - 1].hints;
-            ASSERT_EQ(printed.size(), expected.size()) << row;
-            for (std::size_t h = 0; h < expected.size(); ++h) {
-                if (printed[h].size() == 1) {
-                    EXPECT_EQ(printed[h][0], expected[h]) << row;
-                } else {
-                    std::string joined;
-                    for (const std::string& part : printed[h]) joined += part + " ";
-                    EXPECT_EQ(wordsOf(joined), wordsOf(expected[h])) << row;
-                    EXPECT_GT(expected[h].size() + 4, 80u) << row << ": wrapped, yet it fits";
-                }
-            }
+        for (std::size_t n = 0; n < sheet.problems.size(); ++n) {
+            EXPECT_EQ(hintFaults(sheet.problems[n], sheet.key[n], s.hints), "")
+                << describe(s) << ", problem " << sheet.problems[n].text;
         }
     }
 }
@@ -347,18 +368,24 @@ TEST(WorksheetTest, NoLineWiderThanEightyColumns) {
 }
 
 TEST(WorksheetTest, FractionAndDecimalSheetsFitAndTheirKeysAreTheAnswers) {
-    for (const LessonNumbers numbers :
-         {LessonNumbers{NumberKind::Fraction, 1}, LessonNumbers{NumberKind::Decimal, 1},
-          LessonNumbers{NumberKind::Decimal, 3}}) {
-        const int top = kindOf(numbers.kind).highestLevel();
-        for (const int level : {1, 9, top}) {
+    struct Kind {
+        LessonNumbers numbers;
+        int top;  // the highest level
+        const char* name;
+    };
+    const Kind kinds[] = {
+        {LessonNumbers{NumberKind::Fraction, 1}, 1000, "fractions"},
+        {LessonNumbers{NumberKind::Decimal, 1}, 1000000, "decimals, 1 place"},
+        {LessonNumbers{NumberKind::Decimal, 3}, 1000000, "decimals, 3 places"},
+    };
+    for (const Kind& kind : kinds) {
+        for (const int level : {1, 9, kind.top}) {
             for (const int terms : {2, 10}) {
                 WorksheetSettings s = settingsOf(20, level, 5, terms, 2, 99);
-                s.numbers = numbers;
-                const std::string row =
-                    describe(s) + ", kind " + std::to_string(static_cast<int>(numbers.kind));
-                const std::vector<std::string> lines = linesOf(sheetFor(s));
-                for (const std::string& line : lines) {
+                s.numbers = kind.numbers;
+                const std::string row = describe(s) + ", " + kind.name;
+                const std::string text = sheetFor(s);
+                for (const std::string& line : linesOf(text)) {
                     // The division sign takes two bytes and one column.
                     std::size_t width = line.size() - (line.rfind('\f', 0) == 0);
                     for (std::size_t at = line.find("\xC3\xB7"); at != std::string::npos;
@@ -367,39 +394,17 @@ TEST(WorksheetTest, FractionAndDecimalSheetsFitAndTheirKeysAreTheAnswers) {
                     }
                     EXPECT_LE(width, 80u) << row << ": [" << line << "]";
                 }
-                // Each problem, read back as the record would read it, has the key's answer.
-                std::vector<std::string> problems;
-                std::vector<std::string> answers;
-                bool key = false;
-                for (const std::string& line : lines) {
-                    if (line.rfind("\fAnswers", 0) == 0) key = true;
-                    // "1. ", right-aligned to " 1. " on a sheet of ten or more.
-                    const std::size_t digit = line.find_first_not_of(' ');
-                    const std::size_t dot = line.find(". ");
-                    if (digit > 1 || dot == std::string::npos || dot > 3 || line[digit] < '0' ||
-                        line[digit] > '9') {
-                        continue;
-                    }
-                    (key ? answers : problems).push_back(line.substr(dot + 2));
-                }
-                ASSERT_EQ(problems.size(), 20u) << row;
-                ASSERT_EQ(answers.size(), 20u) << row;
-                for (std::size_t i = 0; i < problems.size(); ++i) {
-                    std::string text = problems[i].substr(0, problems[i].find(" = "));
-                    int operation = 0;
-                    for (int op = ADDITION; op <= DIVISION; ++op) {
-                        const std::string sign(OPERATOR_TEXTS[static_cast<std::size_t>(op - 1)]);
-                        if (text.find(sign) != std::string::npos) operation = op;
-                    }
-                    for (std::size_t at = text.find(DIVISION_SIGN); at != std::string::npos;
-                         at = text.find(DIVISION_SIGN)) {
-                        text.replace(at, DIVISION_SIGN.size(), " / ");
-                        operation = DIVISION;
-                    }
-                    if (problems[i].find(" = ") == std::string::npos) continue;  // wrapped
-                    Problem problem;
-                    ASSERT_TRUE(readRecordProblem(text, operation, problem)) << row << ": " << text;
-                    EXPECT_EQ(problem.answerText(), answers[i]) << row << ": " << text;
+                // Each problem, those that go on over a second line too, has the key's answer.
+                const Sheet sheet = readSheet(text);
+                EXPECT_FALSE(sheet.whole) << row;
+                ASSERT_EQ(sheet.problems.size(), 20u) << row;
+                ASSERT_EQ(sheet.key.size(), 20u) << row;
+                for (std::size_t i = 0; i < sheet.problems.size(); ++i) {
+                    const SheetProblem& p = sheet.problems[i];
+                    EXPECT_EQ(p.terms, static_cast<std::size_t>(terms)) << row << ": " << p.text;
+                    EXPECT_EQ(p.blank, "______") << row << ": " << p.text;
+                    EXPECT_EQ(sheet.key[i].answer, answerByOracle(sheet, p))
+                        << row << ": " << p.text;
                 }
             }
         }
