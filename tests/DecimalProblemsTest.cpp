@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "DecimalProblems.h"
-#include "NumberKinds.h"
 #include "ExactOracle.h"
+#include "NumberKinds.h"
 #include "Problem.h"
 
 namespace {
