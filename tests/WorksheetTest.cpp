@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "NumberKinds.h"
 #include "ExactOracle.h"
+#include "NumberKinds.h"
 #include "UxaArithClassroom.h"
 #include "Worksheet.h"
 
