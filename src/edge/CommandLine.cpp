@@ -12,6 +12,7 @@
 
 #include "NumberKinds.h"
 #include "Problem.h"
+#include "TypedWords.h"
 #include "UxaTeachingParameters.h"
 #include "Worksheet.h"
 
@@ -109,14 +110,53 @@ std::optional<Int> wholeNumber(std::string_view text, Int low, Int high) {
     return value;
 }
 
-// A number low..high, or one of names standing for low, low + 1, ...
-template <std::size_t N>
-std::optional<int> numberOrName(std::string_view text, int low, int high,
-                                const std::array<std::string_view, N>& names) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (text == names[i]) return low + static_cast<int>(i);
+// Joins words as a message lists them: "a", "a or b", "a, b or c".
+std::string oneOf(const std::vector<std::string_view>& words) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        text += i == 0 ? "" : i + 1 < words.size() ? ", " : " or ";
+        text += words[i];
     }
-    return wholeNumber<int>(text, low, high);
+    return text;
+}
+
+// The value of option letter: a number low..high, or one of names (standing for low,
+// low + 1, ...) given whole or by a beginning that fits no other name. Refuses an
+// ambiguous beginning with the names it could be, and anything else with what fits.
+template <std::size_t N>
+Expected<int> numberOrName(int letter, std::string_view text, int low, int high,
+                           const std::array<std::string_view, N>& names) {
+    if (const std::optional<int> number = wholeNumber<int>(text, low, high)) return *number;
+    const std::vector<std::size_t> named = wordsBegunBy(text, {names.begin(), names.end()});
+    if (named.size() == 1) return low + static_cast<int>(named[0]);
+    std::string why = (named.empty() ? "invalid value '" : "ambiguous value '") +
+                      std::string(text) + "' for " + nameOf(letter);
+    if (!named.empty()) {
+        std::vector<std::string_view> could;
+        for (const std::size_t i : named) could.push_back(names[i]);
+        why += " (" + oneOf(could) + ")";
+    }
+    return Failure{why + ": expected " + acceptedBy(letter)};
+}
+
+// The reason to refuse the long option typed as word (with any "=value" cut off), which
+// getopt_long did not take: ambiguous, or unknown and perhaps a slip for a near one.
+std::string unknownLongOption(const std::string& word) {
+    std::vector<std::string_view> names;
+    for (const option& o : LONG_OPTIONS) {
+        if (o.name != nullptr) names.push_back(o.name);
+    }
+    const auto dashed = [&](const std::vector<std::size_t>& places) {
+        std::vector<std::string> texts;
+        for (const std::size_t i : places) texts.push_back("'--" + std::string(names[i]) + "'");
+        return oneOf({texts.begin(), texts.end()});
+    };
+    const std::string_view typed = std::string_view(word).substr(2);
+    const std::vector<std::size_t> begun = wordsBegunBy(typed, names);
+    if (begun.size() > 1) return "ambiguous option '" + word + "': could be " + dashed(begun);
+    const std::vector<std::size_t> near = nearestWords(typed, names);
+    if (near.empty()) return "unknown option '" + word + "'";
+    return "unknown option '" + word + "': did you mean " + dashed(near) + "?";
 }
 
 // The first option in given that the action of mode can't use, if any.
@@ -157,9 +197,11 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 }
                 break;
             case 't':
-                if (!(line.presets.type =
-                          numberOrName(value, ADDITION, params.getMaxArithTypes(), TYPE_NAMES))) {
-                    return refuse();
+                if (auto type = numberOrName(letter, value, ADDITION, params.getMaxArithTypes(),
+                                             TYPE_NAMES)) {
+                    line.presets.type = *type;
+                } else {
+                    return Failure{type.reason()};
                 }
                 break;
             case 'n':
@@ -168,8 +210,10 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 }
                 break;
             case 'H':
-                if (!(line.presets.hints = numberOrName(value, MIN_HINTS, MAX_HINTS, HINT_NAMES))) {
-                    return refuse();
+                if (auto hints = numberOrName(letter, value, MIN_HINTS, MAX_HINTS, HINT_NAMES)) {
+                    line.presets.hints = *hints;
+                } else {
+                    return Failure{hints.reason()};
                 }
                 break;
             case 's':
@@ -180,10 +224,11 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 }
                 break;
             case 'k':
-                if (auto kind = numberOrName(value, 1, static_cast<int>(KIND_COUNT), kindNames())) {
+                if (auto kind =
+                        numberOrName(letter, value, 1, static_cast<int>(KIND_COUNT), kindNames())) {
                     line.numbers.kind = static_cast<NumberKind>(*kind);
                 } else {
-                    return refuse();
+                    return Failure{kind.reason()};
                 }
                 break;
             case 'p':
@@ -224,8 +269,7 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                     return Failure{"option '" + nameOf(optopt) + "' takes no value"};
                 }
                 if (word.rfind("--", 0) == 0) {
-                    return Failure{"unknown or ambiguous option '" +
-                                   word.substr(0, word.find('=')) + "'"};
+                    return Failure{unknownLongOption(word.substr(0, word.find('=')))};
                 }
                 return Failure{std::string("unknown option '-") + static_cast<char>(optopt) + "'"};
             }
