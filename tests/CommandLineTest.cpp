@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,24 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(help.rfind("Usage: uxa", 0), 0u);
+    // The rows of options, from the first to the empty row after them: each description
+    // starts in the column of the first, at least two blanks after its option, and
+    // wraps into that column.
+    std::istringstream rows(help);
+    std::size_t column = 0;
+    bool options = false;
+    for (std::string row; std::getline(rows, row);) {
+        EXPECT_LE(row.size(), 80u) << row;  // ASCII: a byte is a column
+        options = row.rfind("  -", 0) == 0 || (options && !row.empty());
+        if (!options) continue;
+        const std::size_t start = row.find_first_not_of(' ');
+        if (start == column) continue;  // a description wrapped
+        const std::size_t gap = row.find("  ", start);
+        ASSERT_NE(gap, std::string::npos) << row;
+        if (column == 0) column = row.find_first_not_of(' ', gap);
+        EXPECT_EQ(row.find_first_not_of(' ', gap), column) << row;
+    }
+    EXPECT_GT(column, 0u);
     EXPECT_EQ(versionText().rfind("uxa ", 0), 0u);
     EXPECT_EQ(versionText().find('\n'), versionText().size() - 1);
 }

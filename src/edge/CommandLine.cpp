@@ -46,6 +46,8 @@ const std::string PLACES_VALUES =
 constexpr int WORKSHEET = 1000;
 constexpr int REPORT = 1001;
 constexpr int REVIEW = 1002;
+// The widest line of --help: a terminal of 80 columns.
+constexpr std::size_t HELP_WIDTH = 80;
 
 const option LONG_OPTIONS[] = {
     {"level", required_argument, nullptr, 'l'},
@@ -336,56 +338,78 @@ std::string usageText() {
     const auto hint = [&](int h) {
         return n(h) + " " + std::string(HINT_NAMES[static_cast<std::size_t>(h)]);
     };
-    return "Usage: uxa [OPTION]...\n"
-           "An arithmetic tutor for the console: it poses problems of whole numbers,\n"
-           "decimals or fractions, judges the answers, shows worked hints and reports\n"
-           "after every ten questions.\n"
-           "\n"
-           "  -l, --level=N     difficulty level, " +
-           n(params.getMinLevel()) + " to " + n(params.getMaxIntLevel()) + " (numbers from 1 to " +
-           n(params.getLevelFactor()) +
-           " x N,\n"
-           "                    at most " +
-           n(MAX_WHOLE_OPERAND) + "); with fractions " + n(params.getMinLevel()) + " to " +
-           n(params.getMaxFracLevel()) +
-           " (denominators\n"
-           "                    from 2 to N + 1)\n"
-           "  -t, --type=TYPE   problem type: " +
-           type(ADDITION) + ", " + type(SUBTRACTION) + ", " + type(MULTIPLICATION) +
-           ",\n"
-           "                    " +
-           type(DIVISION) + ", " + type(params.getMaxArithTypes()) +
-           " (the number or the word)\n"
-           "  -n, --terms=N     number of terms, " +
-           n(MIN_TERMS) + " to " + n(MAX_TERMS) +
-           "\n"
-           "  -H, --hints=MODE  hints: " +
-           hint(0) + ", " + hint(1) + ", " + hint(MAX_HINTS) +
-           " (the number or the word)\n"
-           "  -k, --numbers=KIND numbers of the lesson: 1 whole (the default), 2 decimals,\n"
-           "                    3 fractions (the number or the word)\n"
-           "  -p, --places=N    decimal places with --numbers=decimals, " +
-           n(MIN_PLACES) + " to " + n(MAX_PLACES) + " (default " + n(MIN_PLACES) +
-           ")\n"
-           "  -s, --seed=N      draw the problems from seed N (0 to 4294967295), so the\n"
-           "                    same seed and the same answers replay the same lesson\n"
-           "  -r, --record=FILE append every answer to the practice record FILE (a CSV\n"
-           "                    file, created with mode 0600 when new)\n"
-           "      --report=FILE print a progress report of the practice record FILE\n"
-           "      --review=FILE pose again the problems of FILE that are due for review,\n"
-           "                    recording the answers into it; asks only for hints\n"
-           "      --worksheet=N print N problems (1 to " +
-           n(MAX_WORKSHEET_PROBLEMS) +
-           ") and an answer key, then exit;\n"
-           "                    --hints chooses the key (0 answers only, " +
-           n(MAX_HINTS) +
-           " the default)\n"
-           "  -h, --help        show this help and exit\n"
-           "  -V, --version     show the version and exit\n"
+    const std::string kinds = [&] {
+        std::string text;
+        for (std::size_t i = 0; i < KIND_COUNT; ++i) {
+            text += (i > 0 ? ", " : "") + n(i + 1) + " " + std::string(kindNames()[i]) +
+                    (i == 0 ? " (the default)" : "");
+        }
+        return text;
+    }();
+    const std::string spelled = " (the number, the word or a beginning of it";
+    const std::pair<std::string, std::string> options[] = {
+        {"-l, --level=N", "difficulty level, " + n(params.getMinLevel()) + " to " +
+                              n(params.getMaxIntLevel()) + " (numbers from 1 to " +
+                              n(params.getLevelFactor()) + " x N, at most " + n(MAX_WHOLE_OPERAND) +
+                              "); with fractions " + n(params.getMinLevel()) + " to " +
+                              n(params.getMaxFracLevel()) + " (denominators from 2 to N + 1)"},
+        {"-t, --type=TYPE", "problem type: " + type(ADDITION) + ", " + type(SUBTRACTION) + ", " +
+                                type(MULTIPLICATION) + ", " + type(DIVISION) + ", " +
+                                type(params.getMaxArithTypes()) + spelled + ": add, mult)"},
+        {"-n, --terms=N", "number of terms, " + n(MIN_TERMS) + " to " + n(MAX_TERMS)},
+        {"-H, --hints=MODE",
+         "hints: " + hint(0) + ", " + hint(1) + ", " + hint(MAX_HINTS) + spelled + ")"},
+        {"-k, --numbers=KIND", "numbers of the lesson: " + kinds + spelled + ": dec, frac)"},
+        {"-p, --places=N", "decimal places with --numbers=decimals, " + n(MIN_PLACES) + " to " +
+                               n(MAX_PLACES) + " (default " + n(MIN_PLACES) + ")"},
+        {"-s, --seed=N",
+         "draw the problems from seed N (0 to 4294967295), so the same seed and the same "
+         "answers replay the same lesson"},
+        {"-r, --record=FILE",
+         "append every answer to the practice record FILE (a CSV file, created with mode "
+         "0600 when new)"},
+        {"    --report=FILE", "print a progress report of the practice record FILE"},
+        {"    --review=FILE",
+         "pose again the problems of FILE that are due for review, recording the answers "
+         "into it; asks only for hints"},
+        {"    --worksheet=N", "print N problems (1 to " + n(MAX_WORKSHEET_PROBLEMS) +
+                                  ") and an answer key, then exit; --hints chooses the key (0 "
+                                  "answers only, " +
+                                  n(MAX_HINTS) + " the default)"},
+        {"-h, --help", "show this help and exit"},
+        {"-V, --version", "show the version and exit"},
+    };
+    // Every description starts in one column, two blanks after the longest option.
+    std::size_t column = 0;
+    for (const auto& entry : options) column = std::max(column, 2 + entry.first.size() + 2);
+    std::string text =
+        "Usage: uxa [OPTION]...\n"
+        "An arithmetic tutor for the console: it poses problems of whole numbers,\n"
+        "decimals or fractions, judges the answers, shows worked hints and reports\n"
+        "after every ten questions.\n"
+        "\n";
+    for (const auto& [name, description] : options) {
+        std::string row = "  " + name;
+        std::string_view rest = description;
+        while (!rest.empty()) {
+            row.resize(column, ' ');
+            // As many words as fit; a word longer than the room still gets a row of its own.
+            std::size_t end = rest.size();
+            if (column + end > HELP_WIDTH) {
+                end = rest.rfind(' ', HELP_WIDTH - column);
+                if (end == std::string_view::npos || end == 0) end = rest.find(' ');
+                if (end == std::string_view::npos) end = rest.size();
+            }
+            text += row + std::string(rest.substr(0, end)) + "\n";
+            rest.remove_prefix(std::min(rest.size(), end + 1));
+            row.clear();
+        }
+    }
+    return text +
            "\n"
            "A setting given as an option is not asked; the others are asked as usual.\n"
            "Examples: uxa --level=3 --type=addition --terms=2 --hints=standard\n"
-           "          uxa --numbers=fractions --level=3 --type=addition\n"
+           "          uxa --numbers=fractions --level=3 --type=add\n"
            "          uxa --numbers=decimals --places=2 --level=5\n"
            "          uxa --worksheet=20 --level=3 --terms=3 --seed=12345 | lpr\n"
            "          uxa --record=anna.csv, then uxa --report=anna.csv or --review=anna.csv\n"
