@@ -112,12 +112,15 @@ std::optional<Int> wholeNumber(std::string_view text, Int low, Int high) {
     return value;
 }
 
-// Joins words as a message lists them: "a", "a or b", "a, b or c".
-std::string oneOf(const std::vector<std::string_view>& words) {
+// The words at places, as a message lists them ("a", "a or b", "a, b or c"), each
+// written between before and after.
+std::string oneOf(const std::vector<std::size_t>& places,
+                  const std::vector<std::string_view>& words, std::string_view before = "",
+                  std::string_view after = "") {
     std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        text += i == 0 ? "" : i + 1 < words.size() ? ", " : " or ";
-        text += words[i];
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        text += i == 0 ? "" : i + 1 < places.size() ? ", " : " or ";
+        text.append(before).append(words[places[i]]).append(after);
     }
     return text;
 }
@@ -129,15 +132,12 @@ template <std::size_t N>
 Expected<int> numberOrName(int letter, std::string_view text, int low, int high,
                            const std::array<std::string_view, N>& names) {
     if (const std::optional<int> number = wholeNumber<int>(text, low, high)) return *number;
-    const std::vector<std::size_t> named = wordsBegunBy(text, {names.begin(), names.end()});
+    const std::vector<std::string_view> words(names.begin(), names.end());
+    const std::vector<std::size_t> named = wordsBegunBy(text, words);
     if (named.size() == 1) return low + static_cast<int>(named[0]);
     std::string why = (named.empty() ? "invalid value '" : "ambiguous value '") +
                       std::string(text) + "' for " + nameOf(letter);
-    if (!named.empty()) {
-        std::vector<std::string_view> could;
-        for (const std::size_t i : named) could.push_back(names[i]);
-        why += " (" + oneOf(could) + ")";
-    }
+    if (!named.empty()) why += " (" + oneOf(named, words) + ")";
     return Failure{why + ": expected " + acceptedBy(letter)};
 }
 
@@ -149,9 +149,7 @@ std::string unknownLongOption(const std::string& word) {
         if (o.name != nullptr) names.push_back(o.name);
     }
     const auto dashed = [&](const std::vector<std::size_t>& places) {
-        std::vector<std::string> texts;
-        for (const std::size_t i : places) texts.push_back("'--" + std::string(names[i]) + "'");
-        return oneOf({texts.begin(), texts.end()});
+        return oneOf(places, names, "'--", "'");
     };
     const std::string_view typed = std::string_view(word).substr(2);
     const std::vector<std::size_t> begun = wordsBegunBy(typed, names);
