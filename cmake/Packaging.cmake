@@ -16,12 +16,16 @@ set(CPACK_PACKAGE_VENDOR "The uxa developers")
 set(CPACK_PACKAGE_CONTACT "uxa developers <uxa@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "patient arithmetic tutor for the console")
 set(CPACK_PACKAGE_DESCRIPTION
-"Uxa poses whole-number problems of addition, subtraction, multiplication,
-division or a mix of the four, at a chosen level and with two to ten terms,
-to one student at a text console. Right answers earn praise, wrong ones bring
-the problem back, and worked hints teach mental arithmetic by rounding to
-tens, hundreds and thousands. Each round of ten questions ends with the
-percentage correct and advice on the level to play next.")
+"Uxa poses problems of whole numbers, decimals or fractions to one student at
+a text console: addition, subtraction, multiplication, division or a mix of
+the four, at a chosen level and with two to ten terms. Right answers earn
+praise, wrong ones bring the problem back, and worked hints show a way to do
+each problem by hand. Each round of ten questions ends with the percentage
+correct and advice on the level to play next.
+
+Beside the lessons, uxa keeps a practice record of every answer, prints a
+progress report of a record, poses again in a review the missed problems
+that are due, and prints worksheets with an answer key.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -30,6 +34,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The completion file is only loaded on demand by the bash-completion package.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Read by DebianChangelog.cmake and DebianStaging.cmake, which run inside cpack where

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,8 @@ TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {
         {{"-H", "-1"}, "invalid value '-1' for --hints"},
         {{"--seed=-1"}, "for --seed: expected a whole number from 0 to 4294967295"},
         {{"--seed=4294967296"}, "invalid value '4294967296' for --seed"},
-        {{"--bogus"}, "unknown or ambiguous option '--bogus'"},
-        {{"--t=2"}, "unknown or ambiguous option '--t'"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--t=2"}, "ambiguous option '--t': could be '--type' or '--terms'"},
         {{"-x"}, "unknown option '-x'"},
         {{"--help=yes"}, "option '--help' takes no value"},
         {{"--worksheet=0"}, "for --worksheet: expected a whole number of problems from 1 to 100"},
@@ -136,6 +137,86 @@ TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {
         EXPECT_FALSE(parse(c.words, error)) << shown;
         EXPECT_NE(error.find(c.error), std::string::npos) << shown << "gave: " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << shown;
+    }
+}
+
+// --type, --hints and --numbers take a number, a word, or any beginning of a word that
+// fits no other; anything else is refused with the words that would do.
+TEST(CommandLineTest, ValuesAsPeopleTypeThem) {
+    struct Case {
+        const char* word;
+        std::optional<int> type, hints, kind;  // what the word gives; none: refused
+        std::string error;                     // the refusal, whole
+    };
+    const std::string types =
+        "expected 1 to 5, or addition, subtraction, multiplication, division, mixed";
+    const std::string hints = "expected 0 to 2, or none, standard, extra";
+    const std::string kinds = "expected 1 to 3, or whole, decimals, fractions";
+    const Case cases[] = {
+        {"--type=add", 1, {}, {}, ""},
+        {"--type=s", 2, {}, {}, ""},
+        {"--type=mult", 3, {}, {}, ""},
+        {"--type=d", 4, {}, {}, ""},
+        {"--type=mi", 5, {}, {}, ""},
+        {"--type=mixed", 5, {}, {}, ""},
+        {"--type=m",
+         {},
+         {},
+         {},
+         "ambiguous value 'm' for --type (multiplication or mixed): " + types},
+        {"--type=additions", {}, {}, {}, "invalid value 'additions' for --type: " + types},
+        {"--type=Add", {}, {}, {}, "invalid value 'Add' for --type: " + types},
+        {"--type=", {}, {}, {}, "invalid value '' for --type: " + types},
+        {"--hints=n", {}, 0, {}, ""},
+        {"--hints=stand", {}, 1, {}, ""},
+        {"--hints=ext", {}, 2, {}, ""},
+        {"--hints=extras", {}, {}, {}, "invalid value 'extras' for --hints: " + hints},
+        {"--numbers=w", {}, {}, 1, ""},
+        {"--numbers=dec", {}, {}, 2, ""},
+        {"--numbers=decimal", {}, {}, 2, ""},
+        {"--numbers=frac", {}, {}, 3, ""},
+        {"--numbers=fraction", {}, {}, 3, ""},
+        {"--numbers=fractional", {}, {}, {}, "invalid value 'fractional' for --numbers: " + kinds},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<CommandLine> line = parse({c.word}, error);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(line) << c.word;
+            EXPECT_EQ(error, c.error) << c.word;
+            continue;
+        }
+        ASSERT_TRUE(line) << c.word << ": " << error;
+        EXPECT_EQ(line->presets.type, c.type) << c.word;
+        EXPECT_EQ(line->presets.hints, c.hints) << c.word;
+        EXPECT_EQ(line->numbers.kind, static_cast<NumberKind>(c.kind.value_or(1))) << c.word;
+    }
+}
+
+// An unknown long option is met with the option it was likely a slip for, if any.
+TEST(CommandLineTest, UnknownOptionsNameTheNearest) {
+    struct Case {
+        const char* word;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"--levle=3", "unknown option '--levle': did you mean '--level'?"},
+        {"--lvel", "unknown option '--lvel': did you mean '--level'?"},
+        {"--Level=3", "unknown option '--Level': did you mean '--level'?"},
+        {"--seeds=4", "unknown option '--seeds': did you mean '--seed'?"},
+        {"--recrod=a", "unknown option '--recrod': did you mean '--record'?"},
+        {"--worksheets=2", "unknown option '--worksheets': did you mean '--worksheet'?"},
+        {"--hepl", "unknown option '--hepl': did you mean '--help'?"},
+        {"--hlep", "unknown option '--hlep': did you mean '--help'?"},
+        {"--bogus", "unknown option '--bogus'"},
+        {"--lvl", "unknown option '--lvl': did you mean '--level'?"},
+        {"--sd", "unknown option '--sd'"},  // two edits are too many for a word of four
+        {"--re=a", "ambiguous option '--re': could be '--record', '--report' or '--review'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse({c.word}, error)) << c.word;
+        EXPECT_EQ(error, c.error) << c.word;
     }
 }
 
@@ -176,6 +257,24 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(help.rfind("Usage: uxa", 0), 0u);
+    // The rows of options, from the first to the empty row after them: each description
+    // starts in the column of the first, at least two blanks after its option, and
+    // wraps into that column.
+    std::istringstream rows(help);
+    std::size_t column = 0;
+    bool options = false;
+    for (std::string row; std::getline(rows, row);) {
+        EXPECT_LE(row.size(), 80u) << row;  // ASCII: a byte is a column
+        options = row.rfind("  -", 0) == 0 || (options && !row.empty());
+        if (!options) continue;
+        const std::size_t start = row.find_first_not_of(' ');
+        if (start == column) continue;  // a description wrapped
+        const std::size_t gap = row.find("  ", start);
+        ASSERT_NE(gap, std::string::npos) << row;
+        if (column == 0) column = row.find_first_not_of(' ', gap);
+        EXPECT_EQ(row.find_first_not_of(' ', gap), column) << row;
+    }
+    EXPECT_GT(column, 0u);
     EXPECT_EQ(versionText().rfind("uxa ", 0), 0u);
     EXPECT_EQ(versionText().find('\n'), versionText().size() - 1);
 }

@@ -57,6 +57,8 @@ cases=(
     'uxa --w|--worksheet='
     'uxa -|--help --hints= --level= --numbers= --places= --record= --report= --review= --seed= --terms= --type= --version --worksheet= -H -V -h -k -l -n -p -r -s -t'
     'uxa --numbers=f|--numbers=fractions'
+    'uxa --numbers=fraction|--numbers=fractions'
+    'uxa -t add|addition'
     'uxa -k |decimals fractions whole'
     'uxa --numbers=decimals --places=|--places=1 --places=2 --places=3'
     'uxa --level=|'

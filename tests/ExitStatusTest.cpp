@@ -22,7 +22,7 @@ TEST(ExitStatusTest, CommandLinesAndTheirStreams) {
         {{"--help"}, "", 0, "Usage: uxa [OPTION]...\n", ""},
         {{"-h", "--level=0"}, "", 2, nullptr, ""},  // checked below: bad usage wins
         {{"--version"}, "", 0, "uxa " UXA_VERSION_FOR_TESTS "\n", ""},
-        {{"-l", "2", "-t", "add", "-n", "2"}, "", 2, nullptr, ""},
+        {{"-l", "2", "-t", "m", "-n", "2"}, "", 2, nullptr, ""},  // multiplication or mixed
         {{"--level=3x"}, "", 2, nullptr, ""},
         {{"--type=7"}, "", 2, nullptr, ""},
         {{"--bogus"}, "", 2, nullptr, ""},

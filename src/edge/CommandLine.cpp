@@ -12,6 +12,7 @@
 
 #include "NumberKinds.h"
 #include "Problem.h"
+#include "TypedWords.h"
 #include "UxaTeachingParameters.h"
 #include "Worksheet.h"
 
@@ -45,6 +46,8 @@ const std::string PLACES_VALUES =
 constexpr int WORKSHEET = 1000;
 constexpr int REPORT = 1001;
 constexpr int REVIEW = 1002;
+// The widest line of --help: a terminal of 80 columns.
+constexpr std::size_t HELP_WIDTH = 80;
 
 const option LONG_OPTIONS[] = {
     {"level", required_argument, nullptr, 'l'},
@@ -109,14 +112,51 @@ std::optional<Int> wholeNumber(std::string_view text, Int low, Int high) {
     return value;
 }
 
-// A number low..high, or one of names standing for low, low + 1, ...
-template <std::size_t N>
-std::optional<int> numberOrName(std::string_view text, int low, int high,
-                                const std::array<std::string_view, N>& names) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (text == names[i]) return low + static_cast<int>(i);
+// The words at places, as a message lists them ("a", "a or b", "a, b or c"), each
+// written between before and after.
+std::string oneOf(const std::vector<std::size_t>& places,
+                  const std::vector<std::string_view>& words, std::string_view before = "",
+                  std::string_view after = "") {
+    std::string text;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        text += i == 0 ? "" : i + 1 < places.size() ? ", " : " or ";
+        text.append(before).append(words[places[i]]).append(after);
     }
-    return wholeNumber<int>(text, low, high);
+    return text;
+}
+
+// The value of option letter: a number low..high, or one of names (standing for low,
+// low + 1, ...) given whole or by a beginning that fits no other name. Refuses an
+// ambiguous beginning with the names it could be, and anything else with what fits.
+template <std::size_t N>
+Expected<int> numberOrName(int letter, std::string_view text, int low, int high,
+                           const std::array<std::string_view, N>& names) {
+    if (const std::optional<int> number = wholeNumber<int>(text, low, high)) return *number;
+    const std::vector<std::string_view> words(names.begin(), names.end());
+    const std::vector<std::size_t> named = wordsBegunBy(text, words);
+    if (named.size() == 1) return low + static_cast<int>(named[0]);
+    std::string why = (named.empty() ? "invalid value '" : "ambiguous value '") +
+                      std::string(text) + "' for " + nameOf(letter);
+    if (!named.empty()) why += " (" + oneOf(named, words) + ")";
+    return Failure{why + ": expected " + acceptedBy(letter)};
+}
+
+// The reason to refuse the long option typed as word (with any "=value" cut off), which
+// getopt_long did not take: ambiguous, or unknown and perhaps a slip for a near one.
+std::string unknownLongOption(const std::string& word) {
+    std::vector<std::string_view> names;
+    for (const option& o : LONG_OPTIONS) {
+        if (o.name != nullptr) names.push_back(o.name);
+    }
+    const auto dashed = [&](const std::vector<std::size_t>& places) {
+        return oneOf(places, names, "'--", "'");
+    };
+    const std::string_view typed = std::string_view(word).substr(2);
+    const std::vector<std::size_t> begun = wordsBegunBy(typed, names);
+    if (begun.size() > 1) return "ambiguous option '" + word + "': could be " + dashed(begun);
+    const std::vector<std::size_t> near = nearestWords(typed, names);
+    if (near.empty()) return "unknown option '" + word + "'";
+    return "unknown option '" + word + "': did you mean " + dashed(near) + "?";
 }
 
 // The first option in given that the action of mode can't use, if any.
@@ -157,9 +197,11 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 }
                 break;
             case 't':
-                if (!(line.presets.type =
-                          numberOrName(value, ADDITION, params.getMaxArithTypes(), TYPE_NAMES))) {
-                    return refuse();
+                if (auto type = numberOrName(letter, value, ADDITION, params.getMaxArithTypes(),
+                                             TYPE_NAMES)) {
+                    line.presets.type = *type;
+                } else {
+                    return Failure{type.reason()};
                 }
                 break;
             case 'n':
@@ -168,8 +210,10 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 }
                 break;
             case 'H':
-                if (!(line.presets.hints = numberOrName(value, MIN_HINTS, MAX_HINTS, HINT_NAMES))) {
-                    return refuse();
+                if (auto hints = numberOrName(letter, value, MIN_HINTS, MAX_HINTS, HINT_NAMES)) {
+                    line.presets.hints = *hints;
+                } else {
+                    return Failure{hints.reason()};
                 }
                 break;
             case 's':
@@ -180,10 +224,11 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 }
                 break;
             case 'k':
-                if (auto kind = numberOrName(value, 1, static_cast<int>(KIND_COUNT), kindNames())) {
+                if (auto kind =
+                        numberOrName(letter, value, 1, static_cast<int>(KIND_COUNT), kindNames())) {
                     line.numbers.kind = static_cast<NumberKind>(*kind);
                 } else {
-                    return refuse();
+                    return Failure{kind.reason()};
                 }
                 break;
             case 'p':
@@ -224,8 +269,7 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                     return Failure{"option '" + nameOf(optopt) + "' takes no value"};
                 }
                 if (word.rfind("--", 0) == 0) {
-                    return Failure{"unknown or ambiguous option '" +
-                                   word.substr(0, word.find('=')) + "'"};
+                    return Failure{unknownLongOption(word.substr(0, word.find('=')))};
                 }
                 return Failure{std::string("unknown option '-") + static_cast<char>(optopt) + "'"};
             }
@@ -292,56 +336,78 @@ std::string usageText() {
     const auto hint = [&](int h) {
         return n(h) + " " + std::string(HINT_NAMES[static_cast<std::size_t>(h)]);
     };
-    return "Usage: uxa [OPTION]...\n"
-           "An arithmetic tutor for the console: it poses problems of whole numbers,\n"
-           "decimals or fractions, judges the answers, shows worked hints and reports\n"
-           "after every ten questions.\n"
-           "\n"
-           "  -l, --level=N     difficulty level, " +
-           n(params.getMinLevel()) + " to " + n(params.getMaxIntLevel()) + " (numbers from 1 to " +
-           n(params.getLevelFactor()) +
-           " x N,\n"
-           "                    at most " +
-           n(MAX_WHOLE_OPERAND) + "); with fractions " + n(params.getMinLevel()) + " to " +
-           n(params.getMaxFracLevel()) +
-           " (denominators\n"
-           "                    from 2 to N + 1)\n"
-           "  -t, --type=TYPE   problem type: " +
-           type(ADDITION) + ", " + type(SUBTRACTION) + ", " + type(MULTIPLICATION) +
-           ",\n"
-           "                    " +
-           type(DIVISION) + ", " + type(params.getMaxArithTypes()) +
-           " (the number or the word)\n"
-           "  -n, --terms=N     number of terms, " +
-           n(MIN_TERMS) + " to " + n(MAX_TERMS) +
-           "\n"
-           "  -H, --hints=MODE  hints: " +
-           hint(0) + ", " + hint(1) + ", " + hint(MAX_HINTS) +
-           " (the number or the word)\n"
-           "  -k, --numbers=KIND numbers of the lesson: 1 whole (the default), 2 decimals,\n"
-           "                    3 fractions (the number or the word)\n"
-           "  -p, --places=N    decimal places with --numbers=decimals, " +
-           n(MIN_PLACES) + " to " + n(MAX_PLACES) + " (default " + n(MIN_PLACES) +
-           ")\n"
-           "  -s, --seed=N      draw the problems from seed N (0 to 4294967295), so the\n"
-           "                    same seed and the same answers replay the same lesson\n"
-           "  -r, --record=FILE append every answer to the practice record FILE (a CSV\n"
-           "                    file, created with mode 0600 when new)\n"
-           "      --report=FILE print a progress report of the practice record FILE\n"
-           "      --review=FILE pose again the problems of FILE that are due for review,\n"
-           "                    recording the answers into it; asks only for hints\n"
-           "      --worksheet=N print N problems (1 to " +
-           n(MAX_WORKSHEET_PROBLEMS) +
-           ") and an answer key, then exit;\n"
-           "                    --hints chooses the key (0 answers only, " +
-           n(MAX_HINTS) +
-           " the default)\n"
-           "  -h, --help        show this help and exit\n"
-           "  -V, --version     show the version and exit\n"
+    const std::string kinds = [&] {
+        std::string text;
+        for (std::size_t i = 0; i < KIND_COUNT; ++i) {
+            text += (i > 0 ? ", " : "") + n(i + 1) + " " + std::string(kindNames()[i]) +
+                    (i == 0 ? " (the default)" : "");
+        }
+        return text;
+    }();
+    const std::string spelled = " (the number, the word or a beginning of it";
+    const std::pair<std::string, std::string> options[] = {
+        {"-l, --level=N", "difficulty level, " + n(params.getMinLevel()) + " to " +
+                              n(params.getMaxIntLevel()) + " (numbers from 1 to " +
+                              n(params.getLevelFactor()) + " x N, at most " + n(MAX_WHOLE_OPERAND) +
+                              "); with fractions " + n(params.getMinLevel()) + " to " +
+                              n(params.getMaxFracLevel()) + " (denominators from 2 to N + 1)"},
+        {"-t, --type=TYPE", "problem type: " + type(ADDITION) + ", " + type(SUBTRACTION) + ", " +
+                                type(MULTIPLICATION) + ", " + type(DIVISION) + ", " +
+                                type(params.getMaxArithTypes()) + spelled + ": add, mult)"},
+        {"-n, --terms=N", "number of terms, " + n(MIN_TERMS) + " to " + n(MAX_TERMS)},
+        {"-H, --hints=MODE",
+         "hints: " + hint(0) + ", " + hint(1) + ", " + hint(MAX_HINTS) + spelled + ")"},
+        {"-k, --numbers=KIND", "numbers of the lesson: " + kinds + spelled + ": dec, frac)"},
+        {"-p, --places=N", "decimal places with --numbers=decimals, " + n(MIN_PLACES) + " to " +
+                               n(MAX_PLACES) + " (default " + n(MIN_PLACES) + ")"},
+        {"-s, --seed=N",
+         "draw the problems from seed N (0 to 4294967295), so the same seed and the same "
+         "answers replay the same lesson"},
+        {"-r, --record=FILE",
+         "append every answer to the practice record FILE (a CSV file, created with mode "
+         "0600 when new)"},
+        {"    --report=FILE", "print a progress report of the practice record FILE"},
+        {"    --review=FILE",
+         "pose again the problems of FILE that are due for review, recording the answers "
+         "into it; asks only for hints"},
+        {"    --worksheet=N", "print N problems (1 to " + n(MAX_WORKSHEET_PROBLEMS) +
+                                  ") and an answer key, then exit; --hints chooses the key (0 "
+                                  "answers only, " +
+                                  n(MAX_HINTS) + " the default)"},
+        {"-h, --help", "show this help and exit"},
+        {"-V, --version", "show the version and exit"},
+    };
+    // Every description starts in one column, two blanks after the longest option.
+    std::size_t column = 0;
+    for (const auto& entry : options) column = std::max(column, 2 + entry.first.size() + 2);
+    std::string text =
+        "Usage: uxa [OPTION]...\n"
+        "An arithmetic tutor for the console: it poses problems of whole numbers,\n"
+        "decimals or fractions, judges the answers, shows worked hints and reports\n"
+        "after every ten questions.\n"
+        "\n";
+    for (const auto& [name, description] : options) {
+        std::string row = "  " + name;
+        std::string_view rest = description;
+        while (!rest.empty()) {
+            row.resize(column, ' ');
+            // As many words as fit; a word longer than the room still gets a row of its own.
+            std::size_t end = rest.size();
+            if (column + end > HELP_WIDTH) {
+                end = rest.rfind(' ', HELP_WIDTH - column);
+                if (end == std::string_view::npos || end == 0) end = rest.find(' ');
+                if (end == std::string_view::npos) end = rest.size();
+            }
+            text += row + std::string(rest.substr(0, end)) + "\n";
+            rest.remove_prefix(std::min(rest.size(), end + 1));
+            row.clear();
+        }
+    }
+    return text +
            "\n"
            "A setting given as an option is not asked; the others are asked as usual.\n"
            "Examples: uxa --level=3 --type=addition --terms=2 --hints=standard\n"
-           "          uxa --numbers=fractions --level=3 --type=addition\n"
+           "          uxa --numbers=fractions --level=3 --type=add\n"
            "          uxa --numbers=decimals --places=2 --level=5\n"
            "          uxa --worksheet=20 --level=3 --terms=3 --seed=12345 | lpr\n"
            "          uxa --record=anna.csv, then uxa --report=anna.csv or --review=anna.csv\n"

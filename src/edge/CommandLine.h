@@ -24,8 +24,10 @@ struct CommandLine {
 // Parses the options with getopt_long; a later option overrides an earlier one.
 // --worksheet, --report and --review exclude each other and the options that mean
 // nothing to them (--report takes no other option; --review only --hints and --seed).
-// On bad usage gives the reason in one line (without the program name), naming the
-// option and what it accepts. Restarts getopt, so it may be called again.
+// The words of --type, --hints and --numbers may be cut short as option names may. On
+// bad usage gives the reason in one line (without the program name), naming the option
+// and what it accepts, or for an unknown option the near one meant, if any. Restarts
+// getopt, so it may be called again.
 Expected<CommandLine> parseCommandLine(int argc, char* argv[]);
 
 // The text of --help and of --version, each ending in a line end.
