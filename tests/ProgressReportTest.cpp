@@ -235,6 +235,22 @@ TEST_F(ProgressReportTest, MedianOfAnOddCountAndOfSlowAnswers) {
         (std::vector<std::string>{"division", "2", "-", "1", "1", "0%", "0", "-"}));
 }
 
+TEST_F(ProgressReportTest, PastTheBoundOfDifferentTimesATimeCountsAsTheNearestKept) {
+    // 4096 different times from 60.0 s in steps of a tenth, the most a group keeps; then
+    // 4097 answers of 1000.0 s, which count as the slowest kept, 469.5 s, and hold the
+    // middle of the 8193.
+    std::string record = HEADER;
+    const auto right = [&record](int tenths) {
+        record += "2026-03-02T09:00:00Z,1,1,1,addition,2,1,0,1 + 1,2,2,right," +
+                  std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "\n";
+    };
+    for (int i = 0; i < 4096; ++i) right(600 + i);
+    for (int i = 0; i < 4097; ++i) right(10000);
+    EXPECT_EQ(
+        tokensOf(lineStarting(report(record).out, "addition ")),
+        (std::vector<std::string>{"addition", "2", "-", "1", "8193", "100%", "0", "469.5", "s"}));
+}
+
 TEST_F(ProgressReportTest, BarsPerDayInAsciiAndUnicode) {
     struct Case {
         BarStyle style;

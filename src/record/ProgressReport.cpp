@@ -36,43 +36,76 @@ constexpr std::size_t MAX_GROUPS = 25000;
 constexpr std::size_t MAX_MISSED = 500000;
 // A group counts its right answers by tenths taken in a short sorted list while few
 // different times occur, so that a group costs a few hundred bytes; past this many it
-// counts those under a minute in an array indexed by tenths (at most 4.8 KB), the
-// usual case of a group practised often, and only the slower ones in the list.
+// counts those under a minute in an array indexed by tenths (2.4 KB), the usual case of
+// a group practised often, and only the slower ones in the list.
 constexpr std::size_t FEW_TIMES = 16;
 constexpr int ARRAY_TENTHS = 600;
+// Different times kept in the lists: per group, which bounds the time an insertion takes,
+// and in all groups, which bounds memory. Past either, a time counts as the nearest one
+// kept; no child answers right over a minute in thousands of different times.
+constexpr std::size_t GROUP_TIMES = 4096;
+constexpr std::size_t ALL_TIMES = 1000000;
 
-// What the table shows for one operation at one level.
+// A count of right answers, kept in 32 bits to halve the arrays; one that would pass
+// them (4 billion answers at one tenth) is left uncounted.
+using Count = std::uint32_t;
+
+// One different time of a group's list.
+struct Time {
+    int tenths;
+    Count count;
+};
+
+// What the table shows for one kind of lesson.
 struct Group {
     std::uint64_t questions = 0;
     std::uint64_t rightFirst = 0;
     std::uint64_t skips = 0;
-    std::uint64_t rights = 0;
-    std::vector<std::pair<int, std::uint64_t>> listed;  // (tenths, count), by tenths
-    std::vector<std::uint64_t> counted;                 // by tenths below ARRAY_TENTHS
+    std::uint64_t rights = 0;    // those counted in listed and counted
+    std::vector<Time> listed;    // by tenths
+    std::vector<Count> counted;  // by tenths below ARRAY_TENTHS
 
-    void addRight(int tenths) {
-        ++rights;
+    // Counts a right answer in tenths; listedTimes is the number of entries of every
+    // group's list, kept within ALL_TIMES.
+    void addRight(int tenths, std::size_t& listedTimes) {
         if (!counted.empty() && tenths < ARRAY_TENTHS) {
-            ++counted[static_cast<std::size_t>(tenths)];
+            count(counted[static_cast<std::size_t>(tenths)]);
             return;
         }
-        const auto at = std::lower_bound(
-            listed.begin(), listed.end(), tenths,
-            [](const std::pair<int, std::uint64_t>& entry, int t) { return entry.first < t; });
-        if (at != listed.end() && at->first == tenths) {
-            ++at->second;
+        auto at = std::lower_bound(listed.begin(), listed.end(), tenths,
+                                   [](const Time& entry, int t) { return entry.tenths < t; });
+        if (at != listed.end() && at->tenths == tenths) {
+            count(at->count);
+            return;
+        }
+        if (!listed.empty() && (listed.size() >= GROUP_TIMES || listedTimes >= ALL_TIMES)) {
+            // The nearest kept time, the lower one when both are as near.
+            if (at == listed.end() ||
+                (at != listed.begin() && tenths - (at - 1)->tenths <= at->tenths - tenths)) {
+                --at;
+            }
+            count(at->count);
             return;
         }
         listed.insert(at, {tenths, 1});
+        ++listedTimes;
+        ++rights;
         if (counted.empty() && listed.size() > FEW_TIMES) {
             counted.assign(ARRAY_TENTHS, 0);
             auto slow = listed.begin();
-            while (slow != listed.end() && slow->first < ARRAY_TENTHS) {
-                counted[static_cast<std::size_t>(slow->first)] = slow->second;
+            while (slow != listed.end() && slow->tenths < ARRAY_TENTHS) {
+                counted[static_cast<std::size_t>(slow->tenths)] = slow->count;
                 ++slow;
             }
+            listedTimes -= static_cast<std::size_t>(slow - listed.begin());
             listed.erase(listed.begin(), slow);
         }
+    }
+
+    void count(Count& times) {
+        if (times == std::numeric_limits<Count>::max()) return;
+        ++times;
+        ++rights;
     }
 
     // The tenths of the right answer at position rank (from 0) in order of time taken.
@@ -81,9 +114,9 @@ struct Group {
             if (rank < counted[tenths]) return static_cast<int>(tenths);
             rank -= counted[tenths];
         }
-        for (const auto& [tenths, count] : listed) {
-            if (rank < count) return tenths;
-            rank -= count;
+        for (const Time& time : listed) {
+            if (rank < time.count) return time.tenths;
+            rank -= time.count;
         }
         return 0;
     }
@@ -137,6 +170,7 @@ struct Tally {
     std::string missedKey;
     std::uint64_t linesPastGroups = 0;   // lines of groups beyond MAX_GROUPS
     std::uint64_t missesPastMissed = 0;  // misses of problems beyond MAX_MISSED
+    std::size_t listedTimes = 0;         // entries of the groups' lists of times
 
     int lastRound = 0;
     int lastQuestion = 0;
@@ -200,7 +234,7 @@ struct Tally {
         // A line of a group beyond the bound counts everywhere but in the table.
         Group* const group = cachedGroup;
         if (group == nullptr) ++linesPastGroups;
-        if (right && group != nullptr) group->addRight(line.tenths);
+        if (right && group != nullptr) group->addRight(line.tenths, listedTimes);
         if (result == AnswerOutcome::Skip && group != nullptr) ++group->skips;
         if (result == AnswerOutcome::Wrong || result == AnswerOutcome::Skip) addMiss(line.problem);
         if (!judged || line.attempt != 1) return;
