@@ -363,10 +363,10 @@ TEST_F(ProgressReportTest, AdviceNamesTheWeakestOperationAndLevel) {
     };
     const Case cases[] = {
         {HEADER + lessons("addition", 1, "1 + 1", "2", "3", 9, 0),
-         "Advice: answer 10 questions of one operation and level for advice."},
+         "Advice: answer 10 questions of one row of the table for advice."},
         {HEADER + lessons("addition", 1, "1 + 1", "2", "3", 10, 9) +
              lessons("division", 4, "7 / 2", "3 1", "3 0", 20, 17),
-         "Advice: every operation and level is 85% right or more: move up a level."},
+         "Advice: every row of 10 questions or more is 85% right or more: move up a level."},
         // Subtraction and division share the lowest share among ten or more questions;
         // the first in the table is named. Multiplication is weaker, but on too few.
         {HEADER + lessons("addition", 1, "1 + 1", "2", "3", 10, 10) +

@@ -455,7 +455,7 @@ void writeAdvice(const Tally& tally, std::string& text) {
     }
     text += "\n";
     if (weakest == nullptr) {
-        text += format("Advice: answer %llu questions of one operation and level for advice.\n",
+        text += format("Advice: answer %llu questions of one row of the table for advice.\n",
                        wide(QUESTIONS_FOR_ADVICE));
         return;
     }
@@ -464,7 +464,9 @@ void writeAdvice(const Tally& tally, std::string& text) {
     if (100.0 * static_cast<double>(group.rightFirst) >=
         pass * static_cast<double>(group.questions)) {
         text += format(
-            "Advice: every operation and level is %.0f%% right or more: move up a level.\n", pass);
+            "Advice: every row of %llu questions or more is %.0f%% right or more: move up a "
+            "level.\n",
+            wide(QUESTIONS_FOR_ADVICE), pass);
         return;
     }
     std::string lesson = key.name() + format(", %d terms", key.terms);
