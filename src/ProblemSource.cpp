@@ -1,6 +1,5 @@
 #include "ProblemSource.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "LessonTexts.h"
@@ -45,8 +44,9 @@ bool ReviewRounds::startRound() {
 std::string ReviewRounds::openingText() const {
     std::string text = "Review of problems you missed: " + std::to_string(dueAtStart_) +
                        (dueAtStart_ == 1 ? " is due" : " are due");
-    if (dueAtStart_ > round_.size())
+    if (dueAtStart_ > round_.size()) {
         text += ", " + std::to_string(round_.size()) + " in this round";
+    }
     return text + ".\n";
 }
 

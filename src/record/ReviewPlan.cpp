@@ -22,7 +22,7 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
     if (!reader) return Failure{reader.reason()};
     LocalDays days;
     ReviewPlan plan;
-    std::unordered_map<std::string, MissedProblem>& missed = plan.missed_;
+    auto& missed = plan.missed_;
     const Status read = reader->eachLine([&](const RecordLine& line) {
         if (line.result == AnswerOutcome::Wrong) {
             std::string key = line.problem.recordText();
@@ -32,9 +32,9 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
                     ++plan.missesLeftOut_;
                     return;
                 }
-                found = missed.emplace(std::move(key), MissedProblem{}).first;
+                found = missed.emplace(std::move(key), ReviewPlan::MissedProblem{}).first;
             }
-            MissedProblem& problem = found->second;
+            auto& problem = found->second;
             problem.operation = line.problem.operation;
             problem.level = line.level;
             ++problem.misses;
@@ -45,7 +45,7 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
         } else if (line.result == AnswerOutcome::Right && line.attempt == 1) {
             const auto found = missed.find(line.problem.recordText());
             if (found == missed.end()) return;
-            MissedProblem& problem = found->second;
+            auto& problem = found->second;
             const std::int64_t day = days.dayOf(line.time);
             if (day <= problem.lastMissDay) return;  // the same day proves little
             if (!problem.firstRightDay) {
@@ -59,7 +59,7 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
 
     plan.skipped_ = reader->skipped();
     for (const auto& entry : missed) {
-        const MissedProblem& problem = entry.second;
+        const auto& problem = entry.second;
         if (problem.learnt) continue;
         if (problem.lastMissDay < today) {
             plan.due_.push_back(&entry);

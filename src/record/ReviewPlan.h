@@ -11,17 +11,6 @@
 #include "Expected.h"
 #include "ProblemSource.h"
 
-// What the record says of one problem that has been missed.
-struct MissedProblem {
-    int operation = 0;
-    int level = 0;
-    std::uint64_t misses = 0;
-    std::int64_t lastMissTime = 0;
-    std::int64_t lastMissDay = 0;
-    std::optional<std::int64_t> firstRightDay;  // a later day answered right at once
-    bool learnt = false;                        // right at once on two later days
-};
-
 // The problems of a practice record that are due for review, most often missed first,
 // then the longest ago, taken one by one; and when the next falls due when none is due.
 class ReviewPlan : public DueProblems {
@@ -48,6 +37,17 @@ class ReviewPlan : public DueProblems {
 
   private:
     friend Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today);
+
+    // What the record says of one problem that has been missed.
+    struct MissedProblem {
+        int operation = 0;
+        int level = 0;
+        std::uint64_t misses = 0;
+        std::int64_t lastMissTime = 0;
+        std::int64_t lastMissDay = 0;
+        std::optional<std::int64_t> firstRightDay;  // a later day answered right at once
+        bool learnt = false;                        // right at once on two later days
+    };
 
     // By the problem as the record writes it; kept for the due problems to point into.
     std::unordered_map<std::string, MissedProblem> missed_;
