@@ -449,16 +449,20 @@ class Decimals : public ProblemKind {
     std::string_view groupPrefix() const override { return "decimal "; }
     int highestLevel() const override { return UxaArithTeachParams().getMaxDecLevel(); }
     bool hasPlaces() const override { return true; }
+    // Those of the first number drawn with them: a division's first divisor, as the
+    // dividend has as many as it needs; otherwise the first number.
+    int lessonPlaces(const Problem& problem) const override {
+        return problem.operands[problem.isDivision() ? 1 : 0].places;
+    }
 
     Problem draw(int level, int places, int operation, int terms) const override {
         return drawDecimalProblem(level, places, operation, terms);
     }
     bool settle(Problem& problem) const override { return settleDecimal(problem); }
 
-    // The places of the lesson are those of the first number drawn with them.
     bool couldDraw(const Problem& problem, int level) const override {
         const std::vector<Number>& operands = problem.operands;
-        const int places = operands[problem.isDivision() ? 1 : 0].places;
+        const int places = lessonPlaces(problem);
         if (places < MIN_PLACES || places > MAX_PLACES) return false;
         const int terms = problem.terms();
         const DrawLimits limits = drawLimits(level, places, problem.operation, terms);

@@ -2,6 +2,8 @@
 
 #include "UxaTeachingParameters.h"
 
+std::string reportBanner() { return std::string(85, '/'); }
+
 std::string kindIntroductionText(std::string_view what) {
     const std::string kind(what);
     return "\"You may use your computer to study " + kind +

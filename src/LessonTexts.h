@@ -10,6 +10,8 @@
 // The prompt after every question.
 constexpr std::string_view ANSWER_PROMPT = "Answer = : ";
 
+// The line of slashes that opens a round's report and the prompt after it.
+std::string reportBanner();
 // The introduction that opens a lesson of what ("fractions", "decimal numbers").
 std::string kindIntroductionText(std::string_view what);
 // The instruction line of the level, for levels from the lowest to highest.

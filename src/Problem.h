@@ -149,6 +149,9 @@ class ProblemKind {
     // What the kind can do.
     // Whether its lessons set how many decimal places their numbers have.
     virtual bool hasPlaces() const { return false; }
+    // The places of the lesson that posed problem, a problem of this kind, where the kind
+    // has places; 0 elsewhere.
+    virtual int lessonPlaces(const Problem& /*problem*/) const { return 0; }
     // Whether it has facts to learn by heart (7 X 8).
     virtual bool hasFacts() const { return false; }
     // Whether answers are read as whole numbers, a division's with its remainder, rather

@@ -2,6 +2,9 @@
 #define UXA_PROBLEM_SOURCE_H
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "NumberKinds.h"
@@ -29,6 +32,9 @@ class ProblemSource {
     virtual bool hasMore() const = 0;
     // The next problem; only while hasMore().
     virtual PosedProblem next() = 0;
+    // Told how each posing of its problems was answered: 1 for the first attempt, then
+    // 2, 3, ... for its repeats.
+    virtual void answered(int /*attempt*/, AnswerOutcome /*outcome*/) {}
 };
 
 // Problems drawn at a lesson's settings through the shared generator: for the mixed type
@@ -50,20 +56,52 @@ class DrawnProblems : public ProblemSource {
     int questions_;
 };
 
-// Given problems in order, each with its own operation, terms and level; a round of them
-// has one question for each, at most maxQuestions.
-class QueuedProblems : public ProblemSource {
+// The problems due for review, most urgent first, each with its own operation, terms
+// and level, as a review takes them.
+class DueProblems {
   public:
-    QueuedProblems(const std::vector<PosedProblem>& queue, int maxQuestions)
-        : queue_(queue), maxQuestions_(maxQuestions) {}
-    int questions() const override;
-    bool hasMore() const override { return next_ < queue_.size(); }
-    PosedProblem next() override { return queue_[next_++]; }
+    DueProblems() = default;
+    DueProblems(const DueProblems&) = default;
+    DueProblems& operator=(const DueProblems&) = default;
+    DueProblems(DueProblems&&) = default;
+    DueProblems& operator=(DueProblems&&) = default;
+    virtual ~DueProblems() = default;
+
+    // How many are left to take.
+    virtual std::uint64_t left() const = 0;
+    // The next one, or nothing when none is left.
+    virtual std::optional<PosedProblem> take() = 0;
+};
+
+// A review: rounds of the next due problems, at most maxQuestions a round, one question
+// each. A round opens by saying how many problems are due, and ends by saying how many
+// of its problems were right at the first attempt and how many are still due.
+class ReviewRounds : public ProblemSource {
+  public:
+    ReviewRounds(DueProblems& due, int maxQuestions) : due_(due), maxQuestions_(maxQuestions) {}
+    // Takes the next round's problems, leaving out any a lesson could not have posed.
+    // False when none are left.
+    bool startRound();
+    // "Review of problems you missed: 14 are due, 10 in this round."
+    std::string openingText() const;
+    // The round's results, framed as a lesson's report is: right at the first attempt, and
+    // still due (or none, and the review is over).
+    std::string endText() const;
+    // Whether due problems are left for another round.
+    bool hasMoreRounds() const { return due_.left() > 0; }
+
+    int questions() const override { return static_cast<int>(round_.size()); }
+    bool hasMore() const override { return next_ < round_.size(); }
+    PosedProblem next() override { return round_[next_++]; }
+    void answered(int attempt, AnswerOutcome outcome) override;
 
   private:
-    const std::vector<PosedProblem>& queue_;
+    DueProblems& due_;
     int maxQuestions_;
+    std::vector<PosedProblem> round_;
     std::size_t next_ = 0;
+    std::uint64_t dueAtStart_ = 0;  // due when the round started, its own included
+    int rightFirst_ = 0;
 };
 
 #endif

@@ -57,19 +57,6 @@ void UxaIntArithClassroom::setUpClassroom() {
     skipQuestionClassrm = params.getSkipQuestion();
 }
 
-void UxaIntArithClassroom::setReviewProblems(std::vector<ReviewProblem> problems,
-                                             std::string opening) {
-    const UxaArithTeachParams params;
-    const auto unfit = [&](const ReviewProblem& review) {
-        const Problem& problem = review.problem;
-        return problem.kind == nullptr || review.level < params.getMinLevel() ||
-               review.level > problem.kind->highestLevel() || !Problem(problem).settle();
-    };
-    problems.erase(std::remove_if(problems.begin(), problems.end(), unfit), problems.end());
-    review_ = std::move(problems);
-    reviewOpening_ = std::move(opening);
-}
-
 bool UxaIntArithClassroom::readSetting(const char* prompt, int low, int high, int& value) {
     std::ostream& out = *out_;
     do {
@@ -158,10 +145,15 @@ void UxaIntArithClassroom::runClassroom() {
     lesson.difficultyLevel = lesson.data.getDifficultyLevel();
     lesson.arithType = lesson.data.getArithType();
 
+    // A review's rounds pose its due problems and ask the hint mode alone; a lesson's
+    // rounds ask every setting and draw their problems.
+    std::optional<ReviewRounds> review;
+    if (due_ != nullptr) review.emplace(*due_, lesson.MAX_QUESTIONS);
     for (;;) {
-        // A review of given problems asks the hint mode alone; every other round asks all.
-        const bool review = !review_.empty();
-        if (review) out << reviewOpening_;
+        if (review) {
+            if (!review->startRound()) break;
+            out << review->openingText();
+        }
         if (!(review ? settleHints(lesson) : settleSettings(lesson))) {
             out << std::endl;  // the input has ended: nobody is left to answer
             break;
@@ -169,14 +161,17 @@ void UxaIntArithClassroom::runClassroom() {
         ++roundsStarted_;
         DrawnProblems drawn(numbers_, lesson.difficultyLevel, lesson.arithType, lesson.terms,
                             lesson.MAX_QUESTIONS);
-        QueuedProblems queued(review_, lesson.MAX_QUESTIONS);
-        const bool played = review ? playRound(lesson, queued) : playRound(lesson, drawn);
-        review_.clear();
-        if (!played) break;
-        if (numberAnswered == 0) continue;  // a review whose every problem was skipped
+        if (!playRound(lesson, review ? static_cast<ProblemSource&>(*review) : drawn)) break;
         ++roundsOfTenQuestions;
         bool quit = false;
-        lesson.arithTeach.checkProgress(numberAnswered, numberCorrect, quit, *in_, out);
+        if (!review) {
+            lesson.arithTeach.checkProgress(numberAnswered, numberCorrect, quit, *in_, out);
+        } else {
+            // A review speaks of its problems, not of levels, and ends with the last of them.
+            out << review->endText();
+            if (!review->hasMoreRounds()) break;
+            lesson.arithTeach.continueOrQuit(numberAnswered, numberCorrect, quit, *in_, out);
+        }
         if (quit) break;
     }
     out.flush();
@@ -256,7 +251,10 @@ bool UxaIntArithClassroom::settleHints(Lesson& lesson) {
 
 void UxaIntArithClassroom::startRound(Lesson& lesson) {
     UxaIntArithTeach& arithTeach = lesson.arithTeach;
-    arithTeach.setTotalPercentage(100.0 * totalNumberCorrect / totalNumberAnswered);
+    // A review round may end with every problem skipped, nothing answered yet.
+    if (totalNumberAnswered > 0) {
+        arithTeach.setTotalPercentage(100.0 * totalNumberCorrect / totalNumberAnswered);
+    }
     arithTeach.setTotalNumberCorrect(totalNumberCorrect);
     arithTeach.setTotalNumberAnswered(totalNumberAnswered);
     correct = lesson.CORRECT;
@@ -329,6 +327,7 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source) {
             observer_->answerJudged({roundsStarted_, questionNumber, attempt_, problem,
                                      lesson.shownLevel, hints, given, outcome, typed.text});
         }
+        source.answered(attempt_, outcome);
 
         if (outcome == AnswerOutcome::Skip) {
             correct = CORRECT;

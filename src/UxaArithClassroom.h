@@ -73,11 +73,12 @@ class UxaIntArithClassroom {
     void setNumbers(const LessonNumbers& numbers) { numbers_ = numbers; }
     // Tells observer of every problem posed and answer judged; null for none. Not owned.
     void setObserver(LessonObserver* observer) { observer_ = observer; }
-    // Makes the first round a review of these problems, in order, ten at most: only the
-    // hint mode is asked, and the round has as many questions as problems. Later rounds
-    // are ordinary ones. A problem that the tutor could not have posed is left out.
-    // opening, if any, is printed when the review round starts, before the hint mode.
-    void setReviewProblems(std::vector<ReviewProblem> problems, std::string opening = "");
+    // Makes the run a review of these due problems, in order, ten at most a round: each
+    // round says how many are due and asks only the hint mode; its end says how many were
+    // right at the first attempt and how many are still due, and continuing takes the
+    // next. The run ends when none are left. A problem that the tutor could not have
+    // posed is left out. Null for a lesson. Not owned.
+    void setReview(DueProblems* due) { due_ = due; }
 
   private:
     struct Lesson;
@@ -142,10 +143,9 @@ class UxaIntArithClassroom {
     LessonPresets presets_;
     LessonNumbers numbers_;
     LessonObserver* observer_ = nullptr;
-    int roundsStarted_ = 0;              // rounds of this run that reached their first question
-    int attempt_ = 0;                    // how often the problem on the board has been posed
-    std::vector<ReviewProblem> review_;  // the first round's problems, when it is a review
-    std::string reviewOpening_;
+    int roundsStarted_ = 0;       // rounds of this run that reached their first question
+    int attempt_ = 0;             // how often the problem on the board has been posed
+    DueProblems* due_ = nullptr;  // the problems of a review
 };
 
 #endif

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int DRAW_RANGE = MAX_WHOLE_OPERAND;
 
-const std::string REPORT_BANNER(85, '/');
-
 // The message for a draw of 1 to 3, the last one for any other draw, on a line of its own.
 std::string responseFor(int iNum, const std::array<const char*, 4>& messages) {
     const char* message = iNum >= 1 && iNum <= 3 ? messages[iNum - 1] : messages[3];
@@ -218,14 +216,12 @@ void UxaIntArithTeach::checkProgress(int& roundAnswered, int& roundCorrect, bool
     const double PRACTICE_BEFORE_PASS = params.getPracticeBeforePass();
     const double REQUEST_TEACH_HELP = params.getRequestTeachHelp();
     const double GO_BACK_LEVEL = params.getGoBackLevel();
-    const int CONT = params.getCont();
-    const int STOP_PROGRAM = params.getStopProgram();
 
     const double percentage =
         static_cast<double>(roundCorrect) / static_cast<double>(roundAnswered) * 100.0;
     char figure[64];
     std::snprintf(figure, sizeof figure, "%f", percentage);
-    std::string report = REPORT_BANNER + "\n" + "Your results for this round are: \n" +
+    std::string report = reportBanner() + "\n" + "Your results for this round are: \n" +
                          "\npercentage correct= \n\n" + figure + ".\n\n";
     // Practise more from the practise threshold up, and between going back and asking
     // for help: the two advice rules that share one message.
@@ -241,8 +237,15 @@ void UxaIntArithTeach::checkProgress(int& roundAnswered, int& roundCorrect, bool
         report += "Please return to the previous level.\n\n";
     }
     out << report;
+    continueOrQuit(roundAnswered, roundCorrect, quit, in, out);
+}
 
-    const std::string prompt = REPORT_BANNER + "\n" + "Please enter \n" + std::to_string(CONT) +
+void UxaIntArithTeach::continueOrQuit(int& roundAnswered, int& roundCorrect, bool& quit,
+                                      std::istream& in, std::ostream& out) {
+    const UxaArithTeachParams params;
+    const int CONT = params.getCont();
+    const int STOP_PROGRAM = params.getStopProgram();
+    const std::string prompt = reportBanner() + "\n" + "Please enter \n" + std::to_string(CONT) +
                                " to continue: or " + std::to_string(STOP_PROGRAM) + " to quit.\n";
     roundCorrect = 0;
     roundAnswered = 0;

@@ -76,6 +76,10 @@ class UxaIntArithTeach {
     // counters to 0, and quit to true on -1000000 or at the end of the input.
     void checkProgress(int& numberAnswered, int& numberCorrect, bool& quit,
                        std::istream& in = std::cin, std::ostream& out = std::cout);
+    // checkProgress's prompt after the report: asks to continue (1) or quit (-1000000)
+    // until one of them is read. Sets both counters to 0, and quit as checkProgress does.
+    void continueOrQuit(int& numberAnswered, int& numberCorrect, bool& quit,
+                        std::istream& in = std::cin, std::ostream& out = std::cout);
 
     void setNumberAnswered(int setter) { numberAnswered = setter; }
     void setTotalNumberAnswered(int setter) { totalNumberAnswered = setter; }

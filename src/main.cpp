@@ -68,7 +68,7 @@ int writeReportFor(const CommandLine& line, std::ostream& out) {
     return 0;
 }
 
-// Runs a lesson, or a review first when asked, keeping the practice record if one is
+// Runs a lesson, or a review when asked, keeping the practice record if one is
 // named. 2 when the record can't be used, 1 when writing it failed during the lesson.
 int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
     UxaIntArithClassroom classroom(in, out);
@@ -79,19 +79,21 @@ int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
 
     const bool review = line.action == ProgramAction::Review;
     const std::string& path = review ? line.reviewPath : line.recordPath;
+    std::optional<Expected<ReviewPlan>> plan;
     if (review) {
         const std::int64_t today = LocalDays().dayOf(std::time(nullptr));
-        Expected<ReviewPlan> plan = planReview(path, today);
-        if (!plan) {
-            complain(path, plan.reason());
+        plan.emplace(planReview(path, today));
+        if (!*plan) {
+            complain(path, plan->reason());
             return 2;
         }
-        if (plan->due.empty()) {
-            out << leftOutText(*plan) << nothingDueText(*plan);
+        ReviewPlan& due = **plan;
+        out << leftOutText(due);
+        if (due.dueCount() == 0) {
+            out << nothingDueText(due);
             return 0;
         }
-        out << leftOutText(*plan);
-        classroom.setReviewProblems(std::move(plan->due), openingText(*plan));
+        classroom.setReview(&due);
     }
 
     PracticeRecord record;

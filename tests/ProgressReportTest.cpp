@@ -177,14 +177,41 @@ TEST_F(ProgressReportTest, TableGivesSharesSkipsAndMedianPerOperationAndLevel) {
     };
     const Row rows[] = {
         // Six right answers: 1.0 2.0 2.0 2.5 3.0 4.0; the median lies halfway, 2.25.
-        {"addition ", {"addition", "2", "7", "57%", "1", "2.3", "s"}},
-        {"multiplication ", {"multiplication", "3", "2", "50%", "1", "5.0", "s"}},
-        {"division ", {"division", "1", "2", "50%", "0", "7.5", "s"}},
+        {"addition ", {"addition", "2", "-", "2", "7", "57%", "1", "2.3", "s"}},
+        {"multiplication ", {"multiplication", "2", "-", "3", "2", "50%", "1", "5.0", "s"}},
+        {"division ", {"division", "2", "-", "1", "2", "50%", "0", "7.5", "s"}},
     };
     for (const Row& row : rows) EXPECT_EQ(tokensOf(lineStarting(r.out, row.start)), row.tokens);
     // Table order: operation, then level.
     EXPECT_LT(r.out.find("addition "), r.out.find("multiplication "));
     EXPECT_LT(r.out.find("multiplication "), r.out.find("division "));
+}
+
+TEST_F(ProgressReportTest, RowsTellLessonsApartByTermsAndPlaces) {
+    const std::string record =
+        HEADER +
+        // Decimal subtraction with tenths and with thousandths, of two and of three terms.
+        "2026-03-02T09:00:00Z,1,1,1,subtraction,2,1,0,5.0 - 1.5,3.5,3.5,right,2.0\n"
+        "2026-03-02T09:01:00Z,1,1,1,subtraction,2,1,0,5.000 - 1.500,3.5,3.4,wrong,3.0\n"
+        "2026-03-02T09:02:00Z,1,1,1,subtraction,3,1,0,5.0 - 1.5 - 1.0,2.5,2.5,right,4.0\n"
+        // A fraction division missed twice: the list shows it as the lesson did.
+        "2026-03-02T09:03:00Z,1,1,1,division,2,2,0,1/3 / 1/2,2/3,1/2,wrong,5.0\n"
+        "2026-03-02T09:04:00Z,1,1,2,division,2,2,0,1/3 / 1/2,2/3,3/2,wrong,5.0\n";
+    const std::string out = report(record).out;
+    const std::size_t table = out.find("\nOperation");
+    ASSERT_NE(table, std::string::npos) << out;
+    EXPECT_EQ(out.substr(table + 1, out.find("\n\n", table) - table),
+              "Operation           Terms Places   Level Questions Right Skips     Median\n"
+              "                                                   first            right\n"
+              "decimal subtraction     2      1       1         1  100%     0      2.0 s\n"
+              "decimal subtraction     2      3       1         1    0%     0          -\n"
+              "decimal subtraction     3      1       1         1  100%     0      4.0 s\n"
+              "fraction division       2      -       2         1    0%     0          -\n");
+    EXPECT_NE(out.find("Missed most often (times, problem):\n"
+                       "     2  1/3 \xC3\xB7 1/2\n"
+                       "     1  5.000 - 1.500\n"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(ProgressReportTest, MedianOfAnOddCountAndOfSlowAnswers) {
@@ -195,17 +222,33 @@ TEST_F(ProgressReportTest, MedianOfAnOddCountAndOfSlowAnswers) {
                   seconds + "\n";
     }
     EXPECT_EQ(tokensOf(lineStarting(report(record).out, "addition ")),
-              (std::vector<std::string>{"addition", "1", "5", "100%", "0", "90.0", "s"}));
+              (std::vector<std::string>{"addition", "2", "-", "1", "5", "100%", "0", "90.0", "s"}));
     record += "2026-03-02T09:00:00Z,1,1,1,addition,2,1,0,1 + 1,2,2,right,300.0\n";
     EXPECT_EQ(tokensOf(lineStarting(report(record).out, "addition ")),
-              (std::vector<std::string>{"addition", "1", "6", "100%", "0", "92.8", "s"}));
+              (std::vector<std::string>{"addition", "2", "-", "1", "6", "100%", "0", "92.8", "s"}));
     // A group with no right answer has no median.
     EXPECT_EQ(
         tokensOf(lineStarting(
             report(HEADER + "2026-03-02T09:00:00Z,1,1,1,division,2,1,0,7 / 2,3 1,3 0,wrong,9.0\n")
                 .out,
             "division ")),
-        (std::vector<std::string>{"division", "1", "1", "0%", "0", "-"}));
+        (std::vector<std::string>{"division", "2", "-", "1", "1", "0%", "0", "-"}));
+}
+
+TEST_F(ProgressReportTest, PastTheBoundOfDifferentTimesATimeCountsAsTheNearestKept) {
+    // 4096 different times from 60.0 s in steps of a tenth, the most a group keeps; then
+    // 4097 answers of 1000.0 s, which count as the slowest kept, 469.5 s, and hold the
+    // middle of the 8193.
+    std::string record = HEADER;
+    const auto right = [&record](int tenths) {
+        record += "2026-03-02T09:00:00Z,1,1,1,addition,2,1,0,1 + 1,2,2,right," +
+                  std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "\n";
+    };
+    for (int i = 0; i < 4096; ++i) right(600 + i);
+    for (int i = 0; i < 4097; ++i) right(10000);
+    EXPECT_EQ(
+        tokensOf(lineStarting(report(record).out, "addition ")),
+        (std::vector<std::string>{"addition", "2", "-", "1", "8193", "100%", "0", "469.5", "s"}));
 }
 
 TEST_F(ProgressReportTest, BarsPerDayInAsciiAndUnicode) {
@@ -320,39 +363,43 @@ TEST_F(ProgressReportTest, AdviceNamesTheWeakestOperationAndLevel) {
     };
     const Case cases[] = {
         {HEADER + lessons("addition", 1, "1 + 1", "2", "3", 9, 0),
-         "Advice: answer 10 questions of one operation and level for advice."},
+         "Advice: answer 10 questions of one row of the table for advice."},
         {HEADER + lessons("addition", 1, "1 + 1", "2", "3", 10, 9) +
              lessons("division", 4, "7 / 2", "3 1", "3 0", 20, 17),
-         "Advice: every operation and level is 85% right or more: move up a level."},
+         "Advice: every row of 10 questions or more is 85% right or more: move up a level."},
         // Subtraction and division share the lowest share among ten or more questions;
         // the first in the table is named. Multiplication is weaker, but on too few.
         {HEADER + lessons("addition", 1, "1 + 1", "2", "3", 10, 10) +
              lessons("subtraction", 4, "9 - 4", "5", "4", 12, 6) +
              lessons("multiplication", 2, "3 X 4", "12", "7", 5, 0) +
              lessons("division", 9, "7 / 2", "3 1", "3 0", 12, 6),
-         "Practise next: subtraction, level 4 (50% right at the first attempt)."},
+         "Practise next: subtraction, 2 terms, level 4 (50% right at the first attempt)."},
         {HEADER + lessons("division", 1000000, "32768 / 3", "10922 2", "10922 1", 12, 10) +
              lessons("division", 2, "7 / 2", "3 1", "3 0", 11, 10),
-         "Practise next: division, level 1000000 (83% right at the first attempt)."},
+         "Practise next: division, 2 terms, level 1000000\n(83% right at the first attempt)."},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> lines = linesOf(report(c.record).out);
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), c.advice);
+        const std::string out = report(c.record).out;
+        ASSERT_GT(out.size(), 2u);
+        EXPECT_EQ(out.substr(out.rfind("\n\n", out.size() - 2) + 2), c.advice + std::string("\n"));
     }
 }
 
 TEST_F(ProgressReportTest, NoLineIsWiderThanEightyColumns) {
     const std::string longSum = "32768" + repeat(" + 32768", 9);
+    const std::string longDecimalSum = "32768.000" + repeat(" + 32768.000", 9);
     std::string record = HEADER;
     for (int i = 0; i < 12; ++i) {
         record += "2026-03-02T09:00:00Z,2147483647,10,1,addition,10,1000000,2," + longSum +
                   ",327680," + std::string(i < 11 ? "327680,right" : "-2147483648,wrong") +
                   ",999999.9\n";
         record +=
-            "2026-03-02T09:00:00Z,1,1,1,multiplication,2,1000000,2,32768 X 32768,1073741824," +
+            "2026-03-02T09:00:00Z,1,1,1,multiplication,2,1000000,2,32768.000 X 32768.000,"
+            "1073741824," +
             std::string(i < 10 ? "1073741824,right" : "1,wrong") + ",999999.9\n";
     }
+    record += "2026-03-02T09:00:00Z,1,1,1,addition,10,1000000,2," + longDecimalSum +
+              ",327680,0,wrong,1.0\n";
     for (int day = 1; day <= 28; ++day) {
         char line[128];
         std::snprintf(line, sizeof line,
@@ -363,8 +410,17 @@ TEST_F(ProgressReportTest, NoLineIsWiderThanEightyColumns) {
     record += "torn\n";
     for (const BarStyle style : {BarStyle::Ascii, BarStyle::Unicode}) {
         const std::string out = report(record, style).out;
-        EXPECT_NE(out.find("32768 + 32768"), std::string::npos);
-        EXPECT_NE(out.find("Practise next: multiplication, level 1000000"), std::string::npos);
+        // The long problems go on under themselves, and so does the advice.
+        EXPECT_NE(out.find("     1  32768 + 32768 + 32768 + 32768 + 32768 + 32768 + 32768 + 32768 "
+                           "+ 32768\n        + 32768\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("     1  32768.000 + 32768.000 + 32768.000 + 32768.000 + 32768.000 + "
+                           "32768.000\n        + 32768.000 + 32768.000 + 32768.000 + 32768.000\n"),
+                  std::string::npos);
+        EXPECT_NE(out.find("\nPractise next: decimal multiplication, 2 terms, 3 places, level "
+                           "1000000\n(83% right at the first attempt).\n"),
+                  std::string::npos);
         for (const std::string& line : linesOf(out)) EXPECT_LE(codePoints(line), 80u) << line;
     }
 }
@@ -378,8 +434,8 @@ TEST_F(ProgressReportTest, GroupsPastTheBoundAreLeftOutAndSaidSo) {
     }
     const Report r = report(record);
     EXPECT_NE(r.out.find("Questions:       25002\n"), std::string::npos);
-    EXPECT_NE(r.out.find("addition         25000 "), std::string::npos);
-    EXPECT_EQ(r.out.find("addition         25001 "), std::string::npos);
+    EXPECT_NE(r.out.find("addition           2      -   25000 "), std::string::npos);
+    EXPECT_EQ(r.out.find("addition           2      -   25001 "), std::string::npos);
     EXPECT_NE(r.out.find("\n2 lines of groups past the first 25000 left out of the table.\n"),
               std::string::npos);
 }

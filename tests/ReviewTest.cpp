@@ -93,7 +93,7 @@ TEST(ReviewTest, DueProblemsMostOftenMissedFirstThenTheOldest) {
     TempDir dir;
     const std::string path = dir.file("record.csv");
     writeFile(path, recordOf(HISTORY, NOON) + "torn,line\n");
-    const Expected<ReviewPlan> plan = planReview(path, LocalDays().dayOf(NOON));
+    Expected<ReviewPlan> plan = planReview(path, LocalDays().dayOf(NOON));
     ASSERT_TRUE(plan) << plan.reason();
     struct Due {
         int operation;
@@ -103,28 +103,19 @@ TEST(ReviewTest, DueProblemsMostOftenMissedFirstThenTheOldest) {
     const std::vector<Due> expected = {
         {1, 5, {47, 38}}, {4, 12, {100, 3, 2}}, {1, 4, {9, 9}}, {2, 2, {20, 3, 4}}, {1, 1, {8, 8}},
     };
-    ASSERT_EQ(plan->due.size(), expected.size());
+    EXPECT_EQ(plan->dueCount(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(plan->due[i].problem.operation, expected[i].operation) << i;
-        EXPECT_EQ(plan->due[i].level, expected[i].level) << i;
-        EXPECT_EQ(plan->due[i].problem.wholeOperands(), expected[i].operands) << i;
+        EXPECT_EQ(plan->left(), expected.size() - i);
+        const std::optional<PosedProblem> due = plan->take();
+        ASSERT_TRUE(due) << i;
+        EXPECT_EQ(due->problem.operation, expected[i].operation) << i;
+        EXPECT_EQ(due->level, expected[i].level) << i;
+        EXPECT_EQ(due->problem.wholeOperands(), expected[i].operands) << i;
     }
-    EXPECT_EQ(plan->skipped, 1u);
-    EXPECT_EQ(plan->dueCount, expected.size());
-    EXPECT_FALSE(plan->nextDue);
-}
-
-TEST(ReviewTest, TheOpeningLineCountsTheDueProblems) {
-    const auto planOf = [](std::size_t posed, std::uint64_t due) {
-        ReviewPlan plan;
-        plan.due.resize(posed, ReviewProblem{*wholeProblem(ADDITION, {1, 1}), 1});
-        plan.dueCount = due;
-        return plan;
-    };
-    EXPECT_EQ(openingText(planOf(1, 1)), "Review of problems you missed: 1 is due.\n");
-    EXPECT_EQ(openingText(planOf(10, 10)), "Review of problems you missed: 10 are due.\n");
-    EXPECT_EQ(openingText(planOf(10, 14)),
-              "Review of problems you missed: 14 are due, 10 in this round.\n");
+    EXPECT_EQ(plan->left(), 0u);
+    EXPECT_FALSE(plan->take());
+    EXPECT_EQ(plan->skipped(), 1u);
+    EXPECT_FALSE(plan->nextDue());
 }
 
 TEST(ReviewTest, NothingDueSaysWhenTheNextFallsDue) {
@@ -146,7 +137,7 @@ TEST(ReviewTest, NothingDueSaysWhenTheNextFallsDue) {
         writeFile(path, recordOf(c.answers, NOON));
         const Expected<ReviewPlan> plan = planReview(path, today);
         ASSERT_TRUE(plan) << plan.reason();
-        EXPECT_TRUE(plan->due.empty()) << c.text;
+        EXPECT_EQ(plan->dueCount(), 0u) << c.text;
         EXPECT_EQ(nothingDueText(*plan), c.text);
     }
     writeFile(dir.file("notes.txt"), "not a record\n");
@@ -162,8 +153,8 @@ TEST(ReviewTest, TheTutorPosesTheDueProblemsAndRecordsTheOutcomes) {
     const std::int64_t now = std::time(nullptr);
     writeFile(path, recordOf(HISTORY, now - 60));
     const std::size_t before = readFile(path).size();
-    // Right, right, wrong then right, skip, right; then quit at the report.
-    ScratchFile answers("85\n16 4\n17\n18\n-100000\n16\n-1000000\n");
+    // Right, right, wrong then right, skip, right: the review is over with the round.
+    ScratchFile answers("85\n16 4\n17\n18\n-100000\n16\n");
     const UxaResult run = runUxa({"--review=" + path, "--hints=none", "--seed=1"}, answers.path);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -180,8 +171,14 @@ TEST(ReviewTest, TheTutorPosesTheDueProblemsAndRecordsTheOutcomes) {
     }
     EXPECT_EQ(run.out.find("Please enter the Difficulty Level: "), std::string::npos);
     EXPECT_EQ(run.out.find("or 0 for no hints: "), std::string::npos);
-    // Four counted, the third wrong at first: 4 right of 4 as the tutor counts repeats.
-    EXPECT_NE(run.out.find("percentage correct= \n\n100.000000."), std::string::npos) << run.out;
+    // The third wrong at first, the fourth skipped: three right at the first attempt.
+    const std::string ending =
+        "Your results for this review round are: \n\n"
+        "3 of 5 problems right at the first attempt.\n"
+        "No problems are still due: the review is over.\n\n";
+    ASSERT_GE(run.out.size(), ending.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - ending.size()), ending) << run.out;
+    EXPECT_EQ(run.out.find("level"), std::string::npos);
 
     const std::string added = readFile(path).substr(before);
     RecordLine line;

@@ -116,6 +116,21 @@ struct Settings {
     int hints = 0;
 };
 
+// Given due problems, taken in order.
+class DueList : public DueProblems {
+  public:
+    explicit DueList(std::vector<ReviewProblem> problems) : problems_(std::move(problems)) {}
+    std::uint64_t left() const override { return problems_.size() - taken_; }
+    std::optional<PosedProblem> take() override {
+        if (taken_ == problems_.size()) return std::nullopt;
+        return problems_[taken_++];
+    }
+
+  private:
+    std::vector<ReviewProblem> problems_;
+    std::size_t taken_ = 0;
+};
+
 // Plays a whole run: settings for each round, then acts at the answer prompts in
 // order (Right once they run out), then the continue replies (quit once they run out).
 class SimulatedStudent {
@@ -131,8 +146,8 @@ class SimulatedStudent {
     LessonPresets presets;                    // settings given on the command line
     LessonObserver* observer = nullptr;       // told of every problem and answer
 
-    // Runs a classroom with this seed against the student, after a review of the given
-    // problems if any; returns everything printed.
+    // Runs a classroom with this seed against the student, a review of the given problems
+    // if any; returns everything printed.
     std::string play(unsigned int seed, std::vector<ReviewProblem> review = {}) {
         RecordingBuf outBuf;
         std::ostream out(&outBuf);
@@ -147,7 +162,8 @@ class SimulatedStudent {
         classroom.setUpClassroom();
         classroom.setPresets(presets);
         classroom.setObserver(observer);
-        classroom.setReviewProblems(std::move(review));
+        DueList due(std::move(review));
+        if (due.left() > 0) classroom.setReview(&due);
         classroom.runClassroom();
         return outBuf.text();
     }

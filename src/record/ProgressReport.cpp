@@ -36,43 +36,76 @@ constexpr std::size_t MAX_GROUPS = 25000;
 constexpr std::size_t MAX_MISSED = 500000;
 // A group counts its right answers by tenths taken in a short sorted list while few
 // different times occur, so that a group costs a few hundred bytes; past this many it
-// counts those under a minute in an array indexed by tenths (at most 4.8 KB), the
-// usual case of a group practised often, and only the slower ones in the list.
+// counts those under a minute in an array indexed by tenths (2.4 KB), the usual case of
+// a group practised often, and only the slower ones in the list.
 constexpr std::size_t FEW_TIMES = 16;
 constexpr int ARRAY_TENTHS = 600;
+// Different times kept in the lists: per group, which bounds the time an insertion takes,
+// and in all groups, which bounds memory. Past either, a time counts as the nearest one
+// kept; no child answers right over a minute in thousands of different times.
+constexpr std::size_t GROUP_TIMES = 4096;
+constexpr std::size_t ALL_TIMES = 1000000;
 
-// What the table shows for one operation at one level.
+// A count of right answers, kept in 32 bits to halve the arrays; one that would pass
+// them (4 billion answers at one tenth) is left uncounted.
+using Count = std::uint32_t;
+
+// One different time of a group's list.
+struct Time {
+    int tenths;
+    Count count;
+};
+
+// What the table shows for one kind of lesson.
 struct Group {
     std::uint64_t questions = 0;
     std::uint64_t rightFirst = 0;
     std::uint64_t skips = 0;
-    std::uint64_t rights = 0;
-    std::vector<std::pair<int, std::uint64_t>> listed;  // (tenths, count), by tenths
-    std::vector<std::uint64_t> counted;                 // by tenths below ARRAY_TENTHS
+    std::uint64_t rights = 0;    // those counted in listed and counted
+    std::vector<Time> listed;    // by tenths
+    std::vector<Count> counted;  // by tenths below ARRAY_TENTHS
 
-    void addRight(int tenths) {
-        ++rights;
+    // Counts a right answer in tenths; listedTimes is the number of entries of every
+    // group's list, kept within ALL_TIMES.
+    void addRight(int tenths, std::size_t& listedTimes) {
         if (!counted.empty() && tenths < ARRAY_TENTHS) {
-            ++counted[static_cast<std::size_t>(tenths)];
+            count(counted[static_cast<std::size_t>(tenths)]);
             return;
         }
-        const auto at = std::lower_bound(
-            listed.begin(), listed.end(), tenths,
-            [](const std::pair<int, std::uint64_t>& entry, int t) { return entry.first < t; });
-        if (at != listed.end() && at->first == tenths) {
-            ++at->second;
+        auto at = std::lower_bound(listed.begin(), listed.end(), tenths,
+                                   [](const Time& entry, int t) { return entry.tenths < t; });
+        if (at != listed.end() && at->tenths == tenths) {
+            count(at->count);
+            return;
+        }
+        if (!listed.empty() && (listed.size() >= GROUP_TIMES || listedTimes >= ALL_TIMES)) {
+            // The nearest kept time, the lower one when both are as near.
+            if (at == listed.end() ||
+                (at != listed.begin() && tenths - (at - 1)->tenths <= at->tenths - tenths)) {
+                --at;
+            }
+            count(at->count);
             return;
         }
         listed.insert(at, {tenths, 1});
+        ++listedTimes;
+        ++rights;
         if (counted.empty() && listed.size() > FEW_TIMES) {
             counted.assign(ARRAY_TENTHS, 0);
             auto slow = listed.begin();
-            while (slow != listed.end() && slow->first < ARRAY_TENTHS) {
-                counted[static_cast<std::size_t>(slow->first)] = slow->second;
+            while (slow != listed.end() && slow->tenths < ARRAY_TENTHS) {
+                counted[static_cast<std::size_t>(slow->tenths)] = slow->count;
                 ++slow;
             }
+            listedTimes -= static_cast<std::size_t>(slow - listed.begin());
             listed.erase(listed.begin(), slow);
         }
+    }
+
+    void count(Count& times) {
+        if (times == std::numeric_limits<Count>::max()) return;
+        ++times;
+        ++rights;
     }
 
     // The tenths of the right answer at position rank (from 0) in order of time taken.
@@ -81,9 +114,9 @@ struct Group {
             if (rank < counted[tenths]) return static_cast<int>(tenths);
             rank -= counted[tenths];
         }
-        for (const auto& [tenths, count] : listed) {
-            if (rank < count) return tenths;
-            rank -= count;
+        for (const Time& time : listed) {
+            if (rank < time.count) return time.tenths;
+            rank -= time.count;
         }
         return 0;
     }
@@ -95,22 +128,26 @@ struct Group {
     }
 };
 
-// A group of the table: the kind of number, then the operation, then the level, which is
-// also the order of the table.
+// A group of the table: one kind of lesson, as its settings tell lessons apart. Its
+// fields are also the order of the table.
 struct GroupKey {
     int kind;  // the kind's number
     int operation;
+    int terms;
+    int places;  // 0 where the kind has none
     int level;
     bool operator<(const GroupKey& other) const {
-        return std::tie(kind, operation, level) <
-               std::tie(other.kind, other.operation, other.level);
+        return std::tie(kind, operation, terms, places, level) <
+               std::tie(other.kind, other.operation, other.terms, other.places, other.level);
     }
     bool operator!=(const GroupKey& other) const {
-        return level != other.level || operation != other.operation || kind != other.kind;
+        return level != other.level || operation != other.operation || terms != other.terms ||
+               places != other.places || kind != other.kind;
     }
+    const ProblemKind& rules() const { return kindOf(static_cast<NumberKind>(kind)); }
+    // "decimal subtraction": the kind and the operation.
     std::string name() const {
-        return std::string(kindOf(static_cast<NumberKind>(kind)).groupPrefix()) +
-               std::string(operationName(operation));
+        return std::string(rules().groupPrefix()) + std::string(operationName(operation));
     }
 };
 
@@ -128,11 +165,12 @@ struct Tally {
     std::int64_t firstTime = std::numeric_limits<std::int64_t>::max();
     std::int64_t lastTime = std::numeric_limits<std::int64_t>::min();
     std::map<GroupKey, Group> groups;
-    std::map<std::int64_t, Day> days;  // the latest DAYS_SHOWN only
-    std::unordered_map<std::string, std::uint64_t> missed;
+    std::map<std::int64_t, Day> days;                       // the latest DAYS_SHOWN only
+    std::unordered_map<std::string, std::uint64_t> missed;  // by the problem as shown
     std::string missedKey;
     std::uint64_t linesPastGroups = 0;   // lines of groups beyond MAX_GROUPS
     std::uint64_t missesPastMissed = 0;  // misses of problems beyond MAX_MISSED
+    std::size_t listedTimes = 0;         // entries of the groups' lists of times
 
     int lastRound = 0;
     int lastQuestion = 0;
@@ -140,13 +178,13 @@ struct Tally {
     bool roundCounted = false;  // a round counts once something in it was answered
 
     LocalDays localDays;
-    GroupKey cachedKey{-1, -1, -1};
+    GroupKey cachedKey{-1, -1, -1, -1, -1};
     Group* cachedGroup = nullptr;
     std::int64_t cachedDay = std::numeric_limits<std::int64_t>::min();
     Day* cachedDayTally = nullptr;
 
     void addMiss(const Problem& problem) {
-        missedKey = problem.recordText();
+        missedKey = problem.text();
         const auto found = missed.find(missedKey);
         if (found != missed.end()) {
             ++found->second;
@@ -179,8 +217,9 @@ struct Tally {
         }
 
         // Lines of one lesson share a group and a day: look the maps up only on a change.
-        const GroupKey key{static_cast<int>(line.problem.kind->id()), line.problem.operation,
-                           line.level};
+        const ProblemKind& kind = *line.problem.kind;
+        const GroupKey key{static_cast<int>(kind.id()), line.problem.operation,
+                           line.problem.terms(), kind.lessonPlaces(line.problem), line.level};
         if (cachedGroup == nullptr || key != cachedKey) {
             cachedKey = key;
             const auto found = groups.find(key);
@@ -195,7 +234,7 @@ struct Tally {
         // A line of a group beyond the bound counts everywhere but in the table.
         Group* const group = cachedGroup;
         if (group == nullptr) ++linesPastGroups;
-        if (right && group != nullptr) group->addRight(line.tenths);
+        if (right && group != nullptr) group->addRight(line.tenths, listedTimes);
         if (result == AnswerOutcome::Skip && group != nullptr) ++group->skips;
         if (result == AnswerOutcome::Wrong || result == AnswerOutcome::Skip) addMiss(line.problem);
         if (!judged || line.attempt != 1) return;
@@ -277,14 +316,39 @@ void writeTotals(const Tally& tally, std::string& text) {
     text += "Time answering:  " + duration(tally.tenths) + "\n";
 }
 
+// The columns after the group's name, right-aligned: two header lines, then the width.
+struct Column {
+    const char* top;
+    const char* bottom;
+    int width;
+};
+constexpr Column COLUMNS[] = {{"Terms", "", 5},       {"Places", "", 6},     {"Level", "", 7},
+                              {"Questions", "", 9},   {"Right", "first", 5}, {"Skips", "", 5},
+                              {"Median", "right", 10}};
+
+std::string tableLine(int nameWidth, const std::string& name,
+                      const std::vector<std::string>& cells) {
+    std::string line = format("%-*s", nameWidth, name.c_str());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        line += format(" %*s", COLUMNS[i].width, cells[i].c_str());
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line + "\n";
+}
+
 void writeTable(const Tally& tally, std::string& text) {
     // As wide as the longest name shown: "fraction multiplication" needs more than
     // "multiplication", and the table still fits 80 columns.
     std::size_t width = 14;
     for (const auto& entry : tally.groups) width = std::max(width, entry.first.name().size());
     const int w = static_cast<int>(width);
-    text += format("\n%-*s %7s %9s %11s %6s %12s\n", w, "Operation", "Level", "Questions",
-                   "Right first", "Skips", "Median right");
+    std::vector<std::string> top;
+    std::vector<std::string> bottom;
+    for (const Column& column : COLUMNS) {
+        top.emplace_back(column.top);
+        bottom.emplace_back(column.bottom);
+    }
+    text += "\n" + tableLine(w, "Operation", top) + tableLine(w, "", bottom);
     for (const auto& [key, group] : tally.groups) {
         const std::string share = group.questions > 0
                                       ? format("%llu%%", percent(group.rightFirst, group.questions))
@@ -292,8 +356,11 @@ void writeTable(const Tally& tally, std::string& text) {
         const int median = group.medianTenths();
         const std::string time =
             group.rights > 0 ? format("%d.%d s", median / 10, median % 10) : "-";
-        text += format("%-*s %7d %9llu %11s %6llu %12s\n", w, key.name().c_str(), key.level,
-                       wide(group.questions), share.c_str(), wide(group.skips), time.c_str());
+        text += tableLine(
+            w, key.name(),
+            {std::to_string(key.terms), key.rules().hasPlaces() ? std::to_string(key.places) : "-",
+             std::to_string(key.level), std::to_string(group.questions), share,
+             std::to_string(group.skips), time});
     }
 }
 
@@ -311,6 +378,44 @@ void writeDays(const Tally& tally, BarStyle style, std::string& text) {
     }
 }
 
+// The columns a line takes on a terminal: one for each character, as UTF-8 writes it.
+std::size_t columns(std::string_view line) {
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// Appends pieces as lines of at most WIDTH columns, the first after lead and the rest
+// after as many blanks, each line ending before a piece that would pass the width. A
+// piece that starts with blanks drops them at the start of a line.
+void appendWrapped(std::string& text, const std::string& lead,
+                   const std::vector<std::string>& pieces) {
+    std::string line = lead;
+    bool empty = true;  // nothing but the lead yet
+    for (const std::string& piece : pieces) {
+        if (!empty && columns(line) + columns(piece) > WIDTH) {
+            text += line + "\n";
+            line = std::string(columns(lead), ' ');
+            empty = true;
+        }
+        line += empty ? piece.substr(std::min(piece.find_first_not_of(' '), piece.size())) : piece;
+        empty = false;
+    }
+    text += line + "\n";
+}
+
+// The words of a sentence, each but the first with the blank before it.
+std::vector<std::string> wordsOf(const std::string& sentence) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < sentence.size()) {
+        const std::size_t end = std::min(sentence.find(' ', start + 1), sentence.size());
+        words.push_back(sentence.substr(start, end - start));
+        start = end;
+    }
+    return words;
+}
+
 void writeMissed(const Tally& tally, std::string& text) {
     if (tally.missed.empty()) return;
     using Entry = const std::pair<const std::string, std::uint64_t>*;
@@ -325,14 +430,14 @@ void writeMissed(const Tally& tally, std::string& text) {
                       });
     text += "\nMissed most often (times, problem):\n";
     for (std::size_t i = 0; i < shown; ++i) {
-        std::string line = format("%6llu  ", wide(entries[i]->second));
-        const std::string& problem = entries[i]->first;
-        if (line.size() + problem.size() <= WIDTH) {
-            line += problem;
-        } else {
-            line += problem.substr(0, WIDTH - line.size() - 3) + "...";
+        // A long problem goes on under itself, broken before a sign: its words alternate
+        // operand and sign, so each piece after the first is a sign and its operand.
+        const std::vector<std::string> words = wordsOf(entries[i]->first);
+        std::vector<std::string> pieces = {words.front()};
+        for (std::size_t w = 1; w < words.size(); w += 2) {
+            pieces.push_back(words[w] + (w + 1 < words.size() ? words[w + 1] : ""));
         }
-        text += line + "\n";
+        appendWrapped(text, format("%6llu  ", wide(entries[i]->second)), pieces);
     }
 }
 
@@ -350,20 +455,29 @@ void writeAdvice(const Tally& tally, std::string& text) {
     }
     text += "\n";
     if (weakest == nullptr) {
-        text += format("Advice: answer %llu questions of one operation and level for advice.\n",
+        text += format("Advice: answer %llu questions of one row of the table for advice.\n",
                        wide(QUESTIONS_FOR_ADVICE));
         return;
     }
+    const GroupKey& key = weakest->first;
     const Group& group = weakest->second;
     if (100.0 * static_cast<double>(group.rightFirst) >=
         pass * static_cast<double>(group.questions)) {
         text += format(
-            "Advice: every operation and level is %.0f%% right or more: move up a level.\n", pass);
+            "Advice: every row of %llu questions or more is %.0f%% right or more: move up a "
+            "level.\n",
+            wide(QUESTIONS_FOR_ADVICE), pass);
         return;
     }
-    text += format("Practise next: %s, level %d (%llu%% right at the first attempt).\n",
-                   weakest->first.name().c_str(), weakest->first.level,
-                   percent(group.rightFirst, group.questions));
+    std::string lesson = key.name() + format(", %d terms", key.terms);
+    if (key.rules().hasPlaces()) {
+        lesson += format(", %d place%s", key.places, key.places == 1 ? "" : "s");
+    }
+    // The lesson fits one line whatever it is (72 columns at most); the share may not.
+    appendWrapped(text, "",
+                  {format("Practise next: %s, level %d", lesson.c_str(), key.level),
+                   format(" (%llu%% right at the first attempt).",
+                          percent(group.rightFirst, group.questions))});
 }
 
 }  // namespace

@@ -13,9 +13,10 @@ enum class BarStyle { Ascii, Unicode };
 bool environmentUsesUtf8();
 
 // Reads the practice record at path in one pass and returns a report of at most 80
-// columns: totals, a table per operation and level, one bar per practice day (the last
-// 14), the problems missed most often and one line of advice. Lines that don't read are
-// skipped and counted. The reason instead when the file can't be read or is no record.
+// columns: totals, a table with a row for each kind of lesson (numbers, operation, terms,
+// places, level), one bar per practice day (the last 14), the problems missed most often
+// as the lesson shows them and advice. Lines that don't read are skipped and counted. The
+// reason instead when the file can't be read or is no record.
 //
 // Days are local calendar days. A round is a run of lines with the same round number
 // whose question numbers never go down and that no stop ends. Questions are first

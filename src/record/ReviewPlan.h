@@ -4,19 +4,58 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Expected.h"
-#include "UxaArithClassroom.h"
+#include "ProblemSource.h"
 
-// The problems of a practice record that are due for review, and when the next falls due.
-struct ReviewPlan {
-    std::vector<ReviewProblem> due;       // at most ten, most often missed first
-    std::optional<std::int64_t> nextDue;  // the local day (days since 1970-01-01) the
-                                          // next problem falls due, when none is due now
-    std::uint64_t dueCount = 0;           // problems due in all, of which due holds ten
-    std::uint64_t skipped = 0;            // lines of the record that did not read
-    std::uint64_t missesLeftOut = 0;      // wrong answers to problems past the bound
+// The problems of a practice record that are due for review, most often missed first,
+// then the longest ago, taken one by one; and when the next falls due when none is due.
+class ReviewPlan : public DueProblems {
+  public:
+    ReviewPlan() = default;
+    // Moved, never copied: the due problems point into the missed ones.
+    ReviewPlan(const ReviewPlan&) = delete;
+    ReviewPlan& operator=(const ReviewPlan&) = delete;
+    ReviewPlan(ReviewPlan&&) = default;
+    ReviewPlan& operator=(ReviewPlan&&) = default;
+    ~ReviewPlan() override = default;
+
+    std::uint64_t left() const override { return due_.size() - taken_; }
+    std::optional<PosedProblem> take() override;
+
+    // The problems due in all, taken or not.
+    std::uint64_t dueCount() const { return due_.size(); }
+    // The local day (days since 1970-01-01) the next problem falls due, when none is due.
+    std::optional<std::int64_t> nextDue() const { return nextDue_; }
+    // Lines of the record that did not read.
+    std::uint64_t skipped() const { return skipped_; }
+    // Wrong answers to problems past the bound, not followed.
+    std::uint64_t missesLeftOut() const { return missesLeftOut_; }
+
+  private:
+    friend Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today);
+
+    // What the record says of one problem that has been missed.
+    struct MissedProblem {
+        int operation = 0;
+        int level = 0;
+        std::uint64_t misses = 0;
+        std::int64_t lastMissTime = 0;
+        std::int64_t lastMissDay = 0;
+        std::optional<std::int64_t> firstRightDay;  // a later day answered right at once
+        bool learnt = false;                        // right at once on two later days
+    };
+
+    // By the problem as the record writes it; kept for the due problems to point into.
+    std::unordered_map<std::string, MissedProblem> missed_;
+    std::vector<const std::pair<const std::string, MissedProblem>*> due_;  // in order
+    std::size_t taken_ = 0;
+    std::optional<std::int64_t> nextDue_;
+    std::uint64_t skipped_ = 0;
+    std::uint64_t missesLeftOut_ = 0;
 };
 
 // Reads the record at path. A problem (its operation and operands in order) falls due
@@ -28,10 +67,6 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today);
 
 // The one line said when plan has nothing due: when the next problem falls due, if any.
 std::string nothingDueText(const ReviewPlan& plan);
-
-// The line that opens a review round: how many problems are due, and how many of them
-// the round poses when that is fewer.
-std::string openingText(const ReviewPlan& plan);
 
 // One line saying how many misses the plan left out to bound its memory; "" for none.
 std::string leftOutText(const ReviewPlan& plan);
