@@ -1,5 +1,7 @@
 #include "LessonTexts.h"
 
+#include <utility>
+
 #include "UxaTeachingParameters.h"
 
 std::string kindIntroductionText(std::string_view what) {
@@ -35,4 +37,32 @@ std::string questionLinesText(const std::string& shown, const std::vector<std::s
     text += "\n";
     text += ANSWER_PROMPT;
     return text;
+}
+
+std::vector<std::string> hintLinesText(const std::string& shown, const std::vector<HintStep>& steps,
+                                       int hints) {
+    std::vector<std::string> lines;
+    if (hints < 1 || steps.empty()) return lines;
+    lines.reserve(2);
+    const auto finish = [&lines](std::string& line, const HintStep& last) {
+        if (!last.words.empty()) {
+            line += "; ";
+            line += last.words;
+        }
+        lines.push_back(std::move(line));
+    };
+    std::string line = "hint: ";
+    line += shown;
+    line += " = ";
+    line += steps[0].expression;
+    finish(line, steps[0]);
+    if (hints >= 2 && steps.size() > 1) {
+        std::string extra = "Extra hint: = ";
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            if (i > 1) extra += " = ";
+            extra += steps[i].expression;
+        }
+        finish(extra, steps.back());
+    }
+    return lines;
 }

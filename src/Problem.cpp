@@ -185,13 +185,10 @@ bool Problem::judge(const Answer& given) const {
 
 bool Problem::judge(const TypedAnswer& typed, std::string& note) const {
     note.clear();
-    if (typed.status != TypedAnswer::Status::Answer) return false;
+    if (typed.status != TypedAnswer::Status::Answer || typed.tooLarge) return false;
     if (!sameValue(typed.value, answer.value)) return false;
-    if (kind->wantsLowestTerms() && !typed.lowestTerms) {
-        note = "That is the right amount, but not in lowest terms.\n";
-        return false;
-    }
-    return true;
+    note = typed.formFault;
+    return note.empty();
 }
 
 TypedAnswer Problem::readTyped(std::string_view line) const {

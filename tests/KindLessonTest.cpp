@@ -48,12 +48,25 @@ Value answerOf(const std::string& text) {
     const std::size_t at = text.rfind("# What is ");
     const std::size_t end = text.find("? : ", at);
     std::istringstream words(text.substr(at + 10, end - at - 10));
+    // A number, or a whole number and a fraction: a mixed number such as 1 1/2.
+    const auto number = [&words](std::string& word) {
+        std::string after;
+        const std::streampos at = words.tellg();
+        if (word.find('/') == std::string::npos && words >> after &&
+            after.find('/') != std::string::npos) {
+            const Value part = readNumber(after);
+            return reduced(std::stoll(word) * part.den + part.num, part.den);
+        }
+        words.clear();
+        words.seekg(at);
+        return readNumber(word);
+    };
     std::string word;
     words >> word;
-    Value value = readNumber(word);
+    Value value = number(word);
     std::string op;
     while (words >> op >> word) {
-        const Value next = readNumber(word);
+        const Value next = number(word);
         if (op == "+")
             value = reduced(value.num * next.den + next.num * value.den, value.den * next.den);
         if (op == "-")
@@ -149,7 +162,7 @@ TEST(KindLessonTest, AFractionLessonJudgesLinesAndSaysWhenTermsAreNotLowest) {
               2);
     EXPECT_EQ(count(text, "percentage correct= \n\n100.000000."), 1) << text;
     EXPECT_EQ(text.find("remainder"), std::string::npos);
-    EXPECT_EQ(count(text, "Extra hint: = "), 10) << text;
+    EXPECT_EQ(count(text, "\nhint: "), 10) << text;
 
     // The same seed and the same lines replay the lesson byte for byte.
     EXPECT_EQ(play(fractions, 7, {"seven", "1 2", "", ""}), text);
