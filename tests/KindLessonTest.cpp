@@ -51,14 +51,14 @@ Value answerOf(const std::string& text) {
     // A number, or a whole number and a fraction: a mixed number such as 1 1/2.
     const auto number = [&words](std::string& word) {
         std::string after;
-        const std::streampos at = words.tellg();
+        const std::streampos mark = words.tellg();
         if (word.find('/') == std::string::npos && words >> after &&
             after.find('/') != std::string::npos) {
             const Value part = readNumber(after);
             return reduced(std::stoll(word) * part.den + part.num, part.den);
         }
         words.clear();
-        words.seekg(at);
+        words.seekg(mark);
         return readNumber(word);
     };
     std::string word;
@@ -177,6 +177,18 @@ TEST(KindLessonTest, AFractionLessonJudgesLinesAndSaysWhenTermsAreNotLowest) {
         << wrong;
     EXPECT_EQ(count(wrong, "Question #: 1\n"), 2) << wrong;
     EXPECT_EQ(count(wrong, " to skip question: "), 1);
+}
+
+TEST(KindLessonTest, AnEmptyLineGetsThePromptAgainAndNothingElse) {
+    for (const LessonNumbers numbers :
+         {LessonNumbers{NumberKind::Fraction, 1}, LessonNumbers{NumberKind::Decimal, 1}}) {
+        // A line of blanks, then the right answer.
+        const std::string text = play(numbers, 5, {" ", ""});
+        EXPECT_EQ(count(text, "\nAnswer = : Answer = : "), 1) << text;
+        EXPECT_EQ(text.find("Please type"), std::string::npos) << text;
+        EXPECT_EQ(count(text, "Question #: 1\n"), 1) << text;
+        EXPECT_EQ(count(text, "percentage correct= \n\n100.000000."), 1) << text;
+    }
 }
 
 TEST(KindLessonTest, ADecimalLessonTakesADecimalCommaAndNeverARemainder) {
