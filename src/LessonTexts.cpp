@@ -11,8 +11,7 @@ std::string kindIntroductionText(std::string_view what) {
            "\"either addition, subtraction, multiplication, or division of " +
            kind +
            ".\"\n"
-           "\"You may also select an option to be tested with a mix of all types of "
-           "problems.\"\n";
+           "\"You may also select an option to be tested with a mix of all types.\"\n";
 }
 
 std::string levelInstructionsText(int highest) {
