@@ -56,25 +56,52 @@ Number lowestTerms(std::int64_t n, std::int64_t d) {
     return divisor <= 1 ? Number{n, d, 0} : Number{n / divisor, d / divisor, 0};
 }
 
+// Appends value in decimal digits.
+void appendCount(std::string& text, std::uint64_t value) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    static_cast<void>(error);  // 24 characters hold every 64-bit value
+    text.append(digits, end);
+}
+
+// Appends units of the places-th decimal place (0 to 18) with exactly places digits after
+// a point.
+void appendUnits(std::string& text, std::int64_t units, int places) {
+    if (units < 0) text += '-';
+    const auto scale = static_cast<std::uint64_t>(POWERS_OF_TEN[static_cast<std::size_t>(places)]);
+    appendCount(text, magnitude(units) / scale);
+    if (places == 0) return;
+    // The digits of scale + fraction are the fraction's with its zeros, after a 1 that
+    // becomes the point.
+    const std::size_t point = text.size();
+    appendCount(text, scale + magnitude(units) % scale);
+    text[point] = '.';
+}
+
+// Whether value is a decimal as problems write one: units of its places-th place.
+bool isDecimal(const Number& value) {
+    return value.places >= 0 && value.places < static_cast<int>(POWERS_OF_TEN.size()) &&
+           value.denominator == POWERS_OF_TEN[static_cast<std::size_t>(value.places)];
+}
+
 // A line built piece by piece.
 class Line {
   public:
+    // Room for most lines, so that they seldom grow.
+    Line() { text_.reserve(128); }
     void put(std::string_view piece) { text_ += piece; }
     void put(char c) { text_ += c; }
-    void putNumber(std::uint64_t value) { text_ += std::to_string(value); }
+    void putNumber(std::uint64_t value) { appendCount(text_, value); }
     void putNumber(std::int64_t value) { appendWhole(text_, value); }
     // units of the places-th decimal place (0 to 18), with exactly places digits after a point.
-    void putUnits(std::int64_t units, int places) {
-        if (units < 0) put('-');
-        const auto scale =
-            static_cast<std::uint64_t>(POWERS_OF_TEN[static_cast<std::size_t>(places)]);
-        putNumber(magnitude(units) / scale);
-        if (places == 0) return;
-        // The digits of scale + fraction are the fraction's with its zeros, after a 1 that
-        // becomes the point.
-        const std::size_t point = text_.size();
-        putNumber(scale + magnitude(units) % scale);
-        text_[point] = '.';
+    void putUnits(std::int64_t units, int places) { appendUnits(text_, units, places); }
+    // A decimal operand as problems show it.
+    void putDecimal(const Number& value) {
+        if (isDecimal(value)) {
+            putUnits(value.numerator, value.places);
+        } else {
+            text_ += decimalValueText(value);
+        }
     }
     const std::string& text() const { return text_; }
 
@@ -392,7 +419,7 @@ void sumSteps(const Problem& problem, const Step& step, std::vector<HintStep>& s
             ++rests;
             lastRest = number.rest;
         } else {
-            first.put(decimalText(problem.operands[static_cast<std::size_t>(i)]));
+            first.putDecimal(problem.operands[static_cast<std::size_t>(i)]);
         }
         rounded += subtraction && i > 0 ? -number.rounded : number.rounded;
     }
@@ -434,7 +461,7 @@ void putProduct(Line& line, const Problem& problem, const FactorParts& a, bool a
         if (written) line.put(TIMES);
         written = true;
         if (cut == nullptr) {
-            line.put(decimalText(operands[i]));
+            line.putDecimal(operands[i]);
         } else if (high) {
             putShortest(line, cut->high, cut->highPlaces);
         } else {
@@ -618,12 +645,8 @@ bool settleDecimal(Problem& problem) {
 }
 
 std::string decimalText(const Number& value) {
-    const bool decimal = value.places >= 0 &&
-                         value.places < static_cast<int>(POWERS_OF_TEN.size()) &&
-                         value.denominator == POWERS_OF_TEN[static_cast<std::size_t>(value.places)];
-    if (!decimal) return decimalValueText(value);
     Line text;
-    text.putUnits(value.numerator, value.places);
+    text.putDecimal(value);
     return text.text();
 }
 
@@ -699,7 +722,10 @@ TypedAnswer readTypedDecimal(std::string_view line) {
     return typed;
 }
 
-std::vector<std::string> decimalHintLines(const Problem& problem, int hints) {
+namespace {
+
+// The hint lines of problem, shown as shown.
+std::vector<std::string> hintLinesOf(const Problem& problem, const std::string& shown, int hints) {
     Step step;
     if (hints <= 0 || !takeStep(problem, step)) return {};
     std::vector<HintStep> steps;
@@ -716,7 +742,13 @@ std::vector<std::string> decimalHintLines(const Problem& problem, int hints) {
             quotientSteps(problem, step, steps);
             break;
     }
-    return hintLinesText(problem.text(), steps, hints);
+    return hintLinesText(shown, steps, hints);
+}
+
+}  // namespace
+
+std::vector<std::string> decimalHintLines(const Problem& problem, int hints) {
+    return hintLinesOf(problem, problem.text(), hints);
 }
 
 namespace {
@@ -788,7 +820,11 @@ class Decimals : public ProblemKind {
     }
 
     void appendOperand(std::string& text, const Number& operand) const override {
-        text += decimalText(operand);
+        if (isDecimal(operand)) {
+            appendUnits(text, operand.numerator, operand.places);
+        } else {
+            text += decimalValueText(operand);
+        }
     }
     bool readOperand(std::string_view text, Number& value) const override {
         return readDecimal(text, value);
@@ -818,7 +854,8 @@ class Decimals : public ProblemKind {
         if (problem.isDivision()) {
             text += "A division comes out exact: answer with a decimal such as 30 or 0.375.\n";
         }
-        return text + questionLinesText(problem.text(), hintLines(problem, hints));
+        const std::string shown = problem.text();
+        return text + questionLinesText(shown, hintLinesOf(problem, shown, hints));
     }
 };
 

@@ -142,8 +142,11 @@ bool appendProduct(std::string& text, const std::vector<std::int64_t>& top,
 void sumSteps(const Problem& problem, const Working& working, std::vector<HintStep>& steps) {
     const std::vector<Number>& operands = problem.operands;
     const std::string_view sign = problem.operation == SUBTRACTION ? MINUS : PLUS;
+    // Room for every number within the bound, so that the steps seldom grow.
+    const std::size_t room = 16 * operands.size() + 8;
     if (!working.shared) {
         std::string over;
+        over.reserve(room);
         for (std::size_t i = 0; i < operands.size(); ++i) {
             if (i > 0) over += sign;
             appendFraction(over,
@@ -152,7 +155,9 @@ void sumSteps(const Problem& problem, const Working& working, std::vector<HintSt
         }
         steps.push_back({std::move(over), ""});
     }
-    std::string combined = "(";
+    std::string combined;
+    combined.reserve(room);
+    combined += '(';
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (i > 0) combined += sign;
         appendWhole(combined,
@@ -173,7 +178,10 @@ void productSteps(const Problem& problem, const Working& working, std::vector<Hi
     std::vector<std::int64_t> bottom;
     top.reserve(operands.size());
     bottom.reserve(operands.size());
+    // Room for every number within the bound, so that the steps seldom grow.
+    const std::size_t room = 16 * operands.size() + 8;
     std::string turned;
+    turned.reserve(room);
     for (std::size_t i = 0; i < operands.size(); ++i) {
         const bool over = division && i > 0;
         top.push_back(over ? operands[i].denominator : operands[i].numerator);
@@ -183,6 +191,7 @@ void productSteps(const Problem& problem, const Working& working, std::vector<Hi
     }
     if (division) steps.push_back({std::move(turned), ""});
     std::string across;
+    across.reserve(room);
     if (appendProduct(across, top, bottom)) {
         steps.push_back({std::move(across), ""});
     }
@@ -200,6 +209,7 @@ void productSteps(const Problem& problem, const Working& working, std::vector<Hi
         }
     }
     std::string shorter;
+    if (!cancelled.empty()) shorter.reserve(room);
     if (!cancelled.empty() && appendProduct(shorter, top, bottom)) {
         std::string words = "after cancelling ";
         appendList(words, cancelled);
@@ -358,13 +368,18 @@ std::string fractionText(const Number& value) {
     return text;
 }
 
-std::string fractionOperandText(const Number& value) {
-    if (value.numerator <= value.denominator || value.denominator < 2) return fractionText(value);
-    std::string text;
-    appendWhole(text, value.numerator / value.denominator);
-    text += ' ';
-    appendFraction(text, value.numerator % value.denominator, value.denominator);
-    return text;
+void appendFractionOperand(std::string& text, const Number& value) {
+    if (value.numerator > value.denominator && value.denominator >= 2) {
+        appendWhole(text, value.numerator / value.denominator);
+        text += ' ';
+        appendFraction(text, value.numerator % value.denominator, value.denominator);
+    } else {
+        appendWhole(text, value.numerator);
+        if (value.denominator != 1) {
+            text += '/';
+            appendWhole(text, value.denominator);
+        }
+    }
 }
 
 bool readFraction(std::string_view text, Number& value) {
@@ -445,10 +460,19 @@ TypedAnswer readTypedFraction(std::string_view line) {
     return typed;
 }
 
-std::vector<std::string> fractionHintLines(const Problem& problem, int hints) {
+namespace {
+
+// The hint lines of problem, shown as shown.
+std::vector<std::string> hintLinesOf(const Problem& problem, const std::string& shown, int hints) {
     Working working;
     if ((hints != 1 && hints != 2) || !posable(problem) || !work(problem, working)) return {};
-    return hintLinesText(problem.text(), hintSteps(problem, working), hints);
+    return hintLinesText(shown, hintSteps(problem, working), hints);
+}
+
+}  // namespace
+
+std::vector<std::string> fractionHintLines(const Problem& problem, int hints) {
+    return hintLinesOf(problem, problem.text(), hints);
 }
 
 namespace {
@@ -474,7 +498,7 @@ class Fractions : public ProblemKind {
     }
 
     void appendOperand(std::string& text, const Number& operand) const override {
-        text += fractionOperandText(operand);
+        appendFractionOperand(text, operand);
     }
     bool readOperand(std::string_view text, Number& value) const override {
         return readFraction(text, value);
@@ -496,9 +520,10 @@ class Fractions : public ProblemKind {
         return ::levelInstructionsText(highestLevel());
     }
     std::string questionText(const Problem& problem, int hints, int actFac) const override {
+        const std::string shown = problem.text();
         return questionOpeningText(actFac) +
                "Answer with a fraction in lowest terms (5/12, 7/4, 1 3/4) or a whole number.\n" +
-               questionLinesText(problem.text(), hintLines(problem, hints));
+               questionLinesText(shown, hintLinesOf(problem, shown, hints));
     }
 };
 

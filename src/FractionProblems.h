@@ -35,9 +35,9 @@ bool settleFraction(Problem& problem);
 // A fraction as problems and answers write it: "3/4", "-5/12", "7/4"; a whole value as
 // "2", "0", "-3". No blanks.
 std::string fractionText(const Number& value);
-// An operand as problems show it: "3/4", and above 1 a mixed number "1 1/2".
-std::string fractionOperandText(const Number& value);
-// Reads one operand of a record's problem cell, exactly as fractionOperandText writes a
+// An operand as problems show it: "3/4", and above 1 a mixed number "1 1/2"; appended.
+void appendFractionOperand(std::string& text, const Number& value);
+// Reads one operand of a record's problem cell, exactly as appendFractionOperand writes a
 // positive number that is not whole ("3/4", "1 1/2"). False for anything else.
 bool readFraction(std::string_view text, Number& value);
 

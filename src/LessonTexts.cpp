@@ -31,9 +31,18 @@ std::string questionOpeningText(int actFac) {
 }
 
 std::string questionLinesText(const std::string& shown, const std::vector<std::string>& hint) {
-    std::string text = "# What is " + shown + "? : \n";
-    for (const std::string& line : hint) text += line + "\n";
-    text += "\n";
+    std::size_t size = shown.size() + 32;
+    for (const std::string& line : hint) size += line.size() + 1;
+    std::string text;
+    text.reserve(size);
+    text += "# What is ";
+    text += shown;
+    text += "? : \n";
+    for (const std::string& line : hint) {
+        text += line;
+        text += '\n';
+    }
+    text += '\n';
     text += ANSWER_PROMPT;
     return text;
 }
