@@ -304,7 +304,9 @@ std::string formFaultOf(bool mixed, std::int64_t lead, std::int64_t numerator,
     if (mixed && lead == 0) {
         std::string line = "That is the right amount, but write it as ";
         appendFraction(line, numerator, denominator);
-        return line + ", without the 0.\n";
+        line += ", without the 0.\n";
+        // Long parts would pass 80 columns: then the fault alone.
+        return line.size() <= 81 ? line : "That is the right amount, but write it without the 0.\n";
     }
     if (std::gcd(numerator, denominator) != 1) {
         return "That is the right amount, but not in lowest terms.\n";
@@ -438,13 +440,19 @@ TypedAnswer readTypedFraction(std::string_view line) {
         typed.formFault = formFaultOf(mixed, lead, numerator, denominator);
     }
     if (mixed) {
-        // Past 64 bits the whole part passes the bound or the fraction's reduced
-        // denominator does: either way no answer has that value.
-        const std::int64_t divisor = std::gcd(numerator, denominator);
-        numerator /= divisor;
-        denominator /= divisor;
-        typed.tooLarge = __builtin_mul_overflow(lead, denominator, &lead) ||
-                         __builtin_add_overflow(lead, numerator, &numerator);
+        // Kept as typed while 64 bits hold it, else in lower terms; past 64 bits even then,
+        // the whole part passes the bound or the reduced denominator does, and no answer
+        // has that value.
+        std::int64_t top = 0;
+        if (__builtin_mul_overflow(lead, denominator, &top) ||
+            __builtin_add_overflow(top, numerator, &top)) {
+            const std::int64_t divisor = std::gcd(numerator, denominator);
+            numerator /= divisor;
+            denominator /= divisor;
+            typed.tooLarge = __builtin_mul_overflow(lead, denominator, &top) ||
+                             __builtin_add_overflow(top, numerator, &top);
+        }
+        numerator = top;
     }
     typed.value = {negative ? -numerator : numerator, denominator, 0};
     // Only digits, signs, '/' and blanks got here, so the text holds no comma.

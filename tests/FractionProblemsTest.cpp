@@ -167,7 +167,15 @@ TEST(FractionProblemsTest, TypedValueIsKeptAsTyped) {
         std::int64_t numerator, denominator;
     };
     const Case cases[] = {
-        {"6/8", 6, 8}, {"1 1/2", 3, 2}, {"-1 1/2", -3, 2}, {"-3", -3, 1}, {"0", 0, 1},
+        {"6/8", 6, 8},
+        {"1 1/2", 3, 2},
+        {"1 2/4", 6, 4},
+        {"-1 1/2", -3, 2},
+        {"+3", 3, 1},
+        {"-3", -3, 1},
+        {"0", 0, 1},
+        // Past 64 bits as typed, a mixed number is kept in lower terms.
+        {"100 50000000000000000/100000000000000000", 201, 2},
     };
     for (const Case& c : cases) {
         const TypedAnswer typed = readTypedFraction(c.line);
@@ -194,6 +202,8 @@ TEST(FractionProblemsTest, ARightAmountInAnotherFormGetsItsFirstFault) {
         {"1/8 + 1/4", ADDITION, "0 6/16",
          "That is the right amount, but write it as 6/16, without the 0.\n"},
         {"1/8 + 1/4", ADDITION, "6/16", "That is the right amount, but not in lowest terms.\n"},
+        {"1/8 + 1/4", ADDITION, "0 300000000000000/800000000000000",
+         "That is the right amount, but write it without the 0.\n"},
         {"1/8 + 1/4", ADDITION, "+3/8", ""},
         {"3/4 + 3/4 + 3/4", ADDITION, "1 5/4",
          "That is the right amount, but in a mixed number the fraction is below 1.\n"},
