@@ -424,7 +424,8 @@ void sumSteps(const Problem& problem, const Step& step, std::vector<HintStep>& s
         rounded += subtraction && i > 0 ? -number.rounded : number.rounded;
     }
     steps.push_back({first.text(), ""});
-    // One rest to add to a number that ends where it begins is the answer in two parts.
+    // A number and one rest to add whose digits do not meet (30 + 0.23) is the answer in
+    // two parts.
     if (rests == 1 && lastRest > 0 && rounded >= 0 &&
         rounded % (10 * leadingPlace(lastRest)) == 0) {
         return;
@@ -802,9 +803,9 @@ class Decimals : public ProblemKind {
                    units <= limits.range * scale * scale;
         }
         if (problem.operation == SUBTRACTION) {
-            // The first number is the others' sum and one drawn number; a record of older
-            // lessons may also hold one drawn within the range, as long as it is no
-            // smaller than the others' sum.
+            // The first number is the others' sum and one drawn number, the answer. Answers
+            // from 0 are read too: a record may hold a subtraction drawn with every number
+            // within the range, its answer not below zero.
             std::int64_t others = 0;
             for (int i = 1; i < terms; ++i) {
                 const Number& n = operands[static_cast<std::size_t>(i)];
