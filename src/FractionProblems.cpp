@@ -192,9 +192,8 @@ void productSteps(const Problem& problem, const Working& working, std::vector<Hi
     if (division) steps.push_back({std::move(turned), ""});
     std::string across;
     across.reserve(room);
-    if (appendProduct(across, top, bottom)) {
-        steps.push_back({std::move(across), ""});
-    }
+    const bool multiplied = appendProduct(across, top, bottom);
+    if (multiplied) steps.push_back({std::move(across), ""});
     // Once a top and a bottom factor share nothing, dividing either further keeps it so:
     // one pass over the pairs leaves no factor in common.
     std::vector<std::int64_t> cancelled;
@@ -214,7 +213,8 @@ void productSteps(const Problem& problem, const Working& working, std::vector<Hi
         std::string words = "after cancelling ";
         appendList(words, cancelled);
         steps.push_back({std::move(shorter), std::move(words)});
-    } else if (!steps.empty()) {
+    } else if (multiplied) {
+        // Words on the top and the bottom only where one top and one bottom are shown.
         steps.back().words = reducingWords(working.numerator, working.denominator);
     }
 }

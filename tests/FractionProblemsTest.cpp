@@ -256,6 +256,7 @@ TEST(FractionProblemsTest, HintsTeachStepsAndStopBeforeTheAnswer) {
         {"1/2 / 3/10", DIVISION, "hint: 1/2 \xC3\xB7 3/10 = 1/2 X 10/3",
          "Extra hint: = (1 X 10)/(2 X 3); then divide the top and the bottom by 2"},
         {"1/2 / 1/3", DIVISION, "hint: 1/2 \xC3\xB7 1/3 = 1/2 X 3/1", ""},
+        {"1/2 / 1/2", DIVISION, "hint: 1/2 \xC3\xB7 1/2 = 1/2 X 2/1", ""},
     };
     for (const Case& c : cases) {
         const std::optional<Problem> problem = recorded(c.problem, c.operation);
