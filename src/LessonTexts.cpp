@@ -1,5 +1,6 @@
 #include "LessonTexts.h"
 
+#include <numeric>
 #include <utility>
 
 #include "UxaTeachingParameters.h"
@@ -31,8 +32,9 @@ std::string questionOpeningText(int actFac) {
 }
 
 std::string questionLinesText(const std::string& shown, const std::vector<std::string>& hint) {
-    std::size_t size = shown.size() + 32;
-    for (const std::string& line : hint) size += line.size() + 1;
+    const std::size_t size = std::accumulate(
+        hint.begin(), hint.end(), shown.size() + 32,
+        [](std::size_t sum, const std::string& line) { return sum + line.size() + 1; });
     std::string text;
     text.reserve(size);
     text += "# What is ";
