@@ -154,6 +154,7 @@ std::string_view signOf(const Problem& problem, bool screen) {
 std::string joined(const Problem& problem, bool screen) {
     const std::string_view sign = signOf(problem, screen);
     std::string text;
+    text.reserve(16 * problem.operands.size());  // most problems without growing
     for (std::size_t i = 0; i < problem.operands.size(); ++i) {
         if (i > 0) text += sign;
         problem.kind->appendOperand(text, problem.operands[i]);
