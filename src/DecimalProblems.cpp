@@ -38,12 +38,9 @@ constexpr int MAX_OPERAND_PLACES = 6;
 constexpr int MAX_PRODUCT_PLACES = 6;
 // Every answer's count of units is below 10^18, so 18 digits write any of them.
 constexpr int MAX_TYPED_DIGITS = 18;
-// A subtraction is drawn again this many times before its last number moves one unit.
-constexpr int MAX_DRAWS = 64;
 
-constexpr std::array<std::string_view, 7> PLACE_NAMES = {
-    "ones",      "tenths", "hundredths", "thousandths", "ten-thousandths", "hundred-thousandths",
-    "millionths"};
+constexpr std::string_view PLUS = OPERATOR_TEXTS[ADDITION - 1];
+constexpr std::string_view TIMES = OPERATOR_TEXTS[MULTIPLICATION - 1];
 
 bool shown(std::int64_t value) { return value > -DECIMAL_BOUND && value < DECIMAL_BOUND; }
 
@@ -59,25 +56,52 @@ Number lowestTerms(std::int64_t n, std::int64_t d) {
     return divisor <= 1 ? Number{n, d, 0} : Number{n / divisor, d / divisor, 0};
 }
 
+// Appends value in decimal digits.
+void appendCount(std::string& text, std::uint64_t value) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    static_cast<void>(error);  // 24 characters hold every 64-bit value
+    text.append(digits, end);
+}
+
+// Appends units of the places-th decimal place (0 to 18) with exactly places digits after
+// a point.
+void appendUnits(std::string& text, std::int64_t units, int places) {
+    if (units < 0) text += '-';
+    const auto scale = static_cast<std::uint64_t>(POWERS_OF_TEN[static_cast<std::size_t>(places)]);
+    appendCount(text, magnitude(units) / scale);
+    if (places == 0) return;
+    // The digits of scale + fraction are the fraction's with its zeros, after a 1 that
+    // becomes the point.
+    const std::size_t point = text.size();
+    appendCount(text, scale + magnitude(units) % scale);
+    text[point] = '.';
+}
+
+// Whether value is a decimal as problems write one: units of its places-th place.
+bool isDecimal(const Number& value) {
+    return value.places >= 0 && value.places < static_cast<int>(POWERS_OF_TEN.size()) &&
+           value.denominator == POWERS_OF_TEN[static_cast<std::size_t>(value.places)];
+}
+
 // A line built piece by piece.
 class Line {
   public:
+    // Room for most lines, so that they seldom grow.
+    Line() { text_.reserve(128); }
     void put(std::string_view piece) { text_ += piece; }
     void put(char c) { text_ += c; }
-    void putNumber(std::uint64_t value) { text_ += std::to_string(value); }
+    void putNumber(std::uint64_t value) { appendCount(text_, value); }
     void putNumber(std::int64_t value) { appendWhole(text_, value); }
     // units of the places-th decimal place (0 to 18), with exactly places digits after a point.
-    void putUnits(std::int64_t units, int places) {
-        if (units < 0) put('-');
-        const auto scale =
-            static_cast<std::uint64_t>(POWERS_OF_TEN[static_cast<std::size_t>(places)]);
-        putNumber(magnitude(units) / scale);
-        if (places == 0) return;
-        // The digits of scale + fraction are the fraction's with its zeros, after a 1 that
-        // becomes the point.
-        const std::size_t point = text_.size();
-        putNumber(scale + magnitude(units) % scale);
-        text_[point] = '.';
+    void putUnits(std::int64_t units, int places) { appendUnits(text_, units, places); }
+    // A decimal operand as problems show it.
+    void putDecimal(const Number& value) {
+        if (isDecimal(value)) {
+            putUnits(value.numerator, value.places);
+        } else {
+            text_ += decimalValueText(value);
+        }
     }
     const std::string& text() const { return text_; }
 
@@ -201,7 +225,8 @@ bool takeStep(const Problem& problem, Step& step) {
         step.answer =
             lowestTerms(step.combined, POWERS_OF_TEN[static_cast<std::size_t>(step.places)]);
     }
-    return step.answer.denominator != 1 || !isStopOrSkip(step.answer.numerator);
+    // School has no numbers below zero yet; so no answer is a stop or skip value either.
+    return step.answer.numerator >= 0;
 }
 
 // A count from 1 to n (n >= 1). Up to the draw range it is one draw; past it, three draws
@@ -288,8 +313,312 @@ void drawOperands(Problem& problem, const DrawLimits& limits, int places, int te
             for (int i = 0; i < terms; ++i) {
                 operands.push_back(decimal(drawCount(range * scale), places));
             }
+            // The first number of a subtraction is the others' sum and what it drew, so
+            // that the answer is that draw: never below zero.
+            if (problem.operation == SUBTRACTION) {
+                for (int i = 1; i < terms; ++i) {
+                    operands[0].numerator += operands[static_cast<std::size_t>(i)].numerator;
+                }
+            }
             break;
     }
+}
+
+// units of 10^-places as the shortest decimal of that value: 17, 0.2, 290.64, -3.
+void putShortest(Line& line, std::int64_t units, int places) {
+    for (; places > 0 && units % 10 == 0; --places) units /= 10;
+    line.putUnits(units, places);
+}
+
+// The place of the first digit of units (units >= 1): the largest power of ten not above it.
+std::int64_t leadingPlace(std::int64_t units) {
+    std::int64_t place = 1;
+    while (units / place >= 10) place *= 10;
+    return place;
+}
+
+// A number of units of 10^-places rounded to the nearest multiple of a place (ties go
+// down, as whole-number hints round) with the signed rest: count = rounded + rest.
+struct Rounded {
+    std::int64_t rounded = 0;
+    std::int64_t rest = 0;
+    bool split = false;
+};
+
+// Rounds at the coarsest place from the ones down to the one above the last that leaves
+// a rest: 16.80 to 17 - 0.20, 0.75 to 0.8 - 0.05. Not split: numbers up to ten units of
+// their last place and whole numbers.
+Rounded roundCoarsest(std::int64_t count, int places) {
+    for (int k = places; k >= 1; --k) {
+        const std::int64_t place = POWERS_OF_TEN[static_cast<std::size_t>(k)];
+        const std::int64_t below = count % place;
+        if (count > place && below != 0) {
+            const std::int64_t rounded = count - below + (2 * below > place ? place : 0);
+            return {rounded, count - rounded, true};
+        }
+    }
+    return {count, 0, false};
+}
+
+// Sums and differences round their numbers and carry the rests, as whole-number hints do:
+// 16.80 + 14.23 = 17 - 0.20 + 14 + 0.23, then 31 - 0.20 + 0.23. A later step that would
+// write the answer as its parts (30 + 0.23) is left out. With nothing to round the
+// numbers are counted in units of their last place: (3 + 4) X 0.1.
+void sumSteps(const Problem& problem, const Step& step, std::vector<HintStep>& steps) {
+    const int places = step.places;
+    const bool subtraction = problem.operation == SUBTRACTION;
+    std::array<Rounded, MAX_TERMS> split{};
+    bool any = false;
+    for (int i = 0; i < step.count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        split[at] = roundCoarsest(step.wholes[at], places);
+        // A rest that is taken away changes its sign.
+        if (subtraction && i > 0) split[at].rest = -split[at].rest;
+        any = any || split[at].split;
+    }
+    const auto sign = [subtraction](int i) { return i == 0 ? "" : subtraction ? " - " : " + "; };
+    const auto putRest = [places](Line& line, std::int64_t rest) {
+        line.put(rest > 0 ? " + " : " - ");
+        line.putUnits(static_cast<std::int64_t>(magnitude(rest)), places);
+    };
+    Line first;
+    if (!any) {
+        bool whole = true;
+        for (int i = 0; i < step.count; ++i) {
+            whole = whole && step.wholes[static_cast<std::size_t>(i)] %
+                                     POWERS_OF_TEN[static_cast<std::size_t>(places)] ==
+                                 0;
+        }
+        if (!whole) first.put('(');
+        for (int i = 0; i < step.count; ++i) {
+            first.put(sign(i));
+            const std::int64_t count = step.wholes[static_cast<std::size_t>(i)];
+            if (whole) {
+                putShortest(first, count, places);
+            } else {
+                first.putNumber(count);
+            }
+        }
+        if (!whole) {
+            first.put(")");
+            first.put(TIMES);
+            first.putUnits(1, places);
+        }
+        steps.push_back({first.text(), ""});
+        return;
+    }
+    std::int64_t rounded = 0;
+    int rests = 0;
+    std::int64_t lastRest = 0;
+    for (int i = 0; i < step.count; ++i) {
+        const Rounded& number = split[static_cast<std::size_t>(i)];
+        first.put(sign(i));
+        if (number.split) {
+            putShortest(first, number.rounded, places);
+            putRest(first, number.rest);
+            ++rests;
+            lastRest = number.rest;
+        } else {
+            first.putDecimal(problem.operands[static_cast<std::size_t>(i)]);
+        }
+        rounded += subtraction && i > 0 ? -number.rounded : number.rounded;
+    }
+    steps.push_back({first.text(), ""});
+    // A number and one rest to add whose digits do not meet (30 + 0.23) is the answer in
+    // two parts.
+    if (rests == 1 && lastRest > 0 && rounded >= 0 &&
+        rounded % (10 * leadingPlace(lastRest)) == 0) {
+        return;
+    }
+    Line later;
+    putShortest(later, rounded, places);
+    for (int i = 0; i < step.count; ++i) {
+        const Rounded& number = split[static_cast<std::size_t>(i)];
+        if (number.split) putRest(later, number.rest);
+    }
+    steps.push_back({later.text(), ""});
+}
+
+// A factor cut into two parts that add up to it, by place value.
+struct FactorParts {
+    int factor = -1;  // which factor; -1 for none
+    std::int64_t high = 0;
+    int highPlaces = 0;
+    std::int64_t low = 0;
+    int lowPlaces = 0;
+};
+
+// The product of the factors with factor a.factor replaced by its high or low part, and
+// b.factor likewise; a part 1 is left out of a product that has other factors.
+void putProduct(Line& line, const Problem& problem, const FactorParts& a, bool aHigh,
+                const FactorParts& b, bool bHigh) {
+    const std::vector<Number>& operands = problem.operands;
+    bool written = false;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const auto index = static_cast<int>(i);
+        const FactorParts* cut = index == a.factor ? &a : index == b.factor ? &b : nullptr;
+        const bool high = cut == &a ? aHigh : bHigh;
+        if (cut != nullptr && high && cut->highPlaces == 0 && cut->high == 1) continue;
+        if (written) line.put(TIMES);
+        written = true;
+        if (cut == nullptr) {
+            line.putDecimal(operands[i]);
+        } else if (high) {
+            putShortest(line, cut->high, cut->highPlaces);
+        } else {
+            line.putUnits(cut->low, cut->lowPlaces);
+        }
+    }
+    if (!written) line.put('1');
+}
+
+// Products split a factor that has a whole and a decimal part, the last such one:
+// 16.8 X 14.23 = 16.8 X 14 + 16.8 X 0.23, then the one before it too. With none, a
+// factor below 1 goes by its first place and the rest (0.23 = 0.2 + 0.03); with none of
+// those either, or beside factors of 1 alone, each factor is counted in units of its last
+// place: 8 X 3 X 0.01.
+void productSteps(const Problem& problem, std::vector<HintStep>& steps) {
+    const std::vector<Number>& operands = problem.operands;
+    FactorParts last;
+    FactorParts before;
+    FactorParts small;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const Number& factor = operands[i];
+        const std::int64_t whole = factor.numerator / factor.denominator;
+        const std::int64_t fraction = factor.numerator % factor.denominator;
+        if (whole >= 1 && fraction > 0) {
+            before = last;
+            last = {static_cast<int>(i), whole, 0, fraction, factor.places};
+        } else if (whole == 0) {
+            const std::int64_t place = leadingPlace(fraction);
+            if (fraction % place != 0) {
+                small = {static_cast<int>(i), fraction - fraction % place, factor.places,
+                         fraction % place, factor.places};
+            }
+        }
+    }
+    const FactorParts none;
+    const FactorParts& cut = last.factor >= 0 ? last : small;
+    // Split beside factors of 1 alone, a factor would be the answer in two parts.
+    const bool others = std::any_of(operands.begin(), operands.end(), [&](const Number& factor) {
+        return &factor != &operands[static_cast<std::size_t>(std::max(cut.factor, 0))] &&
+               factor.numerator != factor.denominator;
+    });
+    if (cut.factor >= 0 && others) {
+        Line first;
+        putProduct(first, problem, cut, true, none, true);
+        first.put(PLUS);
+        putProduct(first, problem, cut, false, none, true);
+        steps.push_back({first.text(), ""});
+        if (last.factor < 0 || before.factor < 0) return;
+        Line later;
+        for (const bool high : {true, false}) {
+            for (const bool beforeHigh : {true, false}) {
+                if (!(high && beforeHigh)) later.put(PLUS);
+                putProduct(later, problem, last, high, before, beforeHigh);
+            }
+        }
+        steps.push_back({later.text(), ""});
+        return;
+    }
+    Line counted;
+    int places = 0;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        std::int64_t units = operands[i].numerator;
+        int own = operands[i].places;
+        for (; own > 0 && units % 10 == 0; --own) units /= 10;
+        if (i > 0) counted.put(TIMES);
+        counted.putNumber(units);
+        places += own;
+    }
+    if (places > 0) {
+        counted.put(TIMES);
+        counted.putUnits(1, places);
+    }
+    steps.push_back({counted.text(), ""});
+}
+
+// Divisions first make the divisor whole by moving both points (29.064 ÷ 16.8 =
+// 290.64 ÷ 168), take the divisors together, then split the dividend into a multiple of the
+// divisor and a rest as whole-number hints do: 168 ÷ 168 + 122.64 ÷ 168, then
+// 1 + 122.64 ÷ 168. With none of these steps the dividend is counted in units of its last
+// place: (9 ÷ 3) X 0.1.
+void quotientSteps(const Problem& problem, const Step& step, std::vector<HintStep>& steps) {
+    const std::vector<Number>& operands = problem.operands;
+    std::int64_t dividend = operands[0].numerator;
+    int dividendPlaces = operands[0].places;
+    std::int64_t divisor = operands[1].numerator;
+    int moved = operands[1].places;
+    for (; moved > 0 && divisor % 10 == 0; --moved) divisor /= 10;
+    if (moved > 0) {
+        // Moving both points: fewer places on the dividend, or zeros after it.
+        const int kept = std::max(dividendPlaces - moved, 0);
+        dividend *= POWERS_OF_TEN[static_cast<std::size_t>(kept + moved - dividendPlaces)];
+        dividendPlaces = kept;
+        Line line;
+        putShortest(line, dividend, dividendPlaces);
+        line.put(DIVISION_SIGN);
+        line.putNumber(divisor);
+        for (std::size_t i = 2; i < operands.size(); ++i) {
+            line.put(DIVISION_SIGN);
+            line.putNumber(operands[i].numerator);
+        }
+        steps.push_back({line.text(), moved == 1 ? "move both points 1 place to the right"
+                                                 : "move both points " + std::to_string(moved) +
+                                                       " places to the right"});
+    }
+    for (std::size_t i = 2; i < operands.size(); ++i) divisor *= operands[i].numerator;
+    if (operands.size() > 2) {
+        Line line;
+        putShortest(line, dividend, dividendPlaces);
+        line.put(DIVISION_SIGN);
+        line.putNumber(divisor);
+        steps.push_back({line.text(), ""});
+    }
+    // The quotient's first part: its whole part, or with none or nothing after it, its
+    // first digit.
+    std::int64_t quotient = 0;
+    int places = 0;
+    exactUnits(step.answer.numerator, step.answer.denominator, quotient, places);
+    const std::int64_t one = POWERS_OF_TEN[static_cast<std::size_t>(places)];
+    const std::int64_t place =
+        quotient >= one && quotient % one != 0 ? one : leadingPlace(quotient);
+    const std::int64_t lead = quotient - quotient % place;
+    std::int64_t multiple = 0;
+    std::int64_t rest = 0;
+    if (quotient % place != 0 && !__builtin_mul_overflow(divisor, lead, &multiple) &&
+        !__builtin_mul_overflow(divisor, quotient - lead, &rest) && shown(multiple) &&
+        shown(rest)) {
+        Line split;
+        putShortest(split, multiple, places);
+        split.put(DIVISION_SIGN);
+        split.putNumber(divisor);
+        split.put(PLUS);
+        putShortest(split, rest, places);
+        split.put(DIVISION_SIGN);
+        split.putNumber(divisor);
+        steps.push_back({split.text(), ""});
+        Line later;
+        putShortest(later, lead, places);
+        later.put(PLUS);
+        putShortest(later, rest, places);
+        later.put(DIVISION_SIGN);
+        later.putNumber(divisor);
+        steps.push_back({later.text(), ""});
+    }
+    if (!steps.empty()) return;
+    for (; dividendPlaces > 0 && dividend % 10 == 0; --dividendPlaces) dividend /= 10;
+    Line counted;
+    if (dividendPlaces > 0) counted.put('(');
+    counted.putNumber(dividend);
+    counted.put(DIVISION_SIGN);
+    counted.putNumber(divisor);
+    if (dividendPlaces > 0) {
+        counted.put(')');
+        counted.put(TIMES);
+        counted.putUnits(1, dividendPlaces);
+    }
+    steps.push_back({counted.text(), ""});
 }
 
 }  // namespace
@@ -303,14 +632,8 @@ Problem drawDecimalProblem(int level, int places, int operation, int terms) {
     problem.kind = &decimals();
     problem.operation = std::clamp(operation, ADDITION, DIVISION);
     const DrawLimits limits = drawLimits(level, places, problem.operation, terms);
-    for (int draw = 1; draw <= MAX_DRAWS; ++draw) {
-        drawOperands(problem, limits, places, terms);
-        if (settleDecimal(problem)) return problem;
-    }
-    // Only a subtraction can land on a stop or skip value, again and again only in theory;
-    // one unit more or less on its last number leaves both values and the range.
-    Number& last = problem.operands.back();
-    last.numerator += last.numerator > 1 ? -1 : 1;
+    // Within the limits every draw settles: no answer is below zero, none passes the bound.
+    drawOperands(problem, limits, places, terms);
     settleDecimal(problem);
     return problem;
 }
@@ -323,12 +646,8 @@ bool settleDecimal(Problem& problem) {
 }
 
 std::string decimalText(const Number& value) {
-    const bool decimal = value.places >= 0 &&
-                         value.places < static_cast<int>(POWERS_OF_TEN.size()) &&
-                         value.denominator == POWERS_OF_TEN[static_cast<std::size_t>(value.places)];
-    if (!decimal) return decimalValueText(value);
     Line text;
-    text.putUnits(value.numerator, value.places);
+    text.putDecimal(value);
     return text.text();
 }
 
@@ -370,24 +689,33 @@ bool readDecimal(std::string_view text, Number& value) {
 TypedAnswer readTypedDecimal(std::string_view line) {
     const std::string_view word = trimmedLine(line);
     TypedAnswer typed;
-    const bool negative = !word.empty() && word[0] == '-';
+    const bool plus = !word.empty() && word[0] == '+';
+    const bool negative = !plus && !word.empty() && word[0] == '-';
     std::int64_t units = 0;
     int digits = 0;
     int places = 0;
+    int zeros = 0;  // zeros after the point not yet counted: trailing ones change nothing
     bool point = false;
-    for (const char c : word.substr(negative ? 1 : 0)) {
+    for (const char c : word.substr(plus || negative ? 1 : 0)) {
         if (c == '.' || c == ',') {
             if (point) return typed;
             point = true;
+        } else if (point && c == '0') {
+            ++zeros;
         } else if (isDigit(c)) {
-            if (++digits > MAX_TYPED_DIGITS) return typed;
-            units = units * 10 + (c - '0');
-            places += point ? 1 : 0;
+            for (const int zero : {zeros, 1}) {
+                digits += zero;
+                if (digits > MAX_TYPED_DIGITS) return typed;
+                for (int i = 0; i < zero; ++i) units *= 10;
+                places += point ? zero : 0;
+            }
+            units += c - '0';
+            zeros = 0;
         } else {
             return typed;
         }
     }
-    if (digits == 0) return typed;
+    if (digits == 0 && zeros == 0) return typed;
     typed.status = TypedAnswer::Status::Answer;
     typed.value = decimal(negative ? -units : units, places);
     typed.text = word;
@@ -395,49 +723,33 @@ TypedAnswer readTypedDecimal(std::string_view line) {
     return typed;
 }
 
-std::vector<std::string> decimalHintLines(const Problem& problem, int hints) {
-    std::vector<std::string> lines;
+namespace {
+
+// The hint lines of problem, shown as shown.
+std::vector<std::string> hintLinesOf(const Problem& problem, const std::string& shown, int hints) {
     Step step;
-    if (hints <= 0 || !takeStep(problem, step)) return lines;
-    lines.reserve(2);
-    const bool division = problem.isDivision();
-    const std::string_view sign =
-        division ? DIVISION_SIGN : OPERATOR_TEXTS[static_cast<std::size_t>(problem.operation - 1)];
-    const std::int64_t scale = POWERS_OF_TEN[static_cast<std::size_t>(step.places)];
-    Line hint;
-    hint.put("hint: ");
-    hint.put(problem.text());
-    hint.put(" = ");
-    if (!division) hint.put('(');
-    for (int i = 0; i < step.count; ++i) {
-        if (i > 0) hint.put(sign);
-        hint.putNumber(step.wholes[static_cast<std::size_t>(i)]);
+    if (hints <= 0 || !takeStep(problem, step)) return {};
+    std::vector<HintStep> steps;
+    steps.reserve(3);
+    switch (problem.operation) {
+        case ADDITION:
+        case SUBTRACTION:
+            sumSteps(problem, step, steps);
+            break;
+        case MULTIPLICATION:
+            productSteps(problem, steps);
+            break;
+        default:
+            quotientSteps(problem, step, steps);
+            break;
     }
-    Line extra;
-    extra.put("Extra hint: = ");
-    if (division) {
-        hint.put(step.count == 2 ? "; both times " : "; the first two times ");
-        hint.putNumber(scale);
-    } else {
-        hint.put(")/");
-        hint.putNumber(scale);
-        extra.putNumber(step.combined);
-        extra.put('/');
-        extra.putNumber(scale);
-        extra.put(" = ");
-        if (problem.operation == MULTIPLICATION) {
-            hint.put("; ");
-            hint.putNumber(static_cast<std::int64_t>(step.places));
-            hint.put(step.places == 1 ? " decimal place in all" : " decimal places in all");
-        } else {
-            hint.put("; in ");
-            hint.put(PLACE_NAMES[static_cast<std::size_t>(step.places)]);
-        }
-    }
-    extra.put(decimalValueText(step.answer));
-    lines.push_back(hint.text());
-    if (hints == MAX_HINTS) lines.push_back(extra.text());
-    return lines;
+    return hintLinesText(shown, steps, hints);
+}
+
+}  // namespace
+
+std::vector<std::string> decimalHintLines(const Problem& problem, int hints) {
+    return hintLinesOf(problem, problem.text(), hints);
 }
 
 namespace {
@@ -494,12 +806,30 @@ class Decimals : public ProblemKind {
                        &units) &&
                    units <= limits.range * scale * scale;
         }
+        if (problem.operation == SUBTRACTION) {
+            // The first number is the others' sum and one drawn number, the answer. Answers
+            // from 0 are read too: a record may hold a subtraction drawn with every number
+            // within the range, its answer not below zero.
+            std::int64_t others = 0;
+            for (int i = 1; i < terms; ++i) {
+                const Number& n = operands[static_cast<std::size_t>(i)];
+                if (!within(n, places, limits.range)) return false;
+                others += n.numerator;
+            }
+            const std::int64_t drawn = operands[0].numerator - others;
+            return operands[0].places == places && drawn >= 0 &&
+                   drawn <= limits.range * POWERS_OF_TEN[static_cast<std::size_t>(places)];
+        }
         return std::all_of(operands.begin(), operands.end(),
                            [&](const Number& n) { return within(n, places, limits.range); });
     }
 
     void appendOperand(std::string& text, const Number& operand) const override {
-        text += decimalText(operand);
+        if (isDecimal(operand)) {
+            appendUnits(text, operand.numerator, operand.places);
+        } else {
+            text += decimalValueText(operand);
+        }
     }
     bool readOperand(std::string_view text, Number& value) const override {
         return readDecimal(text, value);
@@ -527,11 +857,10 @@ class Decimals : public ProblemKind {
     std::string questionText(const Problem& problem, int hints, int actFac) const override {
         std::string text = questionOpeningText(actFac);
         if (problem.isDivision()) {
-            text +=
-                "The answer of a division is exact: give it as a decimal number, such as 30 "
-                "or 0.375, with no remainder.\n";
+            text += "A division comes out exact: answer with a decimal such as 30 or 0.375.\n";
         }
-        return text + questionLinesText(problem.text(), hintLines(problem, hints));
+        const std::string shown = problem.text();
+        return text + questionLinesText(shown, hintLinesOf(problem, shown, hints));
     }
 };
 

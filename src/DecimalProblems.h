@@ -23,15 +23,16 @@ const ProblemKind& decimals();
 // drawn quotient of that many places, only the first divisor has places and further
 // divisors are whole; a multiplication's answer has at most 6 places, further factors
 // being whole. Factors and divisors of longer problems are bounded as whole-number
-// lessons bound them, and a problem whose answer is a stop or skip value is drawn again.
-// Always ends with a problem that settleDecimal accepts.
+// lessons bound them. A subtraction's first number is the sum of the others and one more
+// number drawn as they are, which is its answer: never below zero, while the first
+// number may pass the range. Always ends with a problem that settleDecimal accepts.
 Problem drawDecimalProblem(int level, int places, int operation, int terms);
 
 // Computes problem.answer (exact, in lowest terms) from its operation and operands.
 // False unless every operand is a decimal the lesson could show (a positive count of
 // units, places 0 to 6; the first with places, a division's further divisors without), a
-// division comes out exact, every number shown stays below the bound and the answer is
-// not a stop or skip value. Operands of a sum may differ in places.
+// division comes out exact, every number shown stays below the bound and a subtraction's
+// answer is not below zero. Operands of a sum may differ in places.
 bool settleDecimal(Problem& problem);
 
 // An operand as problems write it, with exactly its places: "3.50", "0.07", "12.300",
@@ -45,16 +46,19 @@ std::string decimalValueText(const Number& value);
 bool readDecimal(std::string_view text, Number& value);
 
 // Reads a line typed as an answer (the caller has looked for the stop and skip values):
-// "5.25", "-0.5", ".5", "-.5", "5.", "5.250", "5", "5,25" (a decimal comma), with blanks
-// at either end. Unreadable: "1e3", "1.2.3", "..", "+5", letters, more than 18 digits
-// (every answer has fewer). text keeps the number as typed, trimmed, with a point for a
-// decimal comma.
+// "5.25", "-0.5", "+0.5", ".5", "-.5", "5.", "5.250", "5", "5,25" (a decimal comma), with
+// blanks at either end. Unreadable: "1e3", "1.2.3", "..", "+-5", letters, more than 18
+// digits, zeros at the end of the decimal part not counted (every answer has fewer). text
+// keeps the number as typed, trimmed, with a point for a decimal comma.
 TypedAnswer readTypedDecimal(std::string_view line);
 
-// The hint of a decimal problem as its lines, without line ends, by place value: nothing
-// in hint mode 0; in mode 1 "hint: " and the problem, " = ", its first step in whole
-// numbers of the smallest place; in mode 2 also "Extra hint: = " and every later step
-// joined by " = ", the last being the answer. A line may end in "; " and words.
+// The hint of a decimal problem as its lines, without line ends, by place value and none
+// of them the answer: nothing in hint mode 0; in mode 1 "hint: " and the problem, " = ",
+// its first step; in mode 2 also, when there are any, "Extra hint: = " and the later steps
+// joined by " = ", each with an operation still to do. Sums round to whole numbers (or
+// tenths) and carry the rests; products split a factor into its whole and decimal parts;
+// divisions move both points to make the divisor whole, then split the dividend into a
+// multiple of the divisor and a rest. A line may end in "; " and words.
 std::vector<std::string> decimalHintLines(const Problem& problem, int hints);
 
 #endif

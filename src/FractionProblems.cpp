@@ -28,6 +28,14 @@ void appendFraction(std::string& text, std::int64_t numerator, std::int64_t deno
     appendWhole(text, denominator);
 }
 
+// Joins numbers as "2", "2 and 3", "2, 3 and 5".
+void appendList(std::string& text, const std::vector<std::int64_t>& numbers) {
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) text += i + 1 == numbers.size() ? " and " : ", ";
+        appendWhole(text, numbers[i]);
+    }
+}
+
 // The numbers of a problem's working. Addition and subtraction: every operand over the
 // least common denominator, then the sum or difference of the scaled numerators over it.
 // Multiplication and division: the product of the numerators (a divisor turned over
@@ -35,26 +43,33 @@ void appendFraction(std::string& text, std::int64_t numerator, std::int64_t deno
 struct Working {
     std::int64_t numerator = 0;    // the combined numerator, not reduced
     std::int64_t denominator = 1;  // the common denominator or the product's
-    bool shared = false;           // every operand of a sum already over denominator
+    bool shared = false;           // every operand of a sum already a fraction over denominator
 };
 
 // Whether the problem is one the lesson could pose: operation, number of terms, and
-// every operand a proper fraction in lowest terms with a denominator up to 1001.
+// every operand a fraction in lowest terms with a denominator up to one above the highest
+// level; proper, but for the first number of a subtraction, which may be a mixed number
+// (a whole part below the most terms).
 bool posable(const Problem& problem) {
     if (problem.operation < ADDITION || problem.operation > DIVISION ||
         problem.terms() < MIN_TERMS || problem.terms() > MAX_TERMS) {
         return false;
     }
-    return std::all_of(problem.operands.begin(), problem.operands.end(), [](const Number& n) {
-        return n.places == 0 && n.denominator >= 2 && n.denominator <= highestFractionLevel() + 1 &&
-               n.numerator >= 1 && n.numerator < n.denominator &&
-               std::gcd(n.numerator, n.denominator) == 1;
-    });
+    for (std::size_t i = 0; i < problem.operands.size(); ++i) {
+        const Number& n = problem.operands[i];
+        const std::int64_t wholes = i == 0 && problem.operation == SUBTRACTION ? MAX_TERMS : 1;
+        if (n.places != 0 || n.denominator < 2 || n.denominator > highestFractionLevel() + 1 ||
+            n.numerator < 1 || n.numerator >= wholes * n.denominator ||
+            std::gcd(n.numerator, n.denominator) != 1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Works a posable problem out; false when a number of the working passes the bound.
-// Every number shown in a hint or answer is one of these or smaller: scaled numerators
-// lie below the common denominator, a reduced or mixed form below its source.
+// Every number shown in a hint or answer is one of these or smaller: a reduced form
+// lies below its source, a cancelled factor below its factor.
 bool work(const Problem& problem, Working& working) {
     const std::vector<Number>& operands = problem.operands;
     if (problem.operation == ADDITION || problem.operation == SUBTRACTION) {
@@ -66,10 +81,13 @@ bool work(const Problem& problem, Working& working) {
         }
         std::int64_t total = 0;
         for (std::size_t i = 0; i < operands.size(); ++i) {
+            // A numerator below ten times its denominator: at most ten times the bound.
             const std::int64_t scaled = operands[i].numerator * (common / operands[i].denominator);
+            if (!withinBound(scaled)) return false;
             total += i == 0 || problem.operation == ADDITION ? scaled : -scaled;
         }
         const bool shared =
+            operands[0].numerator < operands[0].denominator &&
             std::all_of(operands.begin(), operands.end(),
                         [common](const Number& n) { return n.denominator == common; });
         working = {total, common, shared};
@@ -88,79 +106,133 @@ bool work(const Problem& problem, Working& working) {
     return true;
 }
 
-// The first step after the problem: the combined numerator over a shared denominator,
-// each operand over the least common one, the products in brackets, or the divisors
-// turned over.
-void appendFirstStep(std::string& line, const Problem& problem, const Working& working) {
+// What is left to do once a fraction numerator/denominator is worked out: "" when it is
+// already the answer as written, else how to bring it to lowest terms.
+std::string reducingWords(std::int64_t numerator, std::int64_t denominator) {
+    const std::int64_t divisor = std::gcd(numerator, denominator);
+    if (denominator != 1 && denominator == divisor) return "then divide the top by the bottom";
+    if (divisor <= 1) return "";
+    std::string words = "then divide the top and the bottom by ";
+    appendWhole(words, divisor);
+    return words;
+}
+
+// (a X b X c)/(d X e); whether it still has a product to work out once factors of 1 are
+// left out, so that it is not the answer written another way.
+bool appendProduct(std::string& text, const std::vector<std::int64_t>& top,
+                   const std::vector<std::int64_t>& bottom) {
+    std::size_t products = 0;
+    for (const std::vector<std::int64_t>* factors : {&top, &bottom}) {
+        text += '(';
+        std::size_t unlike = 0;
+        for (std::size_t i = 0; i < factors->size(); ++i) {
+            if (i > 0) text += TIMES;
+            appendWhole(text, (*factors)[i]);
+            unlike += (*factors)[i] != 1 ? 1 : 0;
+        }
+        text += ')';
+        if (factors == &top) text += '/';
+        products = std::max(products, unlike);
+    }
+    return products >= 2;
+}
+
+// The steps of a sum or difference: every number over the common denominator, unless
+// they all are, then the numerators to add or take away over it.
+void sumSteps(const Problem& problem, const Working& working, std::vector<HintStep>& steps) {
     const std::vector<Number>& operands = problem.operands;
     const std::string_view sign = problem.operation == SUBTRACTION ? MINUS : PLUS;
-    switch (problem.operation) {
-        case ADDITION:
-        case SUBTRACTION:
-            if (working.shared) {
-                line += '(';
-                for (std::size_t i = 0; i < operands.size(); ++i) {
-                    if (i > 0) line += sign;
-                    appendWhole(line, operands[i].numerator);
-                }
-                line += ")/";
-                appendWhole(line, working.denominator);
-                return;
+    // Room for every number within the bound, so that the steps seldom grow.
+    const std::size_t room = 16 * operands.size() + 8;
+    if (!working.shared) {
+        std::string over;
+        over.reserve(room);
+        for (std::size_t i = 0; i < operands.size(); ++i) {
+            if (i > 0) over += sign;
+            appendFraction(over,
+                           operands[i].numerator * (working.denominator / operands[i].denominator),
+                           working.denominator);
+        }
+        steps.push_back({std::move(over), ""});
+    }
+    std::string combined;
+    combined.reserve(room);
+    combined += '(';
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        if (i > 0) combined += sign;
+        appendWhole(combined,
+                    operands[i].numerator * (working.denominator / operands[i].denominator));
+    }
+    combined += ")/";
+    appendWhole(combined, working.denominator);
+    steps.push_back({std::move(combined), reducingWords(working.numerator, working.denominator)});
+}
+
+// The steps of a product or quotient: the divisors turned over, the products across, then
+// the factors that top and bottom share cancelled; a step that would be the answer
+// itself (1 X 3 over 2 X 1) is left out.
+void productSteps(const Problem& problem, const Working& working, std::vector<HintStep>& steps) {
+    const std::vector<Number>& operands = problem.operands;
+    const bool division = problem.operation == DIVISION;
+    std::vector<std::int64_t> top;
+    std::vector<std::int64_t> bottom;
+    top.reserve(operands.size());
+    bottom.reserve(operands.size());
+    // Room for every number within the bound, so that the steps seldom grow.
+    const std::size_t room = 16 * operands.size() + 8;
+    std::string turned;
+    turned.reserve(room);
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const bool over = division && i > 0;
+        top.push_back(over ? operands[i].denominator : operands[i].numerator);
+        bottom.push_back(over ? operands[i].numerator : operands[i].denominator);
+        if (i > 0) turned += TIMES;
+        appendFraction(turned, top.back(), bottom.back());
+    }
+    if (division) steps.push_back({std::move(turned), ""});
+    std::string across;
+    across.reserve(room);
+    const bool multiplied = appendProduct(across, top, bottom);
+    if (multiplied) steps.push_back({std::move(across), ""});
+    // Once a top and a bottom factor share nothing, dividing either further keeps it so:
+    // one pass over the pairs leaves no factor in common.
+    std::vector<std::int64_t> cancelled;
+    for (std::int64_t& up : top) {
+        for (std::int64_t& down : bottom) {
+            const std::int64_t divisor = std::gcd(up, down);
+            if (divisor > 1) {
+                up /= divisor;
+                down /= divisor;
+                cancelled.push_back(divisor);
             }
-            for (std::size_t i = 0; i < operands.size(); ++i) {
-                if (i > 0) line += sign;
-                appendFraction(
-                    line, operands[i].numerator * (working.denominator / operands[i].denominator),
-                    working.denominator);
-            }
-            return;
-        case MULTIPLICATION:
-            line += '(';
-            for (std::size_t i = 0; i < operands.size(); ++i) {
-                if (i > 0) line += TIMES;
-                appendWhole(line, operands[i].numerator);
-            }
-            line += ")/(";
-            for (std::size_t i = 0; i < operands.size(); ++i) {
-                if (i > 0) line += TIMES;
-                appendWhole(line, operands[i].denominator);
-            }
-            line += ')';
-            return;
-        default:
-            for (std::size_t i = 0; i < operands.size(); ++i) {
-                if (i > 0) {
-                    line += TIMES;
-                    appendFraction(line, operands[i].denominator, operands[i].numerator);
-                } else {
-                    appendFraction(line, operands[i].numerator, operands[i].denominator);
-                }
-            }
+        }
+    }
+    std::string shorter;
+    if (!cancelled.empty()) shorter.reserve(room);
+    if (!cancelled.empty() && appendProduct(shorter, top, bottom)) {
+        std::string words = "after cancelling ";
+        appendList(words, cancelled);
+        steps.push_back({std::move(shorter), std::move(words)});
+    } else if (multiplied) {
+        // Words on the top and the bottom only where one top and one bottom are shown.
+        steps.back().words = reducingWords(working.numerator, working.denominator);
     }
 }
 
-// The later steps: the combined fraction, then in lowest terms when that reads
-// differently, then as a mixed number when above 1 and not whole.
-void appendLaterSteps(std::string& line, const Working& working) {
-    appendFraction(line, working.numerator, working.denominator);
-    const std::int64_t divisor = std::gcd(working.numerator, working.denominator);
-    const Number answer{working.numerator / divisor, working.denominator / divisor, 0};
-    // The combined denominator is at least 2, so only a reduction changes the text.
-    if (divisor != 1) {
-        line += " = ";
-        line += fractionText(answer);
+// Every step of a problem's working after the problem, each equal to it in value and
+// each with an operation still to do: the answer itself is never a step.
+std::vector<HintStep> hintSteps(const Problem& problem, const Working& working) {
+    std::vector<HintStep> steps;
+    steps.reserve(3);
+    if (problem.operation == ADDITION || problem.operation == SUBTRACTION) {
+        sumSteps(problem, working, steps);
+    } else {
+        productSteps(problem, working, steps);
     }
-    const std::int64_t size = answer.numerator < 0 ? -answer.numerator : answer.numerator;
-    if (answer.denominator > 1 && size > answer.denominator) {
-        line += " = ";
-        if (answer.numerator < 0) line += '-';
-        appendWhole(line, size / answer.denominator);
-        line += ' ';
-        appendFraction(line, size % answer.denominator, answer.denominator);
-    }
+    return steps;
 }
 
-// Reads a line from its start: blanks, a minus sign, counts.
+// Reads a line from its start: blanks, signs, counts.
 struct Cursor {
     std::string_view rest;
 
@@ -175,16 +247,20 @@ struct Cursor {
         rest.remove_prefix(1);
         return true;
     }
-    // A count of digits without a leading zero, from 0 to the bound.
-    bool count(std::int64_t& value) {
+    // A count of at most most digits without a leading zero.
+    bool count(std::int64_t& value, std::size_t most) {
         const std::size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
-        if (digits == 0 || (rest[0] == '0' && digits > 1)) return false;
+        if (digits == 0 || digits > most || (rest[0] == '0' && digits > 1)) return false;
         const auto [end, error] = std::from_chars(rest.data(), rest.data() + digits, value);
-        if (error != std::errc() || value > FRACTION_BOUND) return false;
         rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-        return true;
+        return error == std::errc();
     }
 };
+
+// Digits of an operand's part: the bound has 7, and no operand part reaches it.
+constexpr std::size_t OPERAND_DIGITS = 7;
+// Digits of a typed part: 18 always fit in 64 bits.
+constexpr std::size_t TYPED_DIGITS = 18;
 
 // One fraction with a denominator from 2 to top (top >= 2), then a numerator below it.
 Number drawFraction(int top) {
@@ -200,19 +276,62 @@ Number drawFraction(int top) {
     return {numerator / divisor, denominator / divisor, 0};
 }
 
+// Puts before the first number of a subtraction the least whole number that keeps the
+// answer from going below zero (the answer then lies below 1). Leaves the problem as
+// drawn when its common denominator passes the bound: it is drawn again anyway.
+void raiseFirst(std::vector<Number>& operands) {
+    std::int64_t common = 1;
+    for (const Number& operand : operands) {
+        common = common / std::gcd(common, operand.denominator) * operand.denominator;
+        if (common > FRACTION_BOUND) return;
+    }
+    std::int64_t others = 0;  // at most nine times the bound
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        others += operands[i].numerator * (common / operands[i].denominator);
+    }
+    Number& first = operands[0];
+    const std::int64_t drawn = first.numerator * (common / first.denominator);
+    const std::int64_t wholes = others > drawn ? (others - drawn + common - 1) / common : 0;
+    first.numerator += wholes * first.denominator;
+}
+
+// The line that names a form the lesson does not take, for a typed fraction or mixed
+// number of this lead (the whole part), numerator and denominator; "" for a right form.
+std::string formFaultOf(bool mixed, std::int64_t lead, std::int64_t numerator,
+                        std::int64_t denominator) {
+    if (numerator % denominator == 0)
+        return "That is the right amount, but write it as a whole number.\n";
+    if (mixed && lead == 0) {
+        std::string line = "That is the right amount, but write it as ";
+        appendFraction(line, numerator, denominator);
+        line += ", without the 0.\n";
+        // Long parts would pass 80 columns: then the fault alone.
+        return line.size() <= 81 ? line : "That is the right amount, but write it without the 0.\n";
+    }
+    if (std::gcd(numerator, denominator) != 1) {
+        return "That is the right amount, but not in lowest terms.\n";
+    }
+    if (mixed && numerator > denominator) {
+        return "That is the right amount, but in a mixed number the fraction is below 1.\n";
+    }
+    return "";
+}
+
 }  // namespace
 
 // Each fraction: a denominator from 2 to the largest allowed, then a numerator from 1 to
 // the denominator minus 1; a pair not in lowest terms is drawn again, four draws in all,
-// and the last is reduced if it is still not in lowest terms.
+// and the last is reduced if it is still not in lowest terms. A subtraction's first
+// fraction then gets the least whole number that keeps its answer from going below zero.
 //
 // The bound: a problem whose working would show a number beyond 1,000,000 is drawn
 // again, four problems in all with denominators up to level + 1; then four with
 // denominators up to half that largest one, and so on, halving it each time (rounding
 // down) until it reaches 2, where every fraction is a half. Problems of halves always
-// stay far inside the bound (ten halves add to 10/2, subtract to -8/2, multiply to
-// 1/1024 and divide to 512/2), so a draw ends after at most 40 problems, keeping its
-// number of terms and operation, with every denominator still from 2 to level + 1.
+// stay far inside the bound (ten halves add to 10/2, subtract from 9 1/2 to 1/2,
+// multiply to 1/1024 and divide to 512/2), so a draw ends after at most 40 problems,
+// keeping its number of terms and operation, with every denominator still from 2 to
+// level + 1.
 Problem drawFractionProblem(int level, int operation, int terms) {
     level = std::clamp(level, UxaArithTeachParams().getMinLevel(), highestFractionLevel());
     Problem problem;
@@ -223,6 +342,7 @@ Problem drawFractionProblem(int level, int operation, int terms) {
         for (int attempt = 0; attempt < DRAWS_PER_RANGE; ++attempt) {
             std::generate(problem.operands.begin(), problem.operands.end(),
                           [top] { return drawFraction(top); });
+            if (operation == SUBTRACTION) raiseFirst(problem.operands);
             if (settleFraction(problem)) return problem;
         }
         // Halves always settle; only an operation outside 1 to 4 comes this far.
@@ -233,8 +353,8 @@ Problem drawFractionProblem(int level, int operation, int terms) {
 bool settleFraction(Problem& problem) {
     Working working;
     if (!posable(problem) || !work(problem, working)) return false;
-    // No answer is a stop or skip value: only a subtraction goes below zero, and it takes
-    // at most nine fractions below 1 from a positive one.
+    // School has no numbers below zero yet; so no answer is a stop or skip value either.
+    if (working.numerator < 0) return false;
     const std::int64_t divisor = std::gcd(working.numerator, working.denominator);
     problem.answer = {{working.numerator / divisor, working.denominator / divisor, 0}, 0};
     return true;
@@ -250,16 +370,38 @@ std::string fractionText(const Number& value) {
     return text;
 }
 
+void appendFractionOperand(std::string& text, const Number& value) {
+    if (value.numerator > value.denominator && value.denominator >= 2) {
+        appendWhole(text, value.numerator / value.denominator);
+        text += ' ';
+        appendFraction(text, value.numerator % value.denominator, value.denominator);
+    } else {
+        appendWhole(text, value.numerator);
+        if (value.denominator != 1) {
+            text += '/';
+            appendWhole(text, value.denominator);
+        }
+    }
+}
+
 bool readFraction(std::string_view text, Number& value) {
     Cursor cursor{text};
+    std::int64_t lead = 0;
     std::int64_t numerator = 0;
     std::int64_t denominator = 0;
-    if (!cursor.count(numerator) || !cursor.take('/') || !cursor.count(denominator) ||
-        !cursor.rest.empty()) {
+    if (!cursor.count(numerator, OPERAND_DIGITS)) return false;
+    if (cursor.take(' ')) {
+        lead = numerator;
+        if (lead < 1 || !cursor.count(numerator, OPERAND_DIGITS)) return false;
+    }
+    if (!cursor.take('/') || !cursor.count(denominator, OPERAND_DIGITS) || !cursor.rest.empty()) {
         return false;
     }
-    if (numerator < 1 || denominator < 2 || std::gcd(numerator, denominator) != 1) return false;
-    value = {numerator, denominator, 0};
+    if (numerator < 1 || denominator < 2 || numerator >= denominator ||
+        std::gcd(numerator, denominator) != 1) {
+        return false;
+    }
+    value = {lead * denominator + numerator, denominator, 0};
     return true;
 }
 
@@ -268,45 +410,52 @@ TypedAnswer readTypedFraction(std::string_view line) {
     line = trimmedLine(line);
     if (line.empty()) return typed;
 
-    // [-]whole, [-]numerator / denominator, or [-]whole numerator / denominator.
+    // [+-]whole, [+-]numerator / denominator, or [+-]whole numerator / denominator.
     Cursor cursor{line};
-    const bool negative = cursor.take('-');
+    const bool negative = !cursor.take('+') && cursor.take('-');
     std::int64_t lead = 0;
     std::int64_t numerator = 0;
     std::int64_t denominator = 1;
-    if (!cursor.count(lead)) return typed;
+    if (!cursor.count(lead, TYPED_DIGITS)) return typed;
     const bool gap = cursor.blanks();
     bool mixed = false;
-    bool whole = false;
     if (cursor.rest.empty()) {
-        whole = true;
         numerator = lead;
     } else if (cursor.take('/')) {
         cursor.blanks();
-        if (!cursor.count(denominator)) return typed;
+        if (!cursor.count(denominator, TYPED_DIGITS)) return typed;
         numerator = lead;
     } else {
         mixed = true;
-        if (!gap || !cursor.count(numerator)) return typed;
+        if (!gap || !cursor.count(numerator, TYPED_DIGITS)) return typed;
         cursor.blanks();
         if (!cursor.take('/')) return typed;
         cursor.blanks();
-        if (!cursor.count(denominator)) return typed;
+        if (!cursor.count(denominator, TYPED_DIGITS)) return typed;
     }
     if (!cursor.rest.empty() || denominator == 0) return typed;
 
-    const bool reduced = std::gcd(numerator, denominator) == 1;
-    if (mixed) {
-        // "1 5/4", "1 2/4", "0 1/2" have a value but are not mixed numbers in lowest terms.
-        typed.lowestTerms = lead >= 1 && numerator >= 1 && numerator < denominator && reduced;
-        numerator += lead * denominator;  // both within the bound: far inside 64 bits
-    } else {
-        // "2/1" is a whole number not in lowest terms, as "0/5" is.
-        typed.lowestTerms = whole || (denominator >= 2 && reduced);
-    }
     typed.status = TypedAnswer::Status::Answer;
+    if (line.find('/') != std::string_view::npos) {
+        typed.formFault = formFaultOf(mixed, lead, numerator, denominator);
+    }
+    if (mixed) {
+        // Kept as typed while 64 bits hold it, else in lower terms; past 64 bits even then,
+        // the whole part passes the bound or the reduced denominator does, and no answer
+        // has that value.
+        std::int64_t top = 0;
+        if (__builtin_mul_overflow(lead, denominator, &top) ||
+            __builtin_add_overflow(top, numerator, &top)) {
+            const std::int64_t divisor = std::gcd(numerator, denominator);
+            numerator /= divisor;
+            denominator /= divisor;
+            typed.tooLarge = __builtin_mul_overflow(lead, denominator, &top) ||
+                             __builtin_add_overflow(top, numerator, &top);
+        }
+        numerator = top;
+    }
     typed.value = {negative ? -numerator : numerator, denominator, 0};
-    // Only digits, '-', '/' and blanks got here, so the text holds no comma.
+    // Only digits, signs, '/' and blanks got here, so the text holds no comma.
     typed.text.reserve(line.size());
     for (const char c : line) {
         const bool blank = c == ' ' || c == '\t';
@@ -319,26 +468,19 @@ TypedAnswer readTypedFraction(std::string_view line) {
     return typed;
 }
 
-std::vector<std::string> fractionHintLines(const Problem& problem, int hints) {
+namespace {
+
+// The hint lines of problem, shown as shown.
+std::vector<std::string> hintLinesOf(const Problem& problem, const std::string& shown, int hints) {
     Working working;
     if ((hints != 1 && hints != 2) || !posable(problem) || !work(problem, working)) return {};
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(hints));
-    // Room for the problem and its first step with every number within the bound.
-    const std::size_t room = 64 + 40 * problem.operands.size();
-    std::string line;
-    line.reserve(room);
-    line += "hint: ";
-    line += problem.text();
-    line += " = ";
-    appendFirstStep(line, problem, working);
-    lines.push_back(std::move(line));
-    if (hints == 2) {
-        std::string extra = "Extra hint: = ";
-        appendLaterSteps(extra, working);
-        lines.push_back(std::move(extra));
-    }
-    return lines;
+    return hintLinesText(shown, hintSteps(problem, working), hints);
+}
+
+}  // namespace
+
+std::vector<std::string> fractionHintLines(const Problem& problem, int hints) {
+    return hintLinesOf(problem, problem.text(), hints);
 }
 
 namespace {
@@ -349,19 +491,22 @@ class Fractions : public ProblemKind {
     std::string_view name() const override { return "fractions"; }
     std::string_view groupPrefix() const override { return "fraction "; }
     int highestLevel() const override { return highestFractionLevel(); }
-    bool wantsLowestTerms() const override { return true; }
 
     Problem draw(int level, int /*places*/, int operation, int terms) const override {
         return drawFractionProblem(level, operation, terms);
     }
     bool settle(Problem& problem) const override { return settleFraction(problem); }
+    // A subtraction's first number has the least whole part that keeps the answer at or
+    // above zero: its answer lies below 1.
     bool couldDraw(const Problem& problem, int level) const override {
+        const Number& answer = problem.answer.value;
         return std::all_of(problem.operands.begin(), problem.operands.end(),
-                           [level](const Number& n) { return n.denominator <= level + 1; });
+                           [level](const Number& n) { return n.denominator <= level + 1; }) &&
+               (problem.operation != SUBTRACTION || answer.numerator < answer.denominator);
     }
 
     void appendOperand(std::string& text, const Number& operand) const override {
-        text += fractionText(operand);
+        appendFractionOperand(text, operand);
     }
     bool readOperand(std::string_view text, Number& value) const override {
         return readFraction(text, value);
@@ -383,10 +528,10 @@ class Fractions : public ProblemKind {
         return ::levelInstructionsText(highestLevel());
     }
     std::string questionText(const Problem& problem, int hints, int actFac) const override {
+        const std::string shown = problem.text();
         return questionOpeningText(actFac) +
-               "Give the answer as a fraction in lowest terms, such as 5/12, 7/4 or 1 3/4, "
-               "or as a whole number.\n" +
-               questionLinesText(problem.text(), hintLines(problem, hints));
+               "Answer with a fraction in lowest terms (5/12, 7/4, 1 3/4) or a whole number.\n" +
+               questionLinesText(shown, hintLinesOf(problem, shown, hints));
     }
 };
 

@@ -18,36 +18,46 @@ const ProblemKind& fractions();
 
 // Draws a problem of terms (2 to 10) fractions for operation (1 to 4) at level (1 to the
 // highest fraction level): each denominator from 2 to level + 1, each numerator from 1 to its
-// denominator minus 1, each fraction in lowest terms; all draws through drawFrom. A problem that
-// passes the bound is drawn again a bounded number of times, then with smaller
-// denominators, so that it always ends with a problem that settleFraction accepts.
+// denominator minus 1, each fraction in lowest terms; all draws through drawFrom. The first
+// number of a subtraction then gets the least whole part (0 to 9) that keeps the answer at
+// or above zero, and is shown as a mixed number ("1 1/3 - 1/2"). A problem that passes the
+// bound is drawn again a bounded number of times, then with smaller denominators, so that
+// it always ends with a problem that settleFraction accepts.
 Problem drawFractionProblem(int level, int operation, int terms);
 
 // Computes problem.answer, in lowest terms, from its operation and operands. False unless
 // every operand is a fraction in lowest terms with a numerator from 1 and a denominator
-// from 2 to one above the highest level above it, and every number the problem, its answer and its
-// hints show lies within the bound.
+// from 2 to one above the highest level, proper but for a subtraction's first number
+// (below 10), a subtraction's answer is not below zero, and every number the problem, its
+// answer and its hints show lies within the bound.
 bool settleFraction(Problem& problem);
 
 // A fraction as problems and answers write it: "3/4", "-5/12", "7/4"; a whole value as
 // "2", "0", "-3". No blanks.
 std::string fractionText(const Number& value);
-// Reads one operand of a record's problem cell, exactly as fractionText writes a
-// positive fraction that is not whole ("3/4"). False for anything else.
+// An operand as problems show it: "3/4", and above 1 a mixed number "1 1/2"; appended.
+void appendFractionOperand(std::string& text, const Number& value);
+// Reads one operand of a record's problem cell, exactly as appendFractionOperand writes a
+// positive number that is not whole ("3/4", "1 1/2"). False for anything else.
 bool readFraction(std::string_view text, Number& value);
 
 // Reads a line typed as an answer (the caller has looked for the stop and skip values):
-// a fraction "5/12", "-5/12", a mixed number "1 1/2", "-1 1/2", or a whole number "2",
-// "0", "-3", with blanks allowed around the "/" and at either end. Unreadable: letters,
-// a zero denominator ("1/0"), "3/", "1 2", two answers on one line, numbers past the
-// bound. text keeps the line with runs of blanks made single and the ends trimmed.
+// a fraction "5/12", "-5/12", "+5/12", a mixed number "1 1/2", "-1 1/2", or a whole number
+// "2", "0", "-3", with blanks allowed around the "/" and at either end, each part of up to
+// 18 digits. Unreadable: letters, a zero denominator ("1/0"), "3/", "1 2", two answers on
+// one line, a part of more digits. A right amount in another form than a whole number, a
+// proper or improper fraction in lowest terms or a mixed number of them gets formFault:
+// "4/2" (a whole number), "0 3/8", "6/8", "1 5/4", in that order. text keeps the line with
+// runs of blanks made single and the ends trimmed.
 TypedAnswer readTypedFraction(std::string_view line);
 
-// The hint of a fraction problem as its lines, without line ends: nothing in hint mode 0;
-// in mode 1 "hint: " and the problem, " = ", its first step; in mode 2 also
-// "Extra hint: = " and every later step joined by " = ", ending with the answer in
-// lowest terms, then its mixed number when it is above 1 and not whole. A line may end
-// in "; " and words that explain the step.
+// The hint of a fraction problem as its lines, without line ends, none of them the answer:
+// nothing in hint mode 0; in mode 1 "hint: " and the problem, " = ", its first step; in
+// mode 2 also, when there are any, "Extra hint: = " and the later steps joined by " = ",
+// each with an operation still to do. Sums go over the common denominator, then add or
+// take away the numerators; products multiply across, then cancel what top and bottom
+// share; quotients first turn the divisors over. A line may end in "; " and words: what
+// the step did, or what is left to bring the answer to lowest terms.
 std::vector<std::string> fractionHintLines(const Problem& problem, int hints);
 
 #endif

@@ -1,5 +1,8 @@
 #include "LessonTexts.h"
 
+#include <numeric>
+#include <utility>
+
 #include "UxaTeachingParameters.h"
 
 std::string reportBanner() { return std::string(85, '/'); }
@@ -11,8 +14,7 @@ std::string kindIntroductionText(std::string_view what) {
            "\"either addition, subtraction, multiplication, or division of " +
            kind +
            ".\"\n"
-           "\"You may also select an option to be tested with a mix of all types of "
-           "problems.\"\n";
+           "\"You may also select an option to be tested with a mix of all types.\"\n";
 }
 
 std::string levelInstructionsText(int highest) {
@@ -32,9 +34,47 @@ std::string questionOpeningText(int actFac) {
 }
 
 std::string questionLinesText(const std::string& shown, const std::vector<std::string>& hint) {
-    std::string text = "# What is " + shown + "? : \n";
-    for (const std::string& line : hint) text += line + "\n";
-    text += "\n";
+    const std::size_t size = std::accumulate(
+        hint.begin(), hint.end(), shown.size() + 32,
+        [](std::size_t sum, const std::string& line) { return sum + line.size() + 1; });
+    std::string text;
+    text.reserve(size);
+    text += "# What is ";
+    text += shown;
+    text += "? : \n";
+    for (const std::string& line : hint) {
+        text += line;
+        text += '\n';
+    }
+    text += '\n';
     text += ANSWER_PROMPT;
     return text;
+}
+
+std::vector<std::string> hintLinesText(const std::string& shown, const std::vector<HintStep>& steps,
+                                       int hints) {
+    std::vector<std::string> lines;
+    if (hints < 1 || steps.empty()) return lines;
+    lines.reserve(2);
+    const auto finish = [&lines](std::string& line, const HintStep& last) {
+        if (!last.words.empty()) {
+            line += "; ";
+            line += last.words;
+        }
+        lines.push_back(std::move(line));
+    };
+    std::string line = "hint: ";
+    line += shown;
+    line += " = ";
+    line += steps[0].expression;
+    finish(line, steps[0]);
+    if (hints >= 2 && steps.size() > 1) {
+        std::string extra = "Extra hint: = ";
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            if (i > 1) extra += " = ";
+            extra += steps[i].expression;
+        }
+        finish(extra, steps.back());
+    }
+    return lines;
 }

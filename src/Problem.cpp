@@ -154,6 +154,7 @@ std::string_view signOf(const Problem& problem, bool screen) {
 std::string joined(const Problem& problem, bool screen) {
     const std::string_view sign = signOf(problem, screen);
     std::string text;
+    text.reserve(16 * problem.operands.size());  // most problems without growing
     for (std::size_t i = 0; i < problem.operands.size(); ++i) {
         if (i > 0) text += sign;
         problem.kind->appendOperand(text, problem.operands[i]);
@@ -185,13 +186,10 @@ bool Problem::judge(const Answer& given) const {
 
 bool Problem::judge(const TypedAnswer& typed, std::string& note) const {
     note.clear();
-    if (typed.status != TypedAnswer::Status::Answer) return false;
+    if (typed.status != TypedAnswer::Status::Answer || typed.tooLarge) return false;
     if (!sameValue(typed.value, answer.value)) return false;
-    if (kind->wantsLowestTerms() && !typed.lowestTerms) {
-        note = "That is the right amount, but not in lowest terms.\n";
-        return false;
-    }
-    return true;
+    note = typed.formFault;
+    return note.empty();
 }
 
 TypedAnswer Problem::readTyped(std::string_view line) const {

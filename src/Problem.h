@@ -118,10 +118,12 @@ struct Answer {
 // A line typed as the answer to a problem, read.
 struct TypedAnswer {
     enum class Status { Answer, Stop, Skip, Unreadable } status = Status::Unreadable;
-    Number value;             // with Status::Answer, exact, as typed (not reduced)
-    bool lowestTerms = true;  // a fraction written in lowest terms, improper or mixed
-    std::string text;         // as the record keeps it: blanks made single, a decimal
-                              // comma made a point
+    Number value;           // with Status::Answer, exact, as typed (not reduced)
+    bool tooLarge = false;  // a value past what value holds: read, but never the answer
+    std::string formFault;  // "" or, for a right amount written in a form the kind does
+                            // not take, the line that names the first fault
+    std::string text;       // as the record keeps it: blanks made single, a decimal
+                            // comma made a point
 };
 
 struct Problem;
@@ -157,8 +159,6 @@ class ProblemKind {
     // Whether answers are read as whole numbers, a division's with its remainder, rather
     // than as lines; a division then has a remainder to give.
     virtual bool answersWithRemainder() const { return false; }
-    // Whether an answer must be in lowest terms to be right.
-    virtual bool wantsLowestTerms() const { return false; }
     // Whether a long hint may break before a product's signs on a printed page.
     virtual bool breaksProducts() const { return true; }
 
@@ -236,9 +236,9 @@ struct Problem {
     std::string answerText(const Answer& given) const { return kind->answerText(*this, given); }
     // Whether given is the answer: equal in value and, where there is one, in remainder.
     bool judge(const Answer& given) const;
-    // Judges a typed answer (Status::Answer): right when equal in value and, where the
-    // kind wants lowest terms, in lowest terms. note is then "" or one line to print
-    // before the reply (an equal fraction not in lowest terms).
+    // Judges a typed answer (Status::Answer): right when equal in value and written in a
+    // form the kind takes. note is then "" or one line to print before the reply (the
+    // first fault of a right amount's form).
     bool judge(const TypedAnswer& typed, std::string& note) const;
 
     // Reads a line typed as the answer: the stop and skip values, an answer of this kind,

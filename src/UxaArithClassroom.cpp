@@ -90,10 +90,13 @@ bool UxaIntArithClassroom::readAnswer(bool division) {
 bool UxaIntArithClassroom::readTypedAnswer(const Problem& problem, TypedAnswer& typed) {
     std::string line;
     for (;;) {
-        if (!readAnswerLine(*in_, *out_, line)) return false;
-        typed = problem.readTyped(line);
+        const LineRead read = readAnswerLine(*in_, *out_, line);
+        if (read == LineRead::End) return false;
+        typed = read == LineRead::Line ? problem.readTyped(line) : TypedAnswer{};
         if (typed.status != TypedAnswer::Status::Unreadable) return true;
-        *out_ << problem.unreadableText() << ANSWER_PROMPT;
+        // An empty line asks again with the prompt alone.
+        if (read != LineRead::Blank) *out_ << problem.unreadableText();
+        *out_ << ANSWER_PROMPT;
     }
 }
 

@@ -100,3 +100,27 @@ TEST(ConsoleInputTest, ADeadOutputEndsTheReading) {
     out.setstate(std::ios::badbit);
     EXPECT_EQ(readWholeNumber(in, out).status, ReadStatus::End);
 }
+
+TEST(ConsoleInputTest, ANumberTakesTheBlankRestOfItsLineAndLinesComeWhole) {
+    std::istringstream in("5 \t\r\n\n  \n3/4\n7 8\n");
+    std::ostringstream out;
+    std::string line;
+    EXPECT_EQ(readWholeNumber(in, out).value, 5);
+    EXPECT_EQ(readAnswerLine(in, out, line), LineRead::Blank);
+    EXPECT_EQ(readAnswerLine(in, out, line), LineRead::Blank);
+    EXPECT_EQ(readAnswerLine(in, out, line), LineRead::Line);
+    EXPECT_EQ(line, "3/4");
+    // A number with more after it on its line leaves the rest to be read.
+    EXPECT_EQ(readWholeNumber(in, out).value, 7);
+    EXPECT_EQ(readAnswerLine(in, out, line), LineRead::Line);
+    EXPECT_EQ(line, "8");
+    EXPECT_EQ(readAnswerLine(in, out, line), LineRead::End);
+}
+
+TEST(ConsoleInputTest, AnOverlongAnswerLineIsReadButNotKept) {
+    std::istringstream in(std::string(LONGEST_LINE + 1, '7') + "\n");
+    std::ostringstream out;
+    std::string line = "stale";
+    EXPECT_EQ(readAnswerLine(in, out, line), LineRead::TooLong);
+    EXPECT_EQ(line, "");
+}

@@ -9,6 +9,7 @@
 
 #include "DecimalProblems.h"
 #include "ExactOracle.h"
+#include "HintExpression.h"
 #include "NumberKinds.h"
 #include "Problem.h"
 
@@ -40,31 +41,10 @@ bool numbersBelowBound(std::string_view text) {
     return significant <= 18;
 }
 
-// The ` = `-separated expressions of a hint line after its label, words after "; " left out.
-std::vector<std::string_view> hintParts(std::string_view line, std::string_view label) {
-    std::vector<std::string_view> parts;
-    if (line.substr(0, label.size()) != label) return parts;
-    line.remove_prefix(label.size());
-    line = line.substr(0, line.find("; "));
-    if (line.substr(0, 2) == "= ") line.remove_prefix(2);
-    for (;;) {
-        const std::size_t sign = line.find(" = ");
-        parts.push_back(line.substr(0, sign));
-        if (sign == std::string_view::npos) return parts;
-        line.remove_prefix(sign + 3);
-    }
-}
-
 Problem recorded(std::string_view text, int operation) {
     Problem problem;
     EXPECT_TRUE(readRecordProblem(text, operation, problem)) << text;
     return problem;
-}
-
-std::string joinedLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-    return text;
 }
 
 TEST(DecimalProblemsTest, TypedAnswersAreReadAndJudgedByValue) {
@@ -83,9 +63,8 @@ TEST(DecimalProblemsTest, TypedAnswersAreReadAndJudgedByValue) {
         {"0.75 - 0.25", SUBTRACTION, " \t0.5 ", Status::Answer, "0.5", true},
         {"0.75 - 0.25", SUBTRACTION, "0,5", Status::Answer, "0.5", true},
         {"0.75 - 0.25", SUBTRACTION, "-0.5", Status::Answer, "-0.5", false},
-        {"0.25 - 0.75", SUBTRACTION, "-0.5", Status::Answer, "-0.5", true},
-        {"0.25 - 0.75", SUBTRACTION, "-.5", Status::Answer, "-.5", true},
-        {"0.25 - 0.75", SUBTRACTION, "-,50", Status::Answer, "-.50", true},
+        {"0.75 - 0.25", SUBTRACTION, "+,50", Status::Answer, "+.50", true},
+        {"0.75 - 0.25", SUBTRACTION, "+.5", Status::Answer, "+.5", true},
         {"3.75 + 1.50", ADDITION, "5.25", Status::Answer, "5.25", true},
         {"3.75 + 1.50", ADDITION, "5,25", Status::Answer, "5.25", true},
         {"3.75 + 1.50", ADDITION, "5.250", Status::Answer, "5.250", true},
@@ -105,7 +84,16 @@ TEST(DecimalProblemsTest, TypedAnswersAreReadAndJudgedByValue) {
         {"2.5 + 2.5", ADDITION, ".", Status::Unreadable, "", false},
         {"2.5 + 2.5", ADDITION, "-", Status::Unreadable, "", false},
         {"2.5 + 2.5", ADDITION, "--5", Status::Unreadable, "", false},
-        {"2.5 + 2.5", ADDITION, "+5", Status::Unreadable, "", false},
+        {"2.5 + 2.5", ADDITION, "+5", Status::Answer, "+5", true},
+        {"2.5 + 2.5", ADDITION, "+-5", Status::Unreadable, "", false},
+        {"2.5 + 2.5", ADDITION, "-+5", Status::Unreadable, "", false},
+        {"2.5 + 2.5", ADDITION, "+", Status::Unreadable, "", false},
+        {"2.5 + 2.5", ADDITION, "5.000000000000000000000000", Status::Answer,
+         "5.000000000000000000000000", true},
+        {"154971119425.107686 + 1.000000", ADDITION, "154971119426.1076860", Status::Answer,
+         "154971119426.1076860", true},
+        {"154971119425.107686 + 1.000000", ADDITION, "154971119426.10768600001", Status::Unreadable,
+         "", false},
         {"2.5 + 2.5", ADDITION, "5-", Status::Unreadable, "", false},
         {"2.5 + 2.5", ADDITION, "five", Status::Unreadable, "", false},
         {"2.5 + 2.5", ADDITION, "5 .0", Status::Unreadable, "", false},
@@ -133,60 +121,54 @@ TEST(DecimalProblemsTest, TypedAnswersAreReadAndJudgedByValue) {
     }
 }
 
-TEST(DecimalProblemsTest, HintsCountInWholeNumbersOfThePlace) {
+TEST(DecimalProblemsTest, HintsGoByPlaceValueAndStopBeforeTheAnswer) {
     struct Case {
         const char* problem;
         int operation;
-        int hints;
-        const char* lines;
+        const char* standard;
+        const char* extra;  // "" when mode 2 has nothing to add
     };
     const Case cases[] = {
-        {"3.75 + 1.50", ADDITION, 2,
-         "hint: 3.75 + 1.50 = (375 + 150)/100; in hundredths\n"
-         "Extra hint: = 525/100 = 5.25"},
-        {"3.75 + 1.50", ADDITION, 1, "hint: 3.75 + 1.50 = (375 + 150)/100; in hundredths"},
-        {"3.75 + 1.50", ADDITION, 0, ""},
-        {"2.50 X 1.25", MULTIPLICATION, 2,
-         "hint: 2.50 X 1.25 = (250 X 125)/10000; 4 decimal places in all\n"
-         "Extra hint: = 31250/10000 = 3.125"},
-        {"7.50 / 0.25", DIVISION, 2,
-         "hint: 7.50 \xC3\xB7 0.25 = 750 \xC3\xB7 25; both times 100\n"
-         "Extra hint: = 30"},
-        {"3.75 - 1.50", SUBTRACTION, 2,
-         "hint: 3.75 - 1.50 = (375 - 150)/100; in hundredths\n"
-         "Extra hint: = 225/100 = 2.25"},
-        {"1.500 - 3.750", SUBTRACTION, 2,
-         "hint: 1.500 - 3.750 = (1500 - 3750)/1000; in thousandths\n"
-         "Extra hint: = -2250/1000 = -2.25"},
-        {"0.1 + 0.2 + 0.3 + 0.4", ADDITION, 2,
-         "hint: 0.1 + 0.2 + 0.3 + 0.4 = (1 + 2 + 3 + 4)/10; in tenths\n"
-         "Extra hint: = 10/10 = 1"},
-        {"9.9 - 0.1 - 0.2 - 0.3", SUBTRACTION, 2,
-         "hint: 9.9 - 0.1 - 0.2 - 0.3 = (99 - 1 - 2 - 3)/10; in tenths\n"
-         "Extra hint: = 93/10 = 9.3"},
-        {"3.5 + 1.25", ADDITION, 2,
-         "hint: 3.5 + 1.25 = (350 + 125)/100; in hundredths\n"
-         "Extra hint: = 475/100 = 4.75"},
-        {"2.50 X 1.25 X 3", MULTIPLICATION, 2,
-         "hint: 2.50 X 1.25 X 3 = (250 X 125 X 3)/10000; 4 decimal places in all\n"
-         "Extra hint: = 93750/10000 = 9.375"},
-        {"0.5 X 3", MULTIPLICATION, 2,
-         "hint: 0.5 X 3 = (5 X 3)/10; 1 decimal place in all\n"
-         "Extra hint: = 15/10 = 1.5"},
-        {"7.5 / 2.5", DIVISION, 2,
-         "hint: 7.5 \xC3\xB7 2.5 = 75 \xC3\xB7 25; both times 10\n"
-         "Extra hint: = 3"},
-        {"0.9 / 0.3 / 2", DIVISION, 2,
-         "hint: 0.9 \xC3\xB7 0.3 \xC3\xB7 2 = 9 \xC3\xB7 3 \xC3\xB7 2; the first two times 10\n"
-         "Extra hint: = 1.5"},
-        {"0.0625 / 0.5", DIVISION, 2,
-         "hint: 0.0625 \xC3\xB7 0.5 = 625 \xC3\xB7 5000; both times 10000\n"
-         "Extra hint: = 0.125"},
+        {"16.80 + 14.23", ADDITION, "hint: 16.80 + 14.23 = 17 - 0.20 + 14 + 0.23",
+         "Extra hint: = 31 - 0.20 + 0.23"},
+        {"16.00 + 14.23", ADDITION, "hint: 16.00 + 14.23 = 16.00 + 14 + 0.23", ""},
+        {"0.75 + 0.48", ADDITION, "hint: 0.75 + 0.48 = 0.7 + 0.05 + 0.5 - 0.02",
+         "Extra hint: = 1.2 + 0.05 - 0.02"},
+        {"0.3 + 0.4", ADDITION, "hint: 0.3 + 0.4 = (3 + 4) X 0.1", ""},
+        {"3.0 + 5.0", ADDITION, "hint: 3.0 + 5.0 = 3 + 5", ""},
+        {"16.8 - 14.3", SUBTRACTION, "hint: 16.8 - 14.3 = 17 - 0.2 - 14 - 0.3",
+         "Extra hint: = 3 - 0.2 - 0.3"},
+        {"16.0 - 6.5", SUBTRACTION, "hint: 16.0 - 6.5 = 16.0 - 6 - 0.5", "Extra hint: = 10 - 0.5"},
+        {"9.9 - 0.1 - 0.2 - 0.3", SUBTRACTION,
+         "hint: 9.9 - 0.1 - 0.2 - 0.3 = 10 - 0.1 - 0.1 - 0.2 - 0.3", "Extra hint: = 9.4 - 0.1"},
+        {"16.8 X 14.23", MULTIPLICATION, "hint: 16.8 X 14.23 = 16.8 X 14 + 16.8 X 0.23",
+         "Extra hint: = 16 X 14 + 0.8 X 14 + 16 X 0.23 + 0.8 X 0.23"},
+        {"2.50 X 1.25 X 3", MULTIPLICATION, "hint: 2.50 X 1.25 X 3 = 2.50 X 3 + 2.50 X 0.25 X 3",
+         "Extra hint: = 2 X 3 + 0.50 X 3 + 2 X 0.25 X 3 + 0.50 X 0.25 X 3"},
+        {"0.8 X 0.23", MULTIPLICATION, "hint: 0.8 X 0.23 = 0.8 X 0.2 + 0.8 X 0.03", ""},
+        {"0.8 X 0.3", MULTIPLICATION, "hint: 0.8 X 0.3 = 8 X 3 X 0.01", ""},
+        {"1.0 X 2.4", MULTIPLICATION, "hint: 1.0 X 2.4 = 1 X 24 X 0.1", ""},
+        {"29.064 / 16.8", DIVISION,
+         "hint: 29.064 \xC3\xB7 16.8 = 290.64 \xC3\xB7 168; move both points 1 place to the right",
+         "Extra hint: = 168 \xC3\xB7 168 + 122.64 \xC3\xB7 168 = 1 + 122.64 \xC3\xB7 168"},
+        {"7.50 / 0.25", DIVISION,
+         "hint: 7.50 \xC3\xB7 0.25 = 750 \xC3\xB7 25; move both points 2 places to the right", ""},
+        {"7.5 / 3", DIVISION, "hint: 7.5 \xC3\xB7 3 = 6 \xC3\xB7 3 + 1.5 \xC3\xB7 3",
+         "Extra hint: = 2 + 1.5 \xC3\xB7 3"},
+        {"0.9 / 3", DIVISION, "hint: 0.9 \xC3\xB7 3 = (9 \xC3\xB7 3) X 0.1", ""},
+        {"0.9 / 0.3 / 2", DIVISION,
+         "hint: 0.9 \xC3\xB7 0.3 \xC3\xB7 2 = 9 \xC3\xB7 3 \xC3\xB7 2; move both points 1 place "
+         "to the right",
+         "Extra hint: = 9 \xC3\xB7 6 = 6 \xC3\xB7 6 + 3 \xC3\xB7 6 = 1 + 3 \xC3\xB7 6"},
     };
     for (const Case& c : cases) {
         const Problem problem = recorded(c.problem, c.operation);
-        EXPECT_EQ(joinedLines(decimalHintLines(problem, c.hints)), c.lines)
-            << c.problem << " mode " << c.hints;
+        std::vector<std::string> extra = {c.standard};
+        if (*c.extra != '\0') extra.push_back(c.extra);
+        EXPECT_EQ(decimalHintLines(problem, 0), std::vector<std::string>{}) << c.problem;
+        EXPECT_EQ(decimalHintLines(problem, 1), std::vector<std::string>{c.standard}) << c.problem;
+        EXPECT_EQ(decimalHintLines(problem, 2), extra) << c.problem;
+        EXPECT_EQ(hint_expression::hintFaults(problem, {c.standard}, extra), "") << c.problem;
     }
 }
 
@@ -213,9 +195,20 @@ std::string faultsOf(const Problem& problem, int level, int places, int operatio
     if (problem.answer.value.denominator == 1 && isStopOrSkip(problem.answer.value.numerator)) {
         return "answer is a stop or skip value";
     }
-    if (operation == ADDITION || operation == SUBTRACTION) {
+    if (operation == ADDITION) {
         for (std::size_t i = 0; i < operands.size(); ++i) {
             if (!hasPlaces(i, places, range * scale)) return "operand out of range";
+        }
+    } else if (operation == SUBTRACTION) {
+        // The first number is the others' sum and a number of the range: the answer.
+        std::int64_t others = 0;
+        for (std::size_t i = 1; i < operands.size(); ++i) {
+            if (!hasPlaces(i, places, range * scale)) return "operand out of range";
+            others += operands[i].numerator;
+        }
+        const std::int64_t rest = operands[0].numerator - others;
+        if (operands[0].places != places || rest < 1 || rest > range * scale) {
+            return "first number not the others' sum and one of the range";
         }
     } else if (operation == MULTIPLICATION) {
         const auto withPlaces = static_cast<std::size_t>(std::min(terms, 6 / places));
@@ -253,20 +246,9 @@ std::string faultsOf(const Problem& problem, int level, int places, int operatio
     if (operands[0].places == 0) return "first operand without a point";
     std::vector<std::string> shown = {problem.text(), problem.recordText(), problem.answerText()};
     const std::vector<std::string> lines = decimalHintLines(problem, 2);
-    if (lines.size() != 2 || decimalHintLines(problem, 1) != std::vector<std::string>{lines[0]}) {
-        return "hint lines missing";
-    }
-    if (lines[0].rfind("hint: " + problem.text() + " = ", 0) != 0) return "hint not on the problem";
-    const std::vector<std::string_view> first = hintParts(lines[0], "hint: ");
-    const std::vector<std::string_view> later = hintParts(lines[1], "Extra hint: ");
-    if (first.size() < 2 || later.empty() || later.back() != problem.answerText()) {
-        return "hint does not end in the answer";
-    }
-    for (const std::vector<std::string_view>* parts : {&first, &later}) {
-        for (const std::string_view part : *parts) {
-            if (exactValue(part) != expected) return "hint step " + std::string(part);
-        }
-    }
+    const std::string hintFault =
+        hint_expression::hintFaults(problem, decimalHintLines(problem, 1), lines);
+    if (!hintFault.empty()) return hintFault;
     shown.insert(shown.end(), lines.begin(), lines.end());
     for (const std::string& text : shown) {
         if (!numbersBelowBound(text)) return "number past the bound in " + text;
@@ -350,6 +332,9 @@ TEST(DecimalProblemsTest, RecordCellsReadBackOnlyAsWritten) {
         {"0.9 / 0.3 / 0.2", DIVISION, false},
         {"0.5 - 100000.5", SUBTRACTION, false},
         {"0.5 - 1000000.5", SUBTRACTION, false},
+        {"0.25 - 0.75", SUBTRACTION, false},
+        {"0.75 - 0.75", SUBTRACTION, true},
+        {"65536.0 - 32768.0", SUBTRACTION, true},
         {"0.000001 X 0.000001 X 0.000001", MULTIPLICATION, false},
         {"999999999999.999999 + 0.000001", ADDITION, false},
         {"1000000000.0 X 1000000000.0", MULTIPLICATION, false},

@@ -12,6 +12,7 @@
 
 #include "ExactOracle.h"
 #include "FractionProblems.h"
+#include "HintExpression.h"
 #include "NumberKinds.h"
 #include "Problem.h"
 
@@ -24,16 +25,6 @@ std::optional<Problem> recorded(std::string_view text, int operation) {
     Problem problem;
     if (!readRecordProblem(text, operation, problem)) return std::nullopt;
     return problem;
-}
-
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const std::size_t at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return parts;
-        text.remove_prefix(at + separator.size());
-    }
 }
 
 // Whether every run of digits in text is a count within the bound.
@@ -85,28 +76,26 @@ TEST(FractionProblemsTest, TypedAnswersAreReadAndJudged) {
         {"3/4 + 1/2 + 1/2", ADDITION, "07/4", Status::Unreadable, false, false, nullptr},
         {"3/4 + 1/2 + 1/2", ADDITION, "- 7/4", Status::Unreadable, false, false, nullptr},
         {"3/4 + 1/2 + 1/2", ADDITION, "1 -3/4", Status::Unreadable, false, false, nullptr},
-        {"3/4 + 1/2 + 1/2", ADDITION, "+7/4", Status::Unreadable, false, false, nullptr},
-        {"3/4 + 1/2 + 1/2", ADDITION, "7000000/4", Status::Unreadable, false, false, nullptr},
+        {"3/4 + 1/2 + 1/2", ADDITION, "+7/4", Status::Answer, true, false, "+7/4"},
+        {"3/4 + 1/2 + 1/2", ADDITION, "+ 7/4", Status::Unreadable, false, false, nullptr},
+        {"3/4 + 1/2 + 1/2", ADDITION, "+-7/4", Status::Unreadable, false, false, nullptr},
+        {"3/4 + 1/2 + 1/2", ADDITION, "7000000/4000000", Status::Answer, false, true,
+         "7000000/4000000"},
+        {"3/4 + 1/2 + 1/2", ADDITION, "1000000000000000000/4", Status::Unreadable, false, false,
+         nullptr},
+        {"3/4 + 1/2 + 1/2", ADDITION, "999999999999999999 1/2", Status::Answer, false, false,
+         "999999999999999999 1/2"},
         {"3/4 + 1/2 + 1/2", ADDITION, "   ", Status::Unreadable, false, false, nullptr},
         {"3/4 + 1/2 + 1/2", ADDITION, "-1000000", Status::Stop, false, false, nullptr},
         {"3/4 + 1/2 + 1/2", ADDITION, " -100000 ", Status::Skip, false, false, nullptr},
         {"1/2 + 1/2 + 1/2 + 1/2", ADDITION, "2", Status::Answer, true, false, "2"},
         {"1/2 + 1/2 + 1/2 + 1/2", ADDITION, "2/1", Status::Answer, false, true, "2/1"},
-        {"1/2 + 1/2 + 1/2 + 1/2", ADDITION, "4/2", Status::Answer, false, true, "4/2"},
         {"1/2 + 1/2 + 1/2 + 1/2", ADDITION, "1 2/2", Status::Answer, false, true, "1 2/2"},
         {"1/2 + 1/2 + 1/2 + 1/2", ADDITION, "-2", Status::Answer, false, false, "-2"},
-        {"3/4 + 3/4 + 3/4", ADDITION, "1 5/4", Status::Answer, false, true, "1 5/4"},
         {"3/4 + 3/4 + 3/4", ADDITION, "2 1/4", Status::Answer, true, false, "2 1/4"},
-        {"1/4 - 3/4", SUBTRACTION, "-1/2", Status::Answer, true, false, "-1/2"},
-        {"1/4 - 3/4", SUBTRACTION, "-2/4", Status::Answer, false, true, "-2/4"},
-        {"1/4 - 3/4", SUBTRACTION, "0 -1/2", Status::Unreadable, false, false, nullptr},
-        {"1/4 - 3/4", SUBTRACTION, "-0 1/2", Status::Answer, false, true, "-0 1/2"},
-        {"1/4 - 3/4", SUBTRACTION, "1/2", Status::Answer, false, false, "1/2"},
-        {"1/4 - 1/2 - 1/2 - 1/2 - 1/2", SUBTRACTION, "-1 3/4", Status::Answer, true, false,
-         "-1 3/4"},
-        {"1/4 - 1/2 - 1/2 - 1/2 - 1/2", SUBTRACTION, "-7/4", Status::Answer, true, false, "-7/4"},
-        {"1/4 - 1/2 - 1/2 - 1/2 - 1/2", SUBTRACTION, "-1 6/8", Status::Answer, false, true,
-         "-1 6/8"},
+        {"1 1/4 - 3/4", SUBTRACTION, "1/2", Status::Answer, true, false, "1/2"},
+        {"1 1/4 - 3/4", SUBTRACTION, "-1/2", Status::Answer, false, false, "-1/2"},
+        {"1 1/4 - 3/4", SUBTRACTION, "0 -1/2", Status::Unreadable, false, false, nullptr},
         {"1/2 - 1/2", SUBTRACTION, "0", Status::Answer, true, false, "0"},
         {"1/2 - 1/2", SUBTRACTION, "0/2", Status::Answer, false, true, "0/2"},
         {"2/3 / 4/5", DIVISION, "5/6", Status::Answer, true, false, "5/6"},
@@ -133,7 +122,15 @@ TEST(FractionProblemsTest, TypedValueIsKeptAsTyped) {
         std::int64_t numerator, denominator;
     };
     const Case cases[] = {
-        {"6/8", 6, 8}, {"1 1/2", 3, 2}, {"-1 1/2", -3, 2}, {"-3", -3, 1}, {"0", 0, 1},
+        {"6/8", 6, 8},
+        {"1 1/2", 3, 2},
+        {"1 2/4", 6, 4},
+        {"-1 1/2", -3, 2},
+        {"+3", 3, 1},
+        {"-3", -3, 1},
+        {"0", 0, 1},
+        // Past 64 bits as typed, a mixed number is kept in lower terms.
+        {"100 50000000000000000/100000000000000000", 201, 2},
     };
     for (const Case& c : cases) {
         const TypedAnswer typed = readTypedFraction(c.line);
@@ -141,61 +138,92 @@ TEST(FractionProblemsTest, TypedValueIsKeptAsTyped) {
     }
 }
 
-struct HintCase {
-    const char* problem;  // as the record writes it
-    int operation;
-    const char* standard;
-    const char* extra;
-};
-
-TEST(FractionProblemsTest, HintsShowEveryStep) {
-    const HintCase cases[] = {
-        {"1/2 + 1/2", ADDITION, "hint: 1/2 + 1/2 = (1 + 1)/2", "Extra hint: = 2/2 = 1"},
-        {"1/4 + 1/6", ADDITION, "hint: 1/4 + 1/6 = 3/12 + 2/12", "Extra hint: = 5/12"},
-        {"5/6 - 1/3", SUBTRACTION, "hint: 5/6 - 1/3 = 5/6 - 2/6", "Extra hint: = 3/6 = 1/2"},
-        {"2/3 X 9/10", MULTIPLICATION, "hint: 2/3 X 9/10 = (2 X 9)/(3 X 10)",
-         "Extra hint: = 18/30 = 3/5"},
-        {"2/3 / 4/5", DIVISION, "hint: 2/3 ÷ 4/5 = 2/3 X 5/4", "Extra hint: = 10/12 = 5/6"},
-        {"3/4 + 1/2 + 1/2", ADDITION, "hint: 3/4 + 1/2 + 1/2 = 3/4 + 2/4 + 2/4",
-         "Extra hint: = 7/4 = 1 3/4"},
-        {"1/4 + 1/2", ADDITION, "hint: 1/4 + 1/2 = 1/4 + 2/4", "Extra hint: = 3/4"},
-        {"1/4 - 3/4", SUBTRACTION, "hint: 1/4 - 3/4 = (1 - 3)/4", "Extra hint: = -2/4 = -1/2"},
-        {"1/2 - 1/2", SUBTRACTION, "hint: 1/2 - 1/2 = (1 - 1)/2", "Extra hint: = 0/2 = 0"},
-        {"1/4 - 1/2 - 1/2 - 1/2 - 1/2", SUBTRACTION,
-         "hint: 1/4 - 1/2 - 1/2 - 1/2 - 1/2 = 1/4 - 2/4 - 2/4 - 2/4 - 2/4",
-         "Extra hint: = -7/4 = -1 3/4"},
-        {"1/2 X 2/3 X 3/4", MULTIPLICATION, "hint: 1/2 X 2/3 X 3/4 = (1 X 2 X 3)/(2 X 3 X 4)",
-         "Extra hint: = 6/24 = 1/4"},
-        {"1/2 / 1/3 / 3/4", DIVISION, "hint: 1/2 ÷ 1/3 ÷ 3/4 = 1/2 X 3/1 X 4/3",
-         "Extra hint: = 12/6 = 2"},
-        {"5/6 / 1/3", DIVISION, "hint: 5/6 ÷ 1/3 = 5/6 X 3/1", "Extra hint: = 15/6 = 5/2 = 2 1/2"},
+TEST(FractionProblemsTest, ARightAmountInAnotherFormGetsItsFirstFault) {
+    struct Case {
+        const char* problem;  // as the record writes it
+        int operation;
+        const char* line;
+        const char* note;  // "" for a right answer
     };
-    for (const HintCase& c : cases) {
+    const Case cases[] = {
+        {"1/2 + 1/2", ADDITION, "1/1",
+         "That is the right amount, but write it as a whole number.\n"},
+        {"1/2 + 1/2 + 1/2 + 1/2", ADDITION, "4/2",
+         "That is the right amount, but write it as a whole number.\n"},
+        {"1/2 + 1/2 + 1/2 + 1/2", ADDITION, "1 2/2",
+         "That is the right amount, but write it as a whole number.\n"},
+        {"1/8 + 1/4", ADDITION, "0 3/8",
+         "That is the right amount, but write it as 3/8, without the 0.\n"},
+        {"1/8 + 1/4", ADDITION, "0 6/16",
+         "That is the right amount, but write it as 6/16, without the 0.\n"},
+        {"1/8 + 1/4", ADDITION, "6/16", "That is the right amount, but not in lowest terms.\n"},
+        {"1/8 + 1/4", ADDITION, "0 300000000000000/800000000000000",
+         "That is the right amount, but write it without the 0.\n"},
+        {"1/8 + 1/4", ADDITION, "+3/8", ""},
+        {"3/4 + 3/4 + 3/4", ADDITION, "1 5/4",
+         "That is the right amount, but in a mixed number the fraction is below 1.\n"},
+        {"3/4 + 3/4 + 3/4", ADDITION, "1 10/8",
+         "That is the right amount, but not in lowest terms.\n"},
+        {"3/4 + 3/4 + 3/4", ADDITION, "9/4", ""},
+        {"141/260 + 679/842", ADDITION, "21258864/15762240",
+         "That is the right amount, but not in lowest terms.\n"},
+        {"141/260 + 679/842", ADDITION, "147631/109460", ""},
+        {"141/260 + 679/842", ADDITION, "1 38171/109460", ""},
+    };
+    for (const Case& c : cases) {
         const std::optional<Problem> problem = recorded(c.problem, c.operation);
         ASSERT_TRUE(problem) << c.problem;
-        EXPECT_EQ(fractionHintLines(*problem, 0), std::vector<std::string>{}) << c.problem;
-        EXPECT_EQ(fractionHintLines(*problem, 1), std::vector<std::string>{c.standard})
-            << c.problem;
-        EXPECT_EQ(fractionHintLines(*problem, 2), (std::vector<std::string>{c.standard, c.extra}))
-            << c.problem;
+        std::string note = "stale";
+        EXPECT_EQ(problem->judge(problem->readTyped(c.line), note), *c.note == '\0')
+            << c.problem << " <- " << c.line;
+        EXPECT_EQ(note, c.note) << c.problem << " <- " << c.line;
     }
 }
 
-// Checks one hint line: its label, then parts joined by " = ", each worth the answer, no
-// part the same as the one before; returns the parts.
-std::vector<std::string_view> checkHintLine(std::string_view line, std::string_view label,
-                                            const Exact& answer, const std::string& row) {
-    EXPECT_EQ(line.substr(0, label.size()), label) << row;
-    line.remove_prefix(std::min(label.size(), line.size()));
-    line = line.substr(0, line.find("; "));  // words after the working
-    const std::vector<std::string_view> parts = split(line, " = ");
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        EXPECT_EQ(exactValue(parts[i]), answer) << row << ": \"" << parts[i] << "\" in " << line;
-        if (i > 0) {
-            EXPECT_NE(parts[i], parts[i - 1]) << row << ": " << line;
-        }
+TEST(FractionProblemsTest, HintsTeachStepsAndStopBeforeTheAnswer) {
+    struct Case {
+        const char* problem;  // as the record writes it
+        int operation;
+        const char* standard;
+        const char* extra;  // "" when mode 2 has nothing to add
+    };
+    const Case cases[] = {
+        {"1/4 + 1/6", ADDITION, "hint: 1/4 + 1/6 = 3/12 + 2/12", "Extra hint: = (3 + 2)/12"},
+        {"1/5 + 2/5", ADDITION, "hint: 1/5 + 2/5 = (1 + 2)/5", ""},
+        {"3/4 + 1/2 + 1/2", ADDITION, "hint: 3/4 + 1/2 + 1/2 = 3/4 + 2/4 + 2/4",
+         "Extra hint: = (3 + 2 + 2)/4"},
+        {"5/6 - 1/3", SUBTRACTION, "hint: 5/6 - 1/3 = 5/6 - 2/6",
+         "Extra hint: = (5 - 2)/6; then divide the top and the bottom by 3"},
+        {"1 1/3 - 1/2", SUBTRACTION, "hint: 1 1/3 - 1/2 = 8/6 - 3/6", "Extra hint: = (8 - 3)/6"},
+        {"1/2 - 1/2", SUBTRACTION, "hint: 1/2 - 1/2 = (1 - 1)/2; then divide the top by the bottom",
+         ""},
+        {"2 1/4 - 1/2 - 3/4 - 1/3", SUBTRACTION,
+         "hint: 2 1/4 - 1/2 - 3/4 - 1/3 = 27/12 - 6/12 - 9/12 - 4/12",
+         "Extra hint: = (27 - 6 - 9 - 4)/12; then divide the top and the bottom by 4"},
+        {"5/6 X 2/3", MULTIPLICATION, "hint: 5/6 X 2/3 = (5 X 2)/(6 X 3)",
+         "Extra hint: = (5 X 1)/(3 X 3); after cancelling 2"},
+        {"1/2 X 2/3 X 3/4", MULTIPLICATION,
+         "hint: 1/2 X 2/3 X 3/4 = (1 X 2 X 3)/(2 X 3 X 4); then divide the top and the bottom by 6",
+         ""},
+        {"2/3 X 5/7", MULTIPLICATION, "hint: 2/3 X 5/7 = (2 X 5)/(3 X 7)", ""},
+        {"2/3 / 4/5", DIVISION, "hint: 2/3 \xC3\xB7 4/5 = 2/3 X 5/4",
+         "Extra hint: = (2 X 5)/(3 X 4) = (1 X 5)/(3 X 2); after cancelling 2"},
+        {"1/2 / 3/10", DIVISION, "hint: 1/2 \xC3\xB7 3/10 = 1/2 X 10/3",
+         "Extra hint: = (1 X 10)/(2 X 3); then divide the top and the bottom by 2"},
+        {"1/2 / 1/3", DIVISION, "hint: 1/2 \xC3\xB7 1/3 = 1/2 X 3/1", ""},
+        {"1/2 / 1/2", DIVISION, "hint: 1/2 \xC3\xB7 1/2 = 1/2 X 2/1", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Problem> problem = recorded(c.problem, c.operation);
+        ASSERT_TRUE(problem) << c.problem;
+        std::vector<std::string> extra = {c.standard};
+        if (*c.extra != '\0') extra.push_back(c.extra);
+        EXPECT_EQ(fractionHintLines(*problem, 0), std::vector<std::string>{}) << c.problem;
+        EXPECT_EQ(fractionHintLines(*problem, 1), std::vector<std::string>{c.standard})
+            << c.problem;
+        EXPECT_EQ(fractionHintLines(*problem, 2), extra) << c.problem;
+        EXPECT_EQ(hint_expression::hintFaults(*problem, {c.standard}, extra), "") << c.problem;
     }
-    return parts;
 }
 
 TEST(FractionProblemsTest, DrawnProblemsAreRightAndStayWithinTheBound) {
@@ -213,9 +241,15 @@ TEST(FractionProblemsTest, DrawnProblemsAreRightAndStayWithinTheBound) {
                     ASSERT_EQ(problem.operation, operation) << row;
                     ASSERT_EQ(problem.terms(), terms) << row;
                     for (const Number& operand : problem.operands) {
+                        // A subtraction's first number keeps its drawn fraction under its
+                        // whole part.
+                        const std::int64_t top =
+                            operation == SUBTRACTION && &operand == &problem.operands[0]
+                                ? operand.numerator % operand.denominator
+                                : operand.numerator;
                         EXPECT_TRUE(operand.places == 0 && operand.denominator >= 2 &&
-                                    operand.denominator <= level + 1 && operand.numerator >= 1 &&
-                                    operand.numerator < operand.denominator &&
+                                    operand.denominator <= level + 1 && top >= 1 &&
+                                    top < operand.denominator &&
                                     std::gcd(operand.numerator, operand.denominator) == 1)
                             << row;
                     }
@@ -225,23 +259,18 @@ TEST(FractionProblemsTest, DrawnProblemsAreRightAndStayWithinTheBound) {
                     EXPECT_EQ(problem.answer, (Answer{{exact.num, exact.den, 0}, 0})) << row;
 
                     const std::vector<std::string> lines = fractionHintLines(problem, 2);
-                    ASSERT_EQ(lines.size(), 2u) << row;
-                    EXPECT_EQ(fractionHintLines(problem, 1), std::vector<std::string>{lines[0]})
+                    EXPECT_EQ(
+                        hint_expression::hintFaults(problem, fractionHintLines(problem, 1), lines),
+                        "")
                         << row;
-                    for (const std::string& text :
-                         {problem.text(), problem.answerText(), lines[0], lines[1]}) {
+                    for (const std::string& text : lines) {
                         EXPECT_TRUE(countsWithinBound(text)) << row << ": " << text;
                     }
-                    const std::vector<std::string_view> first =
-                        checkHintLine(lines[0], "hint: ", exact, row);
-                    ASSERT_FALSE(first.empty()) << row;
-                    EXPECT_EQ(first[0], problem.text()) << row;
-                    const std::vector<std::string_view> later =
-                        checkHintLine(lines[1], "Extra hint: = ", exact, row);
-                    const bool mixed =
-                        exact.den > 1 && (exact.num > exact.den || -exact.num > exact.den);
-                    ASSERT_GE(later.size(), mixed ? 2u : 1u) << row;
-                    EXPECT_EQ(later[later.size() - (mixed ? 2 : 1)], problem.answerText()) << row;
+                    EXPECT_TRUE(countsWithinBound(problem.text())) << row;
+                    EXPECT_TRUE(countsWithinBound(problem.answerText())) << row;
+                    if (operation == SUBTRACTION) {
+                        EXPECT_TRUE(exact.num >= 0 && exact.num < exact.den) << row;
+                    }
 
                     Problem read;
                     EXPECT_TRUE(readRecordProblem(problem.recordText(), operation, read)) << row;
@@ -296,6 +325,16 @@ TEST(FractionProblemsTest, RecordCellsAreReadOnlyAsWritten) {
         {"1/02 + 1/3", ADDITION, false},
         {"1/2 + -1/3", ADDITION, false},
         {"1/2 + 1/3", SUBTRACTION, false},
+        {"1 1/3 - 1/2", SUBTRACTION, true},
+        {"9 1/2 - 1/2", SUBTRACTION, true},
+        {"1/4 - 3/4", SUBTRACTION, false},
+        {"1 1/2 + 1/3", ADDITION, false},
+        {"1/2 - 1 1/3", SUBTRACTION, false},
+        {"4/3 - 1/2", SUBTRACTION, false},
+        {"1 2/4 - 1/3", SUBTRACTION, false},
+        {"0 1/2 - 1/3", SUBTRACTION, false},
+        {"10 1/2 - 1/3", SUBTRACTION, false},
+        {"1  1/3 - 1/2", SUBTRACTION, false},
         {"1/2 ÷ 1/3", DIVISION, false},
         {"1/2", ADDITION, false},
         {"1/2 + 1/2 + 1/2 + 1/2 + 1/2 + 1/2 + 1/2 + 1/2 + 1/2 + 1/2 + 1/2", ADDITION, false},

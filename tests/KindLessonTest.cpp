@@ -91,7 +91,7 @@ TEST(KindLessonTest, AFractionLessonJudgesLinesAndSaysWhenTermsAreNotLowest) {
               2);
     EXPECT_EQ(count(text, "percentage correct= \n\n100.000000."), 1) << text;
     EXPECT_EQ(text.find("remainder"), std::string::npos);
-    EXPECT_EQ(count(text, "Extra hint: = "), 10) << text;
+    EXPECT_EQ(count(text, "\nhint: "), 10) << text;
 
     // The same seed and the same lines replay the lesson byte for byte.
     EXPECT_EQ(play(fractions, 7, {"seven", "1 2", "", ""}), text);
@@ -107,6 +107,18 @@ TEST(KindLessonTest, AFractionLessonJudgesLinesAndSaysWhenTermsAreNotLowest) {
         << wrong;
     EXPECT_EQ(count(wrong, "Question #: 1\n"), 2) << wrong;
     EXPECT_EQ(count(wrong, " to skip question: "), 1);
+}
+
+TEST(KindLessonTest, AnEmptyLineGetsThePromptAgainAndNothingElse) {
+    for (const LessonNumbers numbers :
+         {LessonNumbers{NumberKind::Fraction, 1}, LessonNumbers{NumberKind::Decimal, 1}}) {
+        // A line of blanks, then the right answer.
+        const std::string text = play(numbers, 5, {" ", ""});
+        EXPECT_EQ(count(text, "\nAnswer = : Answer = : "), 1) << text;
+        EXPECT_EQ(text.find("Please type"), std::string::npos) << text;
+        EXPECT_EQ(count(text, "Question #: 1\n"), 1) << text;
+        EXPECT_EQ(count(text, "percentage correct= \n\n100.000000."), 1) << text;
+    }
 }
 
 TEST(KindLessonTest, ADecimalLessonTakesADecimalCommaAndNeverARemainder) {

@@ -119,6 +119,15 @@ Sheet readSheet(const std::string& text) {
     }
     sheet.answersAt = i;
     for (SheetProblem& p : sheet.problems) {
+        // A mixed number ("1 3/4") is one operand: a whole number, then a fraction.
+        for (std::size_t w = 0; w + 1 < p.words.size(); ++w) {
+            const std::string& next = p.words[w + 1];
+            if (p.words[w].find_first_not_of("0123456789") == std::string::npos &&
+                next.size() > 1 && next.find('/') != std::string::npos) {
+                p.words[w] += " " + next;
+                p.words.erase(p.words.begin() + static_cast<std::ptrdiff_t>(w) + 1);
+            }
+        }
         std::size_t w = 0;
         for (; w < p.words.size() && p.words[w] != "="; ++w) {
             p.text += (w == 0 ? "" : " ") + p.words[w];

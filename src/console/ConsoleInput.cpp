@@ -48,7 +48,21 @@ ReadResult readWholeNumber(std::istream& in, std::ostream& out) {
         if (length > 1 && token[0] == '+' && token[1] != '-') ++first;
         int value = 0;
         const auto [end, error] = std::from_chars(first, last, value);
-        if (error == std::errc() && end == last) return {ReadStatus::Number, value};
+        if (error == std::errc() && end == last) {
+            // The rest of the line goes with its number when it is blank, so that a line
+            // read after it is the next one typed, not the end of this one.
+            for (;;) {
+                const std::streambuf::int_type rest = buffer.sgetc();
+                if (std::streambuf::traits_type::eq_int_type(rest,
+                                                             std::streambuf::traits_type::eof()))
+                    break;
+                const char blank = std::streambuf::traits_type::to_char_type(rest);
+                if (blank != ' ' && blank != '\t' && blank != '\r' && blank != '\n') break;
+                buffer.sbumpc();
+                if (blank == '\n') break;
+            }
+            return {ReadStatus::Number, value};
+        }
     }
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     return {ReadStatus::NotANumber, 0};
@@ -67,9 +81,9 @@ bool readWholeNumberOrEnd(std::istream& in, std::ostream& out, std::string_view 
     }
 }
 
-bool readAnswerLine(std::istream& in, std::ostream& out, std::string& line) {
+LineRead readAnswerLine(std::istream& in, std::ostream& out, std::string& line) {
     out.flush();  // the prompt must show before we wait, also through a pipe
-    if (!out) return false;
+    if (!out) return LineRead::End;
     std::streambuf& buffer = *in.rdbuf();
     using Traits = std::streambuf::traits_type;
     for (;;) {
@@ -80,7 +94,7 @@ bool readAnswerLine(std::istream& in, std::ostream& out, std::string& line) {
             const std::streambuf::int_type next = buffer.sbumpc();
             if (Traits::eq_int_type(next, Traits::eof())) {
                 in.setstate(std::ios::eofbit);
-                if (!any) return false;
+                if (!any) return LineRead::End;
                 break;
             }
             any = true;
@@ -94,11 +108,9 @@ bool readAnswerLine(std::istream& in, std::ostream& out, std::string& line) {
         }
         if (overlong) {
             line.clear();
-            return true;
+            return LineRead::TooLong;
         }
-        // Blank lines (the end of the line that held a setting, an Enter pressed twice)
-        // are passed over, as a number read skips white space.
-        if (line.find_first_not_of(" \t\r") != std::string::npos) return true;
-        if (in.eof()) return false;
+        return line.find_first_not_of(" \t\r") == std::string::npos ? LineRead::Blank
+                                                                    : LineRead::Line;
     }
 }
