@@ -7,23 +7,13 @@
 #include <vector>
 
 #include "ExactOracle.h"
+#include "SplitText.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
 
 namespace {
 
 using GiveHints = void (UxaIntArithTeach::*)(int*, int, std::string&, int);
-
-std::vector<std::string> splitOn(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos;
-         from = at + separator.size()) {
-        parts.push_back(text.substr(from, at - from));
-    }
-    parts.push_back(text.substr(from));
-    return parts;
-}
 
 // Whether every fraction in a sum of "a/b/c" fractions and whole numbers is written
 // over d: its denominators multiply to d.

@@ -11,6 +11,7 @@
 
 #include "ExactOracle.h"
 #include "NumberKinds.h"
+#include "SplitText.h"
 #include "UxaArithClassroom.h"
 #include "Worksheet.h"
 
@@ -180,17 +181,6 @@ std::string answerByOracle(const Sheet& sheet, const SheetProblem& p) {
     return answer.empty() ? "(no exact decimal)" : answer;
 }
 
-std::vector<std::string> split(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos;
-         from = at + separator.size()) {
-        parts.push_back(text.substr(from, at - from));
-    }
-    parts.push_back(text.substr(from));
-    return parts;
-}
-
 // What is wrong with the key's hints to a whole-number problem, "" when nothing. Every
 // expression a hint shows is worth the problem, but in the rounding of a sum or a
 // difference a later line's hint is worth the sum the line before rounded to, where
@@ -227,12 +217,12 @@ std::string hintFaults(const SheetProblem& p, const KeyEntry& entry, int hints) 
         worked.erase(0, worked.find_first_not_of(' '));
         if (worked.rfind("= ", 0) == 0) worked.erase(0, 2);
         if (!rounding) {
-            for (const std::string& part : split(worked, " = ")) {
+            for (const std::string& part : splitOn(worked, " = ")) {
                 if (exactValue(part) != value) return "not worth the problem: " + part;
             }
             continue;
         }
-        const std::vector<std::string> parts = split(worked, " ; Extra hint: ");
+        const std::vector<std::string> parts = splitOn(worked, " ; Extra hint: ");
         if (parts.size() != (hints == 2 ? 2u : 1u)) return "not a hint with its extra: " + line;
         if (exactValue(parts[0]) != lead) return "not worth the sum before: " + parts[0];
         if (parts.size() == 2) {
