@@ -163,12 +163,7 @@ TEST(DecimalProblemsTest, HintsGoByPlaceValueAndStopBeforeTheAnswer) {
     };
     for (const Case& c : cases) {
         const Problem problem = recorded(c.problem, c.operation);
-        std::vector<std::string> extra = {c.standard};
-        if (*c.extra != '\0') extra.push_back(c.extra);
-        EXPECT_EQ(decimalHintLines(problem, 0), std::vector<std::string>{}) << c.problem;
-        EXPECT_EQ(decimalHintLines(problem, 1), std::vector<std::string>{c.standard}) << c.problem;
-        EXPECT_EQ(decimalHintLines(problem, 2), extra) << c.problem;
-        EXPECT_EQ(hint_expression::hintFaults(problem, {c.standard}, extra), "") << c.problem;
+        hint_expression::expectHints(problem, c.standard, c.extra);
     }
 }
 

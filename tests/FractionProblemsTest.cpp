@@ -216,13 +216,7 @@ TEST(FractionProblemsTest, HintsTeachStepsAndStopBeforeTheAnswer) {
     for (const Case& c : cases) {
         const std::optional<Problem> problem = recorded(c.problem, c.operation);
         ASSERT_TRUE(problem) << c.problem;
-        std::vector<std::string> extra = {c.standard};
-        if (*c.extra != '\0') extra.push_back(c.extra);
-        EXPECT_EQ(fractionHintLines(*problem, 0), std::vector<std::string>{}) << c.problem;
-        EXPECT_EQ(fractionHintLines(*problem, 1), std::vector<std::string>{c.standard})
-            << c.problem;
-        EXPECT_EQ(fractionHintLines(*problem, 2), extra) << c.problem;
-        EXPECT_EQ(hint_expression::hintFaults(*problem, {c.standard}, extra), "") << c.problem;
+        hint_expression::expectHints(*problem, c.standard, c.extra);
     }
 }
 

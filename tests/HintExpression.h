@@ -4,6 +4,8 @@
 #ifndef UXA_TESTS_HINT_EXPRESSION_H
 #define UXA_TESTS_HINT_EXPRESSION_H
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -233,6 +235,18 @@ inline std::string hintFaults(const Problem& problem, const std::vector<std::str
         }
     }
     return "";
+}
+
+// Expects problem's hint lines to be none in mode 0, standard in mode 1, standard then
+// extra (unless "") in mode 2, and to teach without giving the answer away.
+inline void expectHints(const Problem& problem, const char* standard, const char* extra) {
+    std::vector<std::string> lines = {standard};
+    if (*extra != '\0') lines.push_back(extra);
+    const std::string shown = problem.text();
+    EXPECT_EQ(problem.kind->hintLines(problem, 0), std::vector<std::string>{}) << shown;
+    EXPECT_EQ(problem.kind->hintLines(problem, 1), std::vector<std::string>{standard}) << shown;
+    EXPECT_EQ(problem.kind->hintLines(problem, 2), lines) << shown;
+    EXPECT_EQ(hintFaults(problem, {standard}, lines), "") << shown;
 }
 
 }  // namespace hint_expression
