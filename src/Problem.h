@@ -120,6 +120,12 @@ struct Answer {
 constexpr int FACT_SIDE = 10;
 constexpr int FACTS_PER_OPERATION = FACT_SIDE * FACT_SIDE;
 
+// How long a right answer to a fact may take and still count as known by heart, unless
+// another time is set: recall, rather than counting.
+constexpr int DEFAULT_FLUENT_SECONDS = 3;
+constexpr int MIN_FLUENT_SECONDS = 1;
+constexpr int MAX_FLUENT_SECONDS = 60;
+
 struct Fact {
     int operation = 0;  // ADDITION to DIVISION
     int a = 0;          // 1 to FACT_SIDE: the answer of a subtraction or division fact

@@ -7,12 +7,6 @@
 #include "Problem.h"
 #include "RecordLine.h"
 
-// How long a right answer to a fact may take and still count as known by heart, unless
-// another time is set: recall, rather than counting.
-constexpr int DEFAULT_FLUENT_SECONDS = 3;
-constexpr int MIN_FLUENT_SECONDS = 1;
-constexpr int MAX_FLUENT_SECONDS = 60;
-
 // Where a fact stands, by its first attempts in the record.
 enum class FactStanding {
     NeverAsked,
