@@ -86,7 +86,7 @@ TEST(FactScheduleTest, AMissedFactComesBackAfterTwoOtherQuestions) {
     schedule.missed(first);
     answer(fluency, first, TODAY, Given::Wrong);
     // The others are right, as the session feeds them in, and are not missed.
-    for (int question = 1; question < 15; ++question) {
+    for (int question = 1; question < 40; ++question) {
         const Fact fact = schedule.next();
         if (fact == first) {
             posedAt.push_back(question);
@@ -100,7 +100,14 @@ TEST(FactScheduleTest, AMissedFactComesBackAfterTwoOtherQuestions) {
     for (int back = 0; back <= FactSchedule::MOST_RETURNS; ++back) {
         expected.push_back(back * (FactSchedule::QUESTIONS_BETWEEN + 1));
     }
-    EXPECT_EQ(posedAt, expected) << textOf(first);
+    const auto returns = std::find_if(posedAt.begin(), posedAt.end(),
+                                      [&](int question) { return question > expected.back(); });
+    EXPECT_EQ(std::vector<int>(posedAt.begin(), returns), expected) << textOf(first);
+    // Once its returns are used, it waits its turn among the facts asked today: with
+    // twenty of them being learnt, no new fact comes and the old ones go round.
+    for (auto later = returns; later != posedAt.end(); ++later) {
+        EXPECT_GE(*later - *(later - 1), 15) << textOf(first) << " again at " << *later;
+    }
 }
 
 TEST(FactScheduleTest, NoFactComesAgainWithinTwoQuestionsWhileOthersCan) {

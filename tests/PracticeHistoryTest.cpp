@@ -105,9 +105,25 @@ TEST(PracticeHistoryTest, EachGroupStartsAtTheLevelItsLastRoundEarned) {
         {"7 of 10 right", roundOf(1, 5, 10, 7, SUM), {{SUMS, 5}}},
         {"3 of 10 right", roundOf(1, 5, 10, 3, SUM), {{SUMS, 2}}},
         {"between steps", roundOf(1, 7, 10, 7, SUM), {{SUMS, 5}}},
-        {"stopped at question 4, all right before", roundOf(1, 5, 10, 10, SUM, 4), {{SUMS, 5}}},
-        {"stopped at question 4, all wrong before", roundOf(1, 5, 10, 0, SUM, 4), {{SUMS, 5}}},
-        {"input ended after 6 questions", roundOf(1, 5, 6, 6, SUM), {{SUMS, 5}}},
+        // A round cut short earns nothing: the group stays where the whole round before
+        // it left it, the cut round's own level.
+        {"stopped at question 4, all right before",
+         joined({roundOf(1, 2, 10, 9, SUM), roundOf(2, 5, 10, 10, SUM, 4)}),
+         {{SUMS, 5}}},
+        {"stopped at question 4, all wrong before",
+         joined({roundOf(1, 2, 10, 9, SUM), roundOf(2, 5, 10, 0, SUM, 4)}),
+         {{SUMS, 5}}},
+        {"input ended after 6 questions",
+         joined({roundOf(1, 2, 10, 9, SUM), roundOf(2, 5, 6, 6, SUM)}),
+         {{SUMS, 5}}},
+        {"a first round cut short", roundOf(1, 5, 10, 10, SUM, 4), {{SUMS, 1}}},
+        {"a problem coming back at its own level opens the round",
+         [] {
+             std::vector<RecordLine> lines = roundOf(1, 5, 10, 9, SUM);
+             lines[0].level = 2;
+             return lines;
+         }(),
+         {{SUMS, 10}}},
         {"the last round counts",
          joined({roundOf(1, 20, 10, 10, SUM), roundOf(2, 5, 10, 3, SUM)}),
          {{SUMS, 2}}},
