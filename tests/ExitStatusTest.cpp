@@ -38,6 +38,16 @@ TEST(ExitStatusTest, CommandLinesAndTheirStreams) {
          "Uxa worksheet: level 1, division, 2 terms, hints 2, seed 5\n",
          ""},
         {{"--worksheet=101"}, "", 2, nullptr, ""},
+        {{"--worksheet=3", "--practice=/nowhere/anna.csv", "--seed=5"},
+         "",
+         0,
+         "Uxa practice worksheet, seed 5\nPractice: addition facts, 0 of 100 fluent.\n",
+         ""},
+        {{"--practice=a.csv", "--level=2"}, "", 2, nullptr, ""},
+        {{"-P", "a.csv", "-r", "a.csv"}, "", 2, nullptr, ""},
+        {{"-P", "a.csv", "--review=a.csv"}, "", 2, nullptr, ""},
+        {{"--report=a.csv", "-P", "a.csv"}, "", 2, nullptr, ""},
+        {{"--fluent=3"}, "", 2, nullptr, ""},
     };
     ScratchFile none("");
     for (const Case& c : cases) {
