@@ -1,5 +1,6 @@
 #include "LessonTexts.h"
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 
@@ -77,4 +78,26 @@ std::vector<std::string> hintLinesText(const std::string& shown, const std::vect
         finish(extra, steps.back());
     }
     return lines;
+}
+
+std::size_t columns(std::string_view line) {
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+void appendWrapped(std::string& text, std::size_t width, const std::string& lead,
+                   const std::vector<std::string>& pieces) {
+    std::string line = lead;
+    bool empty = true;  // nothing but the lead yet
+    for (const std::string& piece : pieces) {
+        if (!empty && columns(line) + columns(piece) > width) {
+            text += line + "\n";
+            line = std::string(columns(lead), ' ');
+            empty = true;
+        }
+        line += empty ? piece.substr(std::min(piece.find_first_not_of(' '), piece.size())) : piece;
+        empty = false;
+    }
+    text += line + "\n";
 }

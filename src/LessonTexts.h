@@ -35,4 +35,12 @@ std::vector<std::string> hintLinesText(const std::string& shown, const std::vect
 // answer prompt after a blank line.
 std::string questionLinesText(const std::string& shown, const std::vector<std::string>& hint);
 
+// The columns a line takes on a terminal: one for each character, as UTF-8 writes it.
+std::size_t columns(std::string_view line);
+// Appends pieces as lines of at most width columns, the first after lead and the rest
+// after as many blanks, each line ending before a piece that would pass the width. A
+// piece that starts with blanks drops them at the start of a line.
+void appendWrapped(std::string& text, std::size_t width, const std::string& lead,
+                   const std::vector<std::string>& pieces);
+
 #endif

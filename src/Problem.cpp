@@ -128,6 +128,12 @@ std::string_view ProblemKind::shownSign(int operation) const {
     return operation == DIVISION ? DIVISION_SIGN : OPERATOR_TEXTS[operation - 1];
 }
 
+std::string ProblemKind::shownAnswer(const Problem& problem) const {
+    return answerText(problem, problem.answer);
+}
+
+std::optional<Problem> ProblemKind::factProblem(const Fact& /*fact*/) const { return std::nullopt; }
+
 std::optional<bool> ProblemKind::givenIsRight(const Problem& problem, std::string_view text) const {
     const TypedAnswer typed = problem.readTyped(text);
     if (typed.status != TypedAnswer::Status::Answer || typed.text != text) return std::nullopt;
@@ -188,6 +194,7 @@ bool Problem::judge(const TypedAnswer& typed, std::string& note) const {
     note.clear();
     if (typed.status != TypedAnswer::Status::Answer || typed.tooLarge) return false;
     if (!sameValue(typed.value, answer.value)) return false;
+    if (hasRemainder() && typed.remainder != answer.remainder) return false;
     note = typed.formFault;
     return note.empty();
 }
@@ -200,7 +207,7 @@ TypedAnswer Problem::readTyped(std::string_view line) const {
     } else if (isSkipText(word)) {
         typed.status = TypedAnswer::Status::Skip;
     } else {
-        typed = kind->readTyped(word);
+        typed = kind->readTyped(*this, word);
     }
     return typed;
 }

@@ -115,15 +115,41 @@ struct Answer {
     }
 };
 
+// Facts to know by heart, for a and b from 1 to FACT_SIDE: a + b, (a + b) - b, a X b and
+// (a X b) / b, where the kind has facts.
+constexpr int FACT_SIDE = 10;
+constexpr int FACTS_PER_OPERATION = FACT_SIDE * FACT_SIDE;
+
+// How long a right answer to a fact may take and still count as known by heart, unless
+// another time is set: recall, rather than counting.
+constexpr int DEFAULT_FLUENT_SECONDS = 3;
+constexpr int MIN_FLUENT_SECONDS = 1;
+constexpr int MAX_FLUENT_SECONDS = 60;
+
+struct Fact {
+    int operation = 0;  // ADDITION to DIVISION
+    int a = 0;          // 1 to FACT_SIDE: the answer of a subtraction or division fact
+    int b = 0;          // 1 to FACT_SIDE
+    // 0 to FACTS_PER_OPERATION - 1, row by row.
+    int index() const { return (a - 1) * FACT_SIDE + (b - 1); }
+    static Fact at(int operation, int index) {
+        return {operation, index / FACT_SIDE + 1, index % FACT_SIDE + 1};
+    }
+    bool operator==(const Fact& other) const {
+        return operation == other.operation && a == other.a && b == other.b;
+    }
+};
+
 // A line typed as the answer to a problem, read.
 struct TypedAnswer {
     enum class Status { Answer, Stop, Skip, Unreadable } status = Status::Unreadable;
-    Number value;           // with Status::Answer, exact, as typed (not reduced)
-    bool tooLarge = false;  // a value past what value holds: read, but never the answer
-    std::string formFault;  // "" or, for a right amount written in a form the kind does
-                            // not take, the line that names the first fault
-    std::string text;       // as the record keeps it: blanks made single, a decimal
-                            // comma made a point
+    Number value;                // with Status::Answer, exact, as typed (not reduced)
+    std::int64_t remainder = 0;  // a whole-number division's, typed after its quotient
+    bool tooLarge = false;       // a value past what value holds: read, but never the answer
+    std::string formFault;       // "" or, for a right amount written in a form the kind does
+                                 // not take, the line that names the first fault
+    std::string text;            // as the record keeps it: blanks made single, a decimal
+                                 // comma made a point
 };
 
 struct Problem;
@@ -184,6 +210,10 @@ class ProblemKind {
 
     // Reads a trimmed typed line that is not the stop or skip value as an answer.
     virtual TypedAnswer readTyped(std::string_view word) const = 0;
+    // The same as an answer to problem, where what may be typed depends on the problem.
+    virtual TypedAnswer readTyped(const Problem& /*problem*/, std::string_view word) const {
+        return readTyped(word);
+    }
     // What to print after a typed answer that is no answer, before the prompt again.
     virtual std::string_view unreadableText() const = 0;
     // Reads the record's given cell: nothing unless the tutor could have recorded it as
@@ -191,6 +221,15 @@ class ProblemKind {
     // the tutor records is the typed line as readTyped keeps it, nothing else.
     virtual std::optional<bool> givenIsRight(const Problem& problem, std::string_view text) const;
 
+    // The answer of problem as the tutor shows it to the child: "56", "14 r 2", "7/4".
+    virtual std::string shownAnswer(const Problem& problem) const;
+    // Which fact problem is, if it is one: the kind has facts, and problem has two terms
+    // in the form of a fact.
+    virtual std::optional<Fact> factOf(const Problem& /*problem*/) const { return std::nullopt; }
+    // The problem of fact, where the kind has facts.
+    virtual std::optional<Problem> factProblem(const Fact& /*fact*/) const;
+    // The lowest level that could pose every fact of operation; 0 where the kind has none.
+    virtual int factLevel(int /*operation*/) const { return 0; }
     // The hint lines of problem in hint mode hints, without line ends; none in mode 0.
     virtual std::vector<std::string> hintLines(const Problem& problem, int hints) const = 0;
     // How a title names the numbers of a lesson with places ("Fractions", "Decimals with
@@ -232,6 +271,10 @@ struct Problem {
     std::string recordText() const;
     // The right answer as the record writes it: "85"; a division's "16 4"; "7/4"; "5.25".
     std::string answerText() const { return kind->answerText(*this, answer); }
+    // The right answer as the tutor shows it to the child: "56", "14 r 2", "7/4".
+    std::string shownAnswer() const { return kind->shownAnswer(*this); }
+    // Which fact this is, if it is one.
+    std::optional<Fact> fact() const { return kind->factOf(*this); }
     // Any answer to this problem, written the same way.
     std::string answerText(const Answer& given) const { return kind->answerText(*this, given); }
     // Whether given is the answer: equal in value and, where there is one, in remainder.

@@ -1,6 +1,7 @@
 #include "WholeProblems.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -129,8 +130,39 @@ class WholeNumbers : public ProblemKind {
         return written;
     }
 
-    // Whole-number lessons read their answers as numbers, not lines.
+    // A lesson reads whole-number answers as numbers, not lines; practice reads lines.
     TypedAnswer readTyped(std::string_view /*word*/) const override { return {}; }
+    // One whole number; a division's quotient may be followed by its remainder, with or
+    // without an "r" between ("14 2", "14 r 2"), and is alone when that is 0 ("7").
+    TypedAnswer readTyped(const Problem& problem, std::string_view word) const override {
+        std::vector<std::string_view> numbers;
+        std::size_t at = 0;
+        while (at < word.size()) {
+            const std::size_t end = std::min(word.find_first_of(" \t", at), word.size());
+            if (end > at) numbers.push_back(word.substr(at, end - at));
+            at = end + 1;
+        }
+        if (numbers.size() == 3 && (numbers[1] == "r" || numbers[1] == "R")) {
+            numbers.erase(numbers.begin() + 1);
+        }
+        TypedAnswer typed;
+        std::int64_t quotient = 0;
+        if (numbers.empty() || numbers.size() > (problem.isDivision() ? 2U : 1U) ||
+            !readWholeText(numbers[0], INT_LOW, INT_HIGH, quotient) ||
+            (numbers.size() == 2 &&
+             !readWholeText(numbers[1], INT_LOW, INT_HIGH, typed.remainder))) {
+            return typed;
+        }
+        // The first number decides, as it does when a lesson reads numbers one by one.
+        if (isStopText(numbers[0]) || isSkipText(numbers[0])) {
+            typed.status =
+                isStopText(numbers[0]) ? TypedAnswer::Status::Stop : TypedAnswer::Status::Skip;
+            return typed;
+        }
+        typed.status = TypedAnswer::Status::Answer;
+        typed.value = Number::whole(quotient);
+        return typed;
+    }
     std::string_view unreadableText() const override { return WHOLE_NUMBER_NEEDED; }
     std::optional<bool> givenIsRight(const Problem& problem, std::string_view text) const override {
         const std::optional<Answer> given = readAnswer(problem, text);
@@ -138,9 +170,60 @@ class WholeNumbers : public ProblemKind {
         return problem.judge(*given);
     }
 
+    std::string shownAnswer(const Problem& problem) const override {
+        std::string shown;
+        appendWhole(shown, problem.answer.value.numerator);
+        if (problem.isDivision() && problem.answer.remainder != 0) {
+            shown += " r ";
+            appendWhole(shown, problem.answer.remainder);
+        }
+        return shown;
+    }
+
+    std::optional<Fact> factOf(const Problem& problem) const override {
+        if (problem.kind != this || problem.terms() != 2) return std::nullopt;
+        const std::int64_t first = problem.operands[0].numerator;
+        const std::int64_t second = problem.operands[1].numerator;
+        std::int64_t a = first;
+        if (problem.operation == SUBTRACTION) a = first - second;
+        if (problem.operation == DIVISION) a = first % second == 0 ? first / second : 0;
+        const auto onSide = [](std::int64_t n) { return n >= 1 && n <= FACT_SIDE; };
+        if (!onSide(a) || !onSide(second)) return std::nullopt;
+        return Fact{problem.operation, static_cast<int>(a), static_cast<int>(second)};
+    }
+
+    std::optional<Problem> factProblem(const Fact& fact) const override {
+        int first = fact.a;
+        if (fact.operation == SUBTRACTION) first = fact.a + fact.b;
+        if (fact.operation == DIVISION) first = fact.a * fact.b;
+        return wholeProblem(fact.operation, {first, fact.b});
+    }
+
+    int factLevel(int operation) const override {
+        static const std::array<int, DIVISION> levels = [this] {
+            std::array<int, DIVISION> lowest{};
+            for (int op = ADDITION; op <= DIVISION; ++op) {
+                int level = 1;
+                while (level < highestLevel() && !couldDrawEveryFact(op, level)) ++level;
+                lowest[static_cast<std::size_t>(op - 1)] = level;
+            }
+            return lowest;
+        }();
+        if (operation < ADDITION || operation > DIVISION) return 0;
+        return levels[static_cast<std::size_t>(operation - 1)];
+    }
+
     std::vector<std::string> hintLines(const Problem& problem, int hints) const override {
         return UxaIntArithTeach{}.giveHintLines(problem, hints);
     }
+    bool couldDrawEveryFact(int operation, int level) const {
+        for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
+            const std::optional<Problem> fact = factProblem(Fact::at(operation, index));
+            if (!fact || !couldDraw(*fact, level)) return false;
+        }
+        return true;
+    }
+
     std::string introductionText() const override {
         return UxaIntArithTeach{}.giveTeachsIntIntroduction();
     }

@@ -13,6 +13,7 @@
 #include "ConsoleStreams.h"
 #include "LessonRecorder.h"
 #include "PracticeRecord.h"
+#include "PracticeRun.h"
 #include "Problem.h"
 #include "ProgressReport.h"
 #include "ReviewPlan.h"
@@ -28,8 +29,48 @@ void complain(const std::string& thing, const std::string& reason) {
     std::cerr << "uxa: " << thing << ": " << reason << std::endl;
 }
 
+// --seed, or without it one that differs from run to run, not the clock alone: a whole
+// class's sheets are printed within the same second.
+unsigned int seedFor(const CommandLine& line) {
+    if (line.seed) return *line.seed;
+    try {
+        return std::random_device{}();
+    } catch (const std::exception&) {  // no entropy source: the clock and the pid
+        return static_cast<unsigned int>(std::time(nullptr)) ^
+               static_cast<unsigned int>(getpid()) * 2654435761u;
+    }
+}
+
+PracticeSettings practiceSettingsFor(const CommandLine& line) {
+    PracticeSettings settings;
+    settings.numbers = line.numbers;
+    settings.type = line.presets.type;
+    settings.terms = line.presets.terms.value_or(MIN_TERMS);
+    settings.hints = line.presets.hints.value_or(MIN_HINTS);
+    settings.fluentSeconds = line.fluentSeconds;
+    settings.seed = seedFor(line);
+    return settings;
+}
+
+// The next problems practice would pose, as a worksheet with its key; the record is
+// only read.
+int writePracticeWorksheetFor(const CommandLine& line, std::ostream& out) {
+    const PracticeSettings settings = practiceSettingsFor(line);
+    const Expected<PracticePreview> preview =
+        previewPractice(settings, line.practicePath, line.worksheetProblems);
+    if (!preview) {
+        complain(line.practicePath, preview.reason());
+        return 2;
+    }
+    const std::string title = "Uxa practice worksheet, seed " + std::to_string(settings.seed) +
+                              "\n" + preview->opening + "\n";
+    out << worksheetOf(title, preview->problems, line.presets.hints.value_or(MAX_HINTS));
+    return 0;
+}
+
 // The command line has checked every setting, so the sheet is always made.
 int writeWorksheetFor(const CommandLine& line, std::ostream& out) {
+    if (!line.practicePath.empty()) return writePracticeWorksheetFor(line, out);
     const LessonPresets& presets = line.presets;
     WorksheetSettings sheet;
     sheet.numbers = line.numbers;
@@ -38,16 +79,7 @@ int writeWorksheetFor(const CommandLine& line, std::ostream& out) {
     sheet.type = presets.type.value_or(UxaArithTeachParams().getMaxArithTypes());
     sheet.terms = presets.terms.value_or(MIN_TERMS);
     sheet.hints = presets.hints.value_or(MAX_HINTS);
-    // Without --seed, one that differs from run to run, not the clock alone: a whole
-    // class's sheets are printed within the same second. Shown on the sheet.
-    sheet.seed = line.seed ? *line.seed : [] {
-        try {
-            return std::random_device{}();
-        } catch (const std::exception&) {  // no entropy source: the clock and the pid
-            return static_cast<unsigned int>(std::time(nullptr)) ^
-                   static_cast<unsigned int>(getpid()) * 2654435761u;
-        }
-    }();
+    sheet.seed = seedFor(line);  // shown on the sheet
     const Expected<std::string> text = worksheet(sheet);
     if (!text) {
         complain("--worksheet", text.reason());
@@ -167,6 +199,9 @@ int main(int argc, char* argv[]) {
         case ProgramAction::Lesson:
         case ProgramAction::Review:
             status = runLesson(*line, in, out);
+            break;
+        case ProgramAction::Practice:
+            status = runPractice(practiceSettingsFor(*line), line->practicePath, in, out, complain);
             break;
     }
     out.flush();

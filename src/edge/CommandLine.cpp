@@ -40,12 +40,16 @@ const std::string WORKSHEET_VALUES =
     "a whole number of problems from 1 to " + std::to_string(MAX_WORKSHEET_PROBLEMS);
 const std::string FILE_VALUES = "the name of a practice record file";
 const std::string KIND_VALUES = numbersOrNames(kindNames());
+const std::string FLUENT_VALUES = "a whole number of seconds from " +
+                                  std::to_string(MIN_FLUENT_SECONDS) + " to " +
+                                  std::to_string(MAX_FLUENT_SECONDS);
 const std::string PLACES_VALUES =
     "a whole number from " + std::to_string(MIN_PLACES) + " to " + std::to_string(MAX_PLACES);
 // Long-only options take values beyond any letter.
 constexpr int WORKSHEET = 1000;
 constexpr int REPORT = 1001;
 constexpr int REVIEW = 1002;
+constexpr int FLUENT = 1003;
 // The widest line of --help: a terminal of 80 columns.
 constexpr std::size_t HELP_WIDTH = 80;
 
@@ -63,10 +67,12 @@ const option LONG_OPTIONS[] = {
     {"review", required_argument, nullptr, REVIEW},
     {"numbers", required_argument, nullptr, 'k'},
     {"places", required_argument, nullptr, 'p'},
+    {"practice", required_argument, nullptr, 'P'},
+    {"fluent", required_argument, nullptr, FLUENT},
     {nullptr, 0, nullptr, 0},
 };
 // The leading colon makes getopt_long report a missing value as ':' and stay quiet.
-constexpr const char* SHORT_OPTIONS = ":l:t:n:H:s:r:k:p:hV";
+constexpr const char* SHORT_OPTIONS = ":l:t:n:H:s:r:k:p:P:hV";
 
 // The long name of an option by its short letter, for messages.
 std::string nameOf(int letter) {
@@ -95,6 +101,8 @@ const std::string& acceptedBy(int letter) {
             return KIND_VALUES;
         case 'p':
             return PLACES_VALUES;
+        case FLUENT:
+            return FLUENT_VALUES;
         default:
             return FILE_VALUES;
     }
@@ -245,13 +253,23 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                     return refuse();
                 }
                 break;
+            case FLUENT:
+                if (auto seconds =
+                        wholeNumber<int>(value, MIN_FLUENT_SECONDS, MAX_FLUENT_SECONDS)) {
+                    line.fluentSeconds = *seconds;
+                } else {
+                    return refuse();
+                }
+                break;
             case 'r':
             case REPORT:
             case REVIEW:
+            case 'P':
                 if (value.empty()) return refuse();
                 (letter == 'r'      ? line.recordPath
                  : letter == REPORT ? line.reportPath
-                                    : line.reviewPath) = std::string(value);
+                 : letter == REVIEW ? line.reviewPath
+                                    : line.practicePath) = std::string(value);
                 break;
             case 'h':
                 help = true;
@@ -288,9 +306,17 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
         line.action = ProgramAction::Version;
         return line;
     }
+    const auto isGiven = [&given](int letter) {
+        return std::find(given.begin(), given.end(), letter) != given.end();
+    };
+    const bool practice = isGiven('P');
     int mode = 0;
     for (const int letter : given) {
         if (letter != WORKSHEET && letter != REPORT && letter != REVIEW) continue;
+        if (practice && letter != WORKSHEET) {
+            return Failure{"options '--practice' and '" + nameOf(letter) +
+                           "' cannot be used together"};
+        }
         if (mode != 0 && mode != letter) {
             return Failure{"options '" + nameOf(mode) + "' and '" + nameOf(letter) +
                            "' cannot be used together"};
@@ -303,8 +329,18 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
         if (mode == REVIEW) why += ": each problem brings its own settings and record";
         return Failure{why};
     }
+    for (const int letter : {'l', 'r'}) {
+        if (practice && isGiven(letter)) {
+            return Failure{"option '" + nameOf(letter) + "' cannot be used with '--practice': " +
+                           (letter == 'l' ? "practice chooses the level"
+                                          : "practice records into its own file")};
+        }
+    }
+    if (isGiven(FLUENT) && !practice && mode != REPORT) {
+        return Failure{"option '--fluent' needs '--practice' or '--report'"};
+    }
     // Settings that only make sense together, checked once all are known.
-    const bool placesGiven = std::find(given.begin(), given.end(), 'p') != given.end();
+    const bool placesGiven = isGiven('p');
     const ProblemKind& kind = kindOf(line.numbers.kind);
     if (placesGiven && !kind.hasPlaces()) {
         const auto& kinds = numberKinds();
@@ -320,6 +356,7 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                        std::to_string(params.getMinLevel()) + " to " + std::to_string(highest) +
                        " with --numbers=" + std::string(kind.name())};
     }
+    if (mode == 0 && practice) line.action = ProgramAction::Practice;
     if (mode == 0) return line;
     line.action = mode == WORKSHEET ? ProgramAction::Worksheet
                   : mode == REPORT  ? ProgramAction::Report
@@ -370,10 +407,21 @@ std::string usageText() {
         {"    --review=FILE",
          "pose again the problems of FILE that are due for review, recording the answers "
          "into it; asks only for hints"},
+        {"-P, --practice=FILE",
+         "practise what the practice record FILE shows is needed next: facts until they are "
+         "fluent, then levels that move by themselves; rounds of ten, no settings asked, the "
+         "answers recorded into FILE (no --level or --record)"},
+        {"    --fluent=SECONDS",
+         "with --practice or --report: a fact counts as fluent when answered right within "
+         "SECONDS (" +
+             n(MIN_FLUENT_SECONDS) + " to " + n(MAX_FLUENT_SECONDS) + ", default " +
+             n(DEFAULT_FLUENT_SECONDS) + ") on two different days"},
         {"    --worksheet=N", "print N problems (1 to " + n(MAX_WORKSHEET_PROBLEMS) +
                                   ") and an answer key, then exit; --hints chooses the key (0 "
                                   "answers only, " +
-                                  n(MAX_HINTS) + " the default)"},
+                                  n(MAX_HINTS) +
+                                  " the default); with --practice, the next "
+                                  "N problems practice would pose"},
         {"-h, --help", "show this help and exit"},
         {"-V, --version", "show the version and exit"},
     };
@@ -411,6 +459,7 @@ std::string usageText() {
            "          uxa --numbers=decimals --places=2 --level=5\n"
            "          uxa --worksheet=20 --level=3 --terms=3 --seed=12345 | lpr\n"
            "          uxa --record=anna.csv, then uxa --report=anna.csv or --review=anna.csv\n"
+           "          uxa --practice=anna.csv --type=multiplication\n"
            "\n"
            "Exit status: 0 when the lesson ends, 1 when reading or writing fails,\n"
            "2 on bad usage or a record that can't be opened.\n";

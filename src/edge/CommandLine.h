@@ -8,7 +8,7 @@
 #include "UxaArithClassroom.h"
 
 // What the command line asks the program to do.
-enum class ProgramAction { Lesson, Help, Version, Worksheet, Report, Review };
+enum class ProgramAction { Lesson, Help, Version, Worksheet, Report, Review, Practice };
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Lesson;
@@ -19,11 +19,15 @@ struct CommandLine {
     std::string recordPath;            // the practice record a lesson appends to, if any
     std::string reportPath;            // with ProgramAction::Report, the record to read
     std::string reviewPath;            // with ProgramAction::Review, the record to review
+    std::string practicePath;  // with ProgramAction::Practice, or a worksheet of its problems
+    int fluentSeconds = DEFAULT_FLUENT_SECONDS;  // how a practice or report reads the facts
 };
 
 // Parses the options with getopt_long; a later option overrides an earlier one.
-// --worksheet, --report and --review exclude each other and the options that mean
-// nothing to them (--report takes no other option; --review only --hints and --seed).
+// --worksheet, --report, --review and --practice exclude each other and the options that
+// mean nothing to them (--report takes no other option but --fluent; --review only
+// --hints and --seed; --practice neither --level nor --record), except that --practice
+// with --worksheet prints practice's next problems. --fluent needs --practice or --report.
 // The words of --type, --hints and --numbers may be cut short as option names may. On
 // bad usage gives the reason in one line (without the program name), naming the option
 // and what it accepts, or for an unknown option the near one meant, if any. Restarts

@@ -20,12 +20,6 @@ constexpr std::size_t PROBLEM_CONTINUATION = 4;  // beyond the number column
 constexpr std::size_t HINT_INDENT = 4;
 constexpr std::size_t HINT_CONTINUATION = 6;
 constexpr int MAX_DRAWS = 1000;  // for one problem that differs from those before it
-// One problem as drawn, with the lines of its hint.
-struct SheetProblem {
-    Problem problem;
-    std::vector<std::string> hint;
-};
-
 bool withinRange(const WorksheetSettings& settings) {
     const UxaArithTeachParams params;
     return settings.count >= 1 && settings.count <= MAX_WORKSHEET_PROBLEMS &&
@@ -39,22 +33,21 @@ bool withinRange(const WorksheetSettings& settings) {
 }
 
 // Draws the problems as a lesson at these settings draws them.
-std::vector<SheetProblem> drawProblems(const WorksheetSettings& settings) {
+std::vector<Problem> drawProblems(const WorksheetSettings& settings) {
     DrawnProblems source(settings.numbers, settings.level, settings.type, settings.terms,
                          settings.count);
     std::srand(settings.seed);
-    std::vector<SheetProblem> problems;
+    std::vector<Problem> problems;
     std::set<std::string> drawnBefore;
     for (int n = 0; n < settings.count; ++n) {
-        SheetProblem drawn;
+        Problem drawn;
         // A problem already on the sheet is drawn again, a bounded number of times:
         // some settings have fewer different problems than a sheet can ask for.
         for (int draw = 0; draw < MAX_DRAWS; ++draw) {
-            drawn.problem = source.next().problem;
-            if (drawnBefore.count(drawn.problem.recordText()) == 0) break;
+            drawn = source.next().problem;
+            if (drawnBefore.count(drawn.recordText()) == 0) break;
         }
-        drawnBefore.insert(drawn.problem.recordText());
-        drawn.hint = drawn.problem.kind->hintLines(drawn.problem, settings.hints);
+        drawnBefore.insert(drawn.recordText());
         problems.push_back(std::move(drawn));
     }
     return problems;
@@ -147,26 +140,28 @@ std::string title(const WorksheetSettings& settings) {
 
 }  // namespace
 
-Expected<std::string> worksheet(const WorksheetSettings& settings) {
-    if (!withinRange(settings)) return Failure{"a worksheet setting is out of its range"};
-    const std::vector<SheetProblem> problems = drawProblems(settings);
-
-    std::string sheet = title(settings);
+std::string worksheetOf(const std::string& title, const std::vector<Problem>& problems, int hints) {
+    const int count = static_cast<int>(problems.size());
+    std::string sheet = title;
     sheet += "Name: ____________   Date: ____________\n\n";
-    for (int n = 1; n <= settings.count; ++n) {
-        const std::string label = numberLabel(n, settings.count);
-        sheet += fill(problemPieces(problems[n - 1].problem), label,
-                      label.size() + PROBLEM_CONTINUATION);
+    for (int n = 1; n <= count; ++n) {
+        const std::string label = numberLabel(n, count);
+        sheet += fill(problemPieces(problems[n - 1]), label, label.size() + PROBLEM_CONTINUATION);
     }
     sheet += "\fAnswers\n\n";
     const std::string hintLead(HINT_INDENT, ' ');
-    for (int n = 1; n <= settings.count; ++n) {
-        const SheetProblem& drawn = problems[n - 1];
-        sheet += numberLabel(n, settings.count) + answerText(drawn.problem) + "\n";
-        for (const std::string& line : drawn.hint) {
-            sheet += fill(beforeOperators(line, drawn.problem.kind->breaksProducts()), hintLead,
+    for (int n = 1; n <= count; ++n) {
+        const Problem& problem = problems[n - 1];
+        sheet += numberLabel(n, count) + answerText(problem) + "\n";
+        for (const std::string& line : problem.kind->hintLines(problem, hints)) {
+            sheet += fill(beforeOperators(line, problem.kind->breaksProducts()), hintLead,
                           HINT_CONTINUATION);
         }
     }
     return sheet;
+}
+
+Expected<std::string> worksheet(const WorksheetSettings& settings) {
+    if (!withinRange(settings)) return Failure{"a worksheet setting is out of its range"};
+    return worksheetOf(title(settings), drawProblems(settings), settings.hints);
 }

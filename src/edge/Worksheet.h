@@ -2,6 +2,7 @@
 #define UXA_WORKSHEET_H
 
 #include <string>
+#include <vector>
 
 #include "Expected.h"
 #include "NumberKinds.h"
@@ -28,5 +29,9 @@ struct WorksheetSettings {
 // Every line fits 80 columns. Reseeds the shared generator and leaves it after the
 // last draw. The reason instead when a setting is out of its range.
 Expected<std::string> worksheet(const WorksheetSettings& settings);
+
+// The same page and key of the problems given, in order, under title (lines within 80
+// columns, each ending in a line end), hints as in WorksheetSettings.
+std::string worksheetOf(const std::string& title, const std::vector<Problem>& problems, int hints);
 
 #endif

@@ -10,7 +10,9 @@ void LessonRecorder::answerJudged(const JudgedAnswer& judged) {
     const std::int64_t now = record_.now();
     // Tenths, rounded to the nearest; a day's wait is as good as any longer one.
     const int tenths = static_cast<int>(std::min<long long>((elapsed + 50) / 100, 864000));
-    const Status appended = record_.append(lineFor(judged, now, tenths));
+    const RecordLine line = lineFor(judged, now, tenths);
+    const Status appended = record_.append(line);
+    if (listen_) listen_(line);
     if (appended || warned_) return;
     warned_ = true;
     if (warn_) warn_(appended.reason());

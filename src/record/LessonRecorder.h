@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "PracticeRecord.h"
 #include "UxaArithClassroom.h"
@@ -18,6 +19,9 @@ class LessonRecorder : public LessonObserver {
     LessonRecorder(PracticeRecord& record, Warning warn)
         : record_(record), warn_(std::move(warn)) {}
 
+    // Also hands each line made to listen, written or not.
+    void setListener(std::function<void(const RecordLine&)> listen) { listen_ = std::move(listen); }
+
     void problemShown() override;
     void answerJudged(const JudgedAnswer& judged) override;
 
@@ -27,6 +31,7 @@ class LessonRecorder : public LessonObserver {
   private:
     PracticeRecord& record_;
     Warning warn_;
+    std::function<void(const RecordLine&)> listen_;
     std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
     bool warned_ = false;
 };

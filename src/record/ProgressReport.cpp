@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CivilDate.h"
+#include "LessonTexts.h"
 #include "NumberKinds.h"
 #include "RecordReader.h"
 #include "UxaTeachingParameters.h"
@@ -378,32 +379,6 @@ void writeDays(const Tally& tally, BarStyle style, std::string& text) {
     }
 }
 
-// The columns a line takes on a terminal: one for each character, as UTF-8 writes it.
-std::size_t columns(std::string_view line) {
-    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-// Appends pieces as lines of at most WIDTH columns, the first after lead and the rest
-// after as many blanks, each line ending before a piece that would pass the width. A
-// piece that starts with blanks drops them at the start of a line.
-void appendWrapped(std::string& text, const std::string& lead,
-                   const std::vector<std::string>& pieces) {
-    std::string line = lead;
-    bool empty = true;  // nothing but the lead yet
-    for (const std::string& piece : pieces) {
-        if (!empty && columns(line) + columns(piece) > WIDTH) {
-            text += line + "\n";
-            line = std::string(columns(lead), ' ');
-            empty = true;
-        }
-        line += empty ? piece.substr(std::min(piece.find_first_not_of(' '), piece.size())) : piece;
-        empty = false;
-    }
-    text += line + "\n";
-}
-
 // The words of a sentence, each but the first with the blank before it.
 std::vector<std::string> wordsOf(const std::string& sentence) {
     std::vector<std::string> words;
@@ -437,7 +412,7 @@ void writeMissed(const Tally& tally, std::string& text) {
         for (std::size_t w = 1; w < words.size(); w += 2) {
             pieces.push_back(words[w] + (w + 1 < words.size() ? words[w + 1] : ""));
         }
-        appendWrapped(text, format("%6llu  ", wide(entries[i]->second)), pieces);
+        appendWrapped(text, WIDTH, format("%6llu  ", wide(entries[i]->second)), pieces);
     }
 }
 
@@ -474,7 +449,7 @@ void writeAdvice(const Tally& tally, std::string& text) {
         lesson += format(", %d place%s", key.places, key.places == 1 ? "" : "s");
     }
     // The lesson fits one line whatever it is (72 columns at most); the share may not.
-    appendWrapped(text, "",
+    appendWrapped(text, WIDTH, "",
                   {format("Practise next: %s, level %d", lesson.c_str(), key.level),
                    format(" (%llu%% right at the first attempt).",
                           percent(group.rightFirst, group.questions))});

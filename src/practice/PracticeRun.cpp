@@ -1,0 +1,47 @@
+#include "PracticeRun.h"
+
+#include <utility>
+
+#include "CivilDate.h"
+#include "LessonRecorder.h"
+#include "PracticeRecord.h"
+
+int runPractice(const PracticeSettings& settings, const std::string& path, std::istream& in,
+                std::ostream& out, const Complaint& complain, SecondsClock clock) {
+    PracticeRecord record;
+    record.setClock(clock);
+    if (const Status opened = record.open(path); !opened) {
+        complain(path, opened.reason());
+        return 2;
+    }
+    Expected<PracticeHistory> history = readPracticeHistory(path, settings.fluentSeconds);
+    if (!history) {
+        complain(path, history.reason());
+        return 2;
+    }
+    LocalDays days;
+    int status = 0;
+    // Told once, at the first write that fails; the session goes on without the record.
+    LessonRecorder recorder(record, [&path, &status, &complain](const std::string& reason) {
+        complain(path, reason);
+        status = 1;
+    });
+    // The session chooses by every answer so far, this session's included.
+    recorder.setListener(
+        [&history, &days](const RecordLine& line) { history->add(line, days.dayOf(line.time)); });
+    PracticeSession session(*history, settings, days.dayOf(record.now()));
+    session.run(in, out, &recorder);
+    return status;
+}
+
+Expected<PracticePreview> previewPractice(const PracticeSettings& settings, const std::string& path,
+                                          int count, SecondsClock clock) {
+    Expected<PracticeHistory> history = readPracticeHistory(path, settings.fluentSeconds);
+    if (!history) return Failure{history.reason()};
+    PracticeSession session(*history, settings, LocalDays().dayOf(clock()));
+    PracticePreview preview{session.openingLine(), {}};
+    for (PosedProblem& posed : session.preview(count)) {
+        preview.problems.push_back(std::move(posed.problem));
+    }
+    return preview;
+}

@@ -1,0 +1,50 @@
+#include "FactFluency.h"
+
+#include <algorithm>
+
+FactFluency::FactFluency(int fluentSeconds) : fluentTenths_(fluentSeconds * 10) {}
+
+void FactFluency::add(const RecordLine& line, std::int64_t day) {
+    if (line.attempt != 1 || line.result == AnswerOutcome::Stop) return;
+    const std::optional<Fact> fact = line.problem.fact();
+    if (!fact) return;
+    FactHistory& history = facts_[static_cast<std::size_t>(fact->operation - 1)]
+                                 [static_cast<std::size_t>(fact->index())];
+    const bool inTime = line.result == AnswerOutcome::Right && line.tenths <= fluentTenths_;
+    if (!inTime) {
+        history.daysInTime = 0;
+    } else if (history.daysInTime == 0 || history.last.day != day) {
+        ++history.daysInTime;
+    }
+    history.previous = history.last;
+    history.last = {day, line.result, inTime};
+    ++history.attempts;
+}
+
+const FactHistory& FactFluency::history(const Fact& fact) const {
+    return facts_[static_cast<std::size_t>(fact.operation - 1)]
+                 [static_cast<std::size_t>(fact.index())];
+}
+
+FactStanding FactFluency::standing(const Fact& fact) const {
+    const FactHistory& seen = history(fact);
+    if (seen.attempts == 0) return FactStanding::NeverAsked;
+    if (seen.last.result != AnswerOutcome::Right) return FactStanding::Missed;
+    const bool fluent = seen.attempts >= 2 && seen.last.inTime && seen.previous.inTime &&
+                        seen.last.day != seen.previous.day;
+    return fluent ? FactStanding::Fluent : FactStanding::Right;
+}
+
+int FactFluency::fluentCount(int operation) const {
+    int fluent = 0;
+    for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
+        if (isFluent(Fact::at(operation, index))) ++fluent;
+    }
+    return fluent;
+}
+
+bool FactFluency::anyAsked(int operation) const {
+    const auto& facts = facts_[static_cast<std::size_t>(operation - 1)];
+    return std::any_of(facts.begin(), facts.end(),
+                       [](const FactHistory& seen) { return seen.attempts > 0; });
+}

@@ -1,0 +1,55 @@
+#ifndef UXA_FACT_FLUENCY_H
+#define UXA_FACT_FLUENCY_H
+
+#include <array>
+#include <cstdint>
+
+#include "Problem.h"
+#include "RecordLine.h"
+
+// Where a fact stands, by its first attempts in the record.
+enum class FactStanding {
+    NeverAsked,
+    Missed,  // the last first attempt was wrong or skipped
+    Right,   // the last first attempt was right, but the fact is not fluent yet
+    Fluent,  // the last two first attempts were right in time, on two different days
+};
+
+// What the record says of one fact: its first attempts (a stop is none), the last two
+// of them kept.
+struct FactHistory {
+    struct Attempt {
+        std::int64_t day = 0;  // local day
+        AnswerOutcome result = AnswerOutcome::Skip;
+        bool inTime = false;  // right within the fluency time
+    };
+    int attempts = 0;
+    Attempt last;
+    Attempt previous;
+    // The days of the run of first attempts right in time that ends with the last one.
+    int daysInTime = 0;
+};
+
+// The facts of the four operations and how fluent each is, learnt from the lines of
+// a record in the order they were written.
+class FactFluency {
+  public:
+    explicit FactFluency(int fluentSeconds = DEFAULT_FLUENT_SECONDS);
+
+    // Takes one line of the record, written on the local day given; a line that is no
+    // fact's first attempt changes nothing.
+    void add(const RecordLine& line, std::int64_t day);
+
+    const FactHistory& history(const Fact& fact) const;
+    FactStanding standing(const Fact& fact) const;
+    bool isFluent(const Fact& fact) const { return standing(fact) == FactStanding::Fluent; }
+    // How many of operation's facts are fluent, and whether any was ever asked.
+    int fluentCount(int operation) const;
+    bool anyAsked(int operation) const;
+
+  private:
+    int fluentTenths_;
+    std::array<std::array<FactHistory, FACTS_PER_OPERATION>, DIVISION> facts_{};
+};
+
+#endif
