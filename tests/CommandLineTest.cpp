@@ -59,6 +59,10 @@ TEST(CommandLineTest, PresetsSeedAndActions) {
         {{"-r", "a.csv", "-l", "2"}, ProgramAction::Lesson, {2, {}, {}, {}}, {}},
         {{"--report=a.csv"}, ProgramAction::Report, {}, {}},
         {{"--review=a.csv", "-H", "extra", "-s", "5"}, ProgramAction::Review, {{}, {}, {}, 2}, 5u},
+        {{"-P", "a.csv", "-t", "mult", "-n", "3"}, ProgramAction::Practice, {{}, 3, 3, {}}, {}},
+        {{"--practice=a.csv", "--fluent=5", "-s", "2"}, ProgramAction::Practice, {}, 2u},
+        {{"--practice=a.csv", "--worksheet=5"}, ProgramAction::Worksheet, {}, {}},
+        {{"--report=a.csv", "--fluent=60"}, ProgramAction::Report, {}, {}},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -74,7 +78,8 @@ TEST(CommandLineTest, PresetsSeedAndActions) {
         EXPECT_EQ(line->seed, c.seed) << shown;
         // Each row names a.csv at most once, for the one file option it gives.
         const bool named = shown.find("a.csv") != std::string::npos;
-        EXPECT_EQ(line->recordPath + line->reportPath + line->reviewPath, named ? "a.csv" : "")
+        EXPECT_EQ(line->recordPath + line->reportPath + line->reviewPath + line->practicePath,
+                  named ? "a.csv" : "")
             << shown;
         EXPECT_EQ(line->reportPath.empty(), line->action != ProgramAction::Report) << shown;
         EXPECT_EQ(line->reviewPath.empty(), line->action != ProgramAction::Review) << shown;
@@ -127,6 +132,16 @@ TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {
          "--numbers=fractions"},
         {{"--report=a", "-k", "2"}, "option '--numbers' cannot be used with '--report'"},
         {{"--review=a", "--places=2"}, "option '--places' cannot be used with '--review'"},
+        {{"--practice=a", "--level=2"}, "option '--level' cannot be used with '--practice'"},
+        {{"-P", "a", "-r", "b"}, "option '--record' cannot be used with '--practice'"},
+        {{"--practice=a", "--review=a"}, "options '--practice' and '--review' cannot be used"},
+        {{"--report=a", "-P", "a"}, "options '--practice' and '--report' cannot be used"},
+        {{"--practice="}, "invalid value '' for --practice: expected the name of a practice"},
+        {{"--fluent=5"}, "option '--fluent' needs '--practice' or '--report'"},
+        {{"--review=a", "--fluent=5"}, "option '--fluent' needs '--practice' or '--report'"},
+        {{"-P", "a", "--fluent=0"},
+         "invalid value '0' for --fluent: expected a whole number of seconds from 1 to 60"},
+        {{"--report=a", "--fluent=61"}, "invalid value '61' for --fluent"},
         {{"lesson"}, "unexpected argument 'lesson'"},
         {{"-l", "2", "3"}, "unexpected argument '3'"},
     };

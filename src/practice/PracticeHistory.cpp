@@ -25,11 +25,10 @@ void PracticeHistory::add(const RecordLine& line, std::int64_t day) {
         round_.open = true;
         round_.number = line.round;
         round_.group = group;
-        round_.level = line.level;
     }
     round_.lastQuestion = line.question;
     if (group.kind != round_.group.kind || group.terms != round_.group.terms ||
-        group.places != round_.group.places || line.level != round_.level) {
+        group.places != round_.group.places) {
         round_.oneGroup = false;
     }
     // A round of several operations practised the mixed type.
@@ -38,6 +37,9 @@ void PracticeHistory::add(const RecordLine& line, std::int64_t day) {
     if (line.result == AnswerOutcome::Stop) {
         round_.stopped = true;
     } else if (line.attempt == 1) {
+        // Missed problems that come back open a round at their own level; the round's
+        // own problems follow.
+        round_.level = line.level;
         ++round_.questions;
         if (line.result == AnswerOutcome::Right) ++round_.right;
     }
@@ -49,12 +51,12 @@ void PracticeHistory::endOfRecord() {
 }
 
 void PracticeHistory::closeRound() {
-    if (!round_.open || !round_.oneGroup) return;
+    // A round cut short earns nothing: the group stays at the level the whole round
+    // before it earned, which is the level the cut round was at.
     const int questions = UxaArithTeachParams().getMaxQuestions();
+    if (!round_.open || !round_.oneGroup || round_.stopped || round_.questions < questions) return;
     const int highest = kindOf(round_.group.kind).highestLevel();
-    earned_[round_.group] = !round_.stopped && round_.questions >= questions
-                                ? earnedLevel(round_.level, round_.right, round_.questions, highest)
-                                : stepAtOrBelow(round_.level);
+    earned_[round_.group] = earnedLevel(round_.level, round_.right, round_.questions, highest);
 }
 
 int PracticeHistory::startLevel(const PracticeGroup& group) const {

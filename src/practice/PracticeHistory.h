@@ -38,9 +38,10 @@ class PracticeHistory {
 
     FactFluency& facts() { return facts_; }
     const FactFluency& facts() const { return facts_; }
-    // The level the group's last round earned: a step up or down from a whole round's
-    // level, by its share right at the first attempt; a round cut short earns its own
-    // level. 1 for a group never practised.
+    // The level the group's last whole round earned: a step up or down from its level
+    // (that of its last question), by its share right at the first attempt. A round cut
+    // short earns nothing, so the group stays at that round's level. 1 for a group never
+    // practised.
     int startLevel(const PracticeGroup& group) const;
 
   private:
@@ -50,9 +51,9 @@ class PracticeHistory {
         int number = 0;
         int lastQuestion = 0;
         bool stopped = false;
-        bool oneGroup = true;  // every line of one kind, terms, places and level
+        bool oneGroup = true;  // every line of one kind, terms and places
         PracticeGroup group;
-        int level = 0;
+        int level = 0;      // of its last first attempt
         int questions = 0;  // first attempts, stops aside
         int right = 0;      // of them
     };

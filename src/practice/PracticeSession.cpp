@@ -150,8 +150,7 @@ void PracticeSession::run(std::istream& in, std::ostream& out, LessonObserver* o
         out << "\nThis round: " << right << " of " << questions << " right at the first attempt.\n";
         const int highest = kindOf(choice.group.kind).highestLevel();
         levels_[choice.group] = earnedLevel(choice.level, right, questions, highest);
-        comingBack_.insert(comingBack_.end(), std::make_move_iterator(comingBackLater_.begin()),
-                           std::make_move_iterator(comingBackLater_.end()));
+        comingBack_ = std::move(comingBackLater_);
         comingBackLater_.clear();
     }
 }
@@ -191,7 +190,7 @@ bool PracticeSession::ask(Asking& asking, const PosedProblem& posed, int questio
             out << asking.note << asking.teacher.giveRandomIncorrectResponse();
         }
     }
-    comingBackLater_.push_back(posed);
+    if (comingBackLater_.size() < MOST_COMING_BACK) comingBackLater_.push_back(posed);
     return remember(asking, posed, question, attempt);
 }
 

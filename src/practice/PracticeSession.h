@@ -31,6 +31,10 @@ struct PracticeSettings {
 // observer, and the history is expected to learn each line the observer records.
 class PracticeSession {
   public:
+    // Missed problems that come back in the next round, at most: the round stays at its
+    // own level, and the rest are left to a review.
+    static constexpr std::size_t MOST_COMING_BACK = 3;
+
     PracticeSession(PracticeHistory& history, const PracticeSettings& settings, std::int64_t today);
 
     // Runs rounds until the stop value or the end of input. Reseeds the shared generator.

@@ -16,7 +16,6 @@ void FactFluency::add(const RecordLine& line, std::int64_t day) {
     } else if (history.daysInTime == 0 || history.last.day != day) {
         ++history.daysInTime;
     }
-    history.previous = history.last;
     history.last = {day, line.result, inTime};
     ++history.attempts;
 }
@@ -30,9 +29,9 @@ FactStanding FactFluency::standing(const Fact& fact) const {
     const FactHistory& seen = history(fact);
     if (seen.attempts == 0) return FactStanding::NeverAsked;
     if (seen.last.result != AnswerOutcome::Right) return FactStanding::Missed;
-    const bool fluent = seen.attempts >= 2 && seen.last.inTime && seen.previous.inTime &&
-                        seen.last.day != seen.previous.day;
-    return fluent ? FactStanding::Fluent : FactStanding::Right;
+    // Right in time on two different days, with nothing but such answers since: a fact
+    // answered in time twice on its second day stays fluent.
+    return seen.daysInTime >= 2 ? FactStanding::Fluent : FactStanding::Right;
 }
 
 int FactFluency::fluentCount(int operation) const {

@@ -15,8 +15,7 @@ enum class FactStanding {
     Fluent,  // the last two first attempts were right in time, on two different days
 };
 
-// What the record says of one fact: its first attempts (a stop is none), the last two
-// of them kept.
+// What the record says of one fact: its first attempts (a stop is none), the last kept.
 struct FactHistory {
     struct Attempt {
         std::int64_t day = 0;  // local day
@@ -25,7 +24,6 @@ struct FactHistory {
     };
     int attempts = 0;
     Attempt last;
-    Attempt previous;
     // The days of the run of first attempts right in time that ends with the last one.
     int daysInTime = 0;
 };

@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CivilDate.h"
+#include "ExactOracle.h"
+#include "PracticeRun.h"
+#include "RecordLines.h"
+#include "SimulatedStudent.h"
+#include "SplitText.h"
+#include "TempDir.h"
+#include "WholeProblems.h"
+
+namespace {
+
+// The record's clock: noon of a day, so that the local day is that day in any zone
+// within eleven hours of UTC.
+std::int64_t fakeNow = 0;
+std::int64_t fakeClock() { return fakeNow; }
+std::int64_t noonOf(int day) { return (daysFromCivil(2027, 1, 4) + day) * 86400 + 12 * 3600; }
+
+// What the child sees at one answer prompt.
+struct Prompt {
+    int number = 0;          // from "Question #: "
+    std::string problem;     // "7 X 8" after a question line, "" after a Remember line
+    std::string remembered;  // the answer a Remember line shows, "" after a question line
+};
+
+using Student = std::function<std::optional<std::string>(const Prompt&)>;
+
+Prompt promptIn(const std::string& screen, int lastNumber) {
+    Prompt prompt;
+    prompt.number = lastNumber;
+    const std::size_t header = screen.rfind("Question #: ");
+    if (header != std::string::npos) prompt.number = std::stoi(screen.substr(header + 12));
+    const std::size_t remember = screen.rfind("Remember: ");
+    if (remember != std::string::npos) {
+        const std::size_t end = screen.find('\n', remember);
+        const std::size_t equals = screen.rfind(" = ", end);
+        prompt.remembered = screen.substr(equals + 3, end - equals - 3);
+        return prompt;
+    }
+    const std::size_t at = screen.rfind("# What is ");
+    if (at != std::string::npos) {
+        prompt.problem = screen.substr(at + 10, screen.find("? : ", at) - at - 10);
+    }
+    return prompt;
+}
+
+// The right answer to a whole-number problem as a child types it.
+std::string rightAnswer(const std::string& problem) {
+    const WholeAnswer right = wholeAnswerOf(problem);
+    std::string typed = std::to_string(right.answer);
+    if (problem.find(" / ") != std::string::npos) typed += " " + std::to_string(right.remainder);
+    return typed;
+}
+
+// Answers every question right, and a Remember prompt with what it showed.
+std::optional<std::string> knowsAll(const Prompt& prompt) {
+    return prompt.problem.empty() ? prompt.remembered : rightAnswer(prompt.problem);
+}
+
+// Stops once it has seen this many question lines.
+Student stoppingAfter(int questions, Student student) {
+    auto seen = std::make_shared<int>(0);
+    return [=](const Prompt& prompt) -> std::optional<std::string> {
+        if (!prompt.problem.empty() && ++*seen > questions) return std::string("-1000000");
+        return student(prompt);
+    };
+}
+
+struct Session {
+    std::string out;
+    int status = -1;
+    std::string complaints;
+};
+
+class PracticeSessionTest : public ::testing::Test {
+  protected:
+    // One session on the record on the given day, the child answering as student does.
+    Session practise(const Student& student, PracticeSettings settings, int day = 0) {
+        fakeNow = noonOf(day);
+        RecordingBuf screen;
+        std::size_t read = 0;
+        int number = 0;
+        ReplyingBuf typed([&]() -> std::optional<std::string> {
+            const std::string since = screen.text().substr(read);
+            read = screen.text().size();
+            const Prompt prompt = promptIn(since, number);
+            number = prompt.number;
+            std::optional<std::string> line = student(prompt);
+            if (!line) return std::nullopt;
+            return *line + "\n";
+        });
+        std::istream in(&typed);
+        std::ostream out(&screen);
+        Session session;
+        session.status = runPractice(
+            settings, path, in, out,
+            [&session](const std::string& thing, const std::string& reason) {
+                session.complaints += thing + ": " + reason + "\n";
+            },
+            fakeClock);
+        session.out = screen.text();
+        return session;
+    }
+
+    static PracticeSettings multiplication(unsigned int seed = 7) {
+        PracticeSettings settings;
+        settings.type = MULTIPLICATION;
+        settings.seed = seed;
+        return settings;
+    }
+
+    TempDir dir;
+    const std::string path = dir.file("anna.csv");
+};
+
+}  // namespace
+
+TEST_F(PracticeSessionTest, AMissedFactIsShownWithItsAnswerAndTypedAgain) {
+    int questions = 0;
+    const Session session = practise(
+        [&](const Prompt& prompt) -> std::optional<std::string> {
+            if (!prompt.problem.empty() && ++questions == 3) return std::string("-1000000");
+            if (!prompt.problem.empty()) return questions == 1 ? "0" : "-100000";  // miss, skip
+            return prompt.remembered;
+        },
+        multiplication());
+    EXPECT_EQ(session.status, 0) << session.complaints;
+    const std::vector<std::string> lines = splitOn(session.out, "\n");
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[0], "Practice: multiplication facts, 0 of 100 fluent.");
+
+    // The miss: a word of encouragement, the fact with its answer, then the prompt alone.
+    const std::vector<RecordLine> record = linesOf(path);
+    ASSERT_EQ(record.size(), 5U);
+    const std::string first = record[0].problem.text() + " = " + record[0].problem.answerText();
+    const std::size_t miss = session.out.find("Remember: " + first + "\nAnswer = : ");
+    ASSERT_NE(miss, std::string::npos) << session.out;
+    const std::size_t question = session.out.find("# What is");
+    EXPECT_EQ(session.out.find("# What is", question + 1),
+              session.out.find("# What is " + record[2].problem.text()))
+        << "no question line between the miss and the next question";
+    // The skip: the same, without a word of encouragement before it.
+    const std::string second = record[2].problem.text() + " = " + record[2].problem.answerText();
+    EXPECT_NE(session.out.find("? : \n\nAnswer = : Remember: " + second + "\nAnswer = : "),
+              std::string::npos)
+        << session.out;
+
+    struct Expected {
+        int question, attempt;
+        AnswerOutcome result;
+    };
+    const Expected expected[] = {{1, 1, AnswerOutcome::Wrong},
+                                 {1, 2, AnswerOutcome::Right},
+                                 {2, 1, AnswerOutcome::Skip},
+                                 {2, 2, AnswerOutcome::Right},
+                                 {3, 1, AnswerOutcome::Stop}};
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        EXPECT_EQ(record[i].question, expected[i].question) << i;
+        EXPECT_EQ(record[i].attempt, expected[i].attempt) << i;
+        EXPECT_EQ(record[i].result, expected[i].result) << i;
+        EXPECT_EQ(record[i].level, 1) << "multiplication facts are recorded at level 1";
+    }
+}
+
+TEST_F(PracticeSessionTest, AMissedFactComesBackAfterTwoOtherQuestions) {
+    std::string missed;
+    std::vector<std::string> asked;
+    const Session session = practise(stoppingAfter(12,
+                                                   [&](const Prompt& prompt) {
+                                                       if (!prompt.problem.empty()) {
+                                                           asked.push_back(prompt.problem);
+                                                       }
+                                                       if (asked.size() == 1 && missed.empty()) {
+                                                           missed = prompt.problem;
+                                                           return std::optional<std::string>("1");
+                                                       }
+                                                       return knowsAll(prompt);
+                                                   }),
+                                     multiplication());
+    ASSERT_GE(asked.size(), 6U) << session.out;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        if (asked[i] == missed) at.push_back(i);
+    }
+    ASSERT_EQ(at.size(), 2U) << "asked once more, once answered right";
+    EXPECT_EQ(at[1], 3U) << "after exactly two others";
+}
+
+TEST_F(PracticeSessionTest, RoundsOpenAndEndWithTheirOwnLines) {
+    const Session session = practise(stoppingAfter(12, knowsAll), multiplication());
+    const std::size_t end =
+        session.out.find("\nThis round: 10 of 10 right at the first attempt.\n");
+    ASSERT_NE(end, std::string::npos) << session.out;
+    EXPECT_EQ(session.out.find("Question #: 11"), std::string::npos) << "rounds count ten";
+    // Ten right at once on one day: none is fluent yet, so the next round still says 0.
+    const std::string next =
+        "\nPractice: multiplication facts, 0 of 100 fluent.\n\nQuestion #: 1\n";
+    EXPECT_EQ(session.out.find(next), session.out.find('\n', end + 1) + 1) << session.out;
+    EXPECT_EQ(session.out.find("Practice:"), 0U);
+}
+
+TEST_F(PracticeSessionTest, FactsRightInTimeOnTwoDaysCountAsFluent) {
+    // Day 0 and day 1 answer the same first round of facts right at once.
+    std::vector<std::string> first;
+    practise(stoppingAfter(10,
+                           [&](const Prompt& prompt) {
+                               if (!prompt.problem.empty()) first.push_back(prompt.problem);
+                               return knowsAll(prompt);
+                           }),
+             multiplication(), 0);
+    ASSERT_EQ(first.size(), 10U);
+    // The facts right on one day only come first on the next day, to be confirmed.
+    std::vector<std::string> second;
+    practise(stoppingAfter(10,
+                           [&](const Prompt& prompt) {
+                               if (!prompt.problem.empty()) second.push_back(prompt.problem);
+                               return knowsAll(prompt);
+                           }),
+             multiplication(), 1);
+    std::sort(first.begin(), first.end());
+    std::sort(second.begin(), second.end());
+    EXPECT_EQ(first, second);
+    const Session third = practise(stoppingAfter(0, knowsAll), multiplication(), 2);
+    EXPECT_EQ(third.out.find("Practice: multiplication facts, 10 of 100 fluent.\n"), 0U)
+        << third.out;
+}
+
+TEST_F(PracticeSessionTest, TheSameSeedRecordAndAnswersReplayTheSession) {
+    const auto missEveryThird = [] {
+        auto count = std::make_shared<int>(0);
+        return stoppingAfter(25, [count](const Prompt& prompt) -> std::optional<std::string> {
+            if (!prompt.problem.empty() && ++*count % 3 == 0) return std::string("0");
+            return knowsAll(prompt);
+        });
+    };
+    const Session first = practise(missEveryThird(), multiplication(11));
+    const std::string record = readFile(path);
+    std::remove(path.c_str());
+    const Session again = practise(missEveryThird(), multiplication(11));
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(readFile(path), record);
+    std::remove(path.c_str());
+    const Session other = practise(missEveryThird(), multiplication(12));
+    EXPECT_NE(other.out, first.out) << "another seed, other facts";
+}
+
+TEST_F(PracticeSessionTest, ADivisionFactTakesItsQuotientAlone) {
+    PracticeSettings settings;
+    settings.type = DIVISION;
+    int count = 0;
+    const Session session =
+        practise(stoppingAfter(2,
+                               [&](const Prompt& prompt) -> std::optional<std::string> {
+                                   const WholeAnswer right = wholeAnswerOf(prompt.problem);
+                                   return std::to_string(right.answer) + (++count == 1 ? "" : " 0");
+                               }),
+                 settings);
+    EXPECT_NE(session.out.find("Practice: division facts, 0 of 100 fluent."), std::string::npos);
+    const std::vector<RecordLine> record = linesOf(path);
+    ASSERT_EQ(record.size(), 3U);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(record[i].result, AnswerOutcome::Right) << record[i].given;
+        EXPECT_EQ(record[i].level, 10);
+        EXPECT_EQ(record[i].given, record[i].problem.answerText());  // "7 0"
+    }
+}
+
+TEST_F(PracticeSessionTest, LevelsMoveByTheRoundsShareAndAreRemembered) {
+    PracticeSettings settings;
+    settings.type = ADDITION;
+    settings.terms = 3;
+    settings.seed = 5;
+    // Two whole rounds right: up from 1 to 2 to 5; the third is cut short at once.
+    const Session up = practise(stoppingAfter(20, knowsAll), settings);
+    for (const char* opening :
+         {"Practice: addition, level 1.\n", "\nPractice: addition, level 2.\n",
+          "\nPractice: addition, level 5.\n"}) {
+        EXPECT_NE(up.out.find(opening), std::string::npos) << opening << up.out;
+    }
+
+    // The next session starts at the level of the round cut short. Every answer wrong,
+    // twice, then typed from the Remember line: no question right, so down a step.
+    std::vector<std::string> asked;
+    const Session down = practise(stoppingAfter(21,
+                                                [&](const Prompt& prompt) {
+                                                    if (prompt.problem.empty()) {
+                                                        return std::optional(prompt.remembered);
+                                                    }
+                                                    asked.push_back(prompt.problem);
+                                                    return std::optional<std::string>("0");
+                                                }),
+                                  settings, 1);
+    EXPECT_EQ(down.out.find("Practice: addition, level 5.\n"), 0U) << down.out;
+    EXPECT_NE(down.out.find("\nThis round: 0 of 10 right at the first attempt.\n\n"
+                            "Practice: addition, level 2.\n"),
+              std::string::npos);
+    // Missed twice: asked again as in a lesson, then shown, then back in the next round.
+    ASSERT_EQ(asked.size(), 21U);
+    EXPECT_EQ(asked[1], asked[0]);
+    EXPECT_NE(down.out.find("Remember: " + asked[0] + " = " + rightAnswer(asked[0]) + "\n"),
+              std::string::npos);
+    EXPECT_EQ(asked[20], asked[0]) << "the first problem missed opens the next round";
+
+    const Session after = practise(stoppingAfter(0, knowsAll), settings, 2);
+    EXPECT_EQ(after.out.find("Practice: addition, level 2.\n"), 0U) << after.out;
+    settings.terms = 4;
+    const Session other = practise(stoppingAfter(0, knowsAll), settings, 2);
+    EXPECT_EQ(other.out.find("Practice: addition, level 1.\n"), 0U) << "a group of its own";
+}
+
+TEST_F(PracticeSessionTest, FluentFactsGiveWayToTheNextOperationThenToLevels) {
+    std::string record = std::string(RECORD_HEADER) + "\n";
+    for (int day = -2; day <= -1; ++day) {
+        for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
+            RecordLine line;
+            line.time = noonOf(day);
+            line.round = index / 10 + 1;
+            line.question = index % 10 + 1;
+            line.attempt = 1;
+            line.level = 1;
+            line.problem = *wholeNumbers().factProblem(Fact::at(ADDITION, index));
+            line.given = line.problem.answerText();
+            line.tenths = 10;
+            record += formatRecordLine(line);
+        }
+    }
+    writeFile(path, record);
+    PracticeSettings settings;
+    EXPECT_EQ(practise(stoppingAfter(0, knowsAll), settings)
+                  .out.find("Practice: subtraction facts, 0 of 100 fluent.\n"),
+              0U);
+    settings.type = ADDITION;  // ten rounds of ten right: the level is 2
+    EXPECT_EQ(
+        practise(stoppingAfter(0, knowsAll), settings).out.find("Practice: addition, level 2.\n"),
+        0U);
+}
+
+TEST_F(PracticeSessionTest, AWorksheetShowsTheNextProblemsAndLeavesTheRecordAsItWas) {
+    practise(stoppingAfter(5, knowsAll), multiplication(3));
+    const std::string before = readFile(path);
+    fakeNow = noonOf(1);
+    const Expected<PracticePreview> preview =
+        previewPractice(multiplication(3), path, 20, fakeClock);
+    ASSERT_TRUE(preview) << preview.reason();
+    EXPECT_EQ(preview->opening, "Practice: multiplication facts, 0 of 100 fluent.");
+    ASSERT_EQ(preview->problems.size(), 20U);
+    EXPECT_EQ(readFile(path), before);
+
+    // Answered right at once, the session poses the same problems in the same order.
+    std::vector<std::string> asked;
+    practise(stoppingAfter(10,
+                           [&](const Prompt& prompt) {
+                               asked.push_back(prompt.problem);
+                               return knowsAll(prompt);
+                           }),
+             multiplication(3), 1);
+    ASSERT_EQ(asked.size(), 10U);
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(asked[i], preview->problems[i].text()) << i;
+
+    // A missing record is a new one, and stays missing.
+    const std::string fresh = dir.file("new.csv");
+    EXPECT_TRUE(previewPractice(multiplication(3), fresh, 5, fakeClock));
+    EXPECT_FALSE(std::ifstream(fresh).good());
+}
+
+TEST_F(PracticeSessionTest, ARecordThatIsNoRecordIsRefused) {
+    writeFile(path, "name,score\n");
+    const Session session = practise(knowsAll, multiplication());
+    EXPECT_EQ(session.status, 2);
+    EXPECT_EQ(session.complaints, path + ": not a practice record\n");
+    EXPECT_EQ(session.out, "");
+    EXPECT_EQ(readFile(path), "name,score\n");
+}
