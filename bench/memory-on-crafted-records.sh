@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Peak memory of the report and the review on records made to cost memory: 1,000,000
+# Peak memory of the report, the review and practice on records made to cost memory: 1,000,000
 # groups of the report's table; 5,000,000 different whole-number problems answered
 # wrong; 600,000 different decimal and fraction problems of ten terms answered wrong,
 # the longest problems a lesson writes; and, for the report, 25,000 groups that each
@@ -120,7 +120,14 @@ review() {
     cp "$work/$2" "$work/copy.csv"
     peak "$1" "$uxa" --review="$work/copy.csv" --hints=0
 }
+# Practice appends its stop too, and reads the whole record before its first question.
+practice() {
+    cp "$work/$2" "$work/copy.csv"
+    peak "$1" "$uxa" --practice="$work/copy.csv" --type=multiplication
+}
 peak "report, 1,000,000 groups:" "$uxa" --report="$work/groups.csv"
+practice "practice, 1,000,000 groups:" groups.csv
+practice "practice, 5,000,000 problems missed:" missed.csv
 peak "report, 5,000,000 problems missed:" "$uxa" --report="$work/missed.csv"
 review "review, 5,000,000 problems missed:" missed.csv
 peak "report, 600,000 decimal problems missed:" "$uxa" --report="$work/decimals.csv"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FactFluency.h"
 #include "PracticeRecord.h"
 #include "ProgressReport.h"
 #include "TempDir.h"
@@ -50,9 +52,10 @@ struct Report {
 
 class ProgressReportTest : public ::testing::Test {
   protected:
-    Report report(const std::string& content, BarStyle bars = BarStyle::Ascii) {
+    Report report(const std::string& content, BarStyle bars = BarStyle::Ascii,
+                  int fluentSeconds = DEFAULT_FLUENT_SECONDS) {
         writeFile(path(), content);
-        const Expected<std::string> text = progressReport(path(), bars);
+        const Expected<std::string> text = progressReport(path(), bars, fluentSeconds);
         return {static_cast<bool>(text), text ? *text : "", text.reason()};
     }
     std::string path() const { return dir_.file("record.csv"); }
@@ -438,6 +441,141 @@ TEST_F(ProgressReportTest, GroupsPastTheBoundAreLeftOutAndSaidSo) {
     EXPECT_EQ(r.out.find("addition           2      -   25001 "), std::string::npos);
     EXPECT_NE(r.out.find("\n2 lines of groups past the first 25000 left out of the table.\n"),
               std::string::npos);
+}
+
+// Facts over two days; the standings were worked out by hand.
+const std::string FACTS_RECORD =
+    HEADER +
+    // 2026-03-02
+    "2026-03-02T09:00:00Z,1,1,1,multiplication,2,3,0,7 X 8,56,56,right,2.0\n"
+    "2026-03-02T09:00:10Z,1,2,1,multiplication,2,3,0,3 X 4,12,12,right,2.0\n"
+    "2026-03-02T09:00:20Z,1,3,1,multiplication,2,3,0,6 X 7,42,48,wrong,2.0\n"
+    "2026-03-02T09:00:30Z,1,3,2,multiplication,2,3,0,6 X 7,42,42,right,2.0\n"
+    "2026-03-02T09:00:40Z,1,4,1,multiplication,2,3,0,9 X 2,18,18,right,1.0\n"
+    "2026-03-02T09:00:50Z,1,5,1,multiplication,2,3,0,2 X 5,10,10,right,1.0\n"
+    "2026-03-02T09:01:00Z,1,6,1,multiplication,2,3,0,2 X 5,10,10,right,1.0\n"
+    "2026-03-02T09:01:10Z,1,7,1,multiplication,2,3,0,10 X 10,100,100,right,1.0\n"
+    "2026-03-02T09:01:20Z,1,8,1,multiplication,2,3,0,12 X 3,36,36,right,1.0\n"
+    "2026-03-02T09:01:30Z,1,9,1,multiplication,2,3,0,5 X 5,25,,stop,1.0\n"
+    "2026-03-02T09:02:00Z,2,1,1,subtraction,2,2,0,17 - 9,8,8,right,1.0\n"
+    "2026-03-02T09:02:10Z,2,2,1,subtraction,2,2,0,15 - 8,7,6,wrong,1.0\n"
+    "2026-03-02T09:02:20Z,2,3,1,division,2,10,0,56 / 8,7 0,7 0,right,2.0\n"
+    "2026-03-02T09:02:30Z,2,4,1,division,2,10,0,27 / 9,3 0,2 0,wrong,2.0\n"
+    "2026-03-02T09:02:40Z,2,5,1,addition,2,2,0,17 + 18,35,35,right,1.0\n"
+    "2026-03-02T09:02:50Z,2,6,1,addition,2,1,0,1.0 + 1.0,2,2,right,1.0\n"
+    // 2026-03-03
+    "2026-03-03T09:00:00Z,1,1,1,multiplication,2,3,0,7 X 8,56,56,right,2.5\n"
+    "2026-03-03T09:00:10Z,1,2,1,multiplication,2,3,0,3 X 4,12,12,right,5.0\n"
+    "2026-03-03T09:00:20Z,1,3,1,multiplication,2,3,0,9 X 2,18,,skip,1.0\n"
+    "2026-03-03T09:01:00Z,2,1,1,subtraction,2,2,0,17 - 9,8,8,right,3.0\n";
+
+// The sign at row a, column b of the grid whose first line starts with start: the
+// character under the last digit of b in the grid's header, on the line that the number
+// a opens; '?' when there is none.
+char gridCell(const std::string& text, const std::string& start, int a, int b) {
+    const std::vector<std::string> lines = linesOf(text);
+    auto at = std::find_if(lines.begin(), lines.end(), [&start](const std::string& line) {
+        return line.compare(0, start.size(), start) == 0;
+    });
+    if (lines.end() - at < 2) return '?';
+    const std::string header = *++at;
+    while (++at != lines.end() && !at->empty() &&
+           (tokensOf(*at).empty() || tokensOf(*at).front() != std::to_string(a))) {
+    }
+    if (at == lines.end() || at->empty()) return '?';
+    int column = 0;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(header[i])) != 0;
+        const bool last = digit && (i + 1 == header.size() ||
+                                    std::isdigit(static_cast<unsigned char>(header[i + 1])) == 0);
+        if (last && ++column == b) return i < at->size() ? (*at)[i] : '?';
+    }
+    return '?';
+}
+
+TEST_F(ProgressReportTest, FactsGridShowsEachFactAtRowAColumnB) {
+    const std::string out = report(FACTS_RECORD).out;
+    EXPECT_EQ(out.find("skipped"), std::string::npos) << out;
+    const std::string multiplication =
+        "\n\nmultiplication facts: 1 of 100 fluent\n"
+        " a \\ b |  1  2  3  4  5  6  7  8  9 10   row a, column b: a X b\n"
+        " ------+------------------------------\n"
+        "     1 |  .  .  .  .  .  .  .  .  .  .\n"
+        "     2 |  .  .  .  .  +  .  .  .  .  .\n"
+        "     3 |  .  .  .  +  .  .  .  .  .  .\n"
+        "     4 |  .  .  .  .  .  .  .  .  .  .\n"
+        "     5 |  .  .  .  .  .  .  .  .  .  .\n"
+        "     6 |  .  .  .  .  .  .  x  .  .  .\n"
+        "     7 |  .  .  .  .  .  .  .  #  .  .\n"
+        "     8 |  .  .  .  .  .  .  .  .  .  .\n"
+        "     9 |  .  x  .  .  .  .  .  .  .  .\n"
+        "    10 |  .  .  .  .  .  .  .  .  .  +\n"
+        "# fluent: right within 3 s on two days  + right  x missed  . never asked\n\n";
+    EXPECT_NE(out.find(multiplication), std::string::npos) << out;
+    // The grid of subtraction or division has the answer in its rows.
+    for (const char* header :
+         {"subtraction facts: 1 of 100 fluent\n"
+          " a \\ b |  1  2  3  4  5  6  7  8  9 10   row a, column b: (a + b) - b\n",
+          "division facts: 0 of 100 fluent\n"
+          " a \\ b |  1  2  3  4  5  6  7  8  9 10   row a, column b: (a X b) / b\n"}) {
+        EXPECT_NE(out.find(header), std::string::npos) << header;
+    }
+    // The grids follow the table, in the order of the operations; no addition is a fact.
+    EXPECT_LT(out.find("\nOperation"), out.find("\nsubtraction facts:"));
+    EXPECT_LT(out.find("\nsubtraction facts:"), out.find("\nmultiplication facts:"));
+    EXPECT_LT(out.find("\nmultiplication facts:"), out.find("\ndivision facts:"));
+    EXPECT_EQ(out.find("addition facts"), std::string::npos) << out;
+
+    struct Count {
+        int seconds;
+        const char* line;
+    };
+    const Count counts[] = {
+        {3, "subtraction facts: 1 of 100 fluent"},     {3, "division facts: 0 of 100 fluent"},
+        {6, "subtraction facts: 1 of 100 fluent"},     {6, "multiplication facts: 2 of 100 fluent"},
+        {2, "subtraction facts: 0 of 100 fluent"},     {2, "multiplication facts: 0 of 100 fluent"},
+        {60, "multiplication facts: 2 of 100 fluent"},
+    };
+    for (const Count& c : counts) {
+        const std::string start = std::string(c.line).substr(0, std::string(c.line).find(':'));
+        EXPECT_EQ(lineStarting(report(FACTS_RECORD, BarStyle::Ascii, c.seconds).out, start), c.line)
+            << c.seconds << " s";
+    }
+
+    struct Cell {
+        int seconds;
+        const char* grid;
+        int a, b;
+        char sign;
+        const char* why;
+    };
+    const Cell cells[] = {
+        {3, "multiplication", 7, 8, '#', "7 X 8 right in time on two days"},
+        {3, "multiplication", 8, 7, '.', "8 X 7 is another fact"},
+        {3, "multiplication", 3, 4, '+', "3 X 4 took 5 s the second day"},
+        {6, "multiplication", 3, 4, '#', "5 s is in time for 6"},
+        {6, "multiplication", 2, 5, '+', "2 X 5 right in time twice, but on one day"},
+        {6, "multiplication", 6, 7, 'x', "6 X 7 right only at the second attempt"},
+        {6, "multiplication", 9, 2, 'x', "9 X 2 skipped last"},
+        {6, "multiplication", 5, 5, '.', "a stop is no attempt"},
+        {3, "subtraction", 8, 9, '#', "17 - 9, the second time in 3.0 s"},
+        {2, "subtraction", 8, 9, '+', "3.0 s is not in time for 2"},
+        {3, "subtraction", 7, 8, 'x', "15 - 8 answered wrong"},
+        {3, "division", 7, 8, '+', "56 / 8 right once"},
+        {3, "division", 3, 9, 'x', "27 / 9 answered wrong"},
+        {3, "division", 9, 3, '.', "27 / 3 never asked"},
+    };
+    for (const Cell& c : cells) {
+        const std::string text = report(FACTS_RECORD, BarStyle::Ascii, c.seconds).out;
+        EXPECT_EQ(gridCell(text, std::string(c.grid) + " facts:", c.a, c.b), c.sign)
+            << c.grid << " row " << c.a << " column " << c.b << ": " << c.why;
+    }
+
+    // The longest fluency time makes the longest legend.
+    for (const std::string& line :
+         linesOf(report(FACTS_RECORD, BarStyle::Ascii, MAX_FLUENT_SECONDS).out)) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
 }
 
 TEST_F(ProgressReportTest, EmptyRecordsSaySoAndErrorsGiveTheReason) {

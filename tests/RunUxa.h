@@ -33,12 +33,14 @@ struct UxaResult {
 // output goes to outputPath, or to a scratch file read back at the end when it is
 // empty, or to BROKEN_PIPE or OUTPUT_PIPE. Standard error always goes to a scratch
 // file. With ignorePipe the child starts with SIGPIPE ignored; inChild runs in the
-// child just before uxa starts. A run still going when the object goes is killed.
+// child just before uxa starts. A run still going when the object goes is killed. With
+// a wrapper, uxa is started by the program it names (found on PATH) with its words
+// first, as in "faketime -f @2027-01-04 uxa ...".
 class UxaRun {
   public:
     UxaRun(const std::vector<std::string>& args, const std::string& inputPath,
            const std::string& outputPath, bool ignorePipe = false,
-           const std::function<void()>& inChild = {})
+           const std::function<void()>& inChild = {}, const std::vector<std::string>& wrapper = {})
         : outName_("/tmp/uxa-out-XXXXXX"), errName_("/tmp/uxa-err-XXXXXX") {
         const bool typed = inputPath == TYPED_INPUT;
         const bool piped = outputPath == OUTPUT_PIPE;
@@ -70,10 +72,12 @@ class UxaRun {
             dup2(errScratch, STDERR_FILENO);
             if (ignorePipe) signal(SIGPIPE, SIG_IGN);
             if (inChild) inChild();
-            std::vector<char*> argv{const_cast<char*>(UXA_BINARY)};
+            std::vector<char*> argv;
+            for (const std::string& word : wrapper) argv.push_back(const_cast<char*>(word.c_str()));
+            argv.push_back(const_cast<char*>(UXA_BINARY));
             for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
             argv.push_back(nullptr);
-            execv(UXA_BINARY, argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         if (outScratch >= 0) close(outScratch);

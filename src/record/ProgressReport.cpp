@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CivilDate.h"
+#include "FactFluency.h"
 #include "LessonTexts.h"
 #include "NumberKinds.h"
 #include "RecordReader.h"
@@ -129,6 +130,11 @@ struct Group {
     }
 };
 
+// How the report names a group of kind's problems of operation: "decimal subtraction".
+std::string groupName(const ProblemKind& kind, int operation) {
+    return std::string(kind.groupPrefix()) + std::string(operationName(operation));
+}
+
 // A group of the table: one kind of lesson, as its settings tell lessons apart. Its
 // fields are also the order of the table.
 struct GroupKey {
@@ -147,9 +153,7 @@ struct GroupKey {
     }
     const ProblemKind& rules() const { return kindOf(static_cast<NumberKind>(kind)); }
     // "decimal subtraction": the kind and the operation.
-    std::string name() const {
-        return std::string(rules().groupPrefix()) + std::string(operationName(operation));
-    }
+    std::string name() const { return groupName(rules(), operation); }
 };
 
 struct Day {
@@ -159,6 +163,8 @@ struct Day {
 
 // Everything the report shows, gathered line by line.
 struct Tally {
+    explicit Tally(int fluentSeconds) : facts(fluentSeconds) {}
+
     std::uint64_t lines = 0;
     std::uint64_t rounds = 0;
     std::uint64_t questions = 0;
@@ -172,6 +178,7 @@ struct Tally {
     std::uint64_t linesPastGroups = 0;   // lines of groups beyond MAX_GROUPS
     std::uint64_t missesPastMissed = 0;  // misses of problems beyond MAX_MISSED
     std::size_t listedTimes = 0;         // entries of the groups' lists of times
+    FactFluency facts;
 
     int lastRound = 0;
     int lastQuestion = 0;
@@ -238,10 +245,13 @@ struct Tally {
         if (right && group != nullptr) group->addRight(line.tenths, listedTimes);
         if (result == AnswerOutcome::Skip && group != nullptr) ++group->skips;
         if (result == AnswerOutcome::Wrong || result == AnswerOutcome::Skip) addMiss(line.problem);
-        if (!judged || line.attempt != 1) return;
+        if (line.attempt != 1 || result == AnswerOutcome::Stop) return;
+        // A first attempt: a skip counts for the facts, not among the questions.
+        const std::int64_t day = localDays.dayOf(line.time);
+        facts.add(line, day);
+        if (!judged) return;
         ++questions;
         if (group != nullptr) ++group->questions;
-        const std::int64_t day = localDays.dayOf(line.time);
         if (cachedDayTally == nullptr || day != cachedDay) {
             cachedDay = day;
             cachedDayTally = &days[day];
@@ -379,6 +389,65 @@ void writeDays(const Tally& tally, BarStyle style, std::string& text) {
     }
 }
 
+// The sign of a fact's cell in the grid: plain ASCII, read alike on a console and on paper.
+char standingSign(FactStanding standing) {
+    switch (standing) {
+        case FactStanding::Fluent:
+            return '#';
+        case FactStanding::Right:
+            return '+';
+        case FactStanding::Missed:
+            return 'x';
+        case FactStanding::NeverAsked:
+            break;
+    }
+    return '.';
+}
+
+// The kind whose facts the record's fact table holds, or null.
+const ProblemKind* factKind() {
+    for (const ProblemKind* kind : numberKinds()) {
+        if (kind->hasFacts()) return kind;
+    }
+    return nullptr;
+}
+
+// The fact at row a, column b of operation's grid: "a X b", "(a X b) / b". Subtraction
+// and division undo the operation numbered just before them.
+std::string factForm(const ProblemKind& kind, int operation) {
+    const std::string sign(kind.shownSign(operation));
+    if (operation != SUBTRACTION && operation != DIVISION) return "a" + sign + "b";
+    return "(a" + std::string(kind.shownSign(operation - 1)) + "b)" + sign + "b";
+}
+
+void writeFacts(const Tally& tally, int fluentSeconds, std::string& text) {
+    const ProblemKind* kind = factKind();
+    if (kind == nullptr) return;
+    for (int operation = ADDITION; operation <= DIVISION; ++operation) {
+        if (!tally.facts.anyAsked(operation)) continue;
+        text += "\n" + groupName(*kind, operation) +
+                format(" facts: %d of %d fluent\n", tally.facts.fluentCount(operation),
+                       FACTS_PER_OPERATION);
+        // Each sign sits under the last digit of its column's number; a bar and a rule
+        // keep the row numbers apart from the signs.
+        std::string header = " a \\ b |";
+        for (int b = 1; b <= FACT_SIDE; ++b) header += format("%3d", b);
+        text += header + "   row a, column b: " + factForm(*kind, operation) + "\n";
+        text += " ------+" + std::string(3 * FACT_SIDE, '-') + "\n";
+        for (int a = 1; a <= FACT_SIDE; ++a) {
+            std::string row = format("%6d |", a);
+            for (int b = 1; b <= FACT_SIDE; ++b) {
+                row += "  ";
+                row += standingSign(tally.facts.standing({operation, a, b}));
+            }
+            text += row + "\n";
+        }
+        text +=
+            format("# fluent: right within %d s on two days  + right  x missed  . never asked\n",
+                   fluentSeconds);
+    }
+}
+
 // The words of a sentence, each but the first with the blank before it.
 std::vector<std::string> wordsOf(const std::string& sentence) {
     std::vector<std::string> words;
@@ -473,10 +542,10 @@ bool environmentUsesUtf8() {
     return utf8;
 }
 
-Expected<std::string> progressReport(const std::string& path, BarStyle bars) {
+Expected<std::string> progressReport(const std::string& path, BarStyle bars, int fluentSeconds) {
     Expected<RecordReader> reader = RecordReader::open(path);
     if (!reader) return Failure{reader.reason()};
-    Tally tally;
+    Tally tally(fluentSeconds);
     const Status read = reader->eachLine([&tally](const RecordLine& line) { tally.add(line); });
     if (!read) return Failure{read.reason()};
 
@@ -486,6 +555,7 @@ Expected<std::string> progressReport(const std::string& path, BarStyle bars) {
     } else {
         writeTotals(tally, text);
         writeTable(tally, text);
+        writeFacts(tally, fluentSeconds, text);
         writeDays(tally, bars, text);
         writeMissed(tally, text);
         writeAdvice(tally, text);

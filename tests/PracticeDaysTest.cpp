@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "RunUxa.h"
+#include "TempDir.h"
+
+namespace {
+
+// The real tutor on a day of its own: its clock starts at 16:00 local time that day.
+std::vector<std::string> onDay(const std::string& date) {
+    return {"faketime", "-f", "@" + date + " 16:00:00"};
+}
+
+// Answers the facts of one practice round right and stops at the next question; the
+// facts asked, as the questions showed them.
+std::vector<std::string> practiseOneRound(const std::string& record, const std::string& date) {
+    UxaRun run({"--practice=" + record, "--type=mult", "--seed=3"}, TYPED_INPUT, OUTPUT_PIPE, false,
+               {}, onDay(date));
+    std::vector<std::string> asked;
+    for (int question = 1; question <= 11; ++question) {
+        EXPECT_TRUE(run.readUntil("Answer = : ")) << run.output();
+        const std::string& shown = run.output();
+        const std::size_t at = shown.rfind("# What is ");
+        const std::string fact = shown.substr(at + 10, shown.find("? : ", at) - at - 10);
+        if (question == 11) {
+            run.type("-1000000\n");
+            break;
+        }
+        asked.push_back(fact);
+        const std::size_t times = fact.find(" X ");
+        const int product = std::stoi(fact.substr(0, times)) * std::stoi(fact.substr(times + 3));
+        run.type(std::to_string(product) + "\n");
+    }
+    const UxaResult result = run.finish();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("This round: 10 of 10 right at the first attempt."),
+              std::string::npos);
+    return asked;
+}
+
+}  // namespace
+
+TEST(PracticeDaysTest, FactsRightOnTwoDaysAreFluentInTheReport) {
+    ASSERT_EQ(std::system("command -v faketime >/dev/null"), 0)
+        << "the test runs uxa under faketime (Debian package faketime)";
+    TempDir dir;
+    const std::string record = dir.file("anna.csv");
+
+    std::vector<std::string> first = practiseOneRound(record, "2027-01-04");
+    // The next day the facts right on one day only come first, to be confirmed.
+    std::vector<std::string> second = practiseOneRound(record, "2027-01-05");
+    ASSERT_EQ(first.size(), 10U);
+    std::sort(first.begin(), first.end());
+    std::sort(second.begin(), second.end());
+    EXPECT_EQ(second, first);
+
+    UxaRun report({"--report=" + record}, "/dev/null", OUTPUT_PIPE, false, {}, onDay("2027-01-05"));
+    const UxaResult reported = report.finish();
+    EXPECT_EQ(reported.status, 0) << reported.err;
+    const std::size_t grid = reported.out.find("\nmultiplication facts: 10 of 100 fluent\n");
+    ASSERT_NE(grid, std::string::npos) << reported.out;
+    // Row a, column b: each fact practised on both days is fluent, and nothing else.
+    int fluentSigns = 0;
+    for (int a = 1; a <= 10; ++a) {
+        const std::string label = std::string(a < 10 ? "     " : "    ") + std::to_string(a) + " |";
+        const std::size_t row = reported.out.find("\n" + label, grid);
+        ASSERT_NE(row, std::string::npos) << label;
+        for (int b = 1; b <= 10; ++b) {
+            const char sign = reported.out[row + 1 + label.size() + 3 * (b - 1) + 2];
+            const std::string fact = std::to_string(a) + " X " + std::to_string(b);
+            const bool practised = std::binary_search(first.begin(), first.end(), fact);
+            EXPECT_EQ(sign, practised ? '#' : '.') << fact;
+            fluentSigns += sign == '#';
+        }
+    }
+    EXPECT_EQ(fluentSigns, 10);
+}
