@@ -128,6 +128,17 @@ std::string_view ProblemKind::shownSign(int operation) const {
     return operation == DIVISION ? DIVISION_SIGN : OPERATOR_TEXTS[operation - 1];
 }
 
+std::vector<std::string_view> splitNonEmpty(std::string_view text, std::string_view separators) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(separators, start), text.size());
+        if (end > start) pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
 std::string ProblemKind::shownAnswer(const Problem& problem) const {
     return answerText(problem, problem.answer);
 }

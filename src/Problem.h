@@ -62,6 +62,9 @@ bool isSkipText(std::string_view word);
 // text without the blanks, tabs and line-end characters at either end.
 std::string_view trimmedLine(std::string_view text);
 
+// The pieces of text between any of the separator characters, empty ones left out.
+std::vector<std::string_view> splitNonEmpty(std::string_view text, std::string_view separators);
+
 // Appends value in decimal digits, a minus sign for a negative one.
 void appendWhole(std::string& text, std::int64_t value);
 // Reads a whole number as the tutor writes one (no sign but a minus, no leading zero, no

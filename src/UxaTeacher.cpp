@@ -199,12 +199,7 @@ std::vector<std::string> UxaIntArithTeach::giveHintLines(const Problem& problem,
     const std::string hint =
         giveHintsForIntProblem(numbers.data(), problem.operation, hints, problem.terms());
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < hint.size()) {
-        const std::size_t end = std::min(hint.find('\n', start), hint.size());
-        if (end > start) lines.push_back(hint.substr(start, end - start));
-        start = end + 1;
-    }
+    for (const std::string_view line : splitNonEmpty(hint, "\n")) lines.emplace_back(line);
     return lines;
 }
 

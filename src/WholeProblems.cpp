@@ -135,13 +135,7 @@ class WholeNumbers : public ProblemKind {
     // One whole number; a division's quotient may be followed by its remainder, with or
     // without an "r" between ("14 2", "14 r 2"), and is alone when that is 0 ("7").
     TypedAnswer readTyped(const Problem& problem, std::string_view word) const override {
-        std::vector<std::string_view> numbers;
-        std::size_t at = 0;
-        while (at < word.size()) {
-            const std::size_t end = std::min(word.find_first_of(" \t", at), word.size());
-            if (end > at) numbers.push_back(word.substr(at, end - at));
-            at = end + 1;
-        }
+        std::vector<std::string_view> numbers = splitNonEmpty(word, " \t");
         if (numbers.size() == 3 && (numbers[1] == "r" || numbers[1] == "R")) {
             numbers.erase(numbers.begin() + 1);
         }

@@ -77,6 +77,14 @@ Student stoppingAfter(int questions, Student student) {
     };
 }
 
+// Notes each problem asked at a question line, then answers as student does.
+Student noting(std::vector<std::string>& asked, Student student = knowsAll) {
+    return [&asked, student](const Prompt& prompt) {
+        if (!prompt.problem.empty()) asked.push_back(prompt.problem);
+        return student(prompt);
+    };
+}
+
 struct Session {
     std::string out;
     int status = -1;
@@ -176,18 +184,16 @@ TEST_F(PracticeSessionTest, AMissedFactIsShownWithItsAnswerAndTypedAgain) {
 TEST_F(PracticeSessionTest, AMissedFactComesBackAfterTwoOtherQuestions) {
     std::string missed;
     std::vector<std::string> asked;
-    const Session session = practise(stoppingAfter(12,
-                                                   [&](const Prompt& prompt) {
-                                                       if (!prompt.problem.empty()) {
-                                                           asked.push_back(prompt.problem);
-                                                       }
-                                                       if (asked.size() == 1 && missed.empty()) {
-                                                           missed = prompt.problem;
-                                                           return std::optional<std::string>("1");
-                                                       }
-                                                       return knowsAll(prompt);
-                                                   }),
-                                     multiplication());
+    const Session session =
+        practise(stoppingAfter(12, noting(asked,
+                                          [&](const Prompt& prompt) {
+                                              if (asked.size() == 1 && missed.empty()) {
+                                                  missed = prompt.problem;
+                                                  return std::optional<std::string>("1");
+                                              }
+                                              return knowsAll(prompt);
+                                          })),
+                 multiplication());
     ASSERT_GE(asked.size(), 6U) << session.out;
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < asked.size(); ++i) {
@@ -213,21 +219,11 @@ TEST_F(PracticeSessionTest, RoundsOpenAndEndWithTheirOwnLines) {
 TEST_F(PracticeSessionTest, FactsRightInTimeOnTwoDaysCountAsFluent) {
     // Day 0 and day 1 answer the same first round of facts right at once.
     std::vector<std::string> first;
-    practise(stoppingAfter(10,
-                           [&](const Prompt& prompt) {
-                               if (!prompt.problem.empty()) first.push_back(prompt.problem);
-                               return knowsAll(prompt);
-                           }),
-             multiplication(), 0);
+    practise(stoppingAfter(10, noting(first)), multiplication(), 0);
     ASSERT_EQ(first.size(), 10U);
     // The facts right on one day only come first on the next day, to be confirmed.
     std::vector<std::string> second;
-    practise(stoppingAfter(10,
-                           [&](const Prompt& prompt) {
-                               if (!prompt.problem.empty()) second.push_back(prompt.problem);
-                               return knowsAll(prompt);
-                           }),
-             multiplication(), 1);
+    practise(stoppingAfter(10, noting(second)), multiplication(), 1);
     std::sort(first.begin(), first.end());
     std::sort(second.begin(), second.end());
     EXPECT_EQ(first, second);
@@ -292,15 +288,15 @@ TEST_F(PracticeSessionTest, LevelsMoveByTheRoundsShareAndAreRemembered) {
     // The next session starts at the level of the round cut short. Every answer wrong,
     // twice, then typed from the Remember line: no question right, so down a step.
     std::vector<std::string> asked;
-    const Session down = practise(stoppingAfter(21,
-                                                [&](const Prompt& prompt) {
-                                                    if (prompt.problem.empty()) {
-                                                        return std::optional(prompt.remembered);
-                                                    }
-                                                    asked.push_back(prompt.problem);
-                                                    return std::optional<std::string>("0");
-                                                }),
-                                  settings, 1);
+    const Session down =
+        practise(stoppingAfter(21, noting(asked,
+                                          [](const Prompt& prompt) {
+                                              if (prompt.problem.empty()) {
+                                                  return std::optional(prompt.remembered);
+                                              }
+                                              return std::optional<std::string>("0");
+                                          })),
+                 settings, 1);
     EXPECT_EQ(down.out.find("Practice: addition, level 5.\n"), 0U) << down.out;
     EXPECT_NE(down.out.find("\nThis round: 0 of 10 right at the first attempt.\n\n"
                             "Practice: addition, level 2.\n"),
@@ -359,12 +355,7 @@ TEST_F(PracticeSessionTest, AWorksheetShowsTheNextProblemsAndLeavesTheRecordAsIt
 
     // Answered right at once, the session poses the same problems in the same order.
     std::vector<std::string> asked;
-    practise(stoppingAfter(10,
-                           [&](const Prompt& prompt) {
-                               asked.push_back(prompt.problem);
-                               return knowsAll(prompt);
-                           }),
-             multiplication(3), 1);
+    practise(stoppingAfter(10, noting(asked)), multiplication(3), 1);
     ASSERT_EQ(asked.size(), 10U);
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(asked[i], preview->problems[i].text()) << i;
 

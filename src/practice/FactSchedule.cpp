@@ -58,7 +58,7 @@ FactSchedule::Urgency FactSchedule::urgencyOf(int index) const {
     const bool askedToday = posed_[at] || (seen.attempts > 0 && seen.last.day >= today_);
     switch (facts_.standing(fact)) {
         case FactStanding::NeverAsked:
-            if (posed_[at]) return {LEARNING_AGAIN_TODAY, 3, drawn};
+            if (posed_[at]) return {LEARNING_AGAIN_TODAY, lastPosed_[at], drawn};
             if (newThisRound_ < NEW_PER_ROUND) return {NEW_THIS_ROUND, 0, drawn};
             return {learning_ < LEARNING_LIMIT ? NEW_WHILE_FEW_LEARNT : NEW_AT_LAST, 0, drawn};
         case FactStanding::Fluent: {
@@ -70,9 +70,10 @@ FactSchedule::Urgency FactSchedule::urgencyOf(int index) const {
         case FactStanding::Right:
             break;
     }
+    // Once more today, the longest unasked first, so that no fact is asked over and over.
+    if (askedToday) return {LEARNING_AGAIN_TODAY, lastPosed_[at], drawn};
     // Missed first, then right but slow, then right in time on one day only.
     const int step = seen.last.result != AnswerOutcome::Right ? 0 : seen.last.inTime ? 2 : 1;
-    if (askedToday) return {LEARNING_AGAIN_TODAY, step, drawn};
     return {LEARNING_NOT_TODAY, seen.last.day * 3 + step, drawn};
 }
 
@@ -123,6 +124,7 @@ Fact FactSchedule::next() {
     }
 
     posed_[static_cast<std::size_t>(chosen)] = true;
+    lastPosed_[static_cast<std::size_t>(chosen)] = questions_ + 1;
     recent_.push_back(chosen);
     if (recent_.size() > static_cast<std::size_t>(QUESTIONS_BETWEEN))
         recent_.erase(recent_.begin());

@@ -12,8 +12,9 @@
 // (read live: every answer goes into the fluency table before the next choice). In
 // order: a missed fact coming back after two other questions; facts being learnt that
 // were not asked today, the longest unasked first; fluent facts due for review, at
-// intervals that grow with each day they were right in time; a few new facts a round;
-// then what is left. Ties fall to an order drawn from the seed.
+// intervals that grow with each day they were right in time; a few new facts a round,
+// more while few are being learnt; facts asked today once more, the longest unasked
+// first; then the rest. Ties fall to an order drawn from the seed.
 class FactSchedule {
   public:
     // New facts a round before the facts being learnt get their turn again.
@@ -54,7 +55,8 @@ class FactSchedule {
     int operation_;
     std::int64_t today_;
     std::array<int, FACTS_PER_OPERATION> drawnOrder_{};
-    std::array<bool, FACTS_PER_OPERATION> posed_{};  // in this session
+    std::array<bool, FACTS_PER_OPERATION> posed_{};     // in this session
+    std::array<int, FACTS_PER_OPERATION> lastPosed_{};  // the question it was, in this session
     std::array<int, FACTS_PER_OPERATION> returns_{};
     std::vector<int> recent_;                     // the last posed, newest last
     std::vector<std::pair<int, int>> comebacks_;  // fact, the question it is due at

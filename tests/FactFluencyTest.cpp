@@ -1,0 +1,195 @@
+// How fluent a fact is by the first attempts at it in the record.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FactFluency.h"
+#include "WholeProblems.h"
+
+namespace {
+
+const Fact SEVEN_EIGHTS{MULTIPLICATION, 7, 8};
+
+// One line of the record, as FactFluency reads it: when, which attempt, how it ended.
+struct Answer {
+    std::int64_t day;
+    int attempt;
+    AnswerOutcome result;
+    int tenths;
+};
+
+constexpr AnswerOutcome RIGHT = AnswerOutcome::Right;
+constexpr AnswerOutcome WRONG = AnswerOutcome::Wrong;
+constexpr AnswerOutcome SKIP = AnswerOutcome::Skip;
+constexpr AnswerOutcome STOP = AnswerOutcome::Stop;
+
+RecordLine lineOf(const Problem& problem, const Answer& answer) {
+    RecordLine line;
+    line.round = 1;
+    line.question = 1;
+    line.attempt = answer.attempt;
+    line.level = 1;
+    line.problem = problem;
+    line.result = answer.result;
+    line.given = answer.result == RIGHT ? problem.answerText() : "";
+    line.tenths = answer.tenths;
+    return line;
+}
+
+void answer(FactFluency& fluency, const Fact& fact, const Answer& given) {
+    fluency.add(lineOf(*wholeNumbers().factProblem(fact), given), given.day);
+}
+
+const char* nameOf(FactStanding standing) {
+    switch (standing) {
+        case FactStanding::NeverAsked:
+            return "never asked";
+        case FactStanding::Missed:
+            return "missed";
+        case FactStanding::Right:
+            return "right";
+        case FactStanding::Fluent:
+            return "fluent";
+    }
+    return "?";
+}
+
+TEST(FactFluencyTest, StandingFollowsTheFirstAttempts) {
+    struct Case {
+        const char* name;
+        int fluentSeconds;
+        std::vector<Answer> answers;
+        FactStanding standing;
+    };
+    const Case cases[] = {
+        {"never asked", 3, {}, FactStanding::NeverAsked},
+        {"in time on two days", 3, {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20}}, FactStanding::Fluent},
+        {"in time twice on one day",
+         3,
+         {{1, 1, RIGHT, 20}, {1, 1, RIGHT, 20}},
+         FactStanding::Right},
+        {"once in time", 3, {{1, 1, RIGHT, 20}}, FactStanding::Right},
+        {"slow on the second day", 3, {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 40}}, FactStanding::Right},
+        {"slow on the first day", 3, {{1, 1, RIGHT, 40}, {2, 1, RIGHT, 20}}, FactStanding::Right},
+        {"wrong after being fluent",
+         3,
+         {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20}, {3, 1, WRONG, 20}},
+         FactStanding::Missed},
+        {"skipped after being fluent",
+         3,
+         {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20}, {3, 1, SKIP, 20}},
+         FactStanding::Missed},
+        {"missed, then in time on two days",
+         3,
+         {{1, 1, WRONG, 20}, {2, 1, RIGHT, 20}, {3, 1, RIGHT, 20}},
+         FactStanding::Fluent},
+        {"exactly the fluency time",
+         3,
+         {{1, 1, RIGHT, 30}, {2, 1, RIGHT, 30}},
+         FactStanding::Fluent},
+        {"a tenth past the fluency time",
+         3,
+         {{1, 1, RIGHT, 30}, {2, 1, RIGHT, 31}},
+         FactStanding::Right},
+        {"4.5 s with fluency time 5",
+         5,
+         {{1, 1, RIGHT, 45}, {2, 1, RIGHT, 45}},
+         FactStanding::Fluent},
+        {"4.5 s with fluency time 3",
+         3,
+         {{1, 1, RIGHT, 45}, {2, 1, RIGHT, 45}},
+         FactStanding::Right},
+        {"a stop after being fluent",
+         3,
+         {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20}, {3, 1, STOP, 20}},
+         FactStanding::Fluent},
+        {"a stop between two days in time",
+         3,
+         {{1, 1, RIGHT, 20}, {2, 1, STOP, 20}, {3, 1, RIGHT, 20}},
+         FactStanding::Fluent},
+        {"only a stop", 3, {{1, 1, STOP, 20}}, FactStanding::NeverAsked},
+        {"right at the second attempt after a miss",
+         3,
+         {{1, 1, WRONG, 50}, {1, 2, RIGHT, 20}},
+         FactStanding::Missed},
+        {"a second attempt wrong after being fluent",
+         3,
+         {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20}, {2, 2, WRONG, 20}},
+         FactStanding::Fluent},
+        {"in time again twice on the second day",
+         3,
+         {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20}, {2, 1, RIGHT, 20}, {2, 1, RIGHT, 20}},
+         FactStanding::Fluent},
+        {"only second attempts",
+         3,
+         {{1, 2, RIGHT, 20}, {2, 2, RIGHT, 20}},
+         FactStanding::NeverAsked},
+        {"slow, then in time on the same day",
+         3,
+         {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 40}, {2, 1, RIGHT, 20}},
+         FactStanding::Right},
+    };
+    for (const Case& c : cases) {
+        FactFluency fluency(c.fluentSeconds);
+        for (const Answer& a : c.answers) answer(fluency, SEVEN_EIGHTS, a);
+        EXPECT_STREQ(nameOf(fluency.standing(SEVEN_EIGHTS)), nameOf(c.standing)) << c.name;
+        EXPECT_EQ(fluency.isFluent(SEVEN_EIGHTS), c.standing == FactStanding::Fluent) << c.name;
+    }
+}
+
+TEST(FactFluencyTest, DaysInTimeCountsTheDaysOfTheLastRunInTime) {
+    struct Step {
+        Answer answer;
+        int daysInTime;
+    };
+    const Step steps[] = {
+        {{1, 1, RIGHT, 20}, 1}, {{1, 1, RIGHT, 20}, 1}, {{2, 1, RIGHT, 20}, 2},
+        {{2, 2, WRONG, 20}, 2},                          // a second attempt
+        {{4, 1, RIGHT, 20}, 3}, {{5, 1, RIGHT, 40}, 0},  // slow
+        {{6, 1, RIGHT, 20}, 1}, {{7, 1, STOP, 0}, 1},   {{8, 1, WRONG, 20}, 0},
+    };
+    FactFluency fluency;
+    for (const Step& step : steps) {
+        answer(fluency, SEVEN_EIGHTS, step.answer);
+        EXPECT_EQ(fluency.history(SEVEN_EIGHTS).daysInTime, step.daysInTime)
+            << "after day " << step.answer.day << " attempt " << step.answer.attempt;
+    }
+}
+
+TEST(FactFluencyTest, CountsAreKeptPerOperation) {
+    FactFluency fluency;
+    for (const Fact fact : {Fact{MULTIPLICATION, 2, 3}, Fact{MULTIPLICATION, 4, 5}}) {
+        answer(fluency, fact, {1, 1, RIGHT, 20});
+        answer(fluency, fact, {2, 1, RIGHT, 20});
+    }
+    answer(fluency, {MULTIPLICATION, 6, 7}, {1, 1, RIGHT, 20});
+    answer(fluency, {ADDITION, 1, 1}, {1, 1, WRONG, 20});
+    answer(fluency, {SUBTRACTION, 7, 8}, {1, 2, RIGHT, 20});  // not a first attempt
+    // Not facts: 57 / 8 and a problem of three terms.
+    for (const Problem& problem :
+         {*wholeProblem(DIVISION, {57, 8}), *wholeProblem(DIVISION, {56, 8, 1})}) {
+        fluency.add(lineOf(problem, {1, 1, RIGHT, 20}), 1);
+        fluency.add(lineOf(problem, {2, 1, RIGHT, 20}), 2);
+    }
+
+    struct Case {
+        int operation;
+        int fluent;
+        bool asked;
+    };
+    const Case cases[] = {
+        {ADDITION, 0, true},
+        {SUBTRACTION, 0, false},
+        {MULTIPLICATION, 2, true},
+        {DIVISION, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fluency.fluentCount(c.operation), c.fluent) << operationName(c.operation);
+        EXPECT_EQ(fluency.anyAsked(c.operation), c.asked) << operationName(c.operation);
+    }
+    EXPECT_EQ(fluency.standing({DIVISION, 7, 8}), FactStanding::NeverAsked);
+}
+
+}  // namespace
