@@ -1,5 +1,5 @@
-// Which fact practice poses next: facts being learnt, reviews that are due, new facts in
-// the seed's order, and a missed fact coming back after two other questions.
+// Which fact practice poses next: reviews that are due, a few new facts in the seed's
+// order, facts being learnt, and a missed fact coming back after two other questions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +33,7 @@ void answer(FactFluency& fluency, const Fact& fact, std::int64_t day, Given give
     fluency.add(line, day);
 }
 
-TEST(FactScheduleTest, LearntFactsComeFirstThenDueReviewsThenNewFacts) {
+TEST(FactScheduleTest, DueReviewsThenAFewNewFactsThenTheFactsBeingLearnt) {
     const Fact a{MULTIPLICATION, 2, 3};
     const Fact b{MULTIPLICATION, 4, 5};
     const Fact c{MULTIPLICATION, 6, 7};
@@ -43,7 +43,7 @@ TEST(FactScheduleTest, LearntFactsComeFirstThenDueReviewsThenNewFacts) {
     answer(fluency, b, TODAY - 3, Given::Slow);
     answer(fluency, a, TODAY - 1, Given::Wrong);
     answer(fluency, c, TODAY - 1, Given::InTime);
-    answer(fluency, d, TODAY - 11, Given::InTime);  // fluent, due 4 days after
+    answer(fluency, d, TODAY - 11, Given::InTime);  // fluent, due 6 days after
     answer(fluency, d, TODAY - 10, Given::InTime);
     answer(fluency, e, TODAY - 2, Given::InTime);  // fluent, not due
     answer(fluency, e, TODAY - 1, Given::InTime);
@@ -51,13 +51,35 @@ TEST(FactScheduleTest, LearntFactsComeFirstThenDueReviewsThenNewFacts) {
     ASSERT_TRUE(fluency.isFluent(e));
 
     FactSchedule schedule(fluency, MULTIPLICATION, TODAY, 1);
-    for (const Fact& expected : {b, a, c, d}) {
+    EXPECT_EQ(textOf(schedule.next()), textOf(d));
+    for (int posed = 2; posed <= 1 + FactSchedule::NEW_PER_ROUND; ++posed) {
+        const Fact fact = schedule.next();
+        EXPECT_EQ(fluency.standing(fact), FactStanding::NeverAsked) << textOf(fact);
+    }
+    // The longest unasked first; of one day, missed before right in time.
+    for (const Fact& expected : {b, a, c}) {
         EXPECT_EQ(textOf(schedule.next()), textOf(expected));
     }
-    for (int posed = 5; posed <= 20; ++posed) {
+    for (int posed = 9; posed <= 20; ++posed) {
         const Fact fact = schedule.next();
         EXPECT_EQ(fluency.standing(fact), FactStanding::NeverAsked)
             << textOf(fact) << " as question " << posed;
+    }
+}
+
+TEST(FactScheduleTest, WhileManyAreBeingLearntNoNewFactComesBeforeThem) {
+    FactFluency fluency;
+    std::vector<std::string> learning;
+    for (int index = 0; index < FactSchedule::LEARNING_LIMIT; ++index) {
+        const Fact fact = Fact::at(MULTIPLICATION, index);
+        answer(fluency, fact, TODAY - 1, Given::Wrong);
+        learning.push_back(textOf(fact));
+    }
+    FactSchedule schedule(fluency, MULTIPLICATION, TODAY, 1);
+    for (int posed = 0; posed < FactSchedule::LEARNING_LIMIT; ++posed) {
+        const std::string fact = textOf(schedule.next());
+        EXPECT_NE(std::find(learning.begin(), learning.end(), fact), learning.end())
+            << fact << " as question " << posed;
     }
 }
 
@@ -138,12 +160,12 @@ TEST(FactScheduleTest, NoFactComesAgainWithinTwoQuestionsWhileOthersCan) {
     EXPECT_EQ(textOf(posed.front()), textOf(missed));
 }
 
-TEST(FactScheduleTest, ReviewIntervalsDoubleUpToSixteenDays) {
+TEST(FactScheduleTest, ReviewIntervalsGrowUpToSixteenDays) {
     struct Case {
         int daysInTime;
         int interval;
     };
-    const Case cases[] = {{2, 4}, {3, 8}, {4, 16}, {5, 16}, {30, 16}};
+    const Case cases[] = {{2, 6}, {3, 12}, {4, 16}, {5, 16}, {30, 16}};
     for (const Case& c : cases) {
         EXPECT_EQ(FactSchedule::reviewInterval(c.daysInTime), c.interval) << c.daysInTime;
     }

@@ -15,18 +15,19 @@ std::vector<std::string> onDay(const std::string& date) {
     return {"faketime", "-f", "@" + date + " 16:00:00"};
 }
 
-// Answers the facts of one practice round right and stops at the next question; the
+// Answers the facts of some practice rounds right and stops at the next question; the
 // facts asked, as the questions showed them.
-std::vector<std::string> practiseOneRound(const std::string& record, const std::string& date) {
+std::vector<std::string> practise(const std::string& record, const std::string& date, int rounds) {
     UxaRun run({"--practice=" + record, "--type=mult", "--seed=3"}, TYPED_INPUT, OUTPUT_PIPE, false,
                {}, onDay(date));
     std::vector<std::string> asked;
-    for (int question = 1; question <= 11; ++question) {
+    const int questions = 10 * rounds;
+    for (int question = 1; question <= questions + 1; ++question) {
         EXPECT_TRUE(run.readUntil("Answer = : ")) << run.output();
         const std::string& shown = run.output();
         const std::size_t at = shown.rfind("# What is ");
         const std::string fact = shown.substr(at + 10, shown.find("? : ", at) - at - 10);
-        if (question == 11) {
+        if (question > questions) {
             run.type("-1000000\n");
             break;
         }
@@ -39,6 +40,7 @@ std::vector<std::string> practiseOneRound(const std::string& record, const std::
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("This round: 10 of 10 right at the first attempt."),
               std::string::npos);
+    std::sort(asked.begin(), asked.end());
     return asked;
 }
 
@@ -50,20 +52,19 @@ TEST(PracticeDaysTest, FactsRightOnTwoDaysAreFluentInTheReport) {
     TempDir dir;
     const std::string record = dir.file("anna.csv");
 
-    std::vector<std::string> first = practiseOneRound(record, "2027-01-04");
-    // The next day the facts right on one day only come first, to be confirmed.
-    std::vector<std::string> second = practiseOneRound(record, "2027-01-05");
+    const std::vector<std::string> first = practise(record, "2027-01-04", 1);
+    // The next day two rounds ask those ten again, to confirm them, and ten new ones.
+    const std::vector<std::string> second = practise(record, "2027-01-05", 2);
     ASSERT_EQ(first.size(), 10U);
-    std::sort(first.begin(), first.end());
-    std::sort(second.begin(), second.end());
-    EXPECT_EQ(second, first);
+    EXPECT_TRUE(std::includes(second.begin(), second.end(), first.begin(), first.end()));
 
     UxaRun report({"--report=" + record}, "/dev/null", OUTPUT_PIPE, false, {}, onDay("2027-01-05"));
     const UxaResult reported = report.finish();
     EXPECT_EQ(reported.status, 0) << reported.err;
     const std::size_t grid = reported.out.find("\nmultiplication facts: 10 of 100 fluent\n");
     ASSERT_NE(grid, std::string::npos) << reported.out;
-    // Row a, column b: each fact practised on both days is fluent, and nothing else.
+    // Row a, column b: each fact practised on both days is fluent, one practised on the
+    // second day only is right, and nothing else was asked.
     int fluentSigns = 0;
     for (int a = 1; a <= 10; ++a) {
         const std::string label = std::string(a < 10 ? "     " : "    ") + std::to_string(a) + " |";
@@ -72,8 +73,9 @@ TEST(PracticeDaysTest, FactsRightOnTwoDaysAreFluentInTheReport) {
         for (int b = 1; b <= 10; ++b) {
             const char sign = reported.out[row + 1 + label.size() + 3 * (b - 1) + 2];
             const std::string fact = std::to_string(a) + " X " + std::to_string(b);
-            const bool practised = std::binary_search(first.begin(), first.end(), fact);
-            EXPECT_EQ(sign, practised ? '#' : '.') << fact;
+            const bool both = std::binary_search(first.begin(), first.end(), fact);
+            const bool once = std::binary_search(second.begin(), second.end(), fact);
+            EXPECT_EQ(sign, both ? '#' : once ? '+' : '.') << fact;
             fluentSigns += sign == '#';
         }
     }

@@ -217,16 +217,16 @@ TEST_F(PracticeSessionTest, RoundsOpenAndEndWithTheirOwnLines) {
 }
 
 TEST_F(PracticeSessionTest, FactsRightInTimeOnTwoDaysCountAsFluent) {
-    // Day 0 and day 1 answer the same first round of facts right at once.
     std::vector<std::string> first;
     practise(stoppingAfter(10, noting(first)), multiplication(), 0);
     ASSERT_EQ(first.size(), 10U);
-    // The facts right on one day only come first on the next day, to be confirmed.
+    // The next day, between a few new facts a round, the facts right on one day only
+    // come back to be confirmed.
     std::vector<std::string> second;
-    practise(stoppingAfter(10, noting(second)), multiplication(), 1);
+    practise(stoppingAfter(20, noting(second)), multiplication(), 1);
     std::sort(first.begin(), first.end());
     std::sort(second.begin(), second.end());
-    EXPECT_EQ(first, second);
+    EXPECT_TRUE(std::includes(second.begin(), second.end(), first.begin(), first.end()));
     const Session third = practise(stoppingAfter(0, knowsAll), multiplication(), 2);
     EXPECT_EQ(third.out.find("Practice: multiplication facts, 10 of 100 fluent.\n"), 0U)
         << third.out;

@@ -6,12 +6,14 @@
 
 namespace {
 
-// The tiers of urgency, most urgent first.
+// The tiers of urgency, most urgent first. A review that is due goes first: a fluent
+// fact left unasked fades, and the fluent count would claim it still.
 enum Tier : int {
-    LEARNING_NOT_TODAY = 1,
     REVIEW_DUE,
-    NEW_THIS_ROUND,
-    NEW_WHILE_FEW_LEARNT,
+    ROUNDS_NEW,  // the round's few new facts, while few are being learnt
+    LEARNING_NOT_TODAY,
+    ROUNDS_NEW_LATE,  // the same, once many are being learnt
+    MORE_NEW,         // past the round's few, while few are being learnt
     LEARNING_AGAIN_TODAY,
     NEW_AT_LAST,
     FLUENT_NOT_DUE,
@@ -40,7 +42,7 @@ bool FactSchedule::Urgency::operator<(const Urgency& other) const {
 }
 
 int FactSchedule::reviewInterval(int daysInTime) {
-    constexpr int FIRST = 4;
+    constexpr int FIRST = 6;
     constexpr int LONGEST = 16;  // well before a learnt fact fades unasked
     const int doublings = std::clamp(daysInTime - 2, 0, 8);
     return std::min(FIRST << doublings, LONGEST);
@@ -57,10 +59,13 @@ FactSchedule::Urgency FactSchedule::urgencyOf(int index) const {
     const int drawn = drawnOrder_[at];
     const bool askedToday = posed_[at] || (seen.attempts > 0 && seen.last.day >= today_);
     switch (facts_.standing(fact)) {
-        case FactStanding::NeverAsked:
+        case FactStanding::NeverAsked: {
             if (posed_[at]) return {LEARNING_AGAIN_TODAY, lastPosed_[at], drawn};
-            if (newThisRound_ < NEW_PER_ROUND) return {NEW_THIS_ROUND, 0, drawn};
-            return {learning_ < LEARNING_LIMIT ? NEW_WHILE_FEW_LEARNT : NEW_AT_LAST, 0, drawn};
+            const bool few = learning_ < LEARNING_LIMIT;
+            if (newThisRound_ < NEW_PER_ROUND)
+                return {few ? ROUNDS_NEW : ROUNDS_NEW_LATE, 0, drawn};
+            return {few ? MORE_NEW : NEW_AT_LAST, 0, drawn};
+        }
         case FactStanding::Fluent: {
             const std::int64_t due = seen.last.day + reviewInterval(seen.daysInTime);
             const bool isDue = !askedToday && due <= today_;

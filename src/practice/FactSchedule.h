@@ -10,17 +10,20 @@
 
 // Chooses which fact of one operation to pose next, from how each stands in the record
 // (read live: every answer goes into the fluency table before the next choice). In
-// order: a missed fact coming back after two other questions; facts being learnt that
-// were not asked today, the longest unasked first; fluent facts due for review, at
-// intervals that grow with each day they were right in time; a few new facts a round,
-// more while few are being learnt; facts asked today once more, the longest unasked
-// first; then the rest. Ties fall to an order drawn from the seed.
+// order: a missed fact coming back after two other questions; fluent facts due for
+// review, at intervals that grow with each day they were right in time; a few new facts
+// a round, while fewer than LEARNING_LIMIT are being learnt; facts being learnt (missed,
+// slow, or right in time on one day only) that were not asked today, the longest
+// unasked first; the round's few new facts when many are being learnt; more new facts
+// while few are being learnt; facts asked today once more, the longest unasked first;
+// then the rest. Ties fall to an order drawn from the seed.
 class FactSchedule {
   public:
-    // New facts a round before the facts being learnt get their turn again.
+    // New facts a round, before what is left.
     static constexpr int NEW_PER_ROUND = 4;
-    // While fewer facts than this are being learnt, new ones may go past NEW_PER_ROUND.
-    static constexpr int LEARNING_LIMIT = 20;
+    // While fewer facts than this are being learnt, a round's new facts come before
+    // them; a child who practises 20 to 30 a day still meets each within a few days.
+    static constexpr int LEARNING_LIMIT = 30;
     // How many questions come between a missed fact and its return.
     static constexpr int QUESTIONS_BETWEEN = 2;
     // How often a fact comes back in one session after a miss.
