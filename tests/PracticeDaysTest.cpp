@@ -11,8 +11,14 @@
 namespace {
 
 // The real tutor on a day of its own: its clock starts at 16:00 local time that day.
+// faketime preloads its library, which AddressSanitizer would take for a fault of the
+// link order; the order is right, so that check is turned off.
 std::vector<std::string> onDay(const std::string& date) {
-    return {"faketime", "-f", "@" + date + " 16:00:00"};
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan != nullptr ? asan : "") +
+                                (asan != nullptr && *asan != '\0' ? ":" : "") +
+                                "verify_asan_link_order=0";
+    return {"env", "ASAN_OPTIONS=" + options, "faketime", "-f", "@" + date + " 16:00:00"};
 }
 
 // Answers the facts of some practice rounds right and stops at the next question; the
