@@ -90,9 +90,9 @@ int writeWorksheetFor(const CommandLine& line, std::ostream& out) {
 }
 
 int writeReportFor(const CommandLine& line, std::ostream& out) {
-    const Expected<std::string> text = progressReport(
-        line.reportPath, environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii,
-        line.fluentSeconds);
+    const Expected<std::string> text =
+        progressReport(line.reportPath, environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii,
+                       line.fluentSeconds);
     if (!text) {
         complain(line.reportPath, text.reason());
         return 2;
