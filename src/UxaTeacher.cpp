@@ -198,9 +198,8 @@ std::vector<std::string> UxaIntArithTeach::giveHintLines(const Problem& problem,
     std::copy(operands.begin(), operands.end(), numbers.begin());
     const std::string hint =
         giveHintsForIntProblem(numbers.data(), problem.operation, hints, problem.terms());
-    std::vector<std::string> lines;
-    for (const std::string_view line : splitNonEmpty(hint, "\n")) lines.emplace_back(line);
-    return lines;
+    const std::vector<std::string_view> lines = splitNonEmpty(hint, "\n");
+    return {lines.begin(), lines.end()};
 }
 
 // The round's counters are the classroom's, handed in; the teacher's own stay as they are.

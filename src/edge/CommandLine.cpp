@@ -329,7 +329,7 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
         if (mode == REVIEW) why += ": each problem brings its own settings and record";
         return Failure{why};
     }
-    for (const int letter : {'l', 'r'}) {
+    for (const int letter : {int{'l'}, int{'r'}}) {
         if (practice && isGiven(letter)) {
             return Failure{"option '" + nameOf(letter) + "' cannot be used with '--practice': " +
                            (letter == 'l' ? "practice chooses the level"

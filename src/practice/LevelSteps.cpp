@@ -10,8 +10,11 @@ namespace {
 // near the top of int overflows.
 std::int64_t nextStep(std::int64_t step) {
     std::int64_t power = 1;
-    while (power * 10 <= step) power *= 10;
-    const std::int64_t leading = step / power;
+    std::int64_t leading = step;
+    while (leading >= 10) {
+        leading /= 10;
+        power *= 10;
+    }
     return leading == 1 ? 2 * power : leading == 2 ? 5 * power : 10 * power;
 }
 

@@ -8,16 +8,16 @@ void FactFluency::add(const RecordLine& line, std::int64_t day) {
     if (line.attempt != 1 || line.result == AnswerOutcome::Stop) return;
     const std::optional<Fact> fact = line.problem.fact();
     if (!fact) return;
-    FactHistory& history = facts_[static_cast<std::size_t>(fact->operation - 1)]
-                                 [static_cast<std::size_t>(fact->index())];
+    FactHistory& seen = facts_[static_cast<std::size_t>(fact->operation - 1)]
+                              [static_cast<std::size_t>(fact->index())];
     const bool inTime = line.result == AnswerOutcome::Right && line.tenths <= fluentTenths_;
     if (!inTime) {
-        history.daysInTime = 0;
-    } else if (history.daysInTime == 0 || history.last.day != day) {
-        ++history.daysInTime;
+        seen.daysInTime = 0;
+    } else if (seen.daysInTime == 0 || seen.last.day != day) {
+        ++seen.daysInTime;
     }
-    history.last = {day, line.result, inTime};
-    ++history.attempts;
+    seen.last = {day, line.result, inTime};
+    ++seen.attempts;
 }
 
 const FactHistory& FactFluency::history(const Fact& fact) const {

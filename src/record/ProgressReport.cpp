@@ -406,10 +406,10 @@ char standingSign(FactStanding standing) {
 
 // The kind whose facts the record's fact table holds, or null.
 const ProblemKind* factKind() {
-    for (const ProblemKind* kind : numberKinds()) {
-        if (kind->hasFacts()) return kind;
-    }
-    return nullptr;
+    const auto& kinds = numberKinds();
+    const auto found = std::find_if(kinds.begin(), kinds.end(),
+                                    [](const ProblemKind* kind) { return kind->hasFacts(); });
+    return found != kinds.end() ? *found : nullptr;
 }
 
 // The fact at row a, column b of operation's grid: "a X b", "(a X b) / b". Subtraction
@@ -433,7 +433,7 @@ void writeFacts(const Tally& tally, int fluentSeconds, std::string& text) {
         std::string header = " a \\ b |";
         for (int b = 1; b <= FACT_SIDE; ++b) header += format("%3d", b);
         text += header + "   row a, column b: " + factForm(*kind, operation) + "\n";
-        text += " ------+" + std::string(3 * FACT_SIDE, '-') + "\n";
+        text += " ------+" + std::string(std::size_t{3} * FACT_SIDE, '-') + "\n";
         for (int a = 1; a <= FACT_SIDE; ++a) {
             std::string row = format("%6d |", a);
             for (int b = 1; b <= FACT_SIDE; ++b) {
