@@ -25,7 +25,9 @@ correct and advice on the level to play next.
 
 Beside the lessons, uxa keeps a practice record of every answer, prints a
 progress report of a record, poses again in a review the missed problems
-that are due, and prints worksheets with an answer key.")
+that are due, and prints worksheets with an answer key. In practice it
+chooses by itself from the record what to practise: the number facts until
+they are known by heart, then levels that move with each round.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
