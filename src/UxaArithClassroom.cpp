@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "AnswerReading.h"
 #include "ConsoleInput.h"
 #include "LessonTexts.h"
 #include "Problem.h"
@@ -84,19 +85,6 @@ bool UxaIntArithClassroom::readAnswer(bool division) {
         }
         // The whole answer is typed again, both numbers of a division included.
         *out_ << WHOLE_NUMBER_NEEDED << ANSWER_PROMPT;
-    }
-}
-
-bool UxaIntArithClassroom::readTypedAnswer(const Problem& problem, TypedAnswer& typed) {
-    std::string line;
-    for (;;) {
-        const LineRead read = readAnswerLine(*in_, *out_, line);
-        if (read == LineRead::End) return false;
-        typed = read == LineRead::Line ? problem.readTyped(line) : TypedAnswer{};
-        if (typed.status != TypedAnswer::Status::Unreadable) return true;
-        // An empty line asks again with the prompt alone.
-        if (read != LineRead::Blank) *out_ << problem.unreadableText();
-        *out_ << ANSWER_PROMPT;
     }
 }
 
@@ -315,7 +303,7 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source) {
                 outcome = problem.judge(given) ? AnswerOutcome::Right : AnswerOutcome::Wrong;
             }
         } else {
-            if (!readTypedAnswer(problem, typed)) {
+            if (!readTypedAnswer(*in_, out, problem, typed)) {
                 out << std::endl;
                 return false;
             }

@@ -100,9 +100,6 @@ class UxaIntArithClassroom {
     // a division), asking again after a token that is not a whole number. False at
     // end of input.
     bool readAnswer(bool division);
-    // Reads the answer line to a fraction or decimal problem, asking again after a line
-    // that holds no answer. False at end of input.
-    bool readTypedAnswer(const Problem& problem, TypedAnswer& typed);
     // Prints prompt and reads into value until it lies within low..high. False at end of input.
     bool readSetting(const char* prompt, int low, int high, int& value);
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "ConsoleInput.h"
+#include "AnswerReading.h"
 #include "LessonTexts.h"
 #include "LevelSteps.h"
 #include "UxaTeacher.h"
@@ -214,19 +214,10 @@ std::optional<AnswerOutcome> PracticeSession::answer(Asking& asking, const Posed
                                                      int question, int attempt) {
     const Problem& problem = posed.problem;
     if (asking.observer != nullptr) asking.observer->problemShown();
-    std::string line;
     TypedAnswer typed;
-    for (;;) {
-        const LineRead read = readAnswerLine(asking.in, asking.out, line);
-        if (read == LineRead::End) {
-            asking.out << "\n";  // the input has ended: nobody is left to answer
-            return std::nullopt;
-        }
-        typed = read == LineRead::Line ? problem.readTyped(line) : TypedAnswer{};
-        if (typed.status != TypedAnswer::Status::Unreadable) break;
-        // An empty line asks again with the prompt alone.
-        if (read != LineRead::Blank) asking.out << problem.unreadableText();
-        asking.out << ANSWER_PROMPT;
+    if (!readTypedAnswer(asking.in, asking.out, problem, typed)) {
+        asking.out << "\n";  // the input has ended: nobody is left to answer
+        return std::nullopt;
     }
     asking.note.clear();
     AnswerOutcome outcome = AnswerOutcome::Skip;
