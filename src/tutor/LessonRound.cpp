@@ -1,0 +1,115 @@
+#include "LessonRound.h"
+
+#include <optional>
+#include <utility>
+
+#include "AnswerInput.h"
+#include "Replies.h"
+
+LessonRound::LessonRound(ProblemSource& source, int hints, int round, LessonObserver* observer)
+    : source_(source),
+      hints_(hints),
+      round_(round),
+      observer_(observer),
+      questions_(source.questions()) {}
+
+SessionStep LessonRound::start() { return advance({}); }
+
+SessionStep LessonRound::advance(SessionStep step) {
+    if (answered_ >= questions_ || (newNext_ && !source_.hasMore())) {
+        ended_ = true;
+        step.events.push_back(endEvent());
+        step.waiting = mayContinue() ? SessionStep::Waiting::Continue : SessionStep::Waiting::Nothing;
+        return step;
+    }
+    if (newNext_) {
+        // A repeat keeps its number; a new problem after a skip shows the same one.
+        question_ = answered_ + 1;
+        board_ = source_.next();
+        attempt_ = 1;
+    } else {
+        repeat_ = true;
+        ++attempt_;
+    }
+    const Problem& problem = board_.problem;
+    SessionEvent question;
+    question.type = SessionEvent::Type::Question;
+    question.number = question_;
+    question.attempt = attempt_;
+    question.problem = problem.text();
+    question.hints = problem.kind->hintLines(problem, hints_);
+    question.text = "\nQuestion #: " + std::to_string(question_) + "\n" +
+                    problem.kind->questionText(problem, hints_, newNext_ ? 1 : 10);
+    step.events.push_back(std::move(question));
+    step.waiting = SessionStep::Waiting::Answer;
+    if (observer_ != nullptr) observer_->problemShown();
+    return step;
+}
+
+SessionStep LessonRound::next(const ChildInput& input) {
+    SessionStep step;
+    if (ended_ || stopped_) return step;
+    const Problem& problem = board_.problem;
+    const std::optional<InputJudgement> judged = judgeInput(problem, input, step.events);
+    if (!judged) {
+        step.waiting = SessionStep::Waiting::Answer;
+        return step;
+    }
+    if (observer_ != nullptr) {
+        observer_->answerJudged({round_, question_, attempt_, problem, board_.level, hints_,
+                                 judged->given, judged->outcome, judged->typed});
+    }
+    source_.answered(attempt_, judged->outcome);
+
+    switch (judged->outcome) {
+    case AnswerOutcome::Stop:
+        stopped_ = true;
+        step.events.push_back(SessionEvent{});  // SessionEvent::Type::End
+        return step;
+    case AnswerOutcome::Skip:
+        newNext_ = true;
+        repeat_ = false;
+        break;
+    case AnswerOutcome::Right:
+    case AnswerOutcome::Wrong:
+        // Only a problem's first answer counts; a right repeat still counts as right.
+        if (!repeat_) ++answered_;
+        if (judged->outcome == AnswerOutcome::Right) {
+            ++correct_;
+            if (attempt_ == 1) ++rightFirst_;
+            newNext_ = true;
+            repeat_ = false;
+        } else {
+            newNext_ = false;
+        }
+        appendReply(*judged, step.events);
+        break;
+    }
+    return advance(std::move(step));
+}
+
+SessionEvent LessonRound::endEvent() const {
+    SessionEvent end;
+    end.type = SessionEvent::Type::RoundEnd;
+    end.text = lessonReportText(answered_, correct_);
+    end.rightFirst = rightFirst_;
+    end.questions = answered_;
+    return end;
+}
+
+SessionEvent ReviewRound::opening(const ReviewRounds& rounds) {
+    SessionEvent event;
+    event.type = SessionEvent::Type::Round;
+    event.text = rounds.openingText();
+    event.line = event.text.substr(0, event.text.size() - 1);
+    return event;
+}
+
+SessionEvent ReviewRound::endEvent() const {
+    SessionEvent end;
+    end.type = SessionEvent::Type::RoundEnd;
+    end.text = rounds_.endText();
+    end.rightFirst = rightFirst();
+    end.questions = rounds_.questions();
+    return end;
+}
