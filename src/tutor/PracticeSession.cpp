@@ -1,0 +1,263 @@
+#include "PracticeSession.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "AnswerInput.h"
+#include "LessonTexts.h"
+#include "LevelSteps.h"
+#include "TeachingValues.h"
+
+namespace {
+
+constexpr std::size_t WIDTH = 80;
+
+// "Remember: 7 X 8 = 56", wrapped before a sign when it would pass the width.
+std::string rememberText(const Problem& problem) {
+    std::vector<std::string> pieces = problem.textPieces();
+    pieces.push_back(" = " + problem.shownAnswer());
+    std::string text;
+    appendWrapped(text, WIDTH, "Remember: ", pieces);
+    return text;
+}
+
+}  // namespace
+
+PracticeSession::PracticeSession(PracticeHistory& history, const PracticeSettings& settings,
+                                 std::int64_t today, LessonObserver* observer)
+    : history_(history), settings_(settings), today_(today), observer_(observer) {}
+
+FactSchedule& PracticeSession::scheduleFor(int operation) {
+    // One schedule a session and operation: its order and returns carry over rounds.
+    if (!schedule_ || schedule_->operation() != operation) {
+        schedule_.emplace(history_.facts(), operation, today_, settings_.seed);
+    }
+    return *schedule_;
+}
+
+PracticeSession::Choice PracticeSession::choose() {
+    const ProblemKind& kind = kindOf(settings_.numbers.kind);
+    const int places = kind.hasPlaces() ? settings_.numbers.places : 0;
+    const int terms = settings_.terms;
+    Choice choice;
+    const auto facts = [&](int operation) {
+        choice.facts = true;
+        choice.group = {kind.id(), operation, terms, places};
+        choice.level = kind.factLevel(operation);
+        return choice;
+    };
+    if (kind.hasFacts() && terms == MIN_TERMS && settings_.type != MIXED_TYPE) {
+        const FactFluency& fluency = history_.facts();
+        if (settings_.type) {
+            if (fluency.fluentCount(*settings_.type) < FACTS_PER_OPERATION) {
+                return facts(*settings_.type);
+            }
+        } else {
+            for (int operation = ADDITION; operation <= DIVISION; ++operation) {
+                if (fluency.fluentCount(operation) < FACTS_PER_OPERATION) return facts(operation);
+            }
+        }
+    }
+    choice.group = {kind.id(), settings_.type.value_or(MIXED_TYPE), terms, places};
+    const auto earned = levels_.find(choice.group);
+    choice.level = earned != levels_.end() ? earned->second : history_.startLevel(choice.group);
+    choice.level = std::min(choice.level, kind.highestLevel());
+    return choice;
+}
+
+std::string PracticeSession::openingText(const Choice& choice) const {
+    const std::string name = groupName(choice.group);
+    if (choice.facts) {
+        return "Practice: " + name + " facts, " +
+               std::to_string(history_.facts().fluentCount(choice.group.type)) + " of " +
+               std::to_string(FACTS_PER_OPERATION) + " fluent.";
+    }
+    return "Practice: " + name + ", level " + std::to_string(choice.level) + ".";
+}
+
+std::string PracticeSession::openingLine() { return openingText(choose()); }
+
+PosedProblem PracticeSession::nextProblem(const Choice& choice) {
+    if (choice.facts) {
+        const Fact fact = scheduleFor(choice.group.type).next();
+        // A kind with facts has a problem for each of them.
+        return {kindOf(choice.group.kind).factProblem(fact).value(), choice.level};
+    }
+    if (!comingBack_.empty()) {
+        PosedProblem back = std::move(comingBack_.front());
+        comingBack_.erase(comingBack_.begin());
+        return back;
+    }
+    DrawnProblems drawn(settings_.numbers, choice.level, choice.group.type, choice.group.terms,
+                        MAX_QUESTIONS);
+    return drawn.next();
+}
+
+std::vector<PosedProblem> PracticeSession::preview(int count) {
+    seedDraws(settings_.seed);
+    std::vector<PosedProblem> problems;
+    while (static_cast<int>(problems.size()) < count) {
+        const Choice choice = choose();
+        if (choice.facts) scheduleFor(choice.group.type).startRound();
+        for (int n = 0; n < MAX_QUESTIONS && static_cast<int>(problems.size()) < count; ++n) {
+            problems.push_back(nextProblem(choice));
+        }
+    }
+    return problems;
+}
+
+SessionStep PracticeSession::start() {
+    seedDraws(settings_.seed);
+    SessionStep step;
+    startRound(step);
+    return step;
+}
+
+void PracticeSession::startRound(SessionStep& step) {
+    choice_ = choose();
+    ++round_;
+    if (choice_.facts) scheduleFor(choice_.group.type).startRound();
+    SessionEvent opening;
+    opening.type = SessionEvent::Type::Round;
+    opening.line = openingText(choice_);
+    opening.text = (round_ > 1 ? "\n" : "") + opening.line + "\n";
+    step.events.push_back(std::move(opening));
+    question_ = 0;
+    rightFirst_ = 0;
+    nextQuestion(step);
+}
+
+void PracticeSession::nextQuestion(SessionStep& step) {
+    if (question_ == MAX_QUESTIONS) {
+        SessionEvent end;
+        end.type = SessionEvent::Type::RoundEnd;
+        end.rightFirst = rightFirst_;
+        end.questions = MAX_QUESTIONS;
+        end.line = "This round: " + std::to_string(rightFirst_) + " of " +
+                   std::to_string(MAX_QUESTIONS) + " right at the first attempt.";
+        end.text = "\n" + end.line + "\n";
+        step.events.push_back(std::move(end));
+        const int highest = kindOf(choice_.group.kind).highestLevel();
+        levels_[choice_.group] = earnedLevel(choice_.level, rightFirst_, MAX_QUESTIONS, highest);
+        comingBack_ = std::move(comingBackLater_);
+        comingBackLater_.clear();
+        // Rounds follow one another without a question.
+        startRound(step);
+        return;
+    }
+    ++question_;
+    board_ = nextProblem(choice_);
+    phase_ = Phase::First;
+    attempt_ = 1;
+    const Problem& problem = board_.problem;
+    SessionEvent question;
+    question.type = SessionEvent::Type::Question;
+    question.number = question_;
+    question.attempt = attempt_;
+    question.problem = problem.text();
+    question.hints = problem.kind->hintLines(problem, settings_.hints);
+    question.text = "\nQuestion #: " + std::to_string(question_) + "\n" +
+                    problem.kind->questionText(problem, settings_.hints, 1);
+    step.events.push_back(std::move(question));
+    step.waiting = SessionStep::Waiting::Answer;
+    if (observer_ != nullptr) observer_->problemShown();
+}
+
+void PracticeSession::askAgain(SessionStep& step) {
+    phase_ = Phase::Again;
+    ++attempt_;
+    const Problem& problem = board_.problem;
+    SessionEvent question;
+    question.type = SessionEvent::Type::Question;
+    question.number = question_;
+    question.attempt = attempt_;
+    question.problem = problem.text();
+    question.hints = problem.kind->hintLines(problem, settings_.hints);
+    question.text = "\nQuestion #: " + std::to_string(question_) + "\n" +
+                    problem.kind->questionText(problem, settings_.hints, 10);
+    step.events.push_back(std::move(question));
+    step.waiting = SessionStep::Waiting::Answer;
+    if (observer_ != nullptr) observer_->problemShown();
+}
+
+void PracticeSession::remember(SessionStep& step) {
+    phase_ = Phase::Remember;
+    ++attempt_;
+    const Problem& problem = board_.problem;
+    SessionEvent event;
+    event.type = SessionEvent::Type::Remember;
+    event.attempt = attempt_;
+    event.problem = problem.text();
+    event.line = "Remember: " + problem.text() + " = " + problem.shownAnswer();
+    event.text = rememberText(problem) + std::string(ANSWER_PROMPT);
+    step.events.push_back(std::move(event));
+    step.waiting = SessionStep::Waiting::Answer;
+    if (observer_ != nullptr) observer_->problemShown();
+}
+
+void PracticeSession::missed() {
+    if (choice_.facts) {
+        if (const std::optional<Fact> fact = board_.problem.fact()) {
+            scheduleFor(choice_.group.type).missed(*fact);
+        }
+    } else if (comingBackLater_.size() < MOST_COMING_BACK) {
+        comingBackLater_.push_back(board_);
+    }
+}
+
+SessionStep PracticeSession::next(const ChildInput& input) {
+    SessionStep step;
+    if (phase_ == Phase::Stopped || round_ == 0) return step;
+    const Problem& problem = board_.problem;
+    const std::optional<InputJudgement> judged = judgeInput(problem, input, step.events);
+    if (!judged) {
+        step.waiting = SessionStep::Waiting::Answer;
+        return step;
+    }
+    if (observer_ != nullptr) {
+        observer_->answerJudged({round_, question_, attempt_, problem, board_.level,
+                                 settings_.hints, judged->given, judged->outcome, judged->typed});
+    }
+    if (judged->outcome == AnswerOutcome::Stop) {
+        phase_ = Phase::Stopped;
+        step.events.push_back(SessionEvent{});  // SessionEvent::Type::End
+        return step;
+    }
+    appendReply(*judged, step.events);
+    const bool right = judged->outcome == AnswerOutcome::Right;
+    switch (phase_) {
+    case Phase::First:
+        if (right) {
+            ++rightFirst_;
+            nextQuestion(step);
+        } else if (choice_.facts) {
+            missed();
+            remember(step);
+        } else if (judged->outcome == AnswerOutcome::Wrong) {
+            // Outside the facts a miss gets a second try, as in a lesson, before the answer.
+            askAgain(step);
+        } else {
+            missed();
+            remember(step);
+        }
+        break;
+    case Phase::Again:
+        if (right) {
+            nextQuestion(step);
+        } else {
+            missed();
+            remember(step);
+        }
+        break;
+    case Phase::Remember:
+        if (right || judged->outcome == AnswerOutcome::Skip) {
+            nextQuestion(step);
+        } else {
+            remember(step);
+        }
+        break;
+    case Phase::Stopped:
+        break;
+    }
+    return step;
+}

@@ -1,0 +1,99 @@
+#ifndef UXA_PRACTICE_SESSION_H
+#define UXA_PRACTICE_SESSION_H
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FactSchedule.h"
+#include "LessonObserver.h"
+#include "PracticeGroup.h"
+#include "PracticeHistory.h"
+#include "ProblemSource.h"
+#include "SessionSteps.h"
+
+// What a practice session may practise; the tutor chooses the rest.
+struct PracticeSettings {
+    LessonNumbers numbers;
+    std::optional<int> type;  // an operation or the mixed type; unset: the tutor chooses
+    int terms = MIN_TERMS;
+    int hints = MIN_HINTS;
+    int fluentSeconds = DEFAULT_FLUENT_SECONDS;  // how the record's facts are read
+    unsigned int seed = 0;
+};
+
+// A practice session: rounds of ten questions that the tutor chooses from the record,
+// one after another, without asking any setting. For whole numbers with two terms the
+// facts of an operation come first, until all are fluent; everything else moves by
+// levels that a round earns. After a miss at a fact, or a problem missed twice or
+// skipped, the problem is shown with its answer and the child types it; it comes back
+// later. Every answer goes to the observer, and the history is expected to learn each
+// line the observer records.
+class PracticeSession {
+  public:
+    // Missed problems that come back in the next round, at most: the round stays at its
+    // own level, and the rest are left to a review.
+    static constexpr std::size_t MOST_COMING_BACK = 3;
+
+    // observer may be null; it is not owned.
+    PracticeSession(PracticeHistory& history, const PracticeSettings& settings, std::int64_t today,
+                    LessonObserver* observer = nullptr);
+
+    // Seeds the shared generator, then opens the first round with its first question.
+    SessionStep start();
+    // What follows the child's input to the question on the board; nothing once stopped.
+    SessionStep next(const ChildInput& input);
+
+    // The next count problems the session would pose, unanswered, with their levels.
+    // Seeds the shared generator.
+    std::vector<PosedProblem> preview(int count);
+    // What the first round practises, as its opening line names it, without the line end.
+    std::string openingLine();
+
+  private:
+    // What a round practises.
+    struct Choice {
+        bool facts = false;
+        PracticeGroup group;
+        int level = 1;
+    };
+    // Where the problem on the board stands.
+    enum class Phase { First, Again, Remember, Stopped };
+
+    Choice choose();
+    std::string openingText(const Choice& choice) const;
+    PosedProblem nextProblem(const Choice& choice);
+    FactSchedule& scheduleFor(int operation);
+
+    // Opens a round and poses its first question.
+    void startRound(SessionStep& step);
+    // Poses the round's next question, or ends the round and opens the next.
+    void nextQuestion(SessionStep& step);
+    // Shows the problem on the board again, as a question offering to skip it.
+    void askAgain(SessionStep& step);
+    // Shows the problem on the board with its answer, to be typed.
+    void remember(SessionStep& step);
+    // A miss that brings the problem back later in the session.
+    void missed();
+
+    PracticeHistory& history_;
+    PracticeSettings settings_;
+    std::int64_t today_;
+    LessonObserver* observer_;
+    std::optional<FactSchedule> schedule_;
+    std::map<PracticeGroup, int> levels_;        // as this session's rounds earned them
+    std::vector<PosedProblem> comingBack_;       // missed problems for the next round
+    std::vector<PosedProblem> comingBackLater_;  // missed in this round
+    int round_ = 0;
+
+    Choice choice_;  // of the round under way
+    int question_ = 0;
+    int rightFirst_ = 0;
+    PosedProblem board_;
+    Phase phase_ = Phase::First;
+    int attempt_ = 0;
+};
+
+#endif
