@@ -5,8 +5,9 @@
 #include <ctime>
 #include <string>
 
-#include "AnswerReading.h"
+#include "ConsoleDialogue.h"
 #include "ConsoleInput.h"
+#include "LessonRound.h"
 #include "LessonTexts.h"
 #include "Problem.h"
 #include "UxaArithmeticTeachingData.h"
@@ -67,27 +68,6 @@ bool UxaIntArithClassroom::readSetting(const char* prompt, int low, int high, in
     return true;
 }
 
-bool UxaIntArithClassroom::readAnswer(bool division) {
-    for (;;) {
-        ReadResult first = readWholeNumber(*in_, *out_);
-        if (first.status == ReadStatus::End) return false;
-        if (first.status == ReadStatus::Number) {
-            answer = first.value;
-            if (!division || answer == skipQuestionClassrm || answer == stopProgramClassrm) {
-                return true;
-            }
-            const ReadResult second = readWholeNumber(*in_, *out_);
-            if (second.status == ReadStatus::End) return false;
-            if (second.status == ReadStatus::Number) {
-                answerRemainder = second.value;
-                return true;
-            }
-        }
-        // The whole answer is typed again, both numbers of a division included.
-        *out_ << WHOLE_NUMBER_NEEDED << ANSWER_PROMPT;
-    }
-}
-
 // What a run keeps from round to round: its working constants, the problem record,
 // the teacher and the settings.
 struct UxaIntArithClassroom::Lesson {
@@ -143,7 +123,7 @@ void UxaIntArithClassroom::runClassroom() {
     for (;;) {
         if (review) {
             if (!review->startRound()) break;
-            out << review->openingText();
+            showStep({{ReviewRound::opening(*review)}, SessionStep::Waiting::Nothing}, out);
         }
         if (!(review ? settleHints(lesson) : settleSettings(lesson))) {
             out << std::endl;  // the input has ended: nobody is left to answer
@@ -152,17 +132,12 @@ void UxaIntArithClassroom::runClassroom() {
         ++roundsStarted_;
         DrawnProblems drawn(numbers_, lesson.difficultyLevel, lesson.arithType, lesson.terms,
                             lesson.MAX_QUESTIONS);
-        if (!playRound(lesson, review ? static_cast<ProblemSource&>(*review) : drawn)) break;
+        // The round's end shows its report, or a review's results; a review ends with the
+        // last of its problems.
+        if (!playRound(lesson, drawn, review ? &*review : nullptr)) break;
         ++roundsOfTenQuestions;
         bool quit = false;
-        if (!review) {
-            lesson.arithTeach.checkProgress(numberAnswered, numberCorrect, quit, *in_, out);
-        } else {
-            // A review speaks of its problems, not of levels, and ends with the last of them.
-            out << review->endText();
-            if (!review->hasMoreRounds()) break;
-            lesson.arithTeach.continueOrQuit(numberAnswered, numberCorrect, quit, *in_, out);
-        }
+        lesson.arithTeach.continueOrQuit(numberAnswered, numberCorrect, quit, *in_, out);
         if (quit) break;
     }
     out.flush();
@@ -258,88 +233,41 @@ void UxaIntArithClassroom::startRound(Lesson& lesson) {
     if (lesson.arithType != lesson.MAX_ARITHMETIC_TYPES) arithTypeRandom = 0;
 }
 
-bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source) {
-    std::ostream& out = *out_;
-    UxaIntArithTeach& arithTeach = lesson.arithTeach;
-    const int CORRECT = lesson.CORRECT;
+bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source,
+                                     ReviewRounds* review) {
     if (roundsOfTenQuestions > 0) startRound(lesson);
-
-    const int roundQuestions = source.questions();
-    while (numberAnswered < roundQuestions) {
-        if (correct == CORRECT && !source.hasMore()) break;  // the rest were skipped
-        if (correct == CORRECT) questionNumber = numberAnswered + 1;
-        out << std::endl << "Question #: " << questionNumber << std::endl;
-        const Problem& problem = lesson.board;
-        if (correct == CORRECT) {
-            PosedProblem posed = source.next();
-            lesson.board = std::move(posed.problem);
-            lesson.shownLevel = posed.level;
-            if (lesson.arithType == lesson.MAX_ARITHMETIC_TYPES) {
-                arithTypeRandom = problem.operation;
-                lesson.data.setArithType(arithTypeRandom);
-            }
-            out << problem.kind->questionText(problem, hints, 1);
-            attempt_ = 1;
-        } else {
-            repeatQuestion = true;
-            out << problem.kind->questionText(problem, hints, 10);
-            ++attempt_;
+    std::optional<LessonRound> drawnRound;
+    std::optional<ReviewRound> reviewRound;
+    LessonRound& round =
+        review != nullptr
+            ? static_cast<LessonRound&>(reviewRound.emplace(*review, hints, roundsStarted_, observer_))
+            : drawnRound.emplace(source, hints, roundsStarted_, observer_);
+    // What the run keeps of the round as it goes: the problem on the board and its counts.
+    const auto keep = [&](const SessionStep& step) {
+        if (lesson.arithType == lesson.MAX_ARITHMETIC_TYPES && !step.events.empty() &&
+            step.events.back().type == SessionEvent::Type::Question) {
+            arithTypeRandom = round.board().problem.operation;
+            lesson.data.setArithType(arithTypeRandom);
         }
-        if (observer_ != nullptr) observer_->problemShown();
-
-        AnswerOutcome outcome = AnswerOutcome::Skip;
-        Answer given;
-        TypedAnswer typed;
-        std::string note;  // said of an answer before the reply to it
-        if (problem.kind->answersWithRemainder()) {
-            if (!readAnswer(problem.isDivision())) {
-                out << std::endl;  // the input has ended: nobody is left to answer
-                return false;
-            }
-            given = {Number::whole(answer), problem.isDivision() ? answerRemainder : 0};
-            if (answer == stopProgramClassrm) {
-                outcome = AnswerOutcome::Stop;
-            } else if (answer != skipQuestionClassrm) {
-                outcome = problem.judge(given) ? AnswerOutcome::Right : AnswerOutcome::Wrong;
-            }
-        } else {
-            if (!readTypedAnswer(*in_, out, problem, typed)) {
-                out << std::endl;
-                return false;
-            }
-            given.value = typed.value;
-            if (typed.status == TypedAnswer::Status::Stop) {
-                outcome = AnswerOutcome::Stop;
-            } else if (typed.status == TypedAnswer::Status::Answer) {
-                outcome = problem.judge(typed, note) ? AnswerOutcome::Right : AnswerOutcome::Wrong;
-            }
+        totalNumberAnswered += round.answered() - numberAnswered;
+        totalNumberCorrect += round.correct() - numberCorrect;
+        numberAnswered = round.answered();
+        numberCorrect = round.correct();
+        return step;
+    };
+    // Whole numbers are read as numbers, as the lesson always has; other kinds as lines.
+    const auto read = [&]() -> std::optional<ChildInput> {
+        const Problem& problem = round.board().problem;
+        if (!problem.kind->answersWithRemainder()) return readAnswerInput(*in_, *out_);
+        std::optional<ChildInput> input = readWholeInput(*in_, *out_, problem.isDivision());
+        if (input) {
+            answer = static_cast<int>(input->value);
+            answerRemainder = static_cast<int>(input->remainder);
         }
-        if (observer_ != nullptr) {
-            observer_->answerJudged({roundsStarted_, questionNumber, attempt_, problem,
-                                     lesson.shownLevel, hints, given, outcome, typed.text});
-        }
-        source.answered(attempt_, outcome);
-
-        if (outcome == AnswerOutcome::Skip) {
-            correct = CORRECT;
-            repeatQuestion = false;
-            continue;
-        }
-        if (outcome == AnswerOutcome::Stop) return false;
-        if (!repeatQuestion) {
-            ++numberAnswered;
-            ++totalNumberAnswered;
-        }
-        if (outcome == AnswerOutcome::Right) {
-            ++numberCorrect;
-            ++totalNumberCorrect;
-            correct = CORRECT;
-            repeatQuestion = false;
-            out << arithTeach.giveRandomCorrectResponse();
-        } else {
-            correct = lesson.INCORRECT;
-            out << note << arithTeach.giveRandomIncorrectResponse();
-        }
-    }
-    return true;
+        return input;
+    };
+    const std::optional<SessionStep> last = playAtConsole(
+        keep(round.start()), [&](const ChildInput& input) { return keep(round.next(input)); },
+        read, *out_);
+    return last && !last->over();
 }

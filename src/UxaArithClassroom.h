@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "LessonObserver.h"
 #include "Problem.h"
 #include "ProblemSource.h"
+#include "ReviewRounds.h"
 
 // Settings fixed before the lesson starts; a setting given here is not asked, though
 // its confirmation line is still printed. Values must lie within the dialogue's bounds.
@@ -21,35 +23,6 @@ struct LessonPresets {
 
 // A problem to pose again, with the level it was first posed at.
 using ReviewProblem = PosedProblem;
-
-// One judged answer, as the classroom tells it to an observer.
-struct JudgedAnswer {
-    int round;        // of this run, from 1
-    int question;     // the number shown in the header
-    int attempt;      // 1 when the problem is first posed, 2, 3, ... for its repeats
-    Problem problem;  // as posed, with its answer
-    int level;
-    int hints;
-    Answer given;  // what was typed; meaningful for Right and Wrong
-    AnswerOutcome outcome;
-    std::string typed = {};  // a fraction or decimal answer's line as the record keeps it
-};
-
-// Told what happens in a lesson, beside it: the classroom prints nothing for it.
-class LessonObserver {
-  public:
-    LessonObserver() = default;
-    LessonObserver(const LessonObserver&) = default;
-    LessonObserver& operator=(const LessonObserver&) = default;
-    LessonObserver(LessonObserver&&) = default;
-    LessonObserver& operator=(LessonObserver&&) = default;
-    virtual ~LessonObserver() = default;
-
-    // The problem has been printed and the classroom is about to wait for the answer.
-    virtual void problemShown() = 0;
-    // The answer has been read and judged, before the reply to it is printed.
-    virtual void answerJudged(const JudgedAnswer& judged) = 0;
-};
 
 // One lesson at the console, from the banner to the student's decision to stop:
 // the settings dialogue, the question loop with its judging, and the rounds.
@@ -92,14 +65,10 @@ class UxaIntArithClassroom {
                 const char* prompt, int low, int high, int& value);
     // Sets the counters of a round after the first to their start.
     void startRound(Lesson& lesson);
-    // Poses questions from source until the round's questions are counted or the source
-    // runs dry. False when the run ends in it: the stop value or the end of input.
-    bool playRound(Lesson& lesson, ProblemSource& source);
-
-    // Reads the answer to the current question into answer (and answerRemainder for
-    // a division), asking again after a token that is not a whole number. False at
-    // end of input.
-    bool readAnswer(bool division);
+    // Plays one round at the console: problems from source, or a review's round when
+    // review is set, until the round's questions are counted or the source runs dry, then
+    // its report. False when the run ends in it: the stop value or the end of input.
+    bool playRound(Lesson& lesson, ProblemSource& source, ReviewRounds* review);
     // Prints prompt and reads into value until it lies within low..high. False at end of input.
     bool readSetting(const char* prompt, int low, int high, int& value);
 
