@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CivilDate.h"
+#include "ConsoleDialogue.h"
 #include "LessonRecorder.h"
 #include "PracticeRecord.h"
 
@@ -29,8 +30,11 @@ int runPractice(const PracticeSettings& settings, const std::string& path, std::
     // The session chooses by every answer so far, this session's included.
     recorder.setListener(
         [&history, &days](const RecordLine& line) { history->add(line, days.dayOf(line.time)); });
-    PracticeSession session(*history, settings, days.dayOf(record.now()));
-    session.run(in, out, &recorder);
+    PracticeSession session(*history, settings, days.dayOf(record.now()), &recorder);
+    playAtConsole(
+        session.start(), [&session](const ChildInput& input) { return session.next(input); },
+        [&in, &out] { return readAnswerInput(in, out); }, out);
+    out.flush();
     return status;
 }
 
