@@ -1,0 +1,298 @@
+// The tutor's sessions driven as a front end drives them, without any stream: what the
+// child does, and the events each step gives.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LessonRound.h"
+#include "NumberKinds.h"
+#include "PracticeSession.h"
+#include "ReviewRounds.h"
+
+namespace {
+
+using Type = SessionEvent::Type;
+using Waiting = SessionStep::Waiting;
+
+Problem wholeProblem(int operation, int a, int b) {
+    Problem problem;
+    problem.kind = &kindOf(NumberKind::Whole);
+    problem.operation = operation;
+    problem.operands = {Number::whole(a), Number::whole(b)};
+    EXPECT_TRUE(problem.settle());
+    return problem;
+}
+
+// Problems in a fixed order, so that a table can say what comes next.
+class FixedProblems : public ProblemSource {
+  public:
+    FixedProblems(std::vector<Problem> problems, int questions)
+        : problems_(std::move(problems)), questions_(questions) {}
+    int questions() const override { return questions_; }
+    bool hasMore() const override { return next_ < problems_.size(); }
+    PosedProblem next() override { return {problems_[next_++], 1}; }
+
+  private:
+    std::vector<Problem> problems_;
+    std::size_t next_ = 0;
+    int questions_;
+};
+
+class DueList : public DueProblems {
+  public:
+    explicit DueList(std::vector<PosedProblem> due) : due_(std::move(due)) {}
+    std::uint64_t left() const override { return due_.size() - taken_; }
+    std::optional<PosedProblem> take() override {
+        if (taken_ == due_.size()) return std::nullopt;
+        return due_[taken_++];
+    }
+
+  private:
+    std::vector<PosedProblem> due_;
+    std::size_t taken_ = 0;
+};
+
+// Keeps what it is told, as a record would.
+class Notebook : public LessonObserver {
+  public:
+    void problemShown() override { ++shown; }
+    void answerJudged(const JudgedAnswer& judged) override { answers.push_back(judged); }
+    int shown = 0;
+    std::vector<JudgedAnswer> answers;
+};
+
+// One step of a table: what the child does, the events' types and what they must say.
+struct Row {
+    ChildInput input;
+    std::vector<Type> types;
+    Waiting waiting;
+    std::string says;  // a piece of the step's console text; "" for none
+};
+
+std::vector<Type> typesOf(const SessionStep& step) {
+    std::vector<Type> types;
+    for (const SessionEvent& event : step.events) types.push_back(event.type);
+    return types;
+}
+
+std::string textOf(const SessionStep& step) {
+    std::string text;
+    for (const SessionEvent& event : step.events) text += event.text;
+    return text;
+}
+
+template <typename Session>
+void play(Session& session, SessionStep first, const std::vector<Row>& rows) {
+    SessionStep step = std::move(first);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) step = session.next(rows[i].input);
+        EXPECT_EQ(typesOf(step), rows[i].types) << "row " << i << ": " << textOf(step);
+        EXPECT_EQ(step.waiting, rows[i].waiting) << "row " << i;
+        EXPECT_NE(textOf(step).find(rows[i].says), std::string::npos)
+            << "row " << i << " lacks \"" << rows[i].says << "\" in: " << textOf(step);
+    }
+}
+
+const ChildInput NOTHING = ChildInput::of(ChildInput::Kind::Continue);
+
+TEST(LessonRoundSteps, RightWrongSkipAndTheRoundsEnd) {
+    seedDraws(1);
+    FixedProblems source({wholeProblem(ADDITION, 3, 4), wholeProblem(ADDITION, 5, 9),
+                          wholeProblem(ADDITION, 8, 1), wholeProblem(ADDITION, 2, 6),
+                          wholeProblem(DIVISION, 7, 2)},
+                         4);
+    Notebook notebook;
+    LessonRound round(source, 0, 1, &notebook);
+    play(round, round.start(),
+         {
+             {NOTHING, {Type::Question}, Waiting::Answer, "\nQuestion #: 1\n"},
+             {ChildInput::whole(7), {Type::Reply, Type::Question}, Waiting::Answer, "5 + 9"},
+             // A miss brings the problem back with its number, offering to skip it.
+             {ChildInput::whole(13), {Type::Reply, Type::Question}, Waiting::Answer,
+              "Question #: 2\n"},
+             {ChildInput::line("maybe"), {Type::Unreadable, Type::Prompt}, Waiting::Answer, ""},
+             {ChildInput::line("  "), {Type::Prompt}, Waiting::Answer, "Answer = : "},
+             {ChildInput::whole(14), {Type::Reply, Type::Question}, Waiting::Answer, "8 + 1"},
+             // A skip poses a new problem under the same number, counting nothing.
+             {ChildInput::of(ChildInput::Kind::Skip), {Type::Question}, Waiting::Answer,
+              "Question #: 3\n"},
+             {ChildInput::line("8"), {Type::Reply, Type::Question}, Waiting::Answer, "7 / 2"},
+             {ChildInput::whole(3, 0), {Type::Reply, Type::RoundEnd}, Waiting::Continue,
+              "percentage correct= \n\n75.000000.\n"},
+         });
+    EXPECT_EQ(round.answered(), 4);
+    EXPECT_EQ(round.correct(), 3);
+    EXPECT_EQ(round.rightFirst(), 2);
+    // Every answer but the unreadable ones, each after its problem was shown.
+    ASSERT_EQ(notebook.answers.size(), 6u);
+    EXPECT_EQ(notebook.answers[2].attempt, 2);
+    EXPECT_EQ(notebook.answers[2].outcome, AnswerOutcome::Right);
+    EXPECT_EQ(notebook.answers[3].outcome, AnswerOutcome::Skip);
+    EXPECT_EQ(notebook.answers[4].typed, "8");
+    EXPECT_EQ(notebook.shown, 6);
+}
+
+TEST(LessonRoundSteps, StopEndsTheSessionAtOnce) {
+    for (const ChildInput& stop :
+         {ChildInput::of(ChildInput::Kind::Stop), ChildInput::whole(-1000000),
+          ChildInput::line("-1000000")}) {
+        FixedProblems source({wholeProblem(MULTIPLICATION, 7, 8)}, 10);
+        LessonRound round(source, 1, 1, nullptr);
+        const SessionStep first = round.start();
+        ASSERT_EQ(first.events.size(), 1u);
+        EXPECT_EQ(first.events[0].problem, "7 X 8");
+        EXPECT_FALSE(first.events[0].hints.empty());
+        const SessionStep last = round.next(stop);
+        EXPECT_EQ(typesOf(last), std::vector<Type>{Type::End});
+        EXPECT_TRUE(last.over());
+        EXPECT_TRUE(round.stopped());
+        EXPECT_TRUE(round.next(ChildInput::whole(56)).events.empty());
+    }
+}
+
+TEST(LessonRoundSteps, AdviceFollowsTheShareRight) {
+    struct Case {
+        int right;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {10, "Congratulations, you are ready to go to the next level!"},
+        {8, "You should practice more at your current level"},
+        {3, "Please return to the previous level."},
+    };
+    for (const Case& c : cases) {
+        std::vector<Problem> problems(10, wholeProblem(ADDITION, 2, 2));
+        FixedProblems source(problems, 10);
+        LessonRound round(source, 0, 1, nullptr);
+        SessionStep step = round.start();
+        for (int i = 0; i < 10; ++i) step = round.next(ChildInput::whole(i < c.right ? 4 : 5));
+        ASSERT_EQ(step.events.back().type, Type::RoundEnd) << c.right;
+        EXPECT_NE(step.events.back().text.find(c.advice), std::string::npos) << c.right;
+        EXPECT_EQ(step.events.back().rightFirst, c.right);
+    }
+}
+
+TEST(ReviewRoundSteps, OpensWithTheDueAndEndsWithWhatIsLeft) {
+    DueList due({{wholeProblem(ADDITION, 3, 4), 1},
+                 {wholeProblem(SUBTRACTION, 9, 5), 1},
+                 {wholeProblem(MULTIPLICATION, 6, 7), 1}});
+    ReviewRounds rounds(due, 2);
+    ASSERT_TRUE(rounds.startRound());
+    EXPECT_EQ(ReviewRound::opening(rounds).text,
+              "Review of problems you missed: 3 are due, 2 in this round.\n");
+    ReviewRound first(rounds, 0, 1, nullptr);
+    play(first, first.start(),
+         {
+             {NOTHING, {Type::Question}, Waiting::Answer, "3 + 4"},
+             {ChildInput::whole(7), {Type::Reply, Type::Question}, Waiting::Answer, "9 - 5"},
+             {ChildInput::whole(3), {Type::Reply, Type::Question}, Waiting::Answer, "9 - 5"},
+             {ChildInput::whole(4), {Type::Reply, Type::RoundEnd}, Waiting::Continue,
+              "1 of 2 problems right at the first attempt.\n1 problem is still due."},
+         });
+    ASSERT_TRUE(rounds.startRound());
+    ReviewRound last(rounds, 0, 2, nullptr);
+    play(last, last.start(),
+         {
+             {NOTHING, {Type::Question}, Waiting::Answer, "6 X 7"},
+             // The last round ends the review: nothing to continue to.
+             {ChildInput::whole(42), {Type::Reply, Type::RoundEnd}, Waiting::Nothing,
+              "the review is over"},
+         });
+}
+
+// A practice session whose history learns each answer, as the record's would.
+class Practice : public LessonObserver {
+  public:
+    explicit Practice(PracticeSettings settings) : session(history, settings, 0, this) {}
+    void problemShown() override {}
+    void answerJudged(const JudgedAnswer& judged) override {
+        AnswerLine line;
+        line.round = judged.round;
+        line.question = judged.question;
+        line.attempt = judged.attempt;
+        line.level = judged.level;
+        line.hints = judged.hints;
+        line.problem = judged.problem;
+        line.result = judged.outcome;
+        history.add(line, 0);
+    }
+    std::string right() const { return session.board().problem.answerText(); }
+
+    PracticeHistory history;
+    PracticeSession session;
+};
+
+TEST(PracticeSteps, AMissedFactIsShownWithItsAnswerAndComesBackAfterTwoOthers) {
+    PracticeSettings settings;
+    settings.type = MULTIPLICATION;
+    settings.seed = 7;
+    Practice practice(settings);
+    PracticeSession& session = practice.session;
+    SessionStep step = session.start();
+    EXPECT_EQ(typesOf(step), (std::vector<Type>{Type::Round, Type::Question}));
+    EXPECT_EQ(step.events[0].text, "Practice: multiplication facts, 0 of 100 fluent.\n");
+    const std::string missed = step.events[1].problem;
+
+    step = session.next(ChildInput::line("0"));
+    EXPECT_EQ(typesOf(step), (std::vector<Type>{Type::Reply, Type::Remember}));
+    EXPECT_EQ(step.events[1].line, "Remember: " + missed + " = " + practice.right());
+    EXPECT_EQ(step.events[1].text, step.events[1].line + "\nAnswer = : ");
+    // Typed wrong again, it is shown again; typed right, the round goes on.
+    step = session.next(ChildInput::line("0"));
+    EXPECT_EQ(typesOf(step), (std::vector<Type>{Type::Reply, Type::Remember}));
+    step = session.next(ChildInput::line(practice.right()));
+    EXPECT_EQ(typesOf(step), (std::vector<Type>{Type::Reply, Type::Question}));
+    EXPECT_EQ(step.events[1].number, 2);
+    std::vector<std::string> posed;
+    for (int question = 2; question <= 4; ++question) {
+        posed.push_back(step.events.back().problem);
+        step = session.next(ChildInput::line(practice.right()));
+    }
+    EXPECT_NE(posed[0], missed);
+    EXPECT_NE(posed[1], missed);
+    EXPECT_EQ(posed[2], missed) << "the comeback, after two others";
+}
+
+TEST(PracticeSteps, RoundsFollowOneAnotherAndAWholeRoundRightStepsUp) {
+    PracticeSettings settings;
+    settings.numbers.kind = NumberKind::Fraction;
+    settings.type = ADDITION;
+    settings.seed = 3;
+    Practice practice(settings);
+    PracticeSession& session = practice.session;
+    SessionStep step = session.start();
+    EXPECT_EQ(step.events[0].line, "Practice: fraction addition, level 1.");
+    for (int question = 1; question < 10; ++question) {
+        step = session.next(ChildInput::line(practice.right()));
+    }
+    step = session.next(ChildInput::line(practice.right()));
+    ASSERT_EQ(typesOf(step),
+              (std::vector<Type>{Type::Reply, Type::RoundEnd, Type::Round, Type::Question}));
+    EXPECT_EQ(step.events[1].text, "\nThis round: 10 of 10 right at the first attempt.\n");
+    EXPECT_EQ(step.events[2].text, "\nPractice: fraction addition, level 2.\n");
+    EXPECT_EQ(step.waiting, Waiting::Answer);
+}
+
+TEST(PracticeSteps, OutsideTheFactsAMissGetsASecondTryThenTheAnswer) {
+    PracticeSettings settings;
+    settings.numbers.kind = NumberKind::Fraction;
+    settings.type = ADDITION;
+    Practice practice(settings);
+    PracticeSession& session = practice.session;
+    session.start();
+    SessionStep step = session.next(ChildInput::line("1000/7"));
+    ASSERT_EQ(typesOf(step), (std::vector<Type>{Type::Reply, Type::Question}));
+    EXPECT_EQ(step.events[1].attempt, 2);
+    EXPECT_NE(step.events[1].text.find("-100000"), std::string::npos) << "offers to skip";
+    step = session.next(ChildInput::of(ChildInput::Kind::Skip));
+    EXPECT_EQ(typesOf(step), std::vector<Type>{Type::Remember});
+    step = session.next(ChildInput::of(ChildInput::Kind::Stop));
+    EXPECT_TRUE(step.over());
+    EXPECT_TRUE(session.next(ChildInput::line("1")).events.empty());
+}
+
+}  // namespace
