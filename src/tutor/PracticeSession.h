@@ -46,6 +46,9 @@ class PracticeSession {
     // What follows the child's input to the question on the board; nothing once stopped.
     SessionStep next(const ChildInput& input);
 
+    // The problem on the board, once one is posed.
+    const PosedProblem& board() const { return board_; }
+
     // The next count problems the session would pose, unanswered, with their levels.
     // Seeds the shared generator.
     std::vector<PosedProblem> preview(int count);
