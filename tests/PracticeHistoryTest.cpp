@@ -10,6 +10,7 @@
 #include "DecimalProblems.h"
 #include "NumberKinds.h"
 #include "PracticeHistory.h"
+#include "RecordHistory.h"
 #include "TempDir.h"
 #include "WholeProblems.h"
 

@@ -6,6 +6,7 @@
 #include "ConsoleDialogue.h"
 #include "LessonRecorder.h"
 #include "PracticeRecord.h"
+#include "RecordHistory.h"
 
 int runPractice(const PracticeSettings& settings, const std::string& path, std::istream& in,
                 std::ostream& out, const Complaint& complain, SecondsClock clock) {

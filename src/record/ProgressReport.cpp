@@ -21,6 +21,7 @@
 #include "FactFluency.h"
 #include "LessonTexts.h"
 #include "NumberKinds.h"
+#include "PracticeGroup.h"
 #include "RecordReader.h"
 #include "UxaTeachingParameters.h"
 
@@ -130,11 +131,6 @@ struct Group {
     }
 };
 
-// How the report names a group of kind's problems of operation: "decimal subtraction".
-std::string groupName(const ProblemKind& kind, int operation) {
-    return std::string(kind.groupPrefix()) + std::string(operationName(operation));
-}
-
 // A group of the table: one kind of lesson, as its settings tell lessons apart. Its
 // fields are also the order of the table.
 struct GroupKey {
@@ -153,7 +149,9 @@ struct GroupKey {
     }
     const ProblemKind& rules() const { return kindOf(static_cast<NumberKind>(kind)); }
     // "decimal subtraction": the kind and the operation.
-    std::string name() const { return groupName(rules(), operation); }
+    std::string name() const {
+        return PracticeGroup{static_cast<NumberKind>(kind), operation, terms, places}.name();
+    }
 };
 
 struct Day {
@@ -180,9 +178,7 @@ struct Tally {
     std::size_t listedTimes = 0;         // entries of the groups' lists of times
     FactFluency facts;
 
-    int lastRound = 0;
-    int lastQuestion = 0;
-    bool lastWasStop = true;
+    RoundStarts starts;
     bool roundCounted = false;  // a round counts once something in it was answered
 
     LocalDays localDays;
@@ -205,12 +201,7 @@ struct Tally {
 
     void add(const RecordLine& line) {
         ++lines;
-        if (lastWasStop || line.round != lastRound || line.question < lastQuestion) {
-            roundCounted = false;
-        }
-        lastRound = line.round;
-        lastQuestion = line.question;
-        lastWasStop = line.result == AnswerOutcome::Stop;
+        if (starts.startsRound(line)) roundCounted = false;
         tenths += static_cast<std::uint64_t>(line.tenths);
         firstTime = std::min(firstTime, line.time);
         lastTime = std::max(lastTime, line.time);
@@ -425,7 +416,7 @@ void writeFacts(const Tally& tally, int fluentSeconds, std::string& text) {
     if (kind == nullptr) return;
     for (int operation = ADDITION; operation <= DIVISION; ++operation) {
         if (!tally.facts.anyAsked(operation)) continue;
-        text += "\n" + groupName(*kind, operation) +
+        text += "\n" + PracticeGroup{kind->id(), operation, MIN_TERMS, 0}.name() +
                 format(" facts: %d of %d fluent\n", tally.facts.fluentCount(operation),
                        FACTS_PER_OPERATION);
         // Each sign sits under the last digit of its column's number; a bar and a rule

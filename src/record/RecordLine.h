@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Problem.h"
+#include "AnswerLine.h"
 
 // The first line of every practice record, without its line end.
 constexpr std::string_view RECORD_HEADER =
@@ -14,20 +14,8 @@ constexpr std::string_view RECORD_HEADER =
 // What a file is called whose first line is not RECORD_HEADER.
 constexpr const char* NOT_A_RECORD = "not a practice record";
 
-// One answer, skip or stop, as one line of the record holds it. The problem gives the
-// operation, terms, problem and answer cells.
-struct RecordLine {
-    std::int64_t time = 0;  // when the answer was read: seconds since the epoch, UTC
-    int round = 0;          // the round of the run, from 1
-    int question = 0;       // the question number as shown, 1 to 10
-    int attempt = 0;        // 1 the first time a problem is posed, 2, 3, ... for its repeats
-    int level = 0;          // 1 to 1000000
-    int hints = 0;          // 0 to 2
-    Problem problem;
-    std::string given;  // what was typed, written as the answer is; empty for skip and stop
-    AnswerOutcome result = AnswerOutcome::Right;
-    int tenths = 0;  // from question shown to answer read, in tenths of a second
-};
+// One answer, skip or stop, as one line of the record holds it.
+using RecordLine = AnswerLine;
 
 // The line as the record holds it, line end included: the time as
 // 2026-12-15T21:22:19Z, the tenths as 4.2. Cells are written as they are, so none may

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Problem.h"
-#include "RecordLine.h"
+#include "AnswerLine.h"
 
 // Where a fact stands, by its first attempts in the record.
 enum class FactStanding {
@@ -36,7 +36,7 @@ class FactFluency {
 
     // Takes one line of the record, written on the local day given; a line that is no
     // fact's first attempt changes nothing.
-    void add(const RecordLine& line, std::int64_t day);
+    void add(const AnswerLine& line, std::int64_t day);
 
     const FactHistory& history(const Fact& fact) const;
     FactStanding standing(const Fact& fact) const;

@@ -4,7 +4,7 @@
 
 FactFluency::FactFluency(int fluentSeconds) : fluentTenths_(fluentSeconds * 10) {}
 
-void FactFluency::add(const RecordLine& line, std::int64_t day) {
+void FactFluency::add(const AnswerLine& line, std::int64_t day) {
     if (line.attempt != 1 || line.result == AnswerOutcome::Stop) return;
     const std::optional<Fact> fact = line.problem.fact();
     if (!fact) return;
