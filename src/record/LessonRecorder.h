@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "PracticeRecord.h"
-#include "UxaArithClassroom.h"
+#include "LessonObserver.h"
 
 // Keeps the practice record of a lesson: every judged answer, skip and stop becomes
 // one line of the record, appended before the tutor's reply is printed. The first
