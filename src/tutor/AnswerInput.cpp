@@ -72,7 +72,7 @@ void appendReply(const InputJudgement& judged, std::vector<SessionEvent>& events
     if (!judged.note.empty()) events.push_back(textEvent(SessionEvent::Type::Note, judged.note));
     const bool right = judged.outcome == AnswerOutcome::Right;
     SessionEvent reply =
-        textEvent(SessionEvent::Type::Reply, right ? correctReply() : incorrectReply());
+        textEvent(SessionEvent::Type::Reply, right ? praiseText() : encouragementText());
     reply.right = right;
     events.push_back(std::move(reply));
 }

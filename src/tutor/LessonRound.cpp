@@ -91,7 +91,7 @@ SessionStep LessonRound::next(const ChildInput& input) {
 SessionEvent LessonRound::endEvent() const {
     SessionEvent end;
     end.type = SessionEvent::Type::RoundEnd;
-    end.text = lessonReportText(answered_, correct_);
+    end.text = roundReportText(answered_, correct_);
     end.rightFirst = rightFirst_;
     end.questions = answered_;
     return end;
