@@ -21,8 +21,6 @@ UxaIntArithTeachData::UxaIntArithTeachData()
     numbersIntQsAs = intArithTerms + numberOfAs;
     // Zeroed rather than left unset: reading a slot before a problem is posed is harmless.
     numbersIntQsAsArray.assign(static_cast<std::size_t>(maxNumbersIntQsAs), 0);
-    UxaArithTeachParams params;
-    const int MAX_ARITH_TYPES = params.getMaxArithTypes();
     arithTypesNames.resize(static_cast<std::size_t>(MAX_ARITH_TYPES));
     // Types 1 to 4 by their own names; the mixed type is worded for the dialogue.
     for (std::size_t i = 0; i < arithTypesNames.size(); ++i) {
@@ -81,8 +79,6 @@ void UxaIntArithTeachData::doIntArithmetic(int* numbers, int type, int terms) {
 }
 
 void UxaIntArithTeachData::getIntHintParamsX(int n, int& rw, int& rr, int X) {
-    const UxaArithTeachParams params;
-    const int ONE_HUNDRED_MILLION = params.getOneHundredMillion();
     // Only the lower neighbour of n can be the split point, so test it directly
     // instead of walking every multiple of X up to the bound.
     if (X <= 0 || n <= X || n % X == 0) return;

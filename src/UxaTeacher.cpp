@@ -58,9 +58,8 @@ std::string UxaIntArithTeach::giveTeachsIntInstructsHints() {
 }
 
 std::string UxaIntArithTeach::giveTeachsIntInstructsFinal() {
-    const UxaArithTeachParams params;
-    const std::string MAX_QUESTIONS = std::to_string(params.getMaxQuestions());
-    return "\"You will have " + MAX_QUESTIONS + " attempts to answer " + MAX_QUESTIONS +
+    const std::string questions = std::to_string(MAX_QUESTIONS);
+    return "\"You will have " + questions + " attempts to answer " + questions +
            " or fewer questions. \"\n"
            "\"An incorrect answer will add to your number of attempts and reduce the total "
            "number of questions that you will be asked to answer.\"\n";
@@ -135,9 +134,6 @@ std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int diffic
 
 std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType, int hints,
                                              int actFac, int terms, std::ostream& errorOut) {
-    const UxaArithTeachParams params;
-    const int MIN_ARITH_TYPES = params.getMinArithTypes();
-
     UxaIntArithTeachData data;
     data.doIntArithmetic(numbersIntQsAs, arithType, terms);
 
@@ -236,9 +232,7 @@ void UxaIntArithTeach::checkProgress(int& roundAnswered, int& roundCorrect, bool
 
 void UxaIntArithTeach::continueOrQuit(int& roundAnswered, int& roundCorrect, bool& quit,
                                       std::istream& in, std::ostream& out) {
-    const UxaArithTeachParams params;
-    const int CONT = params.getCont();
-    const int STOP_PROGRAM = params.getStopProgram();
+    const int CONT = CONTINUE_LESSON;
     const std::string prompt = reportBanner() + "\n" + "Please enter \n" + std::to_string(CONT) +
                                " to continue: or " + std::to_string(STOP_PROGRAM) + " to quit.\n";
     roundCorrect = 0;

@@ -34,11 +34,6 @@ struct Chain {
 template <class Composer>
 Chain roundingChain(UxaIntArithTeachData& data, std::vector<int> operands, bool extra,
                     Composer compose) {
-    const UxaArithTeachParams params;
-    const int TEN = params.getTen();
-    const int ONE_HUNDRED = params.getOneHundred();
-    const int ONE_HUNDRED_MILLION = params.getOneHundredMillion();
-
     Chain chain;
     std::vector<Split> splits(operands.size());
     std::string text;

@@ -49,7 +49,7 @@ class WholeNumbers : public ProblemKind {
     NumberKind id() const override { return NumberKind::Whole; }
     std::string_view name() const override { return "whole"; }
     std::string_view groupPrefix() const override { return ""; }
-    int highestLevel() const override { return UxaArithTeachParams().getMaxIntLevel(); }
+    int highestLevel() const override { return MAX_INT_LEVEL; }
     bool hasFacts() const override { return true; }
     bool answersWithRemainder() const override { return true; }
     bool breaksProducts() const override { return false; }
