@@ -11,10 +11,9 @@
 #include "Problem.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeachingParameters.h"
+#include "WholeArithmetic.h"
 
 namespace {
-
-constexpr int DRAW_RANGE = MAX_WHOLE_OPERAND;
 
 // The message for a draw of 1 to 3, the last one for any other draw, on a line of its own.
 std::string responseFor(int iNum, const std::array<const char*, 4>& messages) {
@@ -90,40 +89,14 @@ std::string UxaIntArithTeach::giveRandomIntQuestion(int* numbersIntQsAs, int dif
 
 void UxaIntArithTeach::getIntOperandCaps(int difficultyLevel, int arithType, int terms,
                                          int& firstCap, int& otherCap) {
-    const UxaArithTeachParams params;
-    // A modulus above the draw range changes no draw, so capping it keeps every
-    // operand identical while keeping the level product away from int overflow.
-    const std::int64_t wanted =
-        static_cast<std::int64_t>(params.getLevelFactor()) * std::max(difficultyLevel, 1);
-    const int level = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, DRAW_RANGE));
-    const int count = std::max(terms, 2);
-    // Caps that keep the answer within 32 bits; with two terms both equal level.
-    firstCap = level;
-    otherCap = level;
-    if (arithType == MULTIPLICATION) {
-        firstCap = otherCap = std::min(level, static_cast<int>(largestRoot(INT32_MAX, count)));
-    }
-    // Divisors whose product stays within the dividend's range, so quotients are mostly above 0.
-    if (arithType == DIVISION) otherCap = static_cast<int>(largestRoot(level, count - 1));
+    const WholeCaps caps = wholeOperandCaps(difficultyLevel, arithType, terms);
+    firstCap = caps.first;
+    otherCap = caps.other;
 }
 
 void UxaIntArithTeach::drawIntOperands(int* numbersIntQsAs, int difficultyLevel, int arithType,
                                        int terms) {
-    const UxaArithTeachParams params;
-    int firstCap = 0;
-    int otherCap = 0;
-    getIntOperandCaps(difficultyLevel, arithType, terms, firstCap, otherCap);
-    const int count = std::max(terms, 2);
-    const bool known = arithType >= params.getMinArithTypes() && arithType <= DIVISION;
-    UxaIntArithTeachData data;
-    for (;;) {
-        numbersIntQsAs[0] = drawFrom(firstCap);
-        for (int i = 1; i < count; ++i) numbersIntQsAs[i] = drawFrom(otherCap);
-        if (!known) break;
-        data.doIntArithmetic(numbersIntQsAs, arithType, count);
-        // Only a long subtraction can land on a special value; draw that problem again.
-        if (!isStopOrSkip(numbersIntQsAs[count])) break;
-    }
+    drawWholeOperands(numbersIntQsAs, difficultyLevel, arithType, terms);
 }
 
 std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int difficultyLevel,

@@ -9,6 +9,7 @@
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
 #include "UxaTeachingParameters.h"
+#include "WholeArithmetic.h"
 
 namespace {
 
@@ -55,13 +56,13 @@ class WholeNumbers : public ProblemKind {
     bool breaksProducts() const override { return false; }
 
     Problem draw(int level, int /*places*/, int operation, int terms) const override {
-        UxaIntArithTeachData data;
-        int* numbers = data.getNumbersIntQsAsArray();
-        UxaIntArithTeach{}.drawIntOperands(numbers, level, operation, terms);
+        int board[WHOLE_BOARD_SIZE] = {};
+        drawWholeOperands(board, level, operation, terms);
         Problem problem;
         problem.kind = this;
         problem.operation = operation;
-        for (int i = 0; i < terms; ++i) problem.operands.push_back(Number::whole(numbers[i]));
+        problem.operands.reserve(static_cast<std::size_t>(std::max(terms, 0)));
+        for (int i = 0; i < terms; ++i) problem.operands.push_back(Number::whole(board[i]));
         settle(problem);
         return problem;
     }
@@ -74,38 +75,37 @@ class WholeNumbers : public ProblemKind {
             count > MAX_TERMS) {
             return false;
         }
-        const auto notWhole = [](const Number& operand) {
-            return operand.denominator != 1 || operand.places != 0 || operand.numerator < 1 ||
-                   operand.numerator > MAX_WHOLE_OPERAND;
-        };
-        if (std::any_of(operands.begin(), operands.end(), notWhole)) return false;
-        // The problem record computes in ints: a product of factors or divisors past 32
-        // bits would wrap, so no lesson poses one.
+        // The operands as lessons compute with them, in ints; no lesson poses others.
+        int board[MAX_TERMS] = {};
+        for (int i = 0; i < count; ++i) {
+            const Number& operand = operands[static_cast<std::size_t>(i)];
+            if (operand.denominator != 1 || operand.places != 0 || operand.numerator < 1 ||
+                operand.numerator > MAX_WHOLE_OPERAND) {
+                return false;
+            }
+            board[i] = static_cast<int>(operand.numerator);
+        }
+        // Lessons compute in ints: a product of factors or divisors past 32 bits would
+        // wrap, so no lesson poses one.
         if (operation == MULTIPLICATION || operation == DIVISION) {
             std::int64_t product = 1;
             for (int i = operation == DIVISION ? 1 : 0; i < count; ++i) {
-                product *= operands[static_cast<std::size_t>(i)].numerator;
+                product *= board[i];
                 if (product > INT_HIGH) return false;
             }
         }
-        std::vector<int> board = boardOf(problem);
-        UxaIntArithTeachData().doIntArithmetic(board.data(), operation, count);
-        const int value = board[static_cast<std::size_t>(count)];
-        const int remainder =
-            operation == DIVISION ? board[static_cast<std::size_t>(count) + 1] : 0;
-        problem.answer = Answer{Number::whole(value), remainder};
-        return !isStopOrSkip(value);
+        const std::optional<WholeResult> result = wholeResult(board, operation, count);
+        if (!result) return false;
+        problem.answer = Answer{Number::whole(result->value), result->remainder};
+        return !isStopOrSkip(result->value);
     }
 
     bool couldDraw(const Problem& problem, int level) const override {
-        int firstCap = 0;
-        int otherCap = 0;
-        UxaIntArithTeach{}.getIntOperandCaps(level, problem.operation, problem.terms(), firstCap,
-                                             otherCap);
+        const WholeCaps caps = wholeOperandCaps(level, problem.operation, problem.terms());
         const std::vector<Number>& operands = problem.operands;
-        return operands[0].numerator <= firstCap &&
+        return operands[0].numerator <= caps.first &&
                std::all_of(operands.begin() + 1, operands.end(),
-                           [otherCap](const Number& n) { return n.numerator <= otherCap; });
+                           [&caps](const Number& n) { return n.numerator <= caps.other; });
     }
 
     void appendOperand(std::string& text, const Number& operand) const override {
