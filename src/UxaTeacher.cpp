@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "ConsoleInput.h"
 #include "LessonTexts.h"
 #include "Problem.h"
-#include "UxaArithmeticTeachingData.h"
 #include "UxaTeachingParameters.h"
 #include "WholeArithmetic.h"
+#include "WholeHints.h"
+#include "WholeProblems.h"
 
 namespace {
 
@@ -23,20 +25,14 @@ std::string responseFor(int iNum, const std::array<const char*, 4>& messages) {
 
 }  // namespace
 
-std::string UxaIntArithTeach::giveTeachsIntIntroduction() {
-    return "\"You may use your computer to study arithmetic today by practicing\"\n"
-           "\"either addition, subtraction, multiplication, or division.\"\n"
-           "\"You may also select an option to be tested with a mix of all types of arithmetic "
-           "problems.\"\n";
-}
+std::string UxaIntArithTeach::giveTeachsIntIntroduction() { return wholeIntroductionText(); }
 
 std::string UxaIntArithTeach::giveTeachsIntInstructsLevel1() {
     return "\"You must set the level of difficulty and type of arithmetic problems you want.\"\n";
 }
 
 std::string UxaIntArithTeach::giveTeachsIntInstructsLevel2() {
-    const UxaArithTeachParams params;
-    return levelInstructionsText(params.getMaxIntLevel());
+    return levelInstructionsText(MAX_INT_LEVEL);
 }
 
 std::string UxaIntArithTeach::giveTeachsIntInstructsType() {
@@ -107,68 +103,57 @@ std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int diffic
 
 std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType, int hints,
                                              int actFac, int terms, std::ostream& errorOut) {
-    UxaIntArithTeachData data;
-    data.doIntArithmetic(numbersIntQsAs, arithType, terms);
-
-    std::string text = questionOpeningText(actFac);
-    if (arithType == DIVISION) {
-        text +=
-            "You must give the whole number division result and the numerator of the remainder "
-            "even if it is 0.\n"
-            "For example: 1/2 has the answer 0 1 because 1/2 = (0) + (1)/2.\n"
-            "For example: 3/2 has the answer 1 1 because 3/2 = (1) + (1)/2.\n"
-            "For example: 2/2 has the answer 1 0 because 2/2 = (1) + (0)/2.\n";
-        if (terms > 2) {
-            text +=
-                "For more numbers, divide the first by the product of the others: 100 / 3 / 2 "
-                "has the answer 16 4 because 100/6 = (16) + (4)/6.\n";
-        }
-    }
-    const bool known = arithType >= MIN_ARITH_TYPES && arithType <= DIVISION;
-    if (!known) errorOut << "Error in askQuestion!\n";
-    const std::string hint = giveHintsForIntProblem(numbersIntQsAs, arithType, hints, terms);
-    const std::string op =
-        known ? std::string(OPERATOR_TEXTS[static_cast<std::size_t>(arithType - 1)]) : "";
-    text += "# What is " + std::to_string(numbersIntQsAs[0]);
-    for (int i = 1; i < std::max(terms, 2); ++i) text += op + std::to_string(numbersIntQsAs[i]);
-    text += "? : \n";
-    text += hint;
-    text += "\n";
-    text += ANSWER_PROMPT;
-    return text;
+    writeWholeAnswer(numbersIntQsAs, arithType, terms);
+    if (arithType < ADDITION || arithType > DIVISION) errorOut << "Error in askQuestion!\n";
+    return wholeQuestionText(numbersIntQsAs, arithType, hints, actFac, terms);
 }
 
 std::string UxaIntArithTeach::giveHintsForIntProblem(int* numbersIntQsAs, int arithType, int hints,
                                                      int terms) {
-    std::string hint;
-    if (hints <= 0) return hint;
-    switch (arithType) {
-        case ADDITION:
-            giveHintsForIntAddition(numbersIntQsAs, hints, hint, terms);
-            break;
-        case SUBTRACTION:
-            giveHintsForIntSubtraction(numbersIntQsAs, hints, hint, terms);
-            break;
-        case MULTIPLICATION:
-            giveHintsForIntMultiplication(numbersIntQsAs, hints, hint, terms);
-            break;
-        case DIVISION:
-            giveHintsForIntDivision(numbersIntQsAs, hints, hint, terms);
-            break;
-        default:
-            break;
-    }
-    return hint;
+    return wholeHint(numbersIntQsAs, arithType, hints, terms);
 }
 
 std::vector<std::string> UxaIntArithTeach::giveHintLines(const Problem& problem, int hints) {
-    std::vector<int> numbers(static_cast<std::size_t>(MAX_TERMS + 2), 0);
-    const std::vector<int> operands = problem.wholeOperands();
-    std::copy(operands.begin(), operands.end(), numbers.begin());
-    const std::string hint =
-        giveHintsForIntProblem(numbers.data(), problem.operation, hints, problem.terms());
-    const std::vector<std::string_view> lines = splitNonEmpty(hint, "\n");
-    return {lines.begin(), lines.end()};
+    return wholeHintLines(problem, hints);
+}
+
+void UxaIntArithTeach::giveHintsForIntAddition(int* numbersIntQsAs, int hints, std::string& s,
+                                               int terms) {
+    s = wholeAdditionHint(numbersIntQsAs, hints, terms);
+}
+
+void UxaIntArithTeach::printHintsForIntAddition(int* numbersIntQsAs, int r0w, int r1w, int r0r,
+                                                int r1r, int hints, std::string& s,
+                                                std::string& save) {
+    wholeRoundingLine(numbersIntQsAs, r0w, r1w, r0r, r1r, hints, false, s, save);
+}
+
+void UxaIntArithTeach::giveHintsForIntSubtraction(int* numbersIntQsAs, int hints, std::string& s,
+                                                  int terms) {
+    s = wholeSubtractionHint(numbersIntQsAs, hints, terms);
+}
+
+void UxaIntArithTeach::printHintsForIntSubtraction(int* numbersIntQsAs, int r0w, int r1w, int r0r,
+                                                   int r1r, int hints, std::string& s,
+                                                   std::string& save) {
+    wholeRoundingLine(numbersIntQsAs, r0w, r1w, r0r, r1r, hints, true, s, save);
+}
+
+void UxaIntArithTeach::giveHintsForIntMultiplication(int* numbersIntQsAs, int hints, std::string& s,
+                                                     int terms) {
+    if (hints == 0) return;  // s stays as it was
+    s = wholeMultiplicationHint(numbersIntQsAs, hints, terms);
+}
+
+void UxaIntArithTeach::printHintsForIntMultiplication(int* numbersIntQsAs, int r0w, int r1w,
+                                                      int r0r, int r1r, std::string& s,
+                                                      std::string sss, std::string& save) {
+    wholeProductLine(numbersIntQsAs, r0w, r1w, r0r, r1r, s, std::move(sss), save);
+}
+
+void UxaIntArithTeach::giveHintsForIntDivision(int* numbersIntQsAs, int hints, std::string& s,
+                                               int terms) {
+    s = wholeDivisionHint(numbersIntQsAs, hints, terms);
 }
 
 // The round's counters are the classroom's, handed in; the teacher's own stay as they are.

@@ -6,22 +6,14 @@
 #include <string>
 
 #include "ConsoleInput.h"
-#include "UxaArithmeticTeachingData.h"
-#include "UxaTeacher.h"
-#include "UxaTeachingParameters.h"
+#include "LessonTexts.h"
 #include "WholeArithmetic.h"
+#include "WholeHints.h"
 
 namespace {
 
 constexpr std::int64_t INT_LOW = INT32_MIN;
 constexpr std::int64_t INT_HIGH = INT32_MAX;
-
-// A problem record's array holding the operands of problem, the answer slots after them.
-std::vector<int> boardOf(const Problem& problem) {
-    std::vector<int> board = problem.wholeOperands();
-    board.resize(static_cast<std::size_t>(MAX_TERMS) + 2);
-    return board;
-}
 
 // Reads a whole-number answer as the record writes one: a value, and for a division a
 // remainder after one blank. Nothing unless it is one, with a value that is not a stop or
@@ -208,7 +200,7 @@ class WholeNumbers : public ProblemKind {
     }
 
     std::vector<std::string> hintLines(const Problem& problem, int hints) const override {
-        return UxaIntArithTeach{}.giveHintLines(problem, hints);
+        return wholeHintLines(problem, hints);
     }
     bool couldDrawEveryFact(int operation, int level) const {
         for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
@@ -218,16 +210,17 @@ class WholeNumbers : public ProblemKind {
         return true;
     }
 
-    std::string introductionText() const override {
-        return UxaIntArithTeach{}.giveTeachsIntIntroduction();
-    }
+    std::string introductionText() const override { return wholeIntroductionText(); }
     std::string levelInstructionsText() const override {
-        return UxaIntArithTeach{}.giveTeachsIntInstructsLevel2();
+        return ::levelInstructionsText(MAX_INT_LEVEL);
     }
     std::string questionText(const Problem& problem, int hints, int actFac) const override {
-        std::vector<int> board = boardOf(problem);
-        return UxaIntArithTeach{}.askIntQuestion(board.data(), problem.operation, hints, actFac,
-                                                 problem.terms());
+        int board[WHOLE_BOARD_SIZE] = {};
+        const int terms = std::min(problem.terms(), MAX_TERMS);
+        for (int i = 0; i < terms; ++i) {
+            board[i] = static_cast<int>(problem.operands[static_cast<std::size_t>(i)].numerator);
+        }
+        return wholeQuestionText(board, problem.operation, hints, actFac, problem.terms());
     }
 };
 
@@ -245,4 +238,43 @@ std::optional<Problem> wholeProblem(int operation, const std::vector<int>& opera
     for (const int operand : operands) problem.operands.push_back(Number::whole(operand));
     if (!problem.settle()) return std::nullopt;
     return problem;
+}
+
+std::string wholeIntroductionText() {
+    return "\"You may use your computer to study arithmetic today by practicing\"\n"
+           "\"either addition, subtraction, multiplication, or division.\"\n"
+           "\"You may also select an option to be tested with a mix of all types of arithmetic "
+           "problems.\"\n";
+}
+
+std::string wholeQuestionText(const int* numbersIntQsAs, int operation, int hints, int actFac,
+                              int terms) {
+    std::string text = questionOpeningText(actFac);
+    if (operation == DIVISION) {
+        text +=
+            "You must give the whole number division result and the numerator of the remainder "
+            "even if it is 0.\n"
+            "For example: 1/2 has the answer 0 1 because 1/2 = (0) + (1)/2.\n"
+            "For example: 3/2 has the answer 1 1 because 3/2 = (1) + (1)/2.\n"
+            "For example: 2/2 has the answer 1 0 because 2/2 = (1) + (0)/2.\n";
+        if (terms > 2) {
+            text +=
+                "For more numbers, divide the first by the product of the others: 100 / 3 / 2 "
+                "has the answer 16 4 because 100/6 = (16) + (4)/6.\n";
+        }
+    }
+    const std::string_view sign = operationName(operation).empty()
+                                      ? std::string_view()
+                                      : OPERATOR_TEXTS[static_cast<std::size_t>(operation - 1)];
+    text += "# What is ";
+    appendWhole(text, numbersIntQsAs[0]);
+    for (int i = 1; i < std::max(terms, 2); ++i) {
+        text += sign;
+        appendWhole(text, numbersIntQsAs[i]);
+    }
+    text += "? : \n";
+    text += wholeHint(numbersIntQsAs, operation, hints, terms);
+    text += "\n";
+    text += ANSWER_PROMPT;
+    return text;
 }
