@@ -1,29 +1,15 @@
 #include "UxaTeacher.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "ConsoleInput.h"
 #include "LessonTexts.h"
 #include "Problem.h"
-#include "UxaTeachingParameters.h"
+#include "Replies.h"
+#include "TeachingValues.h"
 #include "WholeArithmetic.h"
 #include "WholeHints.h"
 #include "WholeProblems.h"
-
-namespace {
-
-// The message for a draw of 1 to 3, the last one for any other draw, on a line of its own.
-std::string responseFor(int iNum, const std::array<const char*, 4>& messages) {
-    const char* message = iNum >= 1 && iNum <= 3 ? messages[iNum - 1] : messages[3];
-    return std::string("\n") + message + "\n";
-}
-
-}  // namespace
 
 std::string UxaIntArithTeach::giveTeachsIntIntroduction() { return wholeIntroductionText(); }
 
@@ -60,25 +46,14 @@ std::string UxaIntArithTeach::giveTeachsIntInstructsFinal() {
            "number of questions that you will be asked to answer.\"\n";
 }
 
-std::string UxaIntArithTeach::giveRandomCorrectResponse() {
-    const UxaArithTeachParams params;
-    return responseFor(drawFrom(params.getMaxCorrectResponses()),
-                       {"Very Good! Wonderful!", "Excellent job!",
-                        "Very nice Work! Failure is impossible.", "Great job! Keep it up!"});
-}
+std::string UxaIntArithTeach::giveRandomCorrectResponse() { return praiseText(); }
 
-std::string UxaIntArithTeach::giveRandomIncorrectResponse() {
-    const UxaArithTeachParams params;
-    return responseFor(drawFrom(params.getMaxIncorrectResponses()),
-                       {"No. Again, please! Hang in there!", "Incorrect. Please try once more!",
-                        "Don't give up! You will succeed!", "No. Please keep trying."});
-}
+std::string UxaIntArithTeach::giveRandomIncorrectResponse() { return encouragementText(); }
 
 std::string UxaIntArithTeach::giveRandomIntQuestion(int* numbersIntQsAs, int difficultyLevel,
                                                     int& arithType, int hints, int actFac,
                                                     int terms) {
-    const UxaArithTeachParams params;
-    const int type = drawFrom(params.getMaxArithTypes() - 1);
+    const int type = drawFrom(MAX_ARITH_TYPES - 1);
     arithType = type;
     return giveNewIntQuestion(numbersIntQsAs, difficultyLevel, type, hints, actFac, terms);
 }
@@ -159,45 +134,18 @@ void UxaIntArithTeach::giveHintsForIntDivision(int* numbersIntQsAs, int hints, s
 // The round's counters are the classroom's, handed in; the teacher's own stay as they are.
 void UxaIntArithTeach::checkProgress(int& roundAnswered, int& roundCorrect, bool& quit,
                                      std::istream& in, std::ostream& out) {
-    const UxaArithTeachParams params;
-    const double PASS_TO_NEXT_LEVEL = params.getPassToNextLevel();
-    const double PRACTICE_BEFORE_PASS = params.getPracticeBeforePass();
-    const double REQUEST_TEACH_HELP = params.getRequestTeachHelp();
-    const double GO_BACK_LEVEL = params.getGoBackLevel();
-
-    const double percentage =
-        static_cast<double>(roundCorrect) / static_cast<double>(roundAnswered) * 100.0;
-    char figure[64];
-    std::snprintf(figure, sizeof figure, "%f", percentage);
-    std::string report = reportBanner() + "\n" + "Your results for this round are: \n" +
-                         "\npercentage correct= \n\n" + figure + ".\n\n";
-    // Practise more from the practise threshold up, and between going back and asking
-    // for help: the two advice rules that share one message.
-    const bool practiceMore = percentage >= PRACTICE_BEFORE_PASS ||
-                              (percentage >= GO_BACK_LEVEL && percentage < REQUEST_TEACH_HELP);
-    if (percentage >= PASS_TO_NEXT_LEVEL) {
-        report += "Congratulations, you are ready to go to the next level!\n\n";
-    } else if (practiceMore) {
-        report +=
-            "You should practice more at your current level before moving to the next "
-            "level!\n\n";
-    } else if (percentage < GO_BACK_LEVEL) {
-        report += "Please return to the previous level.\n\n";
-    }
-    out << report;
+    out << roundReportText(roundAnswered, roundCorrect);
     continueOrQuit(roundAnswered, roundCorrect, quit, in, out);
 }
 
 void UxaIntArithTeach::continueOrQuit(int& roundAnswered, int& roundCorrect, bool& quit,
                                       std::istream& in, std::ostream& out) {
-    const int CONT = CONTINUE_LESSON;
-    const std::string prompt = reportBanner() + "\n" + "Please enter \n" + std::to_string(CONT) +
-                               " to continue: or " + std::to_string(STOP_PROGRAM) + " to quit.\n";
+    const std::string prompt = continuePromptText();
     roundCorrect = 0;
     roundAnswered = 0;
     quit = false;
     int reply = 0;
-    while (reply != CONT && reply != STOP_PROGRAM) {
+    while (reply != CONTINUE_LESSON && reply != STOP_PROGRAM) {
         out << prompt;
         if (!readWholeNumberOrEnd(in, out, prompt, reply)) {
             quit = true;  // nobody is left to answer
