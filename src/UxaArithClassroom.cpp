@@ -9,6 +9,7 @@
 #include "ConsoleInput.h"
 #include "LessonTexts.h"
 #include "Problem.h"
+#include "ReviewRounds.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
 #include "UxaTeachingParameters.h"
