@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "ConsoleInput.h"
 #include "LessonTexts.h"
 #include "WholeArithmetic.h"
 #include "WholeHints.h"
