@@ -10,6 +10,7 @@
 #include "LessonRound.h"
 #include "LessonTexts.h"
 #include "Problem.h"
+#include "ReviewRounds.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
 #include "UxaTeachingParameters.h"

@@ -1,18 +1,18 @@
 #include "UxaArithmeticTeachingData.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <optional>
 
 #include "Problem.h"
-#include "UxaTeachingParameters.h"
+#include "WholeArithmetic.h"
 
 UxaIntArithTeachData::UxaIntArithTeachData()
     : intArithTerms(2),
       minIntArithTerms(MIN_TERMS),
       maxIntArithTerms(MAX_TERMS),
-      numberOfAs(2),
+      numberOfAs(WHOLE_ANSWER_SLOTS),
       numbersIntQsAs(0),
-      minNumbersIntQsAs(4),
+      minNumbersIntQsAs(MIN_TERMS + WHOLE_ANSWER_SLOTS),
       maxNumbersIntQsAs(0),
       arithType(0),
       arithTypeRandom(0),
@@ -21,8 +21,6 @@ UxaIntArithTeachData::UxaIntArithTeachData()
     numbersIntQsAs = intArithTerms + numberOfAs;
     // Zeroed rather than left unset: reading a slot before a problem is posed is harmless.
     numbersIntQsAsArray.assign(static_cast<std::size_t>(maxNumbersIntQsAs), 0);
-    UxaArithTeachParams params;
-    const int MAX_ARITH_TYPES = params.getMaxArithTypes();
     arithTypesNames.resize(static_cast<std::size_t>(MAX_ARITH_TYPES));
     // Types 1 to 4 by their own names; the mixed type is worded for the dialogue.
     for (std::size_t i = 0; i < arithTypesNames.size(); ++i) {
@@ -43,61 +41,18 @@ void UxaIntArithTeachData::setNumbersIntQsAsArray(int* numbersIntQsAsArrayTemp) 
 
 // The parameters are named apart from the members they would hide.
 void UxaIntArithTeachData::doIntArithmetic(int* numbers, int type, int terms) {
-    int* a = numbers;
-    if (terms < 1 || terms + numberOfAs > maxNumbersIntQsAs) return;
-    switch (type) {
-        case 1: {
-            std::int64_t sum = 0;
-            for (int i = 0; i < terms; ++i) sum = wrapToInt(sum + a[i]);
-            a[terms] = static_cast<int>(sum);
-            break;
-        }
-        case 2: {
-            std::int64_t difference = a[0];
-            for (int i = 1; i < terms; ++i) difference = wrapToInt(difference - a[i]);
-            a[terms] = static_cast<int>(difference);
-            break;
-        }
-        case 3: {
-            std::int64_t product = a[0];
-            for (int i = 1; i < terms; ++i) product = wrapToInt(product * a[i]);
-            a[terms] = static_cast<int>(product);
-            break;
-        }
-        case 4: {
-            // Dividing by several numbers is dividing by their product, so the
-            // remainder is the one the student writes over that product.
-            std::int64_t divisor = 1;
-            for (int i = 1; i < terms; ++i) divisor = wrapToInt(divisor * a[i]);
-            if (divisor == 0) return;
-            const std::int64_t dividend = a[0];
-            a[terms] = wrapToInt(dividend / divisor);
-            a[terms + 1] = static_cast<int>(dividend % divisor);
-            break;
-        }
-        default:
-            break;
-    }
+    if (terms + numberOfAs > maxNumbersIntQsAs) return;
+    const std::optional<WholeResult> result = wholeResult(numbers, type, terms);
+    if (!result) return;
+    numbers[terms] = result->value;
+    if (type == DIVISION) numbers[terms + 1] = result->remainder;
 }
 
 void UxaIntArithTeachData::getIntHintParamsX(int n, int& rw, int& rr, int X) {
-    const UxaArithTeachParams params;
-    const int ONE_HUNDRED_MILLION = params.getOneHundredMillion();
-    // Only the lower neighbour of n can be the split point, so test it directly
-    // instead of walking every multiple of X up to the bound.
-    if (X <= 0 || n <= X || n % X == 0) return;
-    const int lower = (n / X) * X;
-    if (lower >= ONE_HUNDRED_MILLION) return;
-    const int upper = lower + X;  // below 2 * ONE_HUNDRED_MILLION, since X <= lower
-    const int down = n - lower;
-    const int up = upper - n;
-    if (down <= up) {
-        rw = lower;
-        rr = down;
-    } else {
-        rw = upper;
-        rr = -up;
-    }
+    const std::optional<WholeSplit> split = splitAtPlace(n, X);
+    if (!split) return;
+    rw = split->rounded;
+    rr = split->rest;
 }
 
 void UxaIntArithTeachData::getIntHintParamsX(int* numbers, int& r0w, int& r0r, int& r1w, int& r1r,

@@ -1,43 +1,24 @@
 #include "UxaTeacher.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <utility>
 
 #include "ConsoleInput.h"
 #include "LessonTexts.h"
 #include "Problem.h"
-#include "UxaArithmeticTeachingData.h"
-#include "UxaTeachingParameters.h"
+#include "Replies.h"
+#include "TeachingValues.h"
+#include "WholeArithmetic.h"
+#include "WholeHints.h"
+#include "WholeProblems.h"
 
-namespace {
-
-constexpr int DRAW_RANGE = MAX_WHOLE_OPERAND;
-
-// The message for a draw of 1 to 3, the last one for any other draw, on a line of its own.
-std::string responseFor(int iNum, const std::array<const char*, 4>& messages) {
-    const char* message = iNum >= 1 && iNum <= 3 ? messages[iNum - 1] : messages[3];
-    return std::string("\n") + message + "\n";
-}
-
-}  // namespace
-
-std::string UxaIntArithTeach::giveTeachsIntIntroduction() {
-    return "\"You may use your computer to study arithmetic today by practicing\"\n"
-           "\"either addition, subtraction, multiplication, or division.\"\n"
-           "\"You may also select an option to be tested with a mix of all types of arithmetic "
-           "problems.\"\n";
-}
+std::string UxaIntArithTeach::giveTeachsIntIntroduction() { return wholeIntroductionText(); }
 
 std::string UxaIntArithTeach::giveTeachsIntInstructsLevel1() {
     return "\"You must set the level of difficulty and type of arithmetic problems you want.\"\n";
 }
 
 std::string UxaIntArithTeach::giveTeachsIntInstructsLevel2() {
-    const UxaArithTeachParams params;
-    return levelInstructionsText(params.getMaxIntLevel());
+    return levelInstructionsText(MAX_INT_LEVEL);
 }
 
 std::string UxaIntArithTeach::giveTeachsIntInstructsType() {
@@ -58,73 +39,35 @@ std::string UxaIntArithTeach::giveTeachsIntInstructsHints() {
 }
 
 std::string UxaIntArithTeach::giveTeachsIntInstructsFinal() {
-    const UxaArithTeachParams params;
-    const std::string MAX_QUESTIONS = std::to_string(params.getMaxQuestions());
-    return "\"You will have " + MAX_QUESTIONS + " attempts to answer " + MAX_QUESTIONS +
+    const std::string questions = std::to_string(MAX_QUESTIONS);
+    return "\"You will have " + questions + " attempts to answer " + questions +
            " or fewer questions. \"\n"
            "\"An incorrect answer will add to your number of attempts and reduce the total "
            "number of questions that you will be asked to answer.\"\n";
 }
 
-std::string UxaIntArithTeach::giveRandomCorrectResponse() {
-    const UxaArithTeachParams params;
-    return responseFor(drawFrom(params.getMaxCorrectResponses()),
-                       {"Very Good! Wonderful!", "Excellent job!",
-                        "Very nice Work! Failure is impossible.", "Great job! Keep it up!"});
-}
+std::string UxaIntArithTeach::giveRandomCorrectResponse() { return praiseText(); }
 
-std::string UxaIntArithTeach::giveRandomIncorrectResponse() {
-    const UxaArithTeachParams params;
-    return responseFor(drawFrom(params.getMaxIncorrectResponses()),
-                       {"No. Again, please! Hang in there!", "Incorrect. Please try once more!",
-                        "Don't give up! You will succeed!", "No. Please keep trying."});
-}
+std::string UxaIntArithTeach::giveRandomIncorrectResponse() { return encouragementText(); }
 
 std::string UxaIntArithTeach::giveRandomIntQuestion(int* numbersIntQsAs, int difficultyLevel,
                                                     int& arithType, int hints, int actFac,
                                                     int terms) {
-    const UxaArithTeachParams params;
-    const int type = drawFrom(params.getMaxArithTypes() - 1);
+    const int type = drawFrom(MAX_ARITH_TYPES - 1);
     arithType = type;
     return giveNewIntQuestion(numbersIntQsAs, difficultyLevel, type, hints, actFac, terms);
 }
 
 void UxaIntArithTeach::getIntOperandCaps(int difficultyLevel, int arithType, int terms,
                                          int& firstCap, int& otherCap) {
-    const UxaArithTeachParams params;
-    // A modulus above the draw range changes no draw, so capping it keeps every
-    // operand identical while keeping the level product away from int overflow.
-    const std::int64_t wanted =
-        static_cast<std::int64_t>(params.getLevelFactor()) * std::max(difficultyLevel, 1);
-    const int level = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, DRAW_RANGE));
-    const int count = std::max(terms, 2);
-    // Caps that keep the answer within 32 bits; with two terms both equal level.
-    firstCap = level;
-    otherCap = level;
-    if (arithType == MULTIPLICATION) {
-        firstCap = otherCap = std::min(level, static_cast<int>(largestRoot(INT32_MAX, count)));
-    }
-    // Divisors whose product stays within the dividend's range, so quotients are mostly above 0.
-    if (arithType == DIVISION) otherCap = static_cast<int>(largestRoot(level, count - 1));
+    const WholeCaps caps = wholeOperandCaps(difficultyLevel, arithType, terms);
+    firstCap = caps.first;
+    otherCap = caps.other;
 }
 
 void UxaIntArithTeach::drawIntOperands(int* numbersIntQsAs, int difficultyLevel, int arithType,
                                        int terms) {
-    const UxaArithTeachParams params;
-    int firstCap = 0;
-    int otherCap = 0;
-    getIntOperandCaps(difficultyLevel, arithType, terms, firstCap, otherCap);
-    const int count = std::max(terms, 2);
-    const bool known = arithType >= params.getMinArithTypes() && arithType <= DIVISION;
-    UxaIntArithTeachData data;
-    for (;;) {
-        numbersIntQsAs[0] = drawFrom(firstCap);
-        for (int i = 1; i < count; ++i) numbersIntQsAs[i] = drawFrom(otherCap);
-        if (!known) break;
-        data.doIntArithmetic(numbersIntQsAs, arithType, count);
-        // Only a long subtraction can land on a special value; draw that problem again.
-        if (!isStopOrSkip(numbersIntQsAs[count])) break;
-    }
+    drawWholeOperands(numbersIntQsAs, difficultyLevel, arithType, terms);
 }
 
 std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int difficultyLevel,
@@ -135,117 +78,74 @@ std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int diffic
 
 std::string UxaIntArithTeach::askIntQuestion(int* numbersIntQsAs, int arithType, int hints,
                                              int actFac, int terms, std::ostream& errorOut) {
-    const UxaArithTeachParams params;
-    const int MIN_ARITH_TYPES = params.getMinArithTypes();
-
-    UxaIntArithTeachData data;
-    data.doIntArithmetic(numbersIntQsAs, arithType, terms);
-
-    std::string text = questionOpeningText(actFac);
-    if (arithType == DIVISION) {
-        text +=
-            "You must give the whole number division result and the numerator of the remainder "
-            "even if it is 0.\n"
-            "For example: 1/2 has the answer 0 1 because 1/2 = (0) + (1)/2.\n"
-            "For example: 3/2 has the answer 1 1 because 3/2 = (1) + (1)/2.\n"
-            "For example: 2/2 has the answer 1 0 because 2/2 = (1) + (0)/2.\n";
-        if (terms > 2) {
-            text +=
-                "For more numbers, divide the first by the product of the others: 100 / 3 / 2 "
-                "has the answer 16 4 because 100/6 = (16) + (4)/6.\n";
-        }
-    }
-    const bool known = arithType >= MIN_ARITH_TYPES && arithType <= DIVISION;
-    if (!known) errorOut << "Error in askQuestion!\n";
-    const std::string hint = giveHintsForIntProblem(numbersIntQsAs, arithType, hints, terms);
-    const std::string op =
-        known ? std::string(OPERATOR_TEXTS[static_cast<std::size_t>(arithType - 1)]) : "";
-    text += "# What is " + std::to_string(numbersIntQsAs[0]);
-    for (int i = 1; i < std::max(terms, 2); ++i) text += op + std::to_string(numbersIntQsAs[i]);
-    text += "? : \n";
-    text += hint;
-    text += "\n";
-    text += ANSWER_PROMPT;
-    return text;
+    writeWholeAnswer(numbersIntQsAs, arithType, terms);
+    if (arithType < ADDITION || arithType > DIVISION) errorOut << "Error in askQuestion!\n";
+    return wholeQuestionText(numbersIntQsAs, arithType, hints, actFac, terms);
 }
 
 std::string UxaIntArithTeach::giveHintsForIntProblem(int* numbersIntQsAs, int arithType, int hints,
                                                      int terms) {
-    std::string hint;
-    if (hints <= 0) return hint;
-    switch (arithType) {
-        case ADDITION:
-            giveHintsForIntAddition(numbersIntQsAs, hints, hint, terms);
-            break;
-        case SUBTRACTION:
-            giveHintsForIntSubtraction(numbersIntQsAs, hints, hint, terms);
-            break;
-        case MULTIPLICATION:
-            giveHintsForIntMultiplication(numbersIntQsAs, hints, hint, terms);
-            break;
-        case DIVISION:
-            giveHintsForIntDivision(numbersIntQsAs, hints, hint, terms);
-            break;
-        default:
-            break;
-    }
-    return hint;
+    return wholeHint(numbersIntQsAs, arithType, hints, terms);
 }
 
 std::vector<std::string> UxaIntArithTeach::giveHintLines(const Problem& problem, int hints) {
-    std::vector<int> numbers(static_cast<std::size_t>(MAX_TERMS + 2), 0);
-    const std::vector<int> operands = problem.wholeOperands();
-    std::copy(operands.begin(), operands.end(), numbers.begin());
-    const std::string hint =
-        giveHintsForIntProblem(numbers.data(), problem.operation, hints, problem.terms());
-    const std::vector<std::string_view> lines = splitNonEmpty(hint, "\n");
-    return {lines.begin(), lines.end()};
+    return wholeHintLines(problem, hints);
+}
+
+void UxaIntArithTeach::giveHintsForIntAddition(int* numbersIntQsAs, int hints, std::string& s,
+                                               int terms) {
+    s = wholeAdditionHint(numbersIntQsAs, hints, terms);
+}
+
+void UxaIntArithTeach::printHintsForIntAddition(int* numbersIntQsAs, int r0w, int r1w, int r0r,
+                                                int r1r, int hints, std::string& s,
+                                                std::string& save) {
+    wholeRoundingLine(numbersIntQsAs, r0w, r1w, r0r, r1r, hints, false, s, save);
+}
+
+void UxaIntArithTeach::giveHintsForIntSubtraction(int* numbersIntQsAs, int hints, std::string& s,
+                                                  int terms) {
+    s = wholeSubtractionHint(numbersIntQsAs, hints, terms);
+}
+
+void UxaIntArithTeach::printHintsForIntSubtraction(int* numbersIntQsAs, int r0w, int r1w, int r0r,
+                                                   int r1r, int hints, std::string& s,
+                                                   std::string& save) {
+    wholeRoundingLine(numbersIntQsAs, r0w, r1w, r0r, r1r, hints, true, s, save);
+}
+
+void UxaIntArithTeach::giveHintsForIntMultiplication(int* numbersIntQsAs, int hints, std::string& s,
+                                                     int terms) {
+    if (hints == 0) return;  // s stays as it was
+    s = wholeMultiplicationHint(numbersIntQsAs, hints, terms);
+}
+
+void UxaIntArithTeach::printHintsForIntMultiplication(int* numbersIntQsAs, int r0w, int r1w,
+                                                      int r0r, int r1r, std::string& s,
+                                                      std::string sss, std::string& save) {
+    wholeProductLine(numbersIntQsAs, r0w, r1w, r0r, r1r, s, std::move(sss), save);
+}
+
+void UxaIntArithTeach::giveHintsForIntDivision(int* numbersIntQsAs, int hints, std::string& s,
+                                               int terms) {
+    s = wholeDivisionHint(numbersIntQsAs, hints, terms);
 }
 
 // The round's counters are the classroom's, handed in; the teacher's own stay as they are.
 void UxaIntArithTeach::checkProgress(int& roundAnswered, int& roundCorrect, bool& quit,
                                      std::istream& in, std::ostream& out) {
-    const UxaArithTeachParams params;
-    const double PASS_TO_NEXT_LEVEL = params.getPassToNextLevel();
-    const double PRACTICE_BEFORE_PASS = params.getPracticeBeforePass();
-    const double REQUEST_TEACH_HELP = params.getRequestTeachHelp();
-    const double GO_BACK_LEVEL = params.getGoBackLevel();
-
-    const double percentage =
-        static_cast<double>(roundCorrect) / static_cast<double>(roundAnswered) * 100.0;
-    char figure[64];
-    std::snprintf(figure, sizeof figure, "%f", percentage);
-    std::string report = reportBanner() + "\n" + "Your results for this round are: \n" +
-                         "\npercentage correct= \n\n" + figure + ".\n\n";
-    // Practise more from the practise threshold up, and between going back and asking
-    // for help: the two advice rules that share one message.
-    const bool practiceMore = percentage >= PRACTICE_BEFORE_PASS ||
-                              (percentage >= GO_BACK_LEVEL && percentage < REQUEST_TEACH_HELP);
-    if (percentage >= PASS_TO_NEXT_LEVEL) {
-        report += "Congratulations, you are ready to go to the next level!\n\n";
-    } else if (practiceMore) {
-        report +=
-            "You should practice more at your current level before moving to the next "
-            "level!\n\n";
-    } else if (percentage < GO_BACK_LEVEL) {
-        report += "Please return to the previous level.\n\n";
-    }
-    out << report;
+    out << roundReportText(roundAnswered, roundCorrect);
     continueOrQuit(roundAnswered, roundCorrect, quit, in, out);
 }
 
 void UxaIntArithTeach::continueOrQuit(int& roundAnswered, int& roundCorrect, bool& quit,
                                       std::istream& in, std::ostream& out) {
-    const UxaArithTeachParams params;
-    const int CONT = params.getCont();
-    const int STOP_PROGRAM = params.getStopProgram();
-    const std::string prompt = reportBanner() + "\n" + "Please enter \n" + std::to_string(CONT) +
-                               " to continue: or " + std::to_string(STOP_PROGRAM) + " to quit.\n";
+    const std::string prompt = continuePromptText();
     roundCorrect = 0;
     roundAnswered = 0;
     quit = false;
     int reply = 0;
-    while (reply != CONT && reply != STOP_PROGRAM) {
+    while (reply != CONTINUE_LESSON && reply != STOP_PROGRAM) {
         out << prompt;
         if (!readWholeNumberOrEnd(in, out, prompt, reply)) {
             quit = true;  // nobody is left to answer

@@ -1,18 +1,20 @@
 #ifndef UXA_TEACHING_PARAMETERS_H
 #define UXA_TEACHING_PARAMETERS_H
 
+#include "TeachingValues.h"
+
 // The tutor's fixed teaching parameters. Every operation that needs one makes its
 // own default-valued instance; nothing changes a default, so they act as constants.
 class UxaArithTeachParams {
   public:
     UxaArithTeachParams() = default;
 
-    int getTen() const { return TEN; }
-    int getOneHundred() const { return ONE_HUNDRED; }
-    int getOneThousand() const { return ONE_THOUSAND; }
-    int getTenThousand() const { return TEN_THOUSAND; }
-    int getHundredThousand() const { return HUNDRED_THOUSAND; }
-    int getOneHundredMillion() const { return ONE_HUNDRED_MILLION; }
+    int getTen() const { return ten; }
+    int getOneHundred() const { return oneHundred; }
+    int getOneThousand() const { return oneThousand; }
+    int getTenThousand() const { return tenThousand; }
+    int getHundredThousand() const { return hundredThousand; }
+    int getOneHundredMillion() const { return oneHundredMillion; }
     int getCont() const { return cont; }
     int getCorrect() const { return correct; }
     int getIncorrect() const { return incorrect; }
@@ -51,32 +53,35 @@ class UxaArithTeachParams {
     void setIntegersDecimalsFractions(int setter) { integersDecimalsFractions = setter; }
 
   private:
-    const int TEN = 10;
-    const int ONE_HUNDRED = 100;
-    const int ONE_THOUSAND = 1000;
-    const int TEN_THOUSAND = 10000;
-    const int HUNDRED_THOUSAND = 100000;
-    const int ONE_HUNDRED_MILLION = 100000000;
-    const int cont = 1;
-    const int correct = 1;
-    const int incorrect = 0;
-    const int stopProgram = -1000000;
-    const int skipQuestion = -100000;
-    int levelFactor = 10;
-    int minLevel = 1;
-    int maxIntLevel = 1000000;
-    int maxDecLevel = 1000000;  // the highest level of decimal lessons
-    int maxFracLevel = 1000;    // the highest level of fraction lessons
-    double goBackToThePreviousLevel = 50.0;
-    double passToNextLevel = 85.0;
-    double practiceBeforePassToNextLevel = 70.0;
-    double requestStudentToAskTeachForHelp = 70.0;
-    int maxQuestions = 10;
-    int maxCorrectResponses = 4;
-    int maxIncorrectResponses = 4;
-    int minArithTypes = 1;
-    int maxArithTypes = 5;
-    int integersDecimalsFractions = 1;  // 1 whole numbers, 2 decimals, 3 fractions: NumberKind
+    // Named apart from the teaching values they start from.
+    const int ten = TEN;
+    const int oneHundred = ONE_HUNDRED;
+    const int oneThousand = ONE_THOUSAND;
+    const int tenThousand = TEN_THOUSAND;
+    const int hundredThousand = HUNDRED_THOUSAND;
+    const int oneHundredMillion = ONE_HUNDRED_MILLION;
+    const int cont = CONTINUE_LESSON;
+    const int correct = ANSWER_CORRECT;
+    const int incorrect = ANSWER_INCORRECT;
+    const int stopProgram = STOP_PROGRAM;
+    const int skipQuestion = SKIP_QUESTION;
+    int levelFactor = LEVEL_FACTOR;
+    int minLevel = MIN_LEVEL;
+    int maxIntLevel = MAX_INT_LEVEL;
+    int maxDecLevel = MAX_DEC_LEVEL;    // the highest level of decimal lessons
+    int maxFracLevel = MAX_FRAC_LEVEL;  // the highest level of fraction lessons
+    // The thresholds in percent, as doubles here; the values are whole percent.
+    double goBackToThePreviousLevel = GO_BACK_LEVEL_PERCENT;
+    double passToNextLevel = PASS_TO_NEXT_LEVEL_PERCENT;
+    double practiceBeforePassToNextLevel = PRACTICE_BEFORE_PASS_PERCENT;
+    double requestStudentToAskTeachForHelp = REQUEST_TEACH_HELP_PERCENT;
+    int maxQuestions = MAX_QUESTIONS;
+    int maxCorrectResponses = MAX_CORRECT_RESPONSES;
+    int maxIncorrectResponses = MAX_INCORRECT_RESPONSES;
+    int minArithTypes = MIN_ARITH_TYPES;
+    int maxArithTypes = MAX_ARITH_TYPES;
+    // 1 whole numbers, 2 decimals, 3 fractions: NumberKind
+    int integersDecimalsFractions = DEFAULT_NUMBER_KIND;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ReviewRounds.h"
 #include "SimulatedStudent.h"
 #include "WholeProblems.h"
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "LessonTexts.h"  // WHOLE_NUMBER_NEEDED
+
 // What one read of a whole number from the console gave.
 enum class ReadStatus { Number, NotANumber, End };
 
@@ -12,9 +14,6 @@ struct ReadResult {
     ReadStatus status;
     int value;  // meaningful only for ReadStatus::Number
 };
-
-// The line printed when a token is not a whole number, before the prompt is repeated.
-constexpr const char* WHOLE_NUMBER_NEEDED = "Please type a whole number.\n";
 
 // Flushes out, then reads one white-space separated token from in. A token that is
 // not a whole number within int range (letters, 12abc, 3.5, 99999999999) is

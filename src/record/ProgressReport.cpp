@@ -23,7 +23,7 @@
 #include "NumberKinds.h"
 #include "PracticeGroup.h"
 #include "RecordReader.h"
-#include "UxaTeachingParameters.h"
+#include "TeachingValues.h"
 
 namespace {
 
@@ -477,7 +477,7 @@ void writeMissed(const Tally& tally, std::string& text) {
 }
 
 void writeAdvice(const Tally& tally, std::string& text) {
-    const double pass = UxaArithTeachParams().getPassToNextLevel();
+    const double pass = PASS_TO_NEXT_LEVEL_PERCENT;
     const std::pair<const GroupKey, Group>* weakest = nullptr;
     for (const auto& entry : tally.groups) {
         const Group& group = entry.second;

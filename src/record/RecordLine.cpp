@@ -8,7 +8,7 @@
 
 #include "CivilDate.h"
 #include "NumberKinds.h"
-#include "UxaTeachingParameters.h"
+#include "TeachingValues.h"
 
 namespace {
 
@@ -140,7 +140,6 @@ class CellReader {
 }  // namespace
 
 bool parseRecordLine(std::string_view text, RecordLine& line) {
-    static const UxaArithTeachParams params;
     CellReader cells(text);
     std::string_view time;
     std::string_view operation;
@@ -150,10 +149,10 @@ bool parseRecordLine(std::string_view text, RecordLine& line) {
     std::string_view result;
     int terms = 0;
     if (!cells.cell(time) || !readTime(time, line.time) || !cells.number(1, INT_HIGH, line.round) ||
-        !cells.number(1, params.getMaxQuestions(), line.question) ||
+        !cells.number(1, MAX_QUESTIONS, line.question) ||
         !cells.number(1, INT_HIGH, line.attempt) || !cells.cell(operation) ||
         !cells.number(MIN_TERMS, MAX_TERMS, terms) ||
-        !cells.number(params.getMinLevel(), params.getMaxIntLevel(), line.level) ||
+        !cells.number(MIN_LEVEL, MAX_INT_LEVEL, line.level) ||
         !cells.number(MIN_HINTS, MAX_HINTS, line.hints) || !cells.cell(problem) ||
         !cells.cell(answer) || !cells.cell(given) || !cells.cell(result) ||
         !readTenths(cells.last(), line.tenths)) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "UxaTeachingParameters.h"
+#include "TeachingValues.h"
 
 namespace {
 
@@ -39,13 +39,12 @@ int stepDown(int level) {
 }
 
 int earnedLevel(int level, int right, int questions, int highest) {
-    const UxaArithTeachParams params;
     // The shares compared in whole hundredths of a question: 100 * right against the
-    // threshold percent of every question.
-    const auto atLeast = [right, questions](double percent) {
-        return 100 * right >= percent * questions;
+    // threshold percent of every question, in 64 bits so that no count overflows.
+    const auto atLeast = [right, questions](int percent) {
+        return std::int64_t{100} * right >= std::int64_t{percent} * questions;
     };
-    if (atLeast(params.getPassToNextLevel())) return stepUp(level, highest);
-    if (!atLeast(params.getGoBackLevel())) return stepDown(level);
+    if (atLeast(PASS_TO_NEXT_LEVEL_PERCENT)) return stepUp(level, highest);
+    if (!atLeast(GO_BACK_LEVEL_PERCENT)) return stepDown(level);
     return stepAtOrBelow(level);
 }

@@ -5,12 +5,12 @@
 #include <numeric>
 
 #include "LessonTexts.h"
-#include "UxaTeachingParameters.h"
+#include "TeachingValues.h"
 
 namespace {
 
 // The highest level draws denominators up to one above it; no operand is ever larger.
-int highestFractionLevel() { return UxaArithTeachParams().getMaxFracLevel(); }
+int highestFractionLevel() { return MAX_FRAC_LEVEL; }
 // A fraction drawn this many times without coming out in lowest terms is reduced.
 constexpr int DRAWS_PER_FRACTION = 4;
 // Problems drawn with one largest denominator before it is halved.
@@ -333,7 +333,7 @@ std::string formFaultOf(bool mixed, std::int64_t lead, std::int64_t numerator,
 // keeping its number of terms and operation, with every denominator still from 2 to
 // level + 1.
 Problem drawFractionProblem(int level, int operation, int terms) {
-    level = std::clamp(level, UxaArithTeachParams().getMinLevel(), highestFractionLevel());
+    level = std::clamp(level, MIN_LEVEL, highestFractionLevel());
     Problem problem;
     problem.kind = &fractions();
     problem.operation = operation;

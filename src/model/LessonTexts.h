@@ -9,6 +9,8 @@
 
 // The prompt after every question.
 constexpr std::string_view ANSWER_PROMPT = "Answer = : ";
+// The line printed when a token is not a whole number, before the prompt is repeated.
+constexpr const char* WHOLE_NUMBER_NEEDED = "Please type a whole number.\n";
 
 // The line of slashes that opens a round's report and the prompt after it.
 std::string reportBanner();

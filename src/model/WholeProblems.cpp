@@ -5,22 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "ConsoleInput.h"
-#include "UxaArithmeticTeachingData.h"
-#include "UxaTeacher.h"
-#include "UxaTeachingParameters.h"
+#include "LessonTexts.h"
+#include "WholeArithmetic.h"
+#include "WholeHints.h"
 
 namespace {
 
 constexpr std::int64_t INT_LOW = INT32_MIN;
 constexpr std::int64_t INT_HIGH = INT32_MAX;
-
-// A problem record's array holding the operands of problem, the answer slots after them.
-std::vector<int> boardOf(const Problem& problem) {
-    std::vector<int> board = problem.wholeOperands();
-    board.resize(static_cast<std::size_t>(MAX_TERMS) + 2);
-    return board;
-}
 
 // Reads a whole-number answer as the record writes one: a value, and for a division a
 // remainder after one blank. Nothing unless it is one, with a value that is not a stop or
@@ -49,19 +41,19 @@ class WholeNumbers : public ProblemKind {
     NumberKind id() const override { return NumberKind::Whole; }
     std::string_view name() const override { return "whole"; }
     std::string_view groupPrefix() const override { return ""; }
-    int highestLevel() const override { return UxaArithTeachParams().getMaxIntLevel(); }
+    int highestLevel() const override { return MAX_INT_LEVEL; }
     bool hasFacts() const override { return true; }
     bool answersWithRemainder() const override { return true; }
     bool breaksProducts() const override { return false; }
 
     Problem draw(int level, int /*places*/, int operation, int terms) const override {
-        UxaIntArithTeachData data;
-        int* numbers = data.getNumbersIntQsAsArray();
-        UxaIntArithTeach{}.drawIntOperands(numbers, level, operation, terms);
+        int board[WHOLE_BOARD_SIZE] = {};
+        drawWholeOperands(board, level, operation, terms);
         Problem problem;
         problem.kind = this;
         problem.operation = operation;
-        for (int i = 0; i < terms; ++i) problem.operands.push_back(Number::whole(numbers[i]));
+        problem.operands.reserve(static_cast<std::size_t>(std::max(terms, 0)));
+        for (int i = 0; i < terms; ++i) problem.operands.push_back(Number::whole(board[i]));
         settle(problem);
         return problem;
     }
@@ -74,38 +66,37 @@ class WholeNumbers : public ProblemKind {
             count > MAX_TERMS) {
             return false;
         }
-        const auto notWhole = [](const Number& operand) {
-            return operand.denominator != 1 || operand.places != 0 || operand.numerator < 1 ||
-                   operand.numerator > MAX_WHOLE_OPERAND;
-        };
-        if (std::any_of(operands.begin(), operands.end(), notWhole)) return false;
-        // The problem record computes in ints: a product of factors or divisors past 32
-        // bits would wrap, so no lesson poses one.
+        // The operands as lessons compute with them, in ints; no lesson poses others.
+        int board[MAX_TERMS] = {};
+        for (int i = 0; i < count; ++i) {
+            const Number& operand = operands[static_cast<std::size_t>(i)];
+            if (operand.denominator != 1 || operand.places != 0 || operand.numerator < 1 ||
+                operand.numerator > MAX_WHOLE_OPERAND) {
+                return false;
+            }
+            board[i] = static_cast<int>(operand.numerator);
+        }
+        // Lessons compute in ints: a product of factors or divisors past 32 bits would
+        // wrap, so no lesson poses one.
         if (operation == MULTIPLICATION || operation == DIVISION) {
             std::int64_t product = 1;
             for (int i = operation == DIVISION ? 1 : 0; i < count; ++i) {
-                product *= operands[static_cast<std::size_t>(i)].numerator;
+                product *= board[i];
                 if (product > INT_HIGH) return false;
             }
         }
-        std::vector<int> board = boardOf(problem);
-        UxaIntArithTeachData().doIntArithmetic(board.data(), operation, count);
-        const int value = board[static_cast<std::size_t>(count)];
-        const int remainder =
-            operation == DIVISION ? board[static_cast<std::size_t>(count) + 1] : 0;
-        problem.answer = Answer{Number::whole(value), remainder};
-        return !isStopOrSkip(value);
+        const std::optional<WholeResult> result = wholeResult(board, operation, count);
+        if (!result) return false;
+        problem.answer = Answer{Number::whole(result->value), result->remainder};
+        return !isStopOrSkip(result->value);
     }
 
     bool couldDraw(const Problem& problem, int level) const override {
-        int firstCap = 0;
-        int otherCap = 0;
-        UxaIntArithTeach{}.getIntOperandCaps(level, problem.operation, problem.terms(), firstCap,
-                                             otherCap);
+        const WholeCaps caps = wholeOperandCaps(level, problem.operation, problem.terms());
         const std::vector<Number>& operands = problem.operands;
-        return operands[0].numerator <= firstCap &&
+        return operands[0].numerator <= caps.first &&
                std::all_of(operands.begin() + 1, operands.end(),
-                           [otherCap](const Number& n) { return n.numerator <= otherCap; });
+                           [&caps](const Number& n) { return n.numerator <= caps.other; });
     }
 
     void appendOperand(std::string& text, const Number& operand) const override {
@@ -208,7 +199,7 @@ class WholeNumbers : public ProblemKind {
     }
 
     std::vector<std::string> hintLines(const Problem& problem, int hints) const override {
-        return UxaIntArithTeach{}.giveHintLines(problem, hints);
+        return wholeHintLines(problem, hints);
     }
     bool couldDrawEveryFact(int operation, int level) const {
         for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
@@ -218,16 +209,17 @@ class WholeNumbers : public ProblemKind {
         return true;
     }
 
-    std::string introductionText() const override {
-        return UxaIntArithTeach{}.giveTeachsIntIntroduction();
-    }
+    std::string introductionText() const override { return wholeIntroductionText(); }
     std::string levelInstructionsText() const override {
-        return UxaIntArithTeach{}.giveTeachsIntInstructsLevel2();
+        return ::levelInstructionsText(MAX_INT_LEVEL);
     }
     std::string questionText(const Problem& problem, int hints, int actFac) const override {
-        std::vector<int> board = boardOf(problem);
-        return UxaIntArithTeach{}.askIntQuestion(board.data(), problem.operation, hints, actFac,
-                                                 problem.terms());
+        int board[WHOLE_BOARD_SIZE] = {};
+        const int terms = std::min(problem.terms(), MAX_TERMS);
+        for (int i = 0; i < terms; ++i) {
+            board[i] = static_cast<int>(problem.operands[static_cast<std::size_t>(i)].numerator);
+        }
+        return wholeQuestionText(board, problem.operation, hints, actFac, problem.terms());
     }
 };
 
@@ -245,4 +237,43 @@ std::optional<Problem> wholeProblem(int operation, const std::vector<int>& opera
     for (const int operand : operands) problem.operands.push_back(Number::whole(operand));
     if (!problem.settle()) return std::nullopt;
     return problem;
+}
+
+std::string wholeIntroductionText() {
+    return "\"You may use your computer to study arithmetic today by practicing\"\n"
+           "\"either addition, subtraction, multiplication, or division.\"\n"
+           "\"You may also select an option to be tested with a mix of all types of arithmetic "
+           "problems.\"\n";
+}
+
+std::string wholeQuestionText(const int* numbersIntQsAs, int operation, int hints, int actFac,
+                              int terms) {
+    std::string text = questionOpeningText(actFac);
+    if (operation == DIVISION) {
+        text +=
+            "You must give the whole number division result and the numerator of the remainder "
+            "even if it is 0.\n"
+            "For example: 1/2 has the answer 0 1 because 1/2 = (0) + (1)/2.\n"
+            "For example: 3/2 has the answer 1 1 because 3/2 = (1) + (1)/2.\n"
+            "For example: 2/2 has the answer 1 0 because 2/2 = (1) + (0)/2.\n";
+        if (terms > 2) {
+            text +=
+                "For more numbers, divide the first by the product of the others: 100 / 3 / 2 "
+                "has the answer 16 4 because 100/6 = (16) + (4)/6.\n";
+        }
+    }
+    const std::string_view sign = operationName(operation).empty()
+                                      ? std::string_view()
+                                      : OPERATOR_TEXTS[static_cast<std::size_t>(operation - 1)];
+    text += "# What is ";
+    appendWhole(text, numbersIntQsAs[0]);
+    for (int i = 1; i < std::max(terms, 2); ++i) {
+        text += sign;
+        appendWhole(text, numbersIntQsAs[i]);
+    }
+    text += "? : \n";
+    text += wholeHint(numbersIntQsAs, operation, hints, terms);
+    text += "\n";
+    text += ANSWER_PROMPT;
+    return text;
 }

@@ -7,8 +7,6 @@
 #include <numeric>
 #include <utility>
 
-#include "UxaTeachingParameters.h"
-
 namespace {
 
 constexpr std::array<std::string_view, 4> OUTCOME_NAMES = {"right", "wrong", "skip", "stop"};
@@ -46,18 +44,11 @@ bool readWholeText(std::string_view text, std::int64_t low, std::int64_t high,
     return error == std::errc() && end == last && value >= low && value <= high;
 }
 
-bool isStopOrSkip(std::int64_t value) {
-    const UxaArithTeachParams params;
-    return value == params.getStopProgram() || value == params.getSkipQuestion();
-}
+bool isStopOrSkip(std::int64_t value) { return value == STOP_PROGRAM || value == SKIP_QUESTION; }
 
-bool isStopText(std::string_view word) {
-    return isValueText(word, UxaArithTeachParams().getStopProgram());
-}
+bool isStopText(std::string_view word) { return isValueText(word, STOP_PROGRAM); }
 
-bool isSkipText(std::string_view word) {
-    return isValueText(word, UxaArithTeachParams().getSkipQuestion());
-}
+bool isSkipText(std::string_view word) { return isValueText(word, SKIP_QUESTION); }
 
 int wrapToInt(std::int64_t value) {
     // Built from the unsigned bits by hand: converting an out-of-range value to int is

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "TeachingValues.h"
+
 // The facts of arithmetic that every part of the tutor shares: the operations, their
 // names and signs, the limits of a lesson's settings, exact numbers and answers, one
 // problem, and the face through which every kind of number (whole numbers, decimals,
@@ -25,13 +27,7 @@ constexpr int SUBTRACTION = 2;
 constexpr int MULTIPLICATION = 3;
 constexpr int DIVISION = 4;
 
-// The limits of a lesson's settings and numbers (the levels are teaching parameters).
-constexpr int MIN_TERMS = 2;
-constexpr int MAX_TERMS = 10;
-constexpr int MIN_HINTS = 0;   // no hints
-constexpr int MAX_HINTS = 2;   // extra hints
-constexpr int MIN_PLACES = 1;  // decimals: tenths
-constexpr int MAX_PLACES = 3;  // decimals: thousandths
+// The limits of a lesson's settings (MIN_TERMS, MAX_HINTS, ...) are teaching values.
 // Operands are drawn from 1 to this: a 15-bit draw, on which 32-bit products rest.
 constexpr int MAX_WHOLE_OPERAND = 32768;
 

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <utility>
 
-#include "UxaTeachingParameters.h"
+#include "TeachingValues.h"
 
 std::string reportBanner() { return std::string(85, '/'); }
 
@@ -19,18 +19,16 @@ std::string kindIntroductionText(std::string_view what) {
 }
 
 std::string levelInstructionsText(int highest) {
-    const UxaArithTeachParams params;
-    const std::string MIN_LEVEL = std::to_string(params.getMinLevel());
-    const std::string MAX_LEVEL = std::to_string(highest);
+    const std::string lowest = std::to_string(MIN_LEVEL);
+    const std::string hardest = std::to_string(highest);
     return "\"Please set the difficulty level now from your keyboard: \"\n"
            "\"Enter an integer between " +
-           MIN_LEVEL + " and " + MAX_LEVEL + ", where " + MIN_LEVEL + " is the easiest level ... " +
-           MAX_LEVEL + " is the hardest level: \"\n";
+           lowest + " and " + hardest + ", where " + lowest + " is the easiest level ... " +
+           hardest + " is the hardest level: \"\n";
 }
 
 std::string questionOpeningText(int actFac) {
-    const UxaArithTeachParams params;
-    return "\nAnswer the following or enter " + std::to_string(params.getStopProgram() / actFac) +
+    return "\nAnswer the following or enter " + std::to_string(STOP_PROGRAM / actFac) +
            (actFac == 1 ? " to quit: \n\n" : " to skip question: \n\n");
 }
 

@@ -1,28 +1,11 @@
-#include "ProblemSource.h"
+#include "ReviewRounds.h"
 
 #include <utility>
 
 #include "LessonTexts.h"
-#include "UxaTeachingParameters.h"
-
-DrawnProblems::DrawnProblems(const LessonNumbers& numbers, int level, int type, int terms,
-                             int questions)
-    : kind_(kindOf(numbers.kind)),
-      places_(numbers.places),
-      level_(level),
-      type_(type),
-      terms_(terms),
-      questions_(questions) {}
-
-PosedProblem DrawnProblems::next() {
-    const UxaArithTeachParams params;
-    const int MAX_ARITH_TYPES = params.getMaxArithTypes();
-    const int operation = type_ == MAX_ARITH_TYPES ? drawFrom(MAX_ARITH_TYPES - 1) : type_;
-    return {kind_.draw(level_, places_, operation, terms_), level_};
-}
+#include "TeachingValues.h"
 
 bool ReviewRounds::startRound() {
-    const UxaArithTeachParams params;
     round_.clear();
     next_ = 0;
     rightFirst_ = 0;
@@ -31,7 +14,7 @@ bool ReviewRounds::startRound() {
         std::optional<PosedProblem> posed = due_.take();
         if (!posed) break;
         const Problem& problem = posed->problem;
-        if (problem.kind == nullptr || posed->level < params.getMinLevel() ||
+        if (problem.kind == nullptr || posed->level < MIN_LEVEL ||
             posed->level > problem.kind->highestLevel() || !Problem(problem).settle()) {
             --dueAtStart_;  // never due: no lesson could pose it
             continue;

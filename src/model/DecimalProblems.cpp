@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "LessonTexts.h"
-#include "UxaTeachingParameters.h"
+#include "TeachingValues.h"
 
 namespace {
 
@@ -256,10 +256,9 @@ struct DrawLimits {
 };
 
 DrawLimits drawLimits(int level, int places, int operation, int terms) {
-    const UxaArithTeachParams params;
     DrawLimits limits;
-    limits.range = std::min<std::int64_t>(
-        static_cast<std::int64_t>(params.getLevelFactor()) * level, MAX_WHOLE_OPERAND);
+    limits.range =
+        std::min<std::int64_t>(static_cast<std::int64_t>(LEVEL_FACTOR) * level, MAX_WHOLE_OPERAND);
     if (operation == MULTIPLICATION) {
         // As whole-number lessons cap factors so that their product fits 32 bits, every
         // factor is at most cap with cap^terms x 10^(the answer's places) below 10^18.
@@ -624,8 +623,7 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
 }  // namespace
 
 Problem drawDecimalProblem(int level, int places, int operation, int terms) {
-    const UxaArithTeachParams params;
-    level = std::clamp(level, params.getMinLevel(), params.getMaxDecLevel());
+    level = std::clamp(level, MIN_LEVEL, MAX_DEC_LEVEL);
     places = std::clamp(places, MIN_PLACES, MAX_PLACES);
     terms = std::clamp(terms, MIN_TERMS, MAX_TERMS);
     Problem problem;
@@ -759,7 +757,7 @@ class Decimals : public ProblemKind {
     NumberKind id() const override { return NumberKind::Decimal; }
     std::string_view name() const override { return "decimals"; }
     std::string_view groupPrefix() const override { return "decimal "; }
-    int highestLevel() const override { return UxaArithTeachParams().getMaxDecLevel(); }
+    int highestLevel() const override { return MAX_DEC_LEVEL; }
     bool hasPlaces() const override { return true; }
     // Those of the first number drawn with them: a division's first divisor, as the
     // dividend has as many as it needs; otherwise the first number.

@@ -1,24 +1,17 @@
+#include "WholeHints.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <utility>
-#include <vector>
 
-#include "Problem.h"
-#include "UxaArithmeticTeachingData.h"
-#include "UxaTeacher.h"
-#include "UxaTeachingParameters.h"
+#include "WholeArithmetic.h"
 
 namespace {
 
-// One operand at one place value: the nearest multiple and the signed rest
-// (operand = rounded + rest). A rounded value of 0 means the operand was not split.
-struct Split {
-    int rounded = 0;
-    int rest = 0;
-};
+// A split whose rounded value is 0 leaves its operand whole.
+using Split = WholeSplit;
 
 // The standard line (level 0, without any line end of its own) and the extra lines
 // (levels 1 and up, each ending with "\n").
@@ -32,13 +25,7 @@ struct Chain {
 // splits, level, text, tail) writes one level's text and its tail; a level's line is
 // its text, the tails of all earlier levels (latest first) and "\n".
 template <class Composer>
-Chain roundingChain(UxaIntArithTeachData& data, std::vector<int> operands, bool extra,
-                    Composer compose) {
-    const UxaArithTeachParams params;
-    const int TEN = params.getTen();
-    const int ONE_HUNDRED = params.getOneHundred();
-    const int ONE_HUNDRED_MILLION = params.getOneHundredMillion();
-
+Chain roundingChain(std::vector<int> operands, bool extra, Composer compose) {
     Chain chain;
     std::vector<Split> splits(operands.size());
     std::string text;
@@ -59,9 +46,7 @@ Chain roundingChain(UxaIntArithTeachData& data, std::vector<int> operands, bool 
 
         bool anySplit = false;
         for (std::size_t i = 0; i < operands.size(); ++i) {
-            splits[i] = Split{};
-            data.getIntHintParamsX(operands[i], splits[i].rounded, splits[i].rest,
-                                   static_cast<int>(place));
+            splits[i] = splitAtPlace(operands[i], static_cast<int>(place)).value_or(Split{});
             anySplit = anySplit || splits[i].rounded != 0;
         }
         if (!anySplit) break;
@@ -135,16 +120,13 @@ void composeRoundingLine(const std::vector<int>& operands, const std::vector<Spl
 }
 
 // The number of operands the problem array holds, kept within the array's slots.
-int operandCount(const UxaIntArithTeachData& data, int terms) {
-    return std::clamp(terms, data.getMinIntArithTerms(), data.getMaxIntArithTerms());
-}
+int operandCount(int terms) { return std::clamp(terms, MIN_TERMS, MAX_TERMS); }
 
 // The rounding hint shared by addition and subtraction: standard line, "\n", extra lines.
 std::string roundingHint(const int* numbersIntQsAs, int hints, int terms, bool subtract) {
-    UxaIntArithTeachData data;
-    const std::vector<int> operands(numbersIntQsAs, numbersIntQsAs + operandCount(data, terms));
+    const std::vector<int> operands(numbersIntQsAs, numbersIntQsAs + operandCount(terms));
     Chain chain = roundingChain(
-        data, operands, hints == 2,
+        operands, hints == 2,
         [&](const std::vector<int>& ops, const std::vector<Split>& splits, int, std::string& text,
             std::string& tail) { composeRoundingLine(ops, splits, hints, subtract, text, tail); });
     std::string hint = std::move(chain.standardLine);
@@ -153,62 +135,42 @@ std::string roundingHint(const int* numbersIntQsAs, int hints, int terms, bool s
     return hint;
 }
 
-// The pair form of the line composer, as the teacher's print operations expose it.
-void composePairLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r, int hints,
-                     bool subtract, std::string& s, std::string& save) {
+}  // namespace
+
+void wholeRoundingLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r, int hints,
+                       bool subtract, std::string& s, std::string& save) {
     const std::vector<int> operands{numbersIntQsAs[0], numbersIntQsAs[1]};
     const std::vector<Split> splits{{r0w, r0r}, {r1w, r1r}};
     composeRoundingLine(operands, splits, hints, subtract, s, save);
 }
 
-}  // namespace
-
-void UxaIntArithTeach::giveHintsForIntAddition(int* numbersIntQsAs, int hints, std::string& s,
-                                               int terms) {
-    s = roundingHint(numbersIntQsAs, hints, terms, false);
+std::string wholeAdditionHint(const int* numbersIntQsAs, int hints, int terms) {
+    return roundingHint(numbersIntQsAs, hints, terms, false);
 }
 
-void UxaIntArithTeach::printHintsForIntAddition(int* numbersIntQsAs, int r0w, int r1w, int r0r,
-                                                int r1r, int hints, std::string& s,
-                                                std::string& save) {
-    composePairLine(numbersIntQsAs, r0w, r1w, r0r, r1r, hints, false, s, save);
+std::string wholeSubtractionHint(const int* numbersIntQsAs, int hints, int terms) {
+    return roundingHint(numbersIntQsAs, hints, terms, true);
 }
 
-void UxaIntArithTeach::giveHintsForIntSubtraction(int* numbersIntQsAs, int hints, std::string& s,
-                                                  int terms) {
-    s = roundingHint(numbersIntQsAs, hints, terms, true);
-}
-
-void UxaIntArithTeach::printHintsForIntSubtraction(int* numbersIntQsAs, int r0w, int r1w, int r0r,
-                                                   int r1r, int hints, std::string& s,
-                                                   std::string& save) {
-    composePairLine(numbersIntQsAs, r0w, r1w, r0r, r1r, hints, true, s, save);
-}
-
-void UxaIntArithTeach::giveHintsForIntMultiplication(int* numbersIntQsAs, int hints, std::string& s,
-                                                     int terms) {
-    if (hints == 0) return;
-    s.clear();
-    UxaIntArithTeachData data;
+std::string wholeMultiplicationHint(const int* numbersIntQsAs, int hints, int terms) {
     // A product of three or more factors has no bracketed expansion to show.
-    if (operandCount(data, terms) != 2) return;
+    if (hints == 0 || operandCount(terms) != 2) return "";
     const std::vector<int> operands{numbersIntQsAs[0], numbersIntQsAs[1]};
-    Chain chain =
-        roundingChain(data, operands, hints == 2,
-                      [this](const std::vector<int>& ops, const std::vector<Split>& splits,
-                             int level, std::string& text, std::string& tail) {
-                          int pair[] = {ops[0], ops[1]};
-                          printHintsForIntMultiplication(
-                              pair, splits[0].rounded, splits[1].rounded, splits[0].rest,
-                              splits[1].rest, text, level == 0 ? "hint: " : "Extra hint: ", tail);
-                      });
-    s = std::move(chain.standardLine);
+    Chain chain = roundingChain(operands, hints == 2,
+                                [](const std::vector<int>& ops, const std::vector<Split>& splits,
+                                   int level, std::string& text, std::string& tail) {
+                                    const int pair[] = {ops[0], ops[1]};
+                                    wholeProductLine(pair, splits[0].rounded, splits[1].rounded,
+                                                     splits[0].rest, splits[1].rest, text,
+                                                     level == 0 ? "hint: " : "Extra hint: ", tail);
+                                });
+    std::string s = std::move(chain.standardLine);
     s += chain.extraLines;
+    return s;
 }
 
-void UxaIntArithTeach::printHintsForIntMultiplication(int* numbersIntQsAs, int r0w, int r1w,
-                                                      int r0r, int r1r, std::string& s,
-                                                      std::string sss, std::string& save) {
+void wholeProductLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r, std::string& s,
+                      std::string sss, std::string& save) {
     if (r0w == 0 && r1w == 0) return;
     const std::string a = std::to_string(numbersIntQsAs[0]);
     const std::string b = std::to_string(numbersIntQsAs[1]);
@@ -240,27 +202,23 @@ void UxaIntArithTeach::printHintsForIntMultiplication(int* numbersIntQsAs, int r
     save = std::move(tail);
 }
 
-void UxaIntArithTeach::giveHintsForIntDivision(int* numbersIntQsAs, int hints, std::string& s,
-                                               int terms) {
-    s.clear();
-    const int n = operandCount(UxaIntArithTeachData(), terms);
+std::string wholeDivisionHint(const int* numbersIntQsAs, int hints, int terms) {
+    std::string s;
+    const int n = operandCount(terms);
     // Dividing by several numbers is dividing by their product. It is built in 64 bits
     // and the hint given up once it leaves int, since the answer slots hold ints.
     std::int64_t divisor = 1;
     for (int i = 1; i < n; ++i) {
         divisor *= numbersIntQsAs[i];
-        if (divisor < INT_MIN || divisor > INT_MAX) return;
+        if (divisor < INT_MIN || divisor > INT_MAX) return s;
     }
-    if (divisor == 0 || hints <= 0) return;
+    if (divisor == 0 || hints <= 0) return s;
 
-    // The quotient and remainder as the problem record computes them, on a copy: a hint
-    // never writes the array.
-    std::vector<int> board(numbersIntQsAs, numbersIntQsAs + n);
-    board.resize(static_cast<std::size_t>(n) + 2);
-    UxaIntArithTeachData().doIntArithmetic(board.data(), DIVISION, n);
+    // The quotient and remainder as the lesson computes them.
+    const std::optional<WholeResult> result = wholeResult(numbersIntQsAs, DIVISION, n);
     const std::int64_t dividend = numbersIntQsAs[0];
-    const std::int64_t whole = board[static_cast<std::size_t>(n)];
-    const std::int64_t remainder = board[static_cast<std::size_t>(n) + 1];
+    const std::int64_t whole = result->value;
+    const std::int64_t remainder = result->remainder;
     const std::string over = "/" + std::to_string(divisor);
 
     appendAll(s, "hint: ", std::to_string(dividend));
@@ -272,4 +230,32 @@ void UxaIntArithTeach::giveHintsForIntDivision(int* numbersIntQsAs, int hints, s
         appendAll(s, "Extra hint: = ", std::to_string(whole), " + ", std::to_string(remainder),
                   over, "\n");
     }
+    return s;
+}
+
+std::string wholeHint(const int* numbersIntQsAs, int operation, int hints, int terms) {
+    if (hints <= 0) return "";
+    switch (operation) {
+        case ADDITION:
+            return wholeAdditionHint(numbersIntQsAs, hints, terms);
+        case SUBTRACTION:
+            return wholeSubtractionHint(numbersIntQsAs, hints, terms);
+        case MULTIPLICATION:
+            return wholeMultiplicationHint(numbersIntQsAs, hints, terms);
+        case DIVISION:
+            return wholeDivisionHint(numbersIntQsAs, hints, terms);
+        default:
+            return "";
+    }
+}
+
+std::vector<std::string> wholeHintLines(const Problem& problem, int hints) {
+    int board[WHOLE_BOARD_SIZE] = {};
+    const int terms = std::min(problem.terms(), MAX_TERMS);
+    for (int i = 0; i < terms; ++i) {
+        board[i] = static_cast<int>(problem.operands[static_cast<std::size_t>(i)].numerator);
+    }
+    const std::string hint = wholeHint(board, problem.operation, hints, problem.terms());
+    const std::vector<std::string_view> lines = splitNonEmpty(hint, "\n");
+    return {lines.begin(), lines.end()};
 }

@@ -1,0 +1,22 @@
+#ifndef UXA_REPLIES_H
+#define UXA_REPLIES_H
+
+#include <string>
+
+// What the tutor says back to the child: praise, encouragement, a round's report with its
+// advice, and the prompt to go on. Texts only; the caller prints them and reads replies.
+
+// Words of praise after a right answer, chosen by one draw of drawFrom: "\n", the
+// message, "\n".
+std::string praiseText();
+// Words of encouragement after a wrong answer, chosen the same way.
+std::string encouragementText();
+
+// The report of a lesson's round of answered questions with correct of them right: the
+// banner, the share right in percent as "%f" writes it (66.666667), and the advice of the
+// thresholds: go to the next level, practise more, or return to the previous level.
+std::string roundReportText(int answered, int correct);
+// The prompt after a round's report: the banner, then how to continue or quit.
+std::string continuePromptText();
+
+#endif
