@@ -234,15 +234,14 @@ void UxaIntArithClassroom::startRound(Lesson& lesson) {
     if (lesson.arithType != lesson.MAX_ARITHMETIC_TYPES) arithTypeRandom = 0;
 }
 
-bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source,
-                                     ReviewRounds* review) {
+bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source, ReviewRounds* review) {
     if (roundsOfTenQuestions > 0) startRound(lesson);
     std::optional<LessonRound> drawnRound;
     std::optional<ReviewRound> reviewRound;
-    LessonRound& round =
-        review != nullptr
-            ? static_cast<LessonRound&>(reviewRound.emplace(*review, hints, roundsStarted_, observer_))
-            : drawnRound.emplace(source, hints, roundsStarted_, observer_);
+    LessonRound& round = review != nullptr
+                             ? static_cast<LessonRound&>(
+                                   reviewRound.emplace(*review, hints, roundsStarted_, observer_))
+                             : drawnRound.emplace(source, hints, roundsStarted_, observer_);
     // What the run keeps of the round as it goes: the problem on the board and its counts.
     const auto keep = [&](const SessionStep& step) {
         if (lesson.arithType == lesson.MAX_ARITHMETIC_TYPES && !step.events.empty() &&
@@ -268,7 +267,7 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source,
         return input;
     };
     const std::optional<SessionStep> last = playAtConsole(
-        keep(round.start()), [&](const ChildInput& input) { return keep(round.next(input)); },
-        read, *out_);
+        keep(round.start()), [&](const ChildInput& input) { return keep(round.next(input)); }, read,
+        *out_);
     return last && !last->over();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FactFluency.h"
+#include "RecordLine.h"
 #include "WholeProblems.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FactSchedule.h"
+#include "RecordLine.h"
 #include "WholeProblems.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "NumberKinds.h"
 #include "PracticeHistory.h"
 #include "RecordHistory.h"
+#include "RecordLine.h"
 #include "TempDir.h"
 #include "WholeProblems.h"
 

@@ -101,10 +101,10 @@ const ChildInput NOTHING = ChildInput::of(ChildInput::Kind::Continue);
 
 TEST(LessonRoundSteps, RightWrongSkipAndTheRoundsEnd) {
     seedDraws(1);
-    FixedProblems source({wholeProblem(ADDITION, 3, 4), wholeProblem(ADDITION, 5, 9),
-                          wholeProblem(ADDITION, 8, 1), wholeProblem(ADDITION, 2, 6),
-                          wholeProblem(DIVISION, 7, 2)},
-                         4);
+    FixedProblems source(
+        {wholeProblem(ADDITION, 3, 4), wholeProblem(ADDITION, 5, 9), wholeProblem(ADDITION, 8, 1),
+         wholeProblem(ADDITION, 2, 6), wholeProblem(DIVISION, 7, 2)},
+        4);
     Notebook notebook;
     LessonRound round(source, 0, 1, &notebook);
     play(round, round.start(),
@@ -112,16 +112,22 @@ TEST(LessonRoundSteps, RightWrongSkipAndTheRoundsEnd) {
              {NOTHING, {Type::Question}, Waiting::Answer, "\nQuestion #: 1\n"},
              {ChildInput::whole(7), {Type::Reply, Type::Question}, Waiting::Answer, "5 + 9"},
              // A miss brings the problem back with its number, offering to skip it.
-             {ChildInput::whole(13), {Type::Reply, Type::Question}, Waiting::Answer,
+             {ChildInput::whole(13),
+              {Type::Reply, Type::Question},
+              Waiting::Answer,
               "Question #: 2\n"},
              {ChildInput::line("maybe"), {Type::Unreadable, Type::Prompt}, Waiting::Answer, ""},
              {ChildInput::line("  "), {Type::Prompt}, Waiting::Answer, "Answer = : "},
              {ChildInput::whole(14), {Type::Reply, Type::Question}, Waiting::Answer, "8 + 1"},
              // A skip poses a new problem under the same number, counting nothing.
-             {ChildInput::of(ChildInput::Kind::Skip), {Type::Question}, Waiting::Answer,
+             {ChildInput::of(ChildInput::Kind::Skip),
+              {Type::Question},
+              Waiting::Answer,
               "Question #: 3\n"},
              {ChildInput::line("8"), {Type::Reply, Type::Question}, Waiting::Answer, "7 / 2"},
-             {ChildInput::whole(3, 0), {Type::Reply, Type::RoundEnd}, Waiting::Continue,
+             {ChildInput::whole(3, 0),
+              {Type::Reply, Type::RoundEnd},
+              Waiting::Continue,
               "percentage correct= \n\n75.000000.\n"},
          });
     EXPECT_EQ(round.answered(), 4);
@@ -132,19 +138,18 @@ TEST(LessonRoundSteps, RightWrongSkipAndTheRoundsEnd) {
     EXPECT_EQ(notebook.answers[2].attempt, 2);
     EXPECT_EQ(notebook.answers[2].outcome, AnswerOutcome::Right);
     EXPECT_EQ(notebook.answers[3].outcome, AnswerOutcome::Skip);
-    EXPECT_EQ(notebook.answers[4].typed, "8");
+    EXPECT_EQ(notebook.answers[4].given.value.numerator, 8);
     EXPECT_EQ(notebook.shown, 6);
 }
 
 TEST(LessonRoundSteps, StopEndsTheSessionAtOnce) {
-    for (const ChildInput& stop :
-         {ChildInput::of(ChildInput::Kind::Stop), ChildInput::whole(-1000000),
-          ChildInput::line("-1000000")}) {
-        FixedProblems source({wholeProblem(MULTIPLICATION, 7, 8)}, 10);
+    for (const ChildInput& stop : {ChildInput::of(ChildInput::Kind::Stop),
+                                   ChildInput::whole(-1000000), ChildInput::line("-1000000")}) {
+        FixedProblems source({wholeProblem(ADDITION, 47, 38)}, 10);
         LessonRound round(source, 1, 1, nullptr);
         const SessionStep first = round.start();
         ASSERT_EQ(first.events.size(), 1u);
-        EXPECT_EQ(first.events[0].problem, "7 X 8");
+        EXPECT_EQ(first.events[0].problem, "47 + 38");
         EXPECT_FALSE(first.events[0].hints.empty());
         const SessionStep last = round.next(stop);
         EXPECT_EQ(typesOf(last), std::vector<Type>{Type::End});
@@ -169,7 +174,14 @@ TEST(LessonRoundSteps, AdviceFollowsTheShareRight) {
         FixedProblems source(problems, 10);
         LessonRound round(source, 0, 1, nullptr);
         SessionStep step = round.start();
-        for (int i = 0; i < 10; ++i) step = round.next(ChildInput::whole(i < c.right ? 4 : 5));
+        // The last questions are answered wrong, then skipped: counted, and never right.
+        while (step.waiting == Waiting::Answer) {
+            const SessionEvent& question = step.events.back();
+            const bool miss = question.number > c.right;
+            step = round.next(!miss                   ? ChildInput::whole(4)
+                              : question.attempt == 1 ? ChildInput::whole(5)
+                                                      : ChildInput::of(ChildInput::Kind::Skip));
+        }
         ASSERT_EQ(step.events.back().type, Type::RoundEnd) << c.right;
         EXPECT_NE(step.events.back().text.find(c.advice), std::string::npos) << c.right;
         EXPECT_EQ(step.events.back().rightFirst, c.right);
@@ -188,9 +200,11 @@ TEST(ReviewRoundSteps, OpensWithTheDueAndEndsWithWhatIsLeft) {
     play(first, first.start(),
          {
              {NOTHING, {Type::Question}, Waiting::Answer, "3 + 4"},
+             {ChildInput::whole(6), {Type::Reply, Type::Question}, Waiting::Answer, "3 + 4"},
              {ChildInput::whole(7), {Type::Reply, Type::Question}, Waiting::Answer, "9 - 5"},
-             {ChildInput::whole(3), {Type::Reply, Type::Question}, Waiting::Answer, "9 - 5"},
-             {ChildInput::whole(4), {Type::Reply, Type::RoundEnd}, Waiting::Continue,
+             {ChildInput::whole(4),
+              {Type::Reply, Type::RoundEnd},
+              Waiting::Continue,
               "1 of 2 problems right at the first attempt.\n1 problem is still due."},
          });
     ASSERT_TRUE(rounds.startRound());
@@ -199,7 +213,9 @@ TEST(ReviewRoundSteps, OpensWithTheDueAndEndsWithWhatIsLeft) {
          {
              {NOTHING, {Type::Question}, Waiting::Answer, "6 X 7"},
              // The last round ends the review: nothing to continue to.
-             {ChildInput::whole(42), {Type::Reply, Type::RoundEnd}, Waiting::Nothing,
+             {ChildInput::whole(42),
+              {Type::Reply, Type::RoundEnd},
+              Waiting::Nothing,
               "the review is over"},
          });
 }

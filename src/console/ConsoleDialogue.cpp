@@ -15,13 +15,13 @@ void showStep(const SessionStep& step, std::ostream& out) {
 std::optional<ChildInput> readAnswerInput(std::istream& in, std::ostream& out) {
     std::string line;
     switch (readAnswerLine(in, out, line)) {
-    case LineRead::End:
-        return std::nullopt;
-    case LineRead::TooLong:
-        return ChildInput::of(ChildInput::Kind::TooLong);
-    case LineRead::Line:
-    case LineRead::Blank:
-        break;
+        case LineRead::End:
+            return std::nullopt;
+        case LineRead::TooLong:
+            return ChildInput::of(ChildInput::Kind::TooLong);
+        case LineRead::Line:
+        case LineRead::Blank:
+            break;
     }
     return ChildInput::line(std::move(line));
 }

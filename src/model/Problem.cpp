@@ -91,6 +91,8 @@ int operationNamed(std::string_view name) {
 
 int drawFrom(int n) { return (std::rand() % DRAW_RANGE) % n + 1; }
 
+void seedDraws(unsigned int seed) { std::srand(seed); }
+
 std::string_view outcomeName(AnswerOutcome outcome) {
     return OUTCOME_NAMES[static_cast<std::size_t>(outcome)];
 }

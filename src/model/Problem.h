@@ -77,6 +77,8 @@ std::int64_t largestRoot(std::int64_t limit, int k);
 // One draw of the shared generator (std::rand), reduced to 1..n (n >= 1). Every draw of
 // a lesson goes through here, in the order the lesson makes them.
 int drawFrom(int n);
+// Starts the shared generator's sequence again from seed: a session's draws replay.
+void seedDraws(unsigned int seed);
 
 // How one answer to a posed problem ended.
 enum class AnswerOutcome { Right, Wrong, Skip, Stop };

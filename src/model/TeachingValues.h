@@ -43,6 +43,7 @@ constexpr int MAX_INCORRECT_RESPONSES = 4;
 // Problem types 1 to 4 are the operations; the highest draws one of them per problem.
 constexpr int MIN_ARITH_TYPES = 1;
 constexpr int MAX_ARITH_TYPES = 5;
+constexpr int MIXED_TYPE = MAX_ARITH_TYPES;
 // The kind of number a lesson teaches unless told: 1 whole numbers (NumberKind).
 constexpr int DEFAULT_NUMBER_KIND = 1;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "PracticeRecord.h"
 #include "LessonObserver.h"
+#include "PracticeRecord.h"
 
 // Keeps the practice record of a lesson: every judged answer, skip and stop becomes
 // one line of the record, appended before the tutor's reply is printed. The first

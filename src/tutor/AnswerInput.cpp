@@ -19,49 +19,51 @@ std::optional<InputJudgement> judgeInput(const Problem& problem, const ChildInpu
                                          std::vector<SessionEvent>& events) {
     InputJudgement judged;
     switch (input.kind) {
-    case ChildInput::Kind::Skip:
-        judged.outcome = AnswerOutcome::Skip;
-        return judged;
-    case ChildInput::Kind::Stop:
-        judged.outcome = AnswerOutcome::Stop;
-        return judged;
-    case ChildInput::Kind::Whole: {
-        if (input.value == STOP_PROGRAM) {
+        case ChildInput::Kind::Skip:
+            judged.outcome = AnswerOutcome::Skip;
+            return judged;
+        case ChildInput::Kind::Stop:
             judged.outcome = AnswerOutcome::Stop;
             return judged;
-        }
-        if (input.value == SKIP_QUESTION) return judged;
-        judged.given = {Number::whole(input.value), problem.hasRemainder() ? input.remainder : 0};
-        judged.outcome = problem.judge(judged.given) ? AnswerOutcome::Right : AnswerOutcome::Wrong;
-        return judged;
-    }
-    case ChildInput::Kind::Line: {
-        const TypedAnswer typed = problem.readTyped(input.text);
-        if (typed.status == TypedAnswer::Status::Stop) {
-            judged.outcome = AnswerOutcome::Stop;
+        case ChildInput::Kind::Whole: {
+            if (input.value == STOP_PROGRAM) {
+                judged.outcome = AnswerOutcome::Stop;
+                return judged;
+            }
+            if (input.value == SKIP_QUESTION) return judged;
+            judged.given = {Number::whole(input.value),
+                            problem.hasRemainder() ? input.remainder : 0};
+            judged.outcome =
+                problem.judge(judged.given) ? AnswerOutcome::Right : AnswerOutcome::Wrong;
             return judged;
         }
-        if (typed.status == TypedAnswer::Status::Skip) return judged;
-        if (typed.status == TypedAnswer::Status::Answer) {
-            judged.given = {typed.value, typed.remainder};
-            judged.typed = typed.text;
-            judged.outcome = problem.judge(typed, judged.note) ? AnswerOutcome::Right
-                                                               : AnswerOutcome::Wrong;
-            return judged;
+        case ChildInput::Kind::Line: {
+            const TypedAnswer typed = problem.readTyped(input.text);
+            if (typed.status == TypedAnswer::Status::Stop) {
+                judged.outcome = AnswerOutcome::Stop;
+                return judged;
+            }
+            if (typed.status == TypedAnswer::Status::Skip) return judged;
+            if (typed.status == TypedAnswer::Status::Answer) {
+                judged.given = {typed.value, typed.remainder};
+                judged.typed = typed.text;
+                judged.outcome =
+                    problem.judge(typed, judged.note) ? AnswerOutcome::Right : AnswerOutcome::Wrong;
+                return judged;
+            }
+            // A blank line asks again without a word.
+            if (!trimmedLine(input.text).empty()) {
+                events.push_back(textEvent(SessionEvent::Type::Unreadable,
+                                           std::string(problem.unreadableText())));
+            }
+            break;
         }
-        // A blank line asks again without a word.
-        if (!trimmedLine(input.text).empty()) {
-            events.push_back(textEvent(SessionEvent::Type::Unreadable,
-                                       std::string(problem.unreadableText())));
-        }
-        break;
-    }
-    case ChildInput::Kind::TooLong:
-        events.push_back(
-            textEvent(SessionEvent::Type::Unreadable, std::string(problem.unreadableText())));
-        break;
-    case ChildInput::Kind::Continue:
-        return std::nullopt;  // nothing to answer: the question stands
+        case ChildInput::Kind::TooLong:
+            events.push_back(
+                textEvent(SessionEvent::Type::Unreadable, std::string(problem.unreadableText())));
+            break;
+        case ChildInput::Kind::Continue:
+            return std::nullopt;  // nothing to answer: the question stands
     }
     events.push_back(textEvent(SessionEvent::Type::Prompt, std::string(ANSWER_PROMPT)));
     return std::nullopt;

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "Problem.h"
 #include "AnswerLine.h"
+#include "Problem.h"
 
 // Where a fact stands, by its first attempts in the record.
 enum class FactStanding {

@@ -19,7 +19,8 @@ SessionStep LessonRound::advance(SessionStep step) {
     if (answered_ >= questions_ || (newNext_ && !source_.hasMore())) {
         ended_ = true;
         step.events.push_back(endEvent());
-        step.waiting = mayContinue() ? SessionStep::Waiting::Continue : SessionStep::Waiting::Nothing;
+        step.waiting =
+            mayContinue() ? SessionStep::Waiting::Continue : SessionStep::Waiting::Nothing;
         return step;
     }
     if (newNext_) {
@@ -62,28 +63,28 @@ SessionStep LessonRound::next(const ChildInput& input) {
     source_.answered(attempt_, judged->outcome);
 
     switch (judged->outcome) {
-    case AnswerOutcome::Stop:
-        stopped_ = true;
-        step.events.push_back(SessionEvent{});  // SessionEvent::Type::End
-        return step;
-    case AnswerOutcome::Skip:
-        newNext_ = true;
-        repeat_ = false;
-        break;
-    case AnswerOutcome::Right:
-    case AnswerOutcome::Wrong:
-        // Only a problem's first answer counts; a right repeat still counts as right.
-        if (!repeat_) ++answered_;
-        if (judged->outcome == AnswerOutcome::Right) {
-            ++correct_;
-            if (attempt_ == 1) ++rightFirst_;
+        case AnswerOutcome::Stop:
+            stopped_ = true;
+            step.events.push_back(SessionEvent{});  // SessionEvent::Type::End
+            return step;
+        case AnswerOutcome::Skip:
             newNext_ = true;
             repeat_ = false;
-        } else {
-            newNext_ = false;
-        }
-        appendReply(*judged, step.events);
-        break;
+            break;
+        case AnswerOutcome::Right:
+        case AnswerOutcome::Wrong:
+            // Only a problem's first answer counts; a right repeat still counts as right.
+            if (!repeat_) ++answered_;
+            if (judged->outcome == AnswerOutcome::Right) {
+                ++correct_;
+                if (attempt_ == 1) ++rightFirst_;
+                newNext_ = true;
+                repeat_ = false;
+            } else {
+                newNext_ = false;
+            }
+            appendReply(*judged, step.events);
+            break;
     }
     return advance(std::move(step));
 }

@@ -66,7 +66,7 @@ PracticeSession::Choice PracticeSession::choose() {
 }
 
 std::string PracticeSession::openingText(const Choice& choice) const {
-    const std::string name = groupName(choice.group);
+    const std::string name = choice.group.name();
     if (choice.facts) {
         return "Practice: " + name + " facts, " +
                std::to_string(history_.facts().fluentCount(choice.group.type)) + " of " +
@@ -226,38 +226,38 @@ SessionStep PracticeSession::next(const ChildInput& input) {
     appendReply(*judged, step.events);
     const bool right = judged->outcome == AnswerOutcome::Right;
     switch (phase_) {
-    case Phase::First:
-        if (right) {
-            ++rightFirst_;
-            nextQuestion(step);
-        } else if (choice_.facts) {
-            missed();
-            remember(step);
-        } else if (judged->outcome == AnswerOutcome::Wrong) {
-            // Outside the facts a miss gets a second try, as in a lesson, before the answer.
-            askAgain(step);
-        } else {
-            missed();
-            remember(step);
-        }
-        break;
-    case Phase::Again:
-        if (right) {
-            nextQuestion(step);
-        } else {
-            missed();
-            remember(step);
-        }
-        break;
-    case Phase::Remember:
-        if (right || judged->outcome == AnswerOutcome::Skip) {
-            nextQuestion(step);
-        } else {
-            remember(step);
-        }
-        break;
-    case Phase::Stopped:
-        break;
+        case Phase::First:
+            if (right) {
+                ++rightFirst_;
+                nextQuestion(step);
+            } else if (choice_.facts) {
+                missed();
+                remember(step);
+            } else if (judged->outcome == AnswerOutcome::Wrong) {
+                // Outside the facts a miss gets a second try, as in a lesson, before the answer.
+                askAgain(step);
+            } else {
+                missed();
+                remember(step);
+            }
+            break;
+        case Phase::Again:
+            if (right) {
+                nextQuestion(step);
+            } else {
+                missed();
+                remember(step);
+            }
+            break;
+        case Phase::Remember:
+            if (right || judged->outcome == AnswerOutcome::Skip) {
+                nextQuestion(step);
+            } else {
+                remember(step);
+            }
+            break;
+        case Phase::Stopped:
+            break;
     }
     return step;
 }

@@ -21,9 +21,9 @@ struct ChildInput {
         Continue,  // asked for the next round at a round's end
     };
     Kind kind = Kind::Line;
-    std::string text;             // Line: as typed
-    std::int64_t value = 0;       // Whole: the number typed
-    std::int64_t remainder = 0;   // Whole: a division's remainder, else 0
+    std::string text;            // Line: as typed
+    std::int64_t value = 0;      // Whole: the number typed
+    std::int64_t remainder = 0;  // Whole: a division's remainder, else 0
 
     static ChildInput line(std::string typed) { return {Kind::Line, std::move(typed), 0, 0}; }
     static ChildInput whole(std::int64_t value, std::int64_t remainder = 0) {
@@ -47,9 +47,9 @@ struct SessionEvent {
         End,         // the session is over
     };
     Type type = Type::End;
-    std::string text;  // the console's words
-    int number = 0;    // Question: the number shown
-    int attempt = 0;   // Question, Remember: 1 when first posed, then 2, 3, ...
+    std::string text;                // the console's words
+    int number = 0;                  // Question: the number shown
+    int attempt = 0;                 // Question, Remember: 1 when first posed, then 2, 3, ...
     std::string problem;             // Question, Remember: "7 X 8"
     std::vector<std::string> hints;  // Question: the hint lines, without line ends
     std::string line;                // Round, Remember, RoundEnd: the words without layout
