@@ -10,10 +10,11 @@
 // (slots 0 to terms - 1; terms is kept within MIN_TERMS to MAX_TERMS). Hint mode 1 gives
 // the standard hint, 2 the extra one too. Nothing here writes the array.
 
-// An addition's or subtraction's hint: each operand rounded at ten with its signed rest
-// ("hint: 50 - 3 + 40 - 2"), then "\n"; in hint mode 2 the line goes on with " ; Extra hint: "
-// and the rounded sum, and lines follow rounding at 100, 1000, 10000, 1000000, ... until
-// a place splits nothing. Just "\n" when nothing splits at ten.
+// An addition's or subtraction's hint: "hint: " and each operand rounded at ten with its
+// signed rest ("hint: 50 - 3 + 40 - 2"), ended by "\n\n" in hint mode 1. In mode 2 the line
+// goes on with " ; Extra hint: ", the rounded total and the rests, ends with "\n", and a
+// line follows for each rounding at 100, 1000, 10000, 1000000, ... until a place splits
+// nothing. Just "\n" in hint mode 0 or when nothing splits at ten.
 std::string wholeAdditionHint(const int* numbersIntQsAs, int hints, int terms);
 std::string wholeSubtractionHint(const int* numbersIntQsAs, int hints, int terms);
 // One addition (subtract false) or subtraction line of two operands from one split each
