@@ -11,6 +11,7 @@
 
 #include "ExactOracle.h"
 #include "NumberKinds.h"
+#include "Problem.h"
 #include "SplitText.h"
 #include "UxaArithClassroom.h"
 #include "Worksheet.h"
@@ -406,6 +407,46 @@ TEST(WorksheetTest, FractionAndDecimalSheetsFitAndTheirKeysAreTheAnswers) {
                         << row << ": " << p.text;
                 }
             }
+        }
+    }
+}
+
+TEST(WorksheetTest, LinesFitEightyColumnsNotEightyBytes) {
+    // The division sign takes two bytes and one column.
+    const auto columnsOf = [](const std::string& line) {
+        return static_cast<std::size_t>(std::count_if(
+                   line.begin(), line.end(),
+                   [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; })) -
+               (line.rfind('\f', 0) == 0);
+    };
+    struct Case {
+        const char* problem;  // a division as the record writes it
+        int hints;
+        const char* sheet;  // below the name line
+    };
+    const Case cases[] = {
+        // The problem line: 74 columns in 83 bytes.
+        {"999/1000 / 1/2 / 1/2 / 1/2 / 1/2 / 1/2 / 1/2 / 1/2 / 1/2 / 1/2", 0,
+         "1. 999/1000 \xC3\xB7 1/2 \xC3\xB7 1/2 \xC3\xB7 1/2 \xC3\xB7 1/2 \xC3\xB7 1/2 "
+         "\xC3\xB7 1/2 \xC3\xB7 1/2 \xC3\xB7 1/2 \xC3\xB7 1/2 = ______\n"
+         "\fAnswers\n\n"
+         "1. 63936/125\n"},
+        // The hint line: 80 columns in 82 bytes.
+        {"2303.8 / 5759.5", 1,
+         "1. 2303.8 \xC3\xB7 5759.5 = ______\n"
+         "\fAnswers\n\n"
+         "1. 0.4\n"
+         "    hint: 2303.8 \xC3\xB7 5759.5 = 23038 \xC3\xB7 57595; move both points 1 place to "
+         "the right\n"},
+    };
+    for (const Case& c : cases) {
+        Problem problem;
+        ASSERT_TRUE(readRecordProblem(c.problem, DIVISION, problem)) << c.problem;
+        const std::string sheet = worksheetOf("Title\n", {problem}, c.hints);
+        const std::size_t below = sheet.find("\n\n") + 2;
+        EXPECT_EQ(sheet.substr(below), c.sheet) << c.problem;
+        for (const std::string& line : linesOf(sheet)) {
+            EXPECT_LE(columnsOf(line), 80u) << c.problem << ": [" << line << "]";
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "LessonTexts.h"
 #include "NumberKinds.h"
 #include "Problem.h"
 #include "ProblemSource.h"
@@ -53,25 +54,27 @@ std::vector<Problem> drawProblems(const WorksheetSettings& settings) {
     return problems;
 }
 
-// Lays the pieces out in order on lines of at most PAGE_WIDTH columns, the first
-// after lead, the others after indent blanks. A piece that opens a line loses its
-// leading blanks; a single piece wider than a line still gets a line of its own.
+// Lays the pieces out in order on lines of at most PAGE_WIDTH columns, counted as the
+// lesson counts them, the first line after lead, the others after indent blanks. A
+// piece that opens a line loses its leading blanks; a single piece wider than a line
+// still gets a line of its own.
 std::string fill(const std::vector<std::string>& pieces, const std::string& lead,
                  std::size_t indent) {
     std::string text = lead;
-    std::size_t column = lead.size();
+    std::size_t column = columns(lead);
     bool lineHasPiece = false;
     for (const std::string& piece : pieces) {
-        if (lineHasPiece && column + piece.size() > PAGE_WIDTH) {
+        const std::size_t width = columns(piece);
+        if (lineHasPiece && column + width > PAGE_WIDTH) {
             const std::size_t word = piece.find_first_not_of(' ');
             if (word == std::string::npos) continue;  // trailing blanks of a full line
             text += '\n';
             text.append(indent, ' ');
             text.append(piece, word, std::string::npos);
-            column = indent + piece.size() - word;
+            column = indent + width - word;  // a blank takes one byte and one column
         } else {
             text += piece;
-            column += piece.size();
+            column += width;
         }
         lineHasPiece = true;
     }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -52,19 +53,19 @@ Status checkNotAStream(const struct stat& file) {
     return Done{};
 }
 
-// Done when a file of this size is empty or starts with the header line, else
-// NOT_A_RECORD or the system's reason. A file of the header alone may lack the line
-// end, as an editor that emptied the record may leave it.
+// Done when a file of this size can be a record by its first line (isRecordStart),
+// else NOT_A_RECORD or the system's reason. Reads the header's length and one byte
+// more: a first line longer than that is no header.
 Status checkHeader(int fd, off_t size) {
-    if (size == 0) return Done{};
-    char first[RECORD_HEADER.size() + 1];
-    const ssize_t got = ::pread(fd, first, sizeof first, 0);
-    if (got < 0) return systemFailure(errno);
-    const auto length = static_cast<std::size_t>(got);
-    const bool header = length >= RECORD_HEADER.size() &&
-                        std::string_view(first, RECORD_HEADER.size()) == RECORD_HEADER &&
-                        (length == RECORD_HEADER.size() || first[RECORD_HEADER.size()] == '\n');
-    if (!header) return Failure{NOT_A_RECORD};
+    std::optional<std::string_view> firstLine;  // none in an empty file
+    char start[RECORD_HEADER.size() + 1];
+    if (size > 0) {
+        const ssize_t got = ::pread(fd, start, sizeof start, 0);
+        if (got < 0) return systemFailure(errno);
+        const std::string_view read(start, static_cast<std::size_t>(got));
+        firstLine = read.substr(0, read.find('\n'));
+    }
+    if (!isRecordStart(firstLine)) return Failure{NOT_A_RECORD};
     return Done{};
 }
 

@@ -68,6 +68,10 @@ bool readTenths(std::string_view text, int& tenths) {
 
 }  // namespace
 
+bool isRecordStart(std::optional<std::string_view> firstLine) {
+    return !firstLine || *firstLine == RECORD_HEADER;
+}
+
 std::string formatRecordLine(const RecordLine& line) {
     const std::int64_t days = floorDiv(line.time, 86400);
     const std::int64_t secondOfDay = line.time - days * 86400;

@@ -2,6 +2,7 @@
 #define UXA_RECORD_LINE_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ constexpr std::string_view RECORD_HEADER =
 
 // What a file is called whose first line is not RECORD_HEADER.
 constexpr const char* NOT_A_RECORD = "not a practice record";
+
+// Whether a file can be a practice record by its first line, given without its line
+// end, or std::nullopt when it has none: an empty file is a record of no lines, and the
+// header may lack its line end, as an editor that emptied the record may leave it.
+bool isRecordStart(std::optional<std::string_view> firstLine);
 
 // One answer, skip or stop, as one line of the record holds it.
 using RecordLine = AnswerLine;

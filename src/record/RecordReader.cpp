@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -35,7 +36,9 @@ Expected<RecordReader> RecordReader::open(const std::string& path) {
     const bool got = reader.nextText(first);
     if (!reader.read_) return Failure{reader.read_.reason()};
     // An overlong first line was counted as skipped: it cannot have been the header.
-    if (reader.skipped_ > 0 || (got && first != RECORD_HEADER)) return Failure{NOT_A_RECORD};
+    if (reader.skipped_ > 0 || !isRecordStart(got ? std::optional(first) : std::nullopt)) {
+        return Failure{NOT_A_RECORD};
+    }
     return reader;
 }
 
