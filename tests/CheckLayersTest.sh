@@ -127,4 +127,22 @@ src/model/NumberKinds.cpp|int n = std::rand();|src/model/NumberKinds.cpp uses st
 src/model/Problem.h|inline void reseed() { srand(2); }|src/model/Problem.h uses srand, the shared generator the model layer may not use outside src/model/Problem.cpp
 src/tutor/LessonSteps.cpp|void reseed() { std::srand(2); }|src/tutor/LessonSteps.cpp uses srand, the shared generator the tutor layer may not use outside src/model/Problem.cpp
 ROWS
+
+# A copy of the real tree, which passes as it is, with one upward include added at a time.
+repository=$(cd "$(dirname "$checker")/.." && pwd)
+while IFS='|' read -r file header expected; do
+    tree=$scratch/real$((++row))
+    mkdir -p "$tree" && cp -R "$repository/src" "$tree/" || exit 1
+    printf '#include "%s"\n' "$header" >>"$tree/$file"
+    output=$("$checker" "$tree" 2>&1)
+    status=$?
+    if ((status == 0)) || [[ $output != "tools/check-layers: $expected" ]]; then
+        echo "FAIL: the real tree with $file including $header: status $status, said: $output"
+        failures=1
+    fi
+done <<'ROWS'
+src/model/LevelSteps.cpp|UxaTeachingParameters.h|src/model/LevelSteps.cpp includes UxaTeachingParameters.h, a header of the lesson layer above the model
+src/tutor/LessonRound.cpp|RecordLine.h|src/tutor/LessonRound.cpp includes RecordLine.h, a header of the record layer above the tutor
+src/tutor/PracticeSession.h|ConsoleDialogue.h|src/tutor/PracticeSession.h includes ConsoleDialogue.h, a header of the console layer above the tutor
+ROWS
 exit "$failures"
