@@ -73,7 +73,6 @@ bool UxaIntArithClassroom::readSetting(const char* prompt, int low, int high, in
 // the teacher and the settings.
 struct UxaIntArithClassroom::Lesson {
     const int CORRECT{};
-    const int INCORRECT{};
     const int MAX_INT_TERMS{};
     const int MIN_INT_TERMS{};
     const int MAX_QUESTIONS{};
@@ -87,14 +86,10 @@ struct UxaIntArithClassroom::Lesson {
     int numbers{};
     int difficultyLevel = 0;
     int arithType = 0;
-    // The problem on the board and the level it belongs to.
-    Problem board{};
-    int shownLevel = 0;
 };
 
 void UxaIntArithClassroom::runClassroom() {
     Lesson lesson{correct,
-                  incorrect,
                   maxIntTermsClassrm,
                   minIntTermsClassrm,
                   maxQuestionsClassrm,

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -58,11 +59,11 @@ Status checkNotAStream(const struct stat& file) {
 // more: a first line longer than that is no header.
 Status checkHeader(int fd, off_t size) {
     std::optional<std::string_view> firstLine;  // none in an empty file
-    char start[RECORD_HEADER.size() + 1];
+    std::array<char, RECORD_HEADER.size() + 1> start{};
     if (size > 0) {
-        const ssize_t got = ::pread(fd, start, sizeof start, 0);
+        const ssize_t got = ::pread(fd, start.data(), start.size(), 0);
         if (got < 0) return systemFailure(errno);
-        const std::string_view read(start, static_cast<std::size_t>(got));
+        const std::string_view read(start.data(), static_cast<std::size_t>(got));
         firstLine = read.substr(0, read.find('\n'));
     }
     if (!isRecordStart(firstLine)) return Failure{NOT_A_RECORD};

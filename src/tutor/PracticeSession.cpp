@@ -230,10 +230,7 @@ SessionStep PracticeSession::next(const ChildInput& input) {
             if (right) {
                 ++rightFirst_;
                 nextQuestion(step);
-            } else if (choice_.facts) {
-                missed();
-                remember(step);
-            } else if (judged->outcome == AnswerOutcome::Wrong) {
+            } else if (!choice_.facts && judged->outcome == AnswerOutcome::Wrong) {
                 // Outside the facts a miss gets a second try, as in a lesson, before the answer.
                 askAgain(step);
             } else {
