@@ -54,31 +54,12 @@ std::vector<Problem> drawProblems(const WorksheetSettings& settings) {
     return problems;
 }
 
-// Lays the pieces out in order on lines of at most PAGE_WIDTH columns, counted as the
-// lesson counts them, the first line after lead, the others after indent blanks. A
-// piece that opens a line loses its leading blanks; a single piece wider than a line
-// still gets a line of its own.
+// Lays the pieces out on lines of at most PAGE_WIDTH columns, the first after lead, the
+// others after indent blanks, as the lesson wraps its own lines.
 std::string fill(const std::vector<std::string>& pieces, const std::string& lead,
                  std::size_t indent) {
-    std::string text = lead;
-    std::size_t column = columns(lead);
-    bool lineHasPiece = false;
-    for (const std::string& piece : pieces) {
-        const std::size_t width = columns(piece);
-        if (lineHasPiece && column + width > PAGE_WIDTH) {
-            const std::size_t word = piece.find_first_not_of(' ');
-            if (word == std::string::npos) continue;  // trailing blanks of a full line
-            text += '\n';
-            text.append(indent, ' ');
-            text.append(piece, word, std::string::npos);
-            column = indent + width - word;  // a blank takes one byte and one column
-        } else {
-            text += piece;
-            column += width;
-        }
-        lineHasPiece = true;
-    }
-    text += '\n';
+    std::string text;
+    appendWrapped(text, PAGE_WIDTH, lead, pieces, indent);
     return text;
 }
 

@@ -85,16 +85,23 @@ std::size_t columns(std::string_view line) {
 }
 
 void appendWrapped(std::string& text, std::size_t width, const std::string& lead,
-                   const std::vector<std::string>& pieces) {
+                   const std::vector<std::string>& pieces, std::optional<std::size_t> indent) {
+    const std::size_t rest = indent.value_or(columns(lead));
     std::string line = lead;
+    std::size_t used = columns(lead);
     bool empty = true;  // nothing but the lead yet
     for (const std::string& piece : pieces) {
-        if (!empty && columns(line) + columns(piece) > width) {
+        const std::size_t word = std::min(piece.find_first_not_of(' '), piece.size());
+        if (!empty && used + columns(piece) > width) {
+            if (word == piece.size()) continue;  // blanks at the end of a full line
             text += line + "\n";
-            line = std::string(columns(lead), ' ');
+            line = std::string(rest, ' ');
+            used = rest;
             empty = true;
         }
-        line += empty ? piece.substr(std::min(piece.find_first_not_of(' '), piece.size())) : piece;
+        const std::string_view shown = std::string_view(piece).substr(empty ? word : 0);
+        line += shown;
+        used += columns(shown);
         empty = false;
     }
     text += line + "\n";

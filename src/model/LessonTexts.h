@@ -1,6 +1,7 @@
 #ifndef UXA_LESSON_TEXTS_H
 #define UXA_LESSON_TEXTS_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,12 @@ std::string questionLinesText(const std::string& shown, const std::vector<std::s
 // The columns a line takes on a terminal: one for each character, as UTF-8 writes it.
 std::size_t columns(std::string_view line);
 // Appends pieces as lines of at most width columns, the first after lead and the rest
-// after as many blanks, each line ending before a piece that would pass the width. A
-// piece that starts with blanks drops them at the start of a line.
+// after indent blanks (as many as lead takes, unless given), each line ending before a
+// piece that would pass the width. A piece that starts with blanks drops them at the
+// start of a line, and one of blanks alone is dropped where it would pass the width. A
+// single piece wider than a line still gets a line of its own.
 void appendWrapped(std::string& text, std::size_t width, const std::string& lead,
-                   const std::vector<std::string>& pieces);
+                   const std::vector<std::string>& pieces,
+                   std::optional<std::size_t> indent = std::nullopt);
 
 #endif
