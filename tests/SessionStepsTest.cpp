@@ -226,15 +226,7 @@ class Practice : public LessonObserver {
     explicit Practice(PracticeSettings settings) : session(history, settings, 0, this) {}
     void problemShown() override {}
     void answerJudged(const JudgedAnswer& judged) override {
-        AnswerLine line;
-        line.round = judged.round;
-        line.question = judged.question;
-        line.attempt = judged.attempt;
-        line.level = judged.level;
-        line.hints = judged.hints;
-        line.problem = judged.problem;
-        line.result = judged.outcome;
-        history.add(line, 0);
+        history.add(answerLineOf(judged, 0, 0), 0);
     }
     std::string right() const { return session.board().problem.answerText(); }
 

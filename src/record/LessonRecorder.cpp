@@ -10,29 +10,10 @@ void LessonRecorder::answerJudged(const JudgedAnswer& judged) {
     const std::int64_t now = record_.now();
     // Tenths, rounded to the nearest; a day's wait is as good as any longer one.
     const int tenths = static_cast<int>(std::min<long long>((elapsed + 50) / 100, 864000));
-    const RecordLine line = lineFor(judged, now, tenths);
+    const RecordLine line = answerLineOf(judged, now, tenths);
     const Status appended = record_.append(line);
     if (listen_) listen_(line);
     if (appended || warned_) return;
     warned_ = true;
     if (warn_) warn_(appended.reason());
-}
-
-RecordLine LessonRecorder::lineFor(const JudgedAnswer& judged, std::int64_t time, int tenths) {
-    RecordLine line;
-    line.time = time;
-    line.round = judged.round;
-    line.question = judged.question;
-    line.attempt = judged.attempt;
-    line.level = judged.level;
-    line.hints = judged.hints;
-    line.problem = judged.problem;
-    const bool typed =
-        judged.outcome == AnswerOutcome::Right || judged.outcome == AnswerOutcome::Wrong;
-    if (typed) {
-        line.given = judged.typed.empty() ? judged.problem.answerText(judged.given) : judged.typed;
-    }
-    line.result = judged.outcome;
-    line.tenths = tenths;
-    return line;
 }

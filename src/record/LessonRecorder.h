@@ -25,9 +25,6 @@ class LessonRecorder : public LessonObserver {
     void problemShown() override;
     void answerJudged(const JudgedAnswer& judged) override;
 
-    // The line a judged answer makes, at the given time and after the given tenths.
-    static RecordLine lineFor(const JudgedAnswer& judged, std::int64_t time, int tenths);
-
   private:
     PracticeRecord& record_;
     Warning warn_;

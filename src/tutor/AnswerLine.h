@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "LessonObserver.h"
 #include "Problem.h"
 
 // One answer, skip or stop, as a session's observer keeps it and the record writes it.
@@ -20,6 +21,10 @@ struct AnswerLine {
     AnswerOutcome result = AnswerOutcome::Right;
     int tenths = 0;  // from question shown to answer read, in tenths of a second
 };
+
+// The line a judged answer makes, read at time (seconds since the epoch) after tenths of
+// a second. A typed answer is kept as typed; one read as numbers as the record writes it.
+AnswerLine answerLineOf(const JudgedAnswer& judged, std::int64_t time, int tenths);
 
 // Tells the rounds of a run of answer lines apart, in the order they were written: a
 // line starts a round after a stop, at another round number, or where the question

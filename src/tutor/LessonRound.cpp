@@ -32,16 +32,7 @@ SessionStep LessonRound::advance(SessionStep step) {
         repeat_ = true;
         ++attempt_;
     }
-    const Problem& problem = board_.problem;
-    SessionEvent question;
-    question.type = SessionEvent::Type::Question;
-    question.number = question_;
-    question.attempt = attempt_;
-    question.problem = problem.text();
-    question.hints = problem.kind->hintLines(problem, hints_);
-    question.text = "\nQuestion #: " + std::to_string(question_) + "\n" +
-                    problem.kind->questionText(problem, hints_, newNext_ ? 1 : 10);
-    step.events.push_back(std::move(question));
+    step.events.push_back(questionEvent(board_.problem, question_, attempt_, hints_));
     step.waiting = SessionStep::Waiting::Answer;
     if (observer_ != nullptr) observer_->problemShown();
     return step;

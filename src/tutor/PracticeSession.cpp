@@ -149,16 +149,11 @@ void PracticeSession::nextQuestion(SessionStep& step) {
     board_ = nextProblem(choice_);
     phase_ = Phase::First;
     attempt_ = 1;
-    const Problem& problem = board_.problem;
-    SessionEvent question;
-    question.type = SessionEvent::Type::Question;
-    question.number = question_;
-    question.attempt = attempt_;
-    question.problem = problem.text();
-    question.hints = problem.kind->hintLines(problem, settings_.hints);
-    question.text = "\nQuestion #: " + std::to_string(question_) + "\n" +
-                    problem.kind->questionText(problem, settings_.hints, 1);
-    step.events.push_back(std::move(question));
+    pose(step, questionEvent(board_.problem, question_, attempt_, settings_.hints));
+}
+
+void PracticeSession::pose(SessionStep& step, SessionEvent event) {
+    step.events.push_back(std::move(event));
     step.waiting = SessionStep::Waiting::Answer;
     if (observer_ != nullptr) observer_->problemShown();
 }
@@ -166,18 +161,7 @@ void PracticeSession::nextQuestion(SessionStep& step) {
 void PracticeSession::askAgain(SessionStep& step) {
     phase_ = Phase::Again;
     ++attempt_;
-    const Problem& problem = board_.problem;
-    SessionEvent question;
-    question.type = SessionEvent::Type::Question;
-    question.number = question_;
-    question.attempt = attempt_;
-    question.problem = problem.text();
-    question.hints = problem.kind->hintLines(problem, settings_.hints);
-    question.text = "\nQuestion #: " + std::to_string(question_) + "\n" +
-                    problem.kind->questionText(problem, settings_.hints, 10);
-    step.events.push_back(std::move(question));
-    step.waiting = SessionStep::Waiting::Answer;
-    if (observer_ != nullptr) observer_->problemShown();
+    pose(step, questionEvent(board_.problem, question_, attempt_, settings_.hints));
 }
 
 void PracticeSession::remember(SessionStep& step) {
@@ -190,9 +174,7 @@ void PracticeSession::remember(SessionStep& step) {
     event.problem = problem.text();
     event.line = "Remember: " + problem.text() + " = " + problem.shownAnswer();
     event.text = rememberText(problem) + std::string(ANSWER_PROMPT);
-    step.events.push_back(std::move(event));
-    step.waiting = SessionStep::Waiting::Answer;
-    if (observer_ != nullptr) observer_->problemShown();
+    pose(step, std::move(event));
 }
 
 void PracticeSession::missed() {

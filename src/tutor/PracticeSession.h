@@ -74,6 +74,8 @@ class PracticeSession {
     void startRound(SessionStep& step);
     // Poses the round's next question, or ends the round and opens the next.
     void nextQuestion(SessionStep& step);
+    // Shows event, which poses the problem on the board, and waits for the answer.
+    void pose(SessionStep& step, SessionEvent event);
     // Shows the problem on the board again, as a question offering to skip it.
     void askAgain(SessionStep& step);
     // Shows the problem on the board with its answer, to be typed.

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "Problem.h"
+
 // What passes between a session of the tutor and a front end. The front end hands in
 // what the child did; the session gives back what to show, in the console's exact
 // words, and what it waits for next. Neither side knows how the other reads or writes.
@@ -66,5 +68,9 @@ struct SessionStep {
 
     bool over() const { return waiting == Waiting::Nothing; }
 };
+
+// The event of problem posed as question number, at attempt 1 with the stop
+// instruction or later with the skip one, with the hint lines of hint mode hints.
+SessionEvent questionEvent(const Problem& problem, int number, int attempt, int hints);
 
 #endif
