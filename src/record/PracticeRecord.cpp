@@ -188,6 +188,15 @@ Status writeWhole(int fd, std::string_view text) {
     return systemFailure(error);
 }
 
+// Writes the header into a file found empty, as opening does: a record emptied while
+// a tutor had it open stays a record. Called with the exclusive lock held.
+Status writeHeaderIfEmpty(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return systemFailure(errno);
+    if (status.st_size > 0) return Done{};
+    return writeWhole(fd, std::string(RECORD_HEADER) + '\n');
+}
+
 }  // namespace
 
 PracticeRecord::PracticeRecord() : written_(Failure{NOT_OPEN}) {}
@@ -244,7 +253,8 @@ Status PracticeRecord::append(const RecordLine& line) {
         written_ = Failure{IN_USE};
         return written_;
     }
-    written_ = writeWhole(fd_, formatRecordLine(line));
+    written_ = writeHeaderIfEmpty(fd_);
+    if (written_) written_ = writeWhole(fd_, formatRecordLine(line));
     if (lock == Lock::Held) unlockRecord(fd_);
     return written_;
 }

@@ -33,7 +33,8 @@ class PracticeRecord {
     // was held past the lock wait).
     Status open(const std::string& path);
 
-    // Appends the line whole and returns Done, or takes back what went out and returns
+    // Appends the line whole, after the header when the file is found empty (it was
+    // emptied since it was opened), and returns Done, or takes back what went out and returns
     // the reason: the system's, or "in use by another program" when the lock was held
     // past the lock wait. From then on nothing more is written, and every append returns
     // that first reason; so does one on a record that is not open (why it did not open).
