@@ -422,7 +422,7 @@ TEST(PracticeRecordTest, OtherFilesAndBadPathsAreRefusedUntouched) {
     EXPECT_FALSE(record.isOpen());
 }
 
-TEST(PracticeRecordTest, AFailedWriteIsRememberedAndNothingMoreIsWritten) {
+TEST(PracticeRecordTest, LinesAFailedWriteLeftAreKeptAndWrittenInOrderOnceItCan) {
     TempDir dir;
     ASSERT_TRUE(dir.made());
     const std::string path = dir.file("r.csv");
@@ -440,30 +440,38 @@ TEST(PracticeRecordTest, AFailedWriteIsRememberedAndNothingMoreIsWritten) {
     small.rlim_cur = static_cast<rlim_t>(HEADER.size() + 2 * (VALID.size() + 1) + 10);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    const RecordLine line =
-        makeLine(1797369739, 1, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85", "right", 42);
-    const Status first = record.append(line);
-    const Status second = record.append(line);
-    const Status third = record.append(line);
-    const Status fourth = record.append(line);
-    const off_t sizeAfterFailure = static_cast<off_t>(readFile(path).size());
+    // Lines told apart by their round, to show the order they reach the file.
+    const auto lineOf = [](int round) {
+        return makeLine(1797369739, round, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85",
+                        "right", 42);
+    };
+    const Status first = record.append(lineOf(1));
+    const Status second = record.append(lineOf(2));
+    const Status third = record.append(lineOf(3));
+    const Status fourth = record.append(lineOf(4));
+    const std::size_t keptAtLimit = record.unwritten();
+    const std::string atLimit = readFile(path);
 
     setrlimit(RLIMIT_FSIZE, &old);
     sigaction(SIGXFSZ, &oldAction, nullptr);
-    const Status fifth = record.append(line);  // the file could grow again
+    const Status fifth = record.append(lineOf(5));  // the file could grow again
 
     EXPECT_TRUE(first) << first.reason();
     EXPECT_TRUE(second) << second.reason();
     // The kernel writes up to the limit, then refuses the rest: that part is taken back.
-    EXPECT_FALSE(third);
     EXPECT_EQ(third.reason(), std::strerror(EFBIG));
-    // Later appends give the first reason and write nothing, even once the file could grow.
-    EXPECT_FALSE(fourth);
-    EXPECT_EQ(fourth.reason(), third.reason());
-    EXPECT_FALSE(fifth);
-    EXPECT_EQ(fifth.reason(), third.reason());
-    EXPECT_EQ(static_cast<off_t>(readFile(path).size()), sizeAfterFailure);
-    EXPECT_EQ(readFile(path), HEADER + VALID + "\n" + VALID + "\n");
+    EXPECT_EQ(fourth.reason(), std::strerror(EFBIG));
+    EXPECT_EQ(keptAtLimit, 2u);
+    EXPECT_EQ(atLimit, HEADER + formatRecordLine(lineOf(1)) + formatRecordLine(lineOf(2)));
+    // Once the file can grow, the lines kept go first, then the new one.
+    EXPECT_TRUE(fifth) << fifth.reason();
+    EXPECT_EQ(record.unwritten(), 0u);
+    const ReadBack back = readBack(path);
+    EXPECT_EQ(back.skipped, 0u);
+    ASSERT_EQ(back.lines.size(), 5u);
+    for (std::size_t i = 0; i < back.lines.size(); ++i) {
+        EXPECT_EQ(back.lines[i].round, static_cast<int>(i) + 1) << i;
+    }
 }
 
 TEST(PracticeRecordTest, TutorsStartingAtOnceWriteOneHeaderAndWholeLines) {

@@ -178,8 +178,9 @@ TEST(RecordedLessonTest, AFailedWriteIsReportedOnceAndTheLessonGoesOn) {
                                      setrlimit(RLIMIT_FSIZE, &size);
                                  });
     EXPECT_EQ(run.status, 1);
-    // One line: the record's name and the system's reason for the line it refused.
-    EXPECT_EQ(run.err, "uxa: " + path + ": File too large\n");
+    // One line at the first refusal, with the system's reason, and one at the end.
+    EXPECT_EQ(run.err, "uxa: " + path + ": File too large; recording is behind\nuxa: " + path +
+                           ": 20 lines could not be written\n");
     EXPECT_NE(run.out.find("Question #: 1"), std::string::npos);
     EXPECT_EQ(run.out.substr(run.out.size() - 11), "Answer = : ");  // stopped only at the end
     EXPECT_EQ(linesOf(path).size(), 1u);

@@ -199,7 +199,7 @@ Status writeHeaderIfEmpty(int fd) {
 
 }  // namespace
 
-PracticeRecord::PracticeRecord() : written_(Failure{NOT_OPEN}) {}
+PracticeRecord::PracticeRecord() : opened_(Failure{NOT_OPEN}) {}
 
 PracticeRecord::~PracticeRecord() {
     if (fd_ >= 0) ::close(fd_);
@@ -208,19 +208,20 @@ PracticeRecord::~PracticeRecord() {
 Status PracticeRecord::open(const std::string& path) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    written_ = Failure{NOT_OPEN};
+    opened_ = Failure{NOT_OPEN};
+    unwritten_.clear();
     const Expected<int> fd = openForAppend(path);
     if (!fd) {
-        written_ = Failure{fd.reason()};
-        return written_;
+        opened_ = Failure{fd.reason()};
+        return opened_;
     }
 
     // Two tutors starting at once on a new file must not both write the header.
     const Lock lock = lockRecord(*fd, lockWait_);
     if (lock == Lock::Busy) {
         ::close(*fd);
-        written_ = Failure{IN_USE};
-        return written_;
+        opened_ = Failure{IN_USE};
+        return opened_;
     }
     // Looked at again under the lock: another tutor may have written since.
     struct stat status {};
@@ -235,7 +236,7 @@ Status PracticeRecord::open(const std::string& path) {
         ready = writeWhole(*fd, "\n");
     }
     if (lock == Lock::Held) unlockRecord(*fd);
-    written_ = ready;
+    opened_ = ready;
     if (!ready) {
         ::close(*fd);
         return ready;
@@ -245,16 +246,23 @@ Status PracticeRecord::open(const std::string& path) {
 }
 
 Status PracticeRecord::append(const RecordLine& line) {
-    if (!written_) return written_;
+    if (!opened_) return opened_;
+    unwritten_.push_back(formatRecordLine(line));
+    return flush();
+}
+
+Status PracticeRecord::flush() {
+    if (!opened_) return opened_;
+    if (unwritten_.empty()) return Done{};
     // Exclusive even among tutors: only then does the line begin where the file ends,
     // and a line cut short can be taken back without cutting another writer's.
     const Lock lock = lockRecord(fd_, lockWait_);
-    if (lock == Lock::Busy) {
-        written_ = Failure{IN_USE};
-        return written_;
+    if (lock == Lock::Busy) return Failure{IN_USE};
+    Status written = writeHeaderIfEmpty(fd_);
+    while (written && !unwritten_.empty()) {
+        written = writeWhole(fd_, unwritten_.front());
+        if (written) unwritten_.pop_front();
     }
-    written_ = writeHeaderIfEmpty(fd_);
-    if (written_) written_ = writeWhole(fd_, formatRecordLine(line));
     if (lock == Lock::Held) unlockRecord(fd_);
-    return written_;
+    return written;
 }
