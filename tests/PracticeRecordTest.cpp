@@ -330,7 +330,7 @@ TEST(PracticeRecordTest, ReaderRefusesWhatIsNotARecord) {
         EXPECT_EQ(readBack(dir.file("r.csv")).error, c.error) << c.content.substr(0, 40);
     }
     EXPECT_EQ(readBack(dir.file("missing.csv")).error, std::strerror(ENOENT));
-    EXPECT_EQ(readBack(dir.file("")).error, std::strerror(EISDIR));
+    EXPECT_EQ(readBack(dir.file("")).error, "not a regular file");
 }
 
 TEST(PracticeRecordTest, NewRecordGetsHeaderAndPrivateMode) {

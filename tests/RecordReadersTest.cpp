@@ -1,6 +1,7 @@
 // Every reader of a practice record (the report, the review, the practice worksheet)
 // run as the real tutor on the files it may be given.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -19,7 +20,32 @@ std::vector<std::vector<std::string>> readersOf(const std::string& path) {
     return {{"--report=" + path}, {"--review=" + path}, {"-P", path, "--worksheet=1", "-s1"}};
 }
 
+// Runs a reader with no input, ended by an alarm if it hangs (exit status 142).
+UxaResult readWith(const std::vector<std::string>& reader) {
+    return runUxa(reader, "/dev/null", "", false, [] { alarm(10); });
+}
+
 }  // namespace
+
+TEST(RecordReadersTest, EveryReaderRefusesWhatIsNotARegularFileWithoutWaiting) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.file("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    // Devices that read without end, a FIFO that nobody writes, a directory.
+    for (const std::string& path :
+         {std::string("/dev/zero"), std::string("/dev/full"), fifo, folder}) {
+        for (const std::vector<std::string>& reader : readersOf(path)) {
+            const UxaResult read = readWith(reader);
+            EXPECT_EQ(read.status, 2) << reader[0] << " " << path;
+            EXPECT_EQ(read.out, "") << reader[0] << " " << path;
+            EXPECT_EQ(read.err, "uxa: " + path + ": not a regular file\n")
+                << reader[0] << " " << path;
+        }
+    }
+}
 
 TEST(RecordReadersTest, ARecordEmptiedDuringASessionStaysARecord) {
     TempDir dir;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* NOT_REGULAR = "not a regular file";
 constexpr const char* DANGLING_LINK = "dangling symbolic link";
 constexpr const char* IN_USE = "in use by another program";
 constexpr const char* REPLACED = "replaced while being opened";
@@ -29,7 +28,7 @@ Failure systemFailure(int error) { return Failure{std::strerror(error)}; }
 Status checkKind(const struct stat& file) {
     if (S_ISREG(file.st_mode)) return Done{};
     if (S_ISDIR(file.st_mode)) return systemFailure(EISDIR);
-    return Failure{NOT_REGULAR};
+    return Failure{NOT_A_REGULAR_FILE};
 }
 
 // Done unless the file is a standard stream, which names it: the record must never be

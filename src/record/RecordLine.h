@@ -15,6 +15,9 @@ constexpr std::string_view RECORD_HEADER =
 // What a file is called whose first line is not RECORD_HEADER.
 constexpr const char* NOT_A_RECORD = "not a practice record";
 
+// What a directory, FIFO, socket or device is called: only a regular file is a record.
+constexpr const char* NOT_A_REGULAR_FILE = "not a regular file";
+
 // Whether a file can be a practice record by its first line, given without its line
 // end, or std::nullopt when it has none: an empty file is a record of no lines, and the
 // header may lack its line end, as an editor that emptied the record may leave it.

@@ -18,7 +18,8 @@ class RecordReader {
     static constexpr std::size_t RECORD_MAX_LINE = 4096;
 
     // Opens path and reads its first line: a record (an empty file is one, with no
-    // lines), or the reason it is none: the system's error text or NOT_A_RECORD.
+    // lines), or the reason it is none: the system's error text, NOT_A_RECORD, or
+    // NOT_A_REGULAR_FILE, found before anything is read and without waiting on a FIFO.
     static Expected<RecordReader> open(const std::string& path);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
