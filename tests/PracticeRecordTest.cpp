@@ -238,19 +238,25 @@ TEST(PracticeRecordTest, MalformedLinesAreRefused) {
     }
 
     // Through the reader, every one of them is skipped and counted, and the good lines
-    // around them come through; the header is passed over without being counted.
+    // around them come through; the header and a blank line are passed over without
+    // being counted, and a CR before the line end is the reader's to take off.
     TempDir dir;
     ASSERT_TRUE(dir.made());
     std::string file = HEADER + VALID + "\n";
+    std::size_t read = std::size(cases) + 1;
     std::uint64_t counted = 0;
     for (const Case& c : cases) {
         file += c.text + "\n" + VALID + "\n";
-        if (c.text != RECORD_HEADER) ++counted;
+        if (c.text == VALID + "\r") {
+            ++read;
+        } else if (!c.text.empty() && c.text != RECORD_HEADER) {
+            ++counted;
+        }
     }
     writeFile(dir.file("r.csv"), file);
     const ReadBack back = readBack(dir.file("r.csv"));
     EXPECT_EQ(back.error, "");
-    EXPECT_EQ(back.lines.size(), std::size(cases) + 1);
+    EXPECT_EQ(back.lines.size(), read);
     EXPECT_EQ(back.skipped, counted);
 }
 
@@ -273,7 +279,9 @@ TEST(PracticeRecordTest, ReaderHandlesLineEndsAndLongLines) {
         {huge + "," + huge + "\n" + huge + "\n" + VALID + "\n", 1, 2, "two long lines"},
         {std::string(RecordReader::RECORD_MAX_LINE + 1, 'y') + "\n" + VALID + "\n", 1, 1,
          "just past the bound"},
-        {VALID + "\n\n" + VALID + "\n", 2, 1, "empty line"},
+        {VALID + "\n\n" + VALID + "\n", 2, 0, "blank line"},
+        {"\r\n\n" + VALID + "\r\n\r\n" + VALID + "\r\n", 2, 0, "CRLF and blank lines"},
+        {VALID + "\r\n" + VALID.substr(0, 40) + "\r\n", 1, 1, "torn line with CRLF"},
         {VALID + "\n" + HEADER + VALID + "\n", 2, 0, "records joined"},
     };
     for (const Case& c : cases) {
@@ -321,7 +329,11 @@ TEST(PracticeRecordTest, ReaderRefusesWhatIsNotARecord) {
         {"hello\n" + HEADER, "not a practice record"},
         {"\n" + HEADER, "not a practice record"},
         {VALID + "\n", "not a practice record"},
-        {std::string(RECORD_HEADER) + "\r\n", "not a practice record"},
+        {std::string(RECORD_HEADER) + "\r\n", ""},
+        {"\xEF\xBB\xBF" + HEADER, ""},
+        {"\xEF\xBB\xBF" + std::string(RECORD_HEADER) + "\r\n", ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" + HEADER, "not a practice record"},
+        {std::string(RECORD_HEADER) + "\r\r\n", "not a practice record"},
         {std::string(RECORD_HEADER) + std::string(5000, ',') + "\n", "not a practice record"},
         {std::string(300000, 'z'), "not a practice record"},
     };
@@ -377,6 +389,10 @@ TEST(PracticeRecordTest, ExistingRecordIsOnlyAppendedTo) {
         {HEADER + VALID + "\n", HEADER + VALID + "\n" + VALID + "\n", "one line"},
         {HEADER + "junk\n", HEADER + "junk\n" + VALID + "\n", "a bad line stays"},
         {HEADER + torn, HEADER + torn + "\n" + VALID + "\n", "torn last line is ended"},
+        // As a spreadsheet saves it; the tutor's own lines are written as ever.
+        {"\xEF\xBB\xBF" + std::string(RECORD_HEADER) + "\r\n" + VALID + "\r\n",
+         "\xEF\xBB\xBF" + std::string(RECORD_HEADER) + "\r\n" + VALID + "\r\n" + VALID + "\n",
+         "byte order mark and CRLF"},
     };
     for (const Case& c : cases) {
         writeFile(dir.file("r.csv"), c.before);
@@ -398,7 +414,7 @@ TEST(PracticeRecordTest, OtherFilesAndBadPathsAreRefusedUntouched) {
     };
     const Case cases[] = {
         {"hello\n", "some other file"},
-        {std::string(RECORD_HEADER) + "\r\n", "header with a carriage return"},
+        {"\xEF\xBB\xBFhello\n", "some other file with a byte order mark"},
         {std::string(RECORD_HEADER.substr(0, 20)), "header cut short"},
         {"x" + HEADER, "header not at the start"},
         {std::string(1000, '\0'), "binary"},

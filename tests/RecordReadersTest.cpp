@@ -47,6 +47,51 @@ TEST(RecordReadersTest, EveryReaderRefusesWhatIsNotARegularFileWithoutWaiting) {
     }
 }
 
+// The same record as a spreadsheet may save it: every reader prints what it prints for
+// the record as the tutor wrote it, and counts no line as skipped.
+TEST(RecordReadersTest, ARecordAsASpreadsheetSavesItReadsAlike) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string plain = dir.file("plain.csv");
+    ScratchFile answers("1\n1\n-100000\n2\n-1000000\n");
+    ASSERT_EQ(runUxa({"-l2", "-t1", "-n2", "-H0", "-s3", "-r", plain}, answers.path).status, 0);
+    const std::string written = readFile(plain);
+    const auto replaced = [&written](const std::string& lineEnd) {
+        std::string text;
+        for (const char c : written) text += c == '\n' ? lineEnd : std::string(1, c);
+        return text;
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"crlf.csv", replaced("\r\n")},
+        {"bom.csv", bom + written},
+        {"saved.csv", bom + replaced("\r\n")},
+        {"blank.csv", replaced("\n\n") + "\r\n\n"},
+    };
+    const std::vector<std::vector<std::string>> plainReaders = readersOf(plain);
+    std::vector<UxaResult> expected;
+    for (const std::vector<std::string>& reader : plainReaders) {
+        expected.push_back(readWith(reader));
+        EXPECT_EQ(expected.back().status, 0) << reader[0] << expected.back().err;
+    }
+    EXPECT_NE(expected[0].out.find("Questions:       2\n"), std::string::npos) << expected[0].out;
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        writeFile(path, c.content);
+        const std::vector<std::vector<std::string>> readers = readersOf(path);
+        for (std::size_t r = 0; r < readers.size(); ++r) {
+            const UxaResult read = readWith(readers[r]);
+            EXPECT_EQ(read.status, expected[r].status) << c.name << " " << readers[r][0];
+            EXPECT_EQ(read.err, expected[r].err) << c.name << " " << readers[r][0];
+            EXPECT_EQ(read.out, expected[r].out) << c.name << " " << readers[r][0];
+        }
+    }
+}
+
 TEST(RecordReadersTest, ARecordEmptiedDuringASessionStaysARecord) {
     TempDir dir;
     ASSERT_TRUE(dir.made());

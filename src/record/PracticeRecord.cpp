@@ -54,11 +54,11 @@ Status checkNotAStream(const struct stat& file) {
 }
 
 // Done when a file of this size can be a record by its first line (isRecordStart),
-// else NOT_A_RECORD or the system's reason. Reads the header's length and one byte
-// more: a first line longer than that is no header.
+// else NOT_A_RECORD or the system's reason. Reads the longest first line a record
+// can have and one byte more: a first line longer than that is no header.
 Status checkHeader(int fd, off_t size) {
     std::optional<std::string_view> firstLine;  // none in an empty file
-    std::array<char, RECORD_HEADER.size() + 1> start{};
+    std::array<char, RECORD_START_MAX + 1> start{};
     if (size > 0) {
         const ssize_t got = ::pread(fd, start.data(), start.size(), 0);
         if (got < 0) return systemFailure(errno);

@@ -59,8 +59,12 @@ RecordReader::~RecordReader() {
 bool RecordReader::next(RecordLine& line) {
     std::string_view text;
     while (read_ && nextText(text)) {
+        // Lines as a spreadsheet saves them read alike: CRLF ends, and blank lines that
+        // are no answer, so not skipped ones either.
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (text.empty()) continue;
         if (parseRecordLine(text, line)) return true;
-        if (text != RECORD_HEADER) ++skipped_;
+        if (!isRecordStart(text)) ++skipped_;
     }
     return false;
 }

@@ -29,8 +29,9 @@ class RecordReader {
 
     // Calls visit(line) with each line that reads, in order, reusing one line's room.
     // Lines that don't read are counted in skipped(); a repeated header (records joined
-    // end to end) is passed over silently. Done at the end of the file, else the reason
-    // a read failed (and again on every later call).
+    // end to end) and a blank line are passed over silently, and a CR before a line end
+    // is no part of the line. Done at the end of the file, else the reason a read failed
+    // (and again on every later call).
     template <class Visit>
     Status eachLine(Visit&& visit) {
         RecordLine line;
