@@ -102,7 +102,7 @@ int writeReportFor(const CommandLine& line, std::ostream& out) {
 }
 
 // Runs a lesson, or a review when asked, keeping the practice record if one is
-// named. 2 when the record can't be used, 1 when writing it failed during the lesson.
+// named. 2 when the record can't be used, 1 when lines of it are left unwritten.
 int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
     UxaIntArithClassroom classroom(in, out);
     classroom.setUpClassroom();
@@ -137,14 +137,17 @@ int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
             complain(path, opened.reason());
             return 2;
         }
-        // Told once, at the first write that fails; the lesson goes on without the record.
-        recorder.emplace(record, [&path, &status](const std::string& reason) {
-            complain(path, reason);
-            status = 1;
-        });
+        // Told once, at the first write that fails; later lines catch up when they can.
+        recorder.emplace(record, [&path](const std::string& reason) { complain(path, reason); });
         classroom.setObserver(&*recorder);
     }
     classroom.runClassroom();
+    if (recorder) {
+        if (const Status finished = recorder->finish(); !finished) {
+            complain(path, finished.reason());
+            status = 1;
+        }
+    }
     return status;
 }
 

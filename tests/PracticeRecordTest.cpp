@@ -238,19 +238,25 @@ TEST(PracticeRecordTest, MalformedLinesAreRefused) {
     }
 
     // Through the reader, every one of them is skipped and counted, and the good lines
-    // around them come through; the header is passed over without being counted.
+    // around them come through; the header and a blank line are passed over without
+    // being counted, and a CR before the line end is the reader's to take off.
     TempDir dir;
     ASSERT_TRUE(dir.made());
     std::string file = HEADER + VALID + "\n";
+    std::size_t read = std::size(cases) + 1;
     std::uint64_t counted = 0;
     for (const Case& c : cases) {
         file += c.text + "\n" + VALID + "\n";
-        if (c.text != RECORD_HEADER) ++counted;
+        if (c.text == VALID + "\r") {
+            ++read;
+        } else if (!c.text.empty() && c.text != RECORD_HEADER) {
+            ++counted;
+        }
     }
     writeFile(dir.file("r.csv"), file);
     const ReadBack back = readBack(dir.file("r.csv"));
     EXPECT_EQ(back.error, "");
-    EXPECT_EQ(back.lines.size(), std::size(cases) + 1);
+    EXPECT_EQ(back.lines.size(), read);
     EXPECT_EQ(back.skipped, counted);
 }
 
@@ -273,7 +279,9 @@ TEST(PracticeRecordTest, ReaderHandlesLineEndsAndLongLines) {
         {huge + "," + huge + "\n" + huge + "\n" + VALID + "\n", 1, 2, "two long lines"},
         {std::string(RecordReader::RECORD_MAX_LINE + 1, 'y') + "\n" + VALID + "\n", 1, 1,
          "just past the bound"},
-        {VALID + "\n\n" + VALID + "\n", 2, 1, "empty line"},
+        {VALID + "\n\n" + VALID + "\n", 2, 0, "blank line"},
+        {"\r\n\n" + VALID + "\r\n\r\n" + VALID + "\r\n", 2, 0, "CRLF and blank lines"},
+        {VALID + "\r\n" + VALID.substr(0, 40) + "\r\n", 1, 1, "torn line with CRLF"},
         {VALID + "\n" + HEADER + VALID + "\n", 2, 0, "records joined"},
     };
     for (const Case& c : cases) {
@@ -321,7 +329,11 @@ TEST(PracticeRecordTest, ReaderRefusesWhatIsNotARecord) {
         {"hello\n" + HEADER, "not a practice record"},
         {"\n" + HEADER, "not a practice record"},
         {VALID + "\n", "not a practice record"},
-        {std::string(RECORD_HEADER) + "\r\n", "not a practice record"},
+        {std::string(RECORD_HEADER) + "\r\n", ""},
+        {"\xEF\xBB\xBF" + HEADER, ""},
+        {"\xEF\xBB\xBF" + std::string(RECORD_HEADER) + "\r\n", ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" + HEADER, "not a practice record"},
+        {std::string(RECORD_HEADER) + "\r\r\n", "not a practice record"},
         {std::string(RECORD_HEADER) + std::string(5000, ',') + "\n", "not a practice record"},
         {std::string(300000, 'z'), "not a practice record"},
     };
@@ -330,7 +342,7 @@ TEST(PracticeRecordTest, ReaderRefusesWhatIsNotARecord) {
         EXPECT_EQ(readBack(dir.file("r.csv")).error, c.error) << c.content.substr(0, 40);
     }
     EXPECT_EQ(readBack(dir.file("missing.csv")).error, std::strerror(ENOENT));
-    EXPECT_EQ(readBack(dir.file("")).error, std::strerror(EISDIR));
+    EXPECT_EQ(readBack(dir.file("")).error, "not a regular file");
 }
 
 TEST(PracticeRecordTest, NewRecordGetsHeaderAndPrivateMode) {
@@ -377,6 +389,10 @@ TEST(PracticeRecordTest, ExistingRecordIsOnlyAppendedTo) {
         {HEADER + VALID + "\n", HEADER + VALID + "\n" + VALID + "\n", "one line"},
         {HEADER + "junk\n", HEADER + "junk\n" + VALID + "\n", "a bad line stays"},
         {HEADER + torn, HEADER + torn + "\n" + VALID + "\n", "torn last line is ended"},
+        // As a spreadsheet saves it; the tutor's own lines are written as ever.
+        {"\xEF\xBB\xBF" + std::string(RECORD_HEADER) + "\r\n" + VALID + "\r\n",
+         "\xEF\xBB\xBF" + std::string(RECORD_HEADER) + "\r\n" + VALID + "\r\n" + VALID + "\n",
+         "byte order mark and CRLF"},
     };
     for (const Case& c : cases) {
         writeFile(dir.file("r.csv"), c.before);
@@ -398,7 +414,7 @@ TEST(PracticeRecordTest, OtherFilesAndBadPathsAreRefusedUntouched) {
     };
     const Case cases[] = {
         {"hello\n", "some other file"},
-        {std::string(RECORD_HEADER) + "\r\n", "header with a carriage return"},
+        {"\xEF\xBB\xBFhello\n", "some other file with a byte order mark"},
         {std::string(RECORD_HEADER.substr(0, 20)), "header cut short"},
         {"x" + HEADER, "header not at the start"},
         {std::string(1000, '\0'), "binary"},
@@ -422,7 +438,7 @@ TEST(PracticeRecordTest, OtherFilesAndBadPathsAreRefusedUntouched) {
     EXPECT_FALSE(record.isOpen());
 }
 
-TEST(PracticeRecordTest, AFailedWriteIsRememberedAndNothingMoreIsWritten) {
+TEST(PracticeRecordTest, LinesAFailedWriteLeftAreKeptAndWrittenInOrderOnceItCan) {
     TempDir dir;
     ASSERT_TRUE(dir.made());
     const std::string path = dir.file("r.csv");
@@ -440,30 +456,38 @@ TEST(PracticeRecordTest, AFailedWriteIsRememberedAndNothingMoreIsWritten) {
     small.rlim_cur = static_cast<rlim_t>(HEADER.size() + 2 * (VALID.size() + 1) + 10);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    const RecordLine line =
-        makeLine(1797369739, 1, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85", "right", 42);
-    const Status first = record.append(line);
-    const Status second = record.append(line);
-    const Status third = record.append(line);
-    const Status fourth = record.append(line);
-    const off_t sizeAfterFailure = static_cast<off_t>(readFile(path).size());
+    // Lines told apart by their round, to show the order they reach the file.
+    const auto lineOf = [](int round) {
+        return makeLine(1797369739, round, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85",
+                        "right", 42);
+    };
+    const Status first = record.append(lineOf(1));
+    const Status second = record.append(lineOf(2));
+    const Status third = record.append(lineOf(3));
+    const Status fourth = record.append(lineOf(4));
+    const std::size_t keptAtLimit = record.unwritten();
+    const std::string atLimit = readFile(path);
 
     setrlimit(RLIMIT_FSIZE, &old);
     sigaction(SIGXFSZ, &oldAction, nullptr);
-    const Status fifth = record.append(line);  // the file could grow again
+    const Status fifth = record.append(lineOf(5));  // the file could grow again
 
     EXPECT_TRUE(first) << first.reason();
     EXPECT_TRUE(second) << second.reason();
     // The kernel writes up to the limit, then refuses the rest: that part is taken back.
-    EXPECT_FALSE(third);
     EXPECT_EQ(third.reason(), std::strerror(EFBIG));
-    // Later appends give the first reason and write nothing, even once the file could grow.
-    EXPECT_FALSE(fourth);
-    EXPECT_EQ(fourth.reason(), third.reason());
-    EXPECT_FALSE(fifth);
-    EXPECT_EQ(fifth.reason(), third.reason());
-    EXPECT_EQ(static_cast<off_t>(readFile(path).size()), sizeAfterFailure);
-    EXPECT_EQ(readFile(path), HEADER + VALID + "\n" + VALID + "\n");
+    EXPECT_EQ(fourth.reason(), std::strerror(EFBIG));
+    EXPECT_EQ(keptAtLimit, 2u);
+    EXPECT_EQ(atLimit, HEADER + formatRecordLine(lineOf(1)) + formatRecordLine(lineOf(2)));
+    // Once the file can grow, the lines kept go first, then the new one.
+    EXPECT_TRUE(fifth) << fifth.reason();
+    EXPECT_EQ(record.unwritten(), 0u);
+    const ReadBack back = readBack(path);
+    EXPECT_EQ(back.skipped, 0u);
+    ASSERT_EQ(back.lines.size(), 5u);
+    for (std::size_t i = 0; i < back.lines.size(); ++i) {
+        EXPECT_EQ(back.lines[i].round, static_cast<int>(i) + 1) << i;
+    }
 }
 
 TEST(PracticeRecordTest, TutorsStartingAtOnceWriteOneHeaderAndWholeLines) {

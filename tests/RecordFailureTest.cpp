@@ -204,13 +204,17 @@ TEST(RecordFailureTest, ALineCutShortIsTakenBackAndTheNextTutorsLineStandsAlone)
 
     // The first tutor's size limit falls inside its first line. SIGXFSZ is left as
     // it comes, deadly: the tutor must ignore it itself.
-    const UxaResult limited = runUxa(withRecord(path), answers.path, OUTPUT_PIPE, false, [] {
-        const rlim_t limit = HEADER.size() + 30;
+    const rlim_t limit = HEADER.size() + 30;
+    const UxaResult limited = runUxa(withRecord(path), answers.path, OUTPUT_PIPE, false, [limit] {
         const rlimit size{limit, limit};
         setrlimit(RLIMIT_FSIZE, &size);
     });
     EXPECT_EQ(limited.status, 1);
-    EXPECT_EQ(limited.err, "uxa: " + path + ": " + std::strerror(EFBIG) + "\n");
+    // Standard error goes to a file, held to the same limit.
+    const std::string told = "uxa: " + path + ": " + std::strerror(EFBIG) +
+                             "; recording is behind\nuxa: " + path +
+                             ": 4 lines could not be written\n";
+    EXPECT_EQ(limited.err, told.substr(0, limit));
     EXPECT_EQ(count(limited.out, "# What is "), 4) << "the lesson went on";
     EXPECT_EQ(readFile(path), HEADER);
 
@@ -311,7 +315,7 @@ TEST(RecordFailureTest, OpeningWaitsForAnotherProgramsLockOnlyAsLongAsSet) {
     }
 }
 
-TEST(RecordFailureTest, DuringALessonALockHeldTooLongFailsTheWriteAndABriefOneIsWaitedFor) {
+TEST(RecordFailureTest, DuringALessonALockHeldTooLongDefersTheWriteAndABriefOneIsWaitedFor) {
     TempDir dir;
     ASSERT_TRUE(dir.made());
     const std::string path = dir.file("r.csv");
@@ -325,10 +329,15 @@ TEST(RecordFailureTest, DuringALessonALockHeldTooLongFailsTheWriteAndABriefOneIs
         LockingChild holder(path, std::chrono::seconds(30));
         ASSERT_TRUE(holder.locked());
         EXPECT_EQ(record.append(line).reason(), "in use by another program");
+        EXPECT_EQ(record.flush().reason(), "in use by another program");
+        EXPECT_EQ(record.unwritten(), 1u);
+        EXPECT_EQ(readFile(path), HEADER);
     }
-    EXPECT_EQ(record.append(line).reason(), "in use by another program")
-        << "the lock is free, but nothing more is written after a failure";
-    EXPECT_EQ(readFile(path), HEADER);
+    // The lock is free: the line kept goes first, then the new one.
+    EXPECT_EQ(record.append(line).reason(), "");
+    EXPECT_EQ(record.unwritten(), 0u);
+    EXPECT_EQ(readFile(path), HEADER + VALID + VALID);
+    writeFile(path, HEADER);
 
     PracticeRecord patient;
     ASSERT_EQ(patient.open(path).reason(), "");
@@ -336,6 +345,46 @@ TEST(RecordFailureTest, DuringALessonALockHeldTooLongFailsTheWriteAndABriefOneIs
     ASSERT_TRUE(briefly.locked());
     EXPECT_EQ(patient.append(line).reason(), "");
     EXPECT_EQ(readFile(path), HEADER + VALID);
+}
+
+// Another program holds the lock past the wait around the first answer: that line is
+// kept, written with the next, and no later answer is lost.
+TEST(RecordFailureTest, ALineTheLockKeptOutIsWrittenWithTheNextAnswer) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string path = dir.file("r.csv");
+    writeFile(path, HEADER);
+    UxaRun run(withRecord(path), TYPED_INPUT, OUTPUT_PIPE);
+    ASSERT_TRUE(run.readUntil("Answer = : "));
+    {
+        LockingChild holder(path, std::chrono::milliseconds(3500));
+        ASSERT_TRUE(holder.locked());
+        ASSERT_TRUE(run.type("-100000\n"));
+        ASSERT_TRUE(run.readUntil("Answer = : "));
+        EXPECT_EQ(readFile(path), HEADER) << "written while the lock was held";
+    }
+    for (const char* answer : {"-100000\n", "-100000\n", "-100000\n"}) {
+        ASSERT_TRUE(run.type(answer));
+        ASSERT_TRUE(run.readUntil("Answer = : "));
+    }
+    run.type("-1000000\n");
+    const UxaResult ended = run.finish();
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.err, "uxa: " + path + ": in use by another program; recording is behind\n");
+    // The same lesson and answers with nothing in the way: the same lines, in order.
+    ScratchFile answers("-100000\n-100000\n-100000\n-100000\n-1000000\n");
+    const std::string free = dir.file("free.csv");
+    ASSERT_EQ(runUxa(withRecord(free), answers.path).status, 0);
+    const std::vector<RecordLine> expected = linesOf(free);
+    ASSERT_EQ(expected.size(), 5u);
+    std::uint64_t skipped = 0;
+    const std::vector<RecordLine> lines = linesOf(path, &skipped);
+    EXPECT_EQ(skipped, 0u);
+    ASSERT_EQ(lines.size(), expected.size()) << readFile(path);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].problem.recordText(), expected[i].problem.recordText()) << i;
+        EXPECT_EQ(lines[i].result, expected[i].result) << i;
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -178,8 +179,9 @@ TEST(RecordedLessonTest, AFailedWriteIsReportedOnceAndTheLessonGoesOn) {
                                      setrlimit(RLIMIT_FSIZE, &size);
                                  });
     EXPECT_EQ(run.status, 1);
-    // One line: the record's name and the system's reason for the line it refused.
-    EXPECT_EQ(run.err, "uxa: " + path + ": File too large\n");
+    // One line at the first refusal, with the system's reason, and one at the end.
+    EXPECT_EQ(run.err, "uxa: " + path + ": File too large; recording is behind\nuxa: " + path +
+                           ": 20 lines could not be written\n");
     EXPECT_NE(run.out.find("Question #: 1"), std::string::npos);
     EXPECT_EQ(run.out.substr(run.out.size() - 11), "Answer = : ");  // stopped only at the end
     EXPECT_EQ(linesOf(path).size(), 1u);
@@ -218,4 +220,48 @@ TEST(RecordedLessonTest, AKilledTutorAndTwoTutorsAtOnceLeaveOnlyWholeLines) {
     EXPECT_EQ(bytes.rfind(HEADER, 0), 0u);
     EXPECT_EQ(bytes.find(HEADER, 1), std::string::npos);  // one header only
     EXPECT_EQ(bytes.back(), '\n');
+}
+
+// Kills tutors while they write: each reads a long run of answers at once and is killed
+// a random moment after its first line is out. Whatever it left, and whatever the next
+// tutor wrote after it, every line is whole.
+TEST(RecordedLessonTest, TutorsKilledWhileTheyWriteLeaveOnlyWholeLines) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string path = dir.file("killed.csv");
+    const std::size_t answers = 20000;
+    std::string skips;
+    for (std::size_t i = 0; i < answers; ++i) skips += "-100000\n";
+    ScratchFile input(skips);
+    const std::vector<std::string> lesson{"-l50", "-t5", "-n3", "-H2", "--record=" + path};
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 draw(seed);
+    std::uniform_int_distribution<int> pause(0, 50);  // milliseconds
+    const auto sizeOf = [&path] {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 ? info.st_size : off_t{0};
+    };
+    std::size_t before = 0;
+    for (int kill = 0; kill < 10; ++kill) {
+        const off_t size = sizeOf();
+        UxaRun run(lesson, input.path, "/dev/null");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (sizeOf() <= static_cast<off_t>(size + HEADER.size()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(draw)));
+        run.kill();
+
+        std::uint64_t skipped = 0;
+        const std::size_t after = linesOf(path, &skipped).size();
+        EXPECT_EQ(skipped, 0u) << "kill " << kill;
+        EXPECT_GT(after, before) << "kill " << kill;
+        EXPECT_LT(after - before, answers) << "kill " << kill << ": it had finished";
+        const std::string bytes = readFile(path);
+        EXPECT_EQ(bytes.find(HEADER, 1), std::string::npos) << "kill " << kill;
+        before = after;
+    }
 }

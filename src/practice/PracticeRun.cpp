@@ -22,12 +22,9 @@ int runPractice(const PracticeSettings& settings, const std::string& path, std::
         return 2;
     }
     LocalDays days;
-    int status = 0;
-    // Told once, at the first write that fails; the session goes on without the record.
-    LessonRecorder recorder(record, [&path, &status, &complain](const std::string& reason) {
-        complain(path, reason);
-        status = 1;
-    });
+    // Told once, at the first write that fails; later lines catch up when they can.
+    LessonRecorder recorder(
+        record, [&path, &complain](const std::string& reason) { complain(path, reason); });
     // The session chooses by every answer so far, this session's included.
     recorder.setListener(
         [&history, &days](const RecordLine& line) { history->add(line, days.dayOf(line.time)); });
@@ -36,7 +33,11 @@ int runPractice(const PracticeSettings& settings, const std::string& path, std::
         session.start(), [&session](const ChildInput& input) { return session.next(input); },
         [&in, &out] { return readAnswerInput(in, out); }, out);
     out.flush();
-    return status;
+    if (const Status finished = recorder.finish(); !finished) {
+        complain(path, finished.reason());
+        return 1;
+    }
+    return 0;
 }
 
 Expected<PracticePreview> previewPractice(const PracticeSettings& settings, const std::string& path,

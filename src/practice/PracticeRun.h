@@ -15,7 +15,8 @@ using Complaint = std::function<void(const std::string& thing, const std::string
 
 // A practice session on the record at path, which is created if missing and kept as a
 // lesson keeps its record. 0 when done; 2, told, when the record can't be used; 1, told
-// at the first failed write, when writing it failed during the session (which goes on).
+// at the end, when lines of it are left unwritten (a failed write is told at once, and
+// the session goes on).
 int runPractice(const PracticeSettings& settings, const std::string& path, std::istream& in,
                 std::ostream& out, const Complaint& complain, SecondsClock clock = systemSeconds);
 

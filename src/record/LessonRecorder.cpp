@@ -1,6 +1,7 @@
 #include "LessonRecorder.h"
 
 #include <algorithm>
+#include <string>
 
 void LessonRecorder::problemShown() { shownAt_ = std::chrono::steady_clock::now(); }
 
@@ -15,5 +16,14 @@ void LessonRecorder::answerJudged(const JudgedAnswer& judged) {
     if (listen_) listen_(line);
     if (appended || warned_) return;
     warned_ = true;
-    if (warn_) warn_(appended.reason());
+    if (warn_) warn_(appended.reason() + "; recording is behind");
+}
+
+Status LessonRecorder::finish() {
+    if (record_.unwritten() == 0) return Done{};
+    (void)record_.flush();  // what is left is told by the count
+    const std::size_t left = record_.unwritten();
+    if (left == 0) return Done{};
+    return Failure{std::to_string(left) + (left == 1 ? " line" : " lines") +
+                   " could not be written"};
 }

@@ -10,8 +10,9 @@
 #include "PracticeRecord.h"
 
 // Keeps the practice record of a lesson: every judged answer, skip and stop becomes
-// one line of the record, appended before the tutor's reply is printed. The first
-// write that fails is handed to warn with its reason; the lesson goes on without it.
+// one line of the record, appended before the tutor's reply is printed. A line that
+// can't be written is kept and written with a later one; the first time that happens,
+// warn is handed the reason and that recording is behind. The lesson goes on.
 class LessonRecorder : public LessonObserver {
   public:
     using Warning = std::function<void(const std::string& reason)>;
@@ -21,6 +22,10 @@ class LessonRecorder : public LessonObserver {
 
     // Also hands each line made to listen, written or not.
     void setListener(std::function<void(const RecordLine&)> listen) { listen_ = std::move(listen); }
+
+    // At the end of the lesson: writes the lines still kept, if it now can. Done when
+    // none is left, else how many could not be written.
+    Status finish();
 
     void problemShown() override;
     void answerJudged(const JudgedAnswer& judged) override;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* NOT_REGULAR = "not a regular file";
 constexpr const char* DANGLING_LINK = "dangling symbolic link";
 constexpr const char* IN_USE = "in use by another program";
 constexpr const char* REPLACED = "replaced while being opened";
@@ -29,7 +28,7 @@ Failure systemFailure(int error) { return Failure{std::strerror(error)}; }
 Status checkKind(const struct stat& file) {
     if (S_ISREG(file.st_mode)) return Done{};
     if (S_ISDIR(file.st_mode)) return systemFailure(EISDIR);
-    return Failure{NOT_REGULAR};
+    return Failure{NOT_A_REGULAR_FILE};
 }
 
 // Done unless the file is a standard stream, which names it: the record must never be
@@ -55,11 +54,11 @@ Status checkNotAStream(const struct stat& file) {
 }
 
 // Done when a file of this size can be a record by its first line (isRecordStart),
-// else NOT_A_RECORD or the system's reason. Reads the header's length and one byte
-// more: a first line longer than that is no header.
+// else NOT_A_RECORD or the system's reason. Reads the longest first line a record
+// can have and one byte more: a first line longer than that is no header.
 Status checkHeader(int fd, off_t size) {
     std::optional<std::string_view> firstLine;  // none in an empty file
-    std::array<char, RECORD_HEADER.size() + 1> start{};
+    std::array<char, RECORD_START_MAX + 1> start{};
     if (size > 0) {
         const ssize_t got = ::pread(fd, start.data(), start.size(), 0);
         if (got < 0) return systemFailure(errno);
@@ -188,9 +187,18 @@ Status writeWhole(int fd, std::string_view text) {
     return systemFailure(error);
 }
 
+// Writes the header into a file found empty, as opening does: a record emptied while
+// a tutor had it open stays a record. Called with the exclusive lock held.
+Status writeHeaderIfEmpty(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return systemFailure(errno);
+    if (status.st_size > 0) return Done{};
+    return writeWhole(fd, std::string(RECORD_HEADER) + '\n');
+}
+
 }  // namespace
 
-PracticeRecord::PracticeRecord() : written_(Failure{NOT_OPEN}) {}
+PracticeRecord::PracticeRecord() : opened_(Failure{NOT_OPEN}) {}
 
 PracticeRecord::~PracticeRecord() {
     if (fd_ >= 0) ::close(fd_);
@@ -199,19 +207,20 @@ PracticeRecord::~PracticeRecord() {
 Status PracticeRecord::open(const std::string& path) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    written_ = Failure{NOT_OPEN};
+    opened_ = Failure{NOT_OPEN};
+    unwritten_.clear();
     const Expected<int> fd = openForAppend(path);
     if (!fd) {
-        written_ = Failure{fd.reason()};
-        return written_;
+        opened_ = Failure{fd.reason()};
+        return opened_;
     }
 
     // Two tutors starting at once on a new file must not both write the header.
     const Lock lock = lockRecord(*fd, lockWait_);
     if (lock == Lock::Busy) {
         ::close(*fd);
-        written_ = Failure{IN_USE};
-        return written_;
+        opened_ = Failure{IN_USE};
+        return opened_;
     }
     // Looked at again under the lock: another tutor may have written since.
     struct stat status {};
@@ -226,7 +235,7 @@ Status PracticeRecord::open(const std::string& path) {
         ready = writeWhole(*fd, "\n");
     }
     if (lock == Lock::Held) unlockRecord(*fd);
-    written_ = ready;
+    opened_ = ready;
     if (!ready) {
         ::close(*fd);
         return ready;
@@ -236,15 +245,23 @@ Status PracticeRecord::open(const std::string& path) {
 }
 
 Status PracticeRecord::append(const RecordLine& line) {
-    if (!written_) return written_;
+    if (!opened_) return opened_;
+    unwritten_.push_back(formatRecordLine(line));
+    return flush();
+}
+
+Status PracticeRecord::flush() {
+    if (!opened_) return opened_;
+    if (unwritten_.empty()) return Done{};
     // Exclusive even among tutors: only then does the line begin where the file ends,
     // and a line cut short can be taken back without cutting another writer's.
     const Lock lock = lockRecord(fd_, lockWait_);
-    if (lock == Lock::Busy) {
-        written_ = Failure{IN_USE};
-        return written_;
+    if (lock == Lock::Busy) return Failure{IN_USE};
+    Status written = writeHeaderIfEmpty(fd_);
+    while (written && !unwritten_.empty()) {
+        written = writeWhole(fd_, unwritten_.front());
+        if (written) unwritten_.pop_front();
     }
-    written_ = writeWhole(fd_, formatRecordLine(line));
     if (lock == Lock::Held) unlockRecord(fd_);
-    return written_;
+    return written;
 }

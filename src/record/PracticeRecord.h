@@ -2,7 +2,9 @@
 #define UXA_PRACTICE_RECORD_H
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "Expected.h"
@@ -33,11 +35,20 @@ class PracticeRecord {
     // was held past the lock wait).
     Status open(const std::string& path);
 
-    // Appends the line whole and returns Done, or takes back what went out and returns
-    // the reason: the system's, or "in use by another program" when the lock was held
-    // past the lock wait. From then on nothing more is written, and every append returns
-    // that first reason; so does one on a record that is not open (why it did not open).
+    // Appends the line whole, after the header when the file is found empty (it was
+    // emptied since it was opened). A line that can't be written now is kept, in order,
+    // and written first by the next append or flush that can write; a write cut short
+    // is taken back. Done when no line is left unwritten, else the reason the oldest
+    // was not written: the system's, or "in use by another program" when the lock was
+    // held past the lock wait. On a record that is not open nothing is kept, and the
+    // reason is why it did not open.
     Status append(const RecordLine& line);
+
+    // Writes the lines kept unwritten, as append does.
+    Status flush();
+
+    // How many lines are kept unwritten.
+    std::size_t unwritten() const { return unwritten_.size(); }
 
     bool isOpen() const { return fd_ >= 0; }
 
@@ -49,7 +60,8 @@ class PracticeRecord {
 
   private:
     int fd_ = -1;
-    Status written_;  // Done while lines can be appended, else the first reason they can't
+    Status opened_;                      // Done while open, else why not
+    std::deque<std::string> unwritten_;  // whole lines in order, the oldest first
     SecondsClock clock_ = systemSeconds;
     std::chrono::milliseconds lockWait_ = LOCK_WAIT;
 };

@@ -69,7 +69,11 @@ bool readTenths(std::string_view text, int& tenths) {
 }  // namespace
 
 bool isRecordStart(std::optional<std::string_view> firstLine) {
-    return !firstLine || *firstLine == RECORD_HEADER;
+    if (!firstLine) return true;
+    std::string_view line = *firstLine;
+    if (line.substr(0, UTF8_BOM.size()) == UTF8_BOM) line.remove_prefix(UTF8_BOM.size());
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line == RECORD_HEADER;
 }
 
 std::string formatRecordLine(const RecordLine& line) {

@@ -1,6 +1,7 @@
 #ifndef UXA_RECORD_LINE_H
 #define UXA_RECORD_LINE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,9 +16,20 @@ constexpr std::string_view RECORD_HEADER =
 // What a file is called whose first line is not RECORD_HEADER.
 constexpr const char* NOT_A_RECORD = "not a practice record";
 
+// What a directory, FIFO, socket or device is called: only a regular file is a record.
+constexpr const char* NOT_A_REGULAR_FILE = "not a regular file";
+
+// The byte order mark a spreadsheet may put before the header when it saves a record.
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+// The longest first line that can start a record: the header after UTF8_BOM, with the
+// CR of a CRLF line end.
+constexpr std::size_t RECORD_START_MAX = UTF8_BOM.size() + RECORD_HEADER.size() + 1;
+
 // Whether a file can be a practice record by its first line, given without its line
 // end, or std::nullopt when it has none: an empty file is a record of no lines, and the
-// header may lack its line end, as an editor that emptied the record may leave it.
+// header may lack its line end, as an editor that emptied the record may leave it. The
+// header may follow UTF8_BOM and end in CR, as a spreadsheet saves it.
 bool isRecordStart(std::optional<std::string_view> firstLine);
 
 // One answer, skip or stop, as one line of the record holds it.

@@ -1,6 +1,7 @@
 #include "RecordReader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,9 +30,18 @@ RecordReader::RecordReader(RecordReader&& other) noexcept
       atEnd_(other.atEnd_) {}
 
 Expected<RecordReader> RecordReader::open(const std::string& path) {
+    // A device or FIFO is refused before it is opened, as opening alone may wake or
+    // block on it; the descriptor is checked again, as the name may have changed since.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        return Failure{NOT_A_REGULAR_FILE};
+    }
     RecordReader reader;
-    reader.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    reader.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (reader.fd_ < 0) return Failure{std::strerror(errno)};
+    struct stat opened {};
+    if (::fstat(reader.fd_, &opened) != 0) return Failure{std::strerror(errno)};
+    if (!S_ISREG(opened.st_mode)) return Failure{NOT_A_REGULAR_FILE};
     std::string_view first;
     const bool got = reader.nextText(first);
     if (!reader.read_) return Failure{reader.read_.reason()};
@@ -49,8 +59,12 @@ RecordReader::~RecordReader() {
 bool RecordReader::next(RecordLine& line) {
     std::string_view text;
     while (read_ && nextText(text)) {
+        // Lines as a spreadsheet saves them read alike: CRLF ends, and blank lines that
+        // are no answer, so not skipped ones either.
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (text.empty()) continue;
         if (parseRecordLine(text, line)) return true;
-        if (text != RECORD_HEADER) ++skipped_;
+        if (!isRecordStart(text)) ++skipped_;
     }
     return false;
 }

@@ -18,7 +18,8 @@ class RecordReader {
     static constexpr std::size_t RECORD_MAX_LINE = 4096;
 
     // Opens path and reads its first line: a record (an empty file is one, with no
-    // lines), or the reason it is none: the system's error text or NOT_A_RECORD.
+    // lines), or the reason it is none: the system's error text, NOT_A_RECORD, or
+    // NOT_A_REGULAR_FILE, found before anything is read and without waiting on a FIFO.
     static Expected<RecordReader> open(const std::string& path);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
@@ -28,8 +29,9 @@ class RecordReader {
 
     // Calls visit(line) with each line that reads, in order, reusing one line's room.
     // Lines that don't read are counted in skipped(); a repeated header (records joined
-    // end to end) is passed over silently. Done at the end of the file, else the reason
-    // a read failed (and again on every later call).
+    // end to end) and a blank line are passed over silently, and a CR before a line end
+    // is no part of the line. Done at the end of the file, else the reason a read failed
+    // (and again on every later call).
     template <class Visit>
     Status eachLine(Visit&& visit) {
         RecordLine line;
