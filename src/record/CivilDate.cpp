@@ -62,7 +62,7 @@ std::int64_t offsetAt(std::int64_t time) {
 
 // The longest step a known span grows by at once: shorter than any time between two
 // changes of a zone's offset, so an offset equal at both ends of a step held throughout.
-constexpr std::int64_t SPAN_STEP = 15 * 60;
+constexpr std::int64_t SPAN_STEP = std::int64_t{15} * 60;
 
 LocalDays::LocalDays()
     : from_(std::numeric_limits<std::int64_t>::max()),
