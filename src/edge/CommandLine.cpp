@@ -348,6 +348,9 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
         const auto& kinds = numberKinds();
         const auto* withPlaces = std::find_if(kinds.begin(), kinds.end(),
                                               [](const ProblemKind* k) { return k->hasPlaces(); });
+        if (withPlaces == kinds.end()) {
+            return Failure{"option '--places' cannot be used: no kind of number has places"};
+        }
         return Failure{"option '--places' needs '--numbers=" + std::string((*withPlaces)->name()) +
                        "'"};
     }
