@@ -89,16 +89,26 @@ int writeWorksheetFor(const CommandLine& line, std::ostream& out) {
     return 0;
 }
 
-int writeReportFor(const CommandLine& line, std::ostream& out) {
-    const Expected<std::string> text =
-        progressReport(line.reportPath, environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii,
-                       line.fluentSeconds);
-    if (!text) {
-        complain(line.reportPath, text.reason());
-        return 2;
+// Each record's report in turn, after a line naming it when there are several. A record
+// that can't be read is told on standard error and makes the status 2; the rest go on.
+int writeReportsFor(const CommandLine& line, std::ostream& out) {
+    const BarStyle bars = environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii;
+    const bool several = line.reportPaths.size() > 1;
+    int status = 0;
+    bool first = true;
+    for (const std::string& path : line.reportPaths) {
+        const Expected<std::string> text = progressReport(path, bars, line.fluentSeconds);
+        if (!text) {
+            out.flush();  // the reports so far come before the complaint
+            complain(path, text.reason());
+            status = 2;
+            continue;
+        }
+        if (several) out << (first ? "" : "\n") << "==> " << path << " <==\n";
+        first = false;
+        out << *text;
     }
-    out << *text;
-    return 0;
+    return status;
 }
 
 // Runs a lesson, or a review when asked, keeping the practice record if one is
@@ -198,7 +208,7 @@ int main(int argc, char* argv[]) {
             status = writeWorksheetFor(*line, out);
             break;
         case ProgramAction::Report:
-            status = writeReportFor(*line, out);
+            status = writeReportsFor(*line, out);
             break;
         case ProgramAction::Lesson:
         case ProgramAction::Review:

@@ -78,12 +78,37 @@ TEST(CommandLineTest, PresetsSeedAndActions) {
         EXPECT_EQ(line->seed, c.seed) << shown;
         // Each row names a.csv at most once, for the one file option it gives.
         const bool named = shown.find("a.csv") != std::string::npos;
-        EXPECT_EQ(line->recordPath + line->reportPath + line->reviewPath + line->practicePath,
+        std::string reportPaths;
+        for (const std::string& path : line->reportPaths) reportPaths += path;
+        EXPECT_EQ(line->recordPath + reportPaths + line->reviewPath + line->practicePath,
                   named ? "a.csv" : "")
             << shown;
-        EXPECT_EQ(line->reportPath.empty(), line->action != ProgramAction::Report) << shown;
+        EXPECT_EQ(line->reportPaths.empty(), line->action != ProgramAction::Report) << shown;
         EXPECT_EQ(line->reviewPath.empty(), line->action != ProgramAction::Review) << shown;
     }
+}
+
+TEST(CommandLineTest, EachReportIsKeptInOrder) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {{"--report=a.csv"}, {"a.csv"}},
+        {{"--report=a.csv", "--report=b.csv"}, {"a.csv", "b.csv"}},
+        {{"--report", "b.csv", "--fluent=5", "--report=a.csv", "--report=b.csv"},
+         {"b.csv", "a.csv", "b.csv"}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<CommandLine> line = parse(c.words, error);
+        ASSERT_TRUE(line) << error;
+        EXPECT_EQ(line->action, ProgramAction::Report);
+        EXPECT_EQ(line->reportPaths, c.records);
+    }
+    std::string error;
+    EXPECT_FALSE(parse({"--report=a.csv", "--report="}, error));
+    EXPECT_EQ(error.rfind("invalid value '' for --report", 0), 0u) << error;
 }
 
 TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {

@@ -14,35 +14,12 @@
 #include "FactFluency.h"
 #include "PracticeRecord.h"
 #include "ProgressReport.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 namespace {
 
 const std::string HEADER = std::string(RECORD_HEADER) + "\n";
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-        tzset();
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-        tzset();
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct Report {
     bool made;

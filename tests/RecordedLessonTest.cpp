@@ -204,8 +204,9 @@ TEST(RecordedLessonTest, AKilledTutorAndTwoTutorsAtOnceLeaveOnlyWholeLines) {
         Expected<RecordReader> reader = RecordReader::open(path);
         if (!reader) return std::size_t{0};
         std::size_t count = 0;
-        reader->eachLine([&count](const RecordLine&) { ++count; });
-        return count;
+        // A read that fails counts nothing yet; the check below reads the file again.
+        const Status read = reader->eachLine([&count](const RecordLine&) { ++count; });
+        return read ? count : std::size_t{0};
     };
     for (int i = 0; i < 200 && written() < expected; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,4 +229,91 @@ TEST(ReviewTest, RefusalsBeforeAnyDialogue) {
         EXPECT_EQ(run.out, "") << c.args[0];
         EXPECT_EQ(run.err, c.err) << c.args[0];
     }
+}
+
+TEST(ReviewTest, RightTodayWaitsForALaterDay) {
+    TempDir dir;
+    const std::string path = dir.file("record.csv");
+    const std::int64_t today = LocalDays().dayOf(NOON);
+    struct Case {
+        std::vector<Recorded> answers;
+        std::int64_t on;                   // the day planned for, from today
+        std::uint64_t due;                 // problems due that day
+        std::optional<std::int64_t> next;  // from today, when none is due
+    };
+    const Case cases[] = {
+        // Missed yesterday, right today: due from tomorrow, until right on a second day.
+        {{{1, 0, "addition", 1, "8 + 8", "16", "15", 1},
+          {0, 0, "addition", 1, "8 + 8", "16", "16", 1}},
+         0,
+         0,
+         1},
+        {{{1, 0, "addition", 1, "8 + 8", "16", "15", 1},
+          {0, 0, "addition", 1, "8 + 8", "16", "16", 1}},
+         1,
+         1,
+         std::nullopt},
+        // Right twice today counts as one day.
+        {{{1, 0, "addition", 1, "8 + 8", "16", "15", 1},
+          {0, 0, "addition", 1, "8 + 8", "16", "16", 1},
+          {0, 5, "addition", 1, "8 + 8", "16", "16", 1}},
+         1,
+         1,
+         std::nullopt},
+        // Right yesterday and today: learnt.
+        {{{2, 0, "addition", 1, "8 + 8", "16", "15", 1},
+          {1, 0, "addition", 1, "8 + 8", "16", "16", 1},
+          {0, 0, "addition", 1, "8 + 8", "16", "16", 1}},
+         0,
+         0,
+         std::nullopt},
+        // Right today at the second attempt only: still due today.
+        {{{1, 0, "addition", 1, "8 + 8", "16", "15", 1},
+          {0, 0, "addition", 1, "8 + 8", "16", "16", 2}},
+         0,
+         1,
+         std::nullopt},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        writeFile(path, recordOf(c.answers, NOON));
+        const Expected<ReviewPlan> plan = planReview(path, today + c.on);
+        ASSERT_TRUE(plan) << plan.reason();
+        EXPECT_EQ(plan->dueCount(), c.due) << "case " << i;
+        EXPECT_EQ(plan->nextDue(), c.next ? std::optional(today + *c.next) : std::nullopt)
+            << "case " << i;
+    }
+}
+
+TEST(ReviewTest, ASecondReviewTheSameDayPosesOnlyWhatIsStillDue) {
+    TempDir dir;
+    const std::string path = dir.file("record.csv");
+    const std::int64_t now = std::time(nullptr);
+    writeFile(path, recordOf(HISTORY, now - 60));
+    // As the first review above: right, right, wrong then right, skip, right.
+    ScratchFile first("85\n16 4\n17\n18\n-100000\n16\n");
+    const UxaResult one = runUxa({"--review=" + path, "--hints=none", "--seed=1"}, first.path);
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_NE(one.out.find("No problems are still due: the review is over.\n"), std::string::npos)
+        << one.out;
+
+    // Only the skipped problem is due again today; answered right, it waits as well.
+    ScratchFile second("13\n");
+    const UxaResult two = runUxa({"--review=" + path, "--hints=none", "--seed=1"}, second.path);
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_NE(two.out.find("Review of problems you missed: 1 is due"), std::string::npos)
+        << two.out;
+    EXPECT_NE(two.out.find("# What is 20 - 3 - 4? : "), std::string::npos) << two.out;
+    for (const char* answered : {"47 + 38", "100 / 3 / 2", "9 + 9", "8 + 8"}) {
+        EXPECT_EQ(two.out.find(std::string("What is ") + answered), std::string::npos)
+            << answered << "\n"
+            << two.out;
+    }
+
+    const UxaResult three = runUxa({"--review=" + path, "--hints=none", "--seed=1"}, second.path);
+    EXPECT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(three.out.find("What is"), std::string::npos) << three.out;
+    EXPECT_NE(three.out.find("Nothing to review today; the next problem falls due on "),
+              std::string::npos)
+        << three.out;
 }

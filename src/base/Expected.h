@@ -10,10 +10,10 @@ struct Failure {
     std::string reason;
 };
 
-// A value, or the reason there is none. Units return one of these; only main turns a
-// reason into a message and an exit status.
+// A value, or the reason there is none, never to be dropped unread. Units return one
+// of these; only main turns a reason into a message and an exit status.
 template <class T>
-class Expected {
+class [[nodiscard]] Expected {
   public:
     // Implicit on purpose: a function returns its value, or a Failure, as it is.
     // cppcheck-suppress noExplicitConstructor

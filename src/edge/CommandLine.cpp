@@ -261,13 +261,15 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                     return refuse();
                 }
                 break;
+            case REPORT:  // each one given is reported, in turn
+                if (value.empty()) return refuse();
+                line.reportPaths.emplace_back(value);
+                break;
             case 'r':
-            case REPORT:
             case REVIEW:
             case 'P':
                 if (value.empty()) return refuse();
                 (letter == 'r'      ? line.recordPath
-                 : letter == REPORT ? line.reportPath
                  : letter == REVIEW ? line.reviewPath
                                     : line.practicePath) = std::string(value);
                 break;
@@ -346,6 +348,9 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
         const auto& kinds = numberKinds();
         const auto* withPlaces = std::find_if(kinds.begin(), kinds.end(),
                                               [](const ProblemKind* k) { return k->hasPlaces(); });
+        if (withPlaces == kinds.end()) {
+            return Failure{"option '--places' cannot be used: no kind of number has places"};
+        }
         return Failure{"option '--places' needs '--numbers=" + std::string((*withPlaces)->name()) +
                        "'"};
     }
@@ -403,7 +408,9 @@ std::string usageText() {
         {"-r, --record=FILE",
          "append every answer to the practice record FILE (a CSV file, created with mode "
          "0600 when new)"},
-        {"    --report=FILE", "print a progress report of the practice record FILE"},
+        {"    --report=FILE",
+         "print a progress report of the practice record FILE; given more than once, "
+         "the report of each FILE in turn under a line naming it"},
         {"    --review=FILE",
          "pose again the problems of FILE that are due for review, recording the answers "
          "into it; asks only for hints"},

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Expected.h"
 #include "UxaArithClassroom.h"
@@ -12,18 +13,19 @@ enum class ProgramAction { Lesson, Help, Version, Worksheet, Report, Review, Pra
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Lesson;
-    LessonPresets presets;             // settings that the dialogue will not ask
-    std::optional<unsigned int> seed;  // replaces the clock seed
-    LessonNumbers numbers;             // the kind of number taught, and decimal places
-    int worksheetProblems = 0;         // with ProgramAction::Worksheet, 1 to 100
-    std::string recordPath;            // the practice record a lesson appends to, if any
-    std::string reportPath;            // with ProgramAction::Report, the record to read
-    std::string reviewPath;            // with ProgramAction::Review, the record to review
+    LessonPresets presets;                 // settings that the dialogue will not ask
+    std::optional<unsigned int> seed;      // replaces the clock seed
+    LessonNumbers numbers;                 // the kind of number taught, and decimal places
+    int worksheetProblems = 0;             // with ProgramAction::Worksheet, 1 to 100
+    std::string recordPath;                // the practice record a lesson appends to, if any
+    std::vector<std::string> reportPaths;  // with ProgramAction::Report, the records to read
+    std::string reviewPath;                // with ProgramAction::Review, the record to review
     std::string practicePath;  // with ProgramAction::Practice, or a worksheet of its problems
     int fluentSeconds = DEFAULT_FLUENT_SECONDS;  // how a practice or report reads the facts
 };
 
-// Parses the options with getopt_long; a later option overrides an earlier one.
+// Parses the options with getopt_long; a later option overrides an earlier one, but
+// each --report adds a record to report.
 // --worksheet, --report, --review and --practice exclude each other and the options that
 // mean nothing to them (--report takes no other option but --fluent; --review only
 // --hints and --seed; --practice neither --level nor --record), except that --practice

@@ -13,7 +13,9 @@ const std::array<const ProblemKind*, KIND_COUNT>& numberKinds() {
 }
 
 const ProblemKind& kindOf(NumberKind kind) {
-    return *numberKinds()[static_cast<std::size_t>(kind) - 1];
+    // Only a cast can make a kind outside the table; at() stops there rather than read
+    // past its end.
+    return *numberKinds().at(static_cast<std::size_t>(kind) - 1);
 }
 
 std::array<std::string_view, KIND_COUNT> kindNames() {

@@ -20,7 +20,7 @@ struct LessonNumbers {
 
 // Every kind, in the order of their numbers (1 to KIND_COUNT).
 const std::array<const ProblemKind*, KIND_COUNT>& numberKinds();
-// The rules of a kind.
+// The rules of a kind; std::out_of_range for a value that names no kind.
 const ProblemKind& kindOf(NumberKind kind);
 // The names of kinds 1 to KIND_COUNT, as --numbers takes them.
 std::array<std::string_view, KIND_COUNT> kindNames();

@@ -60,13 +60,48 @@ std::int64_t offsetAt(std::int64_t time) {
 
 }  // namespace
 
-LocalDays::LocalDays() : cachedHour_(std::numeric_limits<std::int64_t>::min()) { tzset(); }
+// The longest step a known span grows by at once: shorter than any time between two
+// changes of a zone's offset, so an offset equal at both ends of a step held throughout.
+constexpr std::int64_t SPAN_STEP = std::int64_t{15} * 60;
+
+LocalDays::LocalDays()
+    : from_(std::numeric_limits<std::int64_t>::max()),
+      to_(std::numeric_limits<std::int64_t>::min()) {
+    tzset();
+}
 
 std::int64_t LocalDays::dayOf(std::int64_t time) {
-    const std::int64_t hour = floorDiv(time, 3600);
-    if (hour != cachedHour_) {
-        cachedHour_ = hour;
-        offset_ = offsetAt(hour * 3600);
-    }
+    if (time < from_ || time > to_) reach(time);
     return floorDiv(time + offset_, 86400);
+}
+
+void LocalDays::reach(std::int64_t time) {
+    constexpr std::int64_t LAST = std::numeric_limits<std::int64_t>::max();
+    if (time < from_ || to_ > LAST - SPAN_STEP || time > to_ + SPAN_STEP) {
+        // Far from what is known: start a span at time itself.
+        from_ = to_ = time;
+        offset_ = offsetAt(time);
+        if (to_ > LAST - SPAN_STEP) return;
+    }
+    // Grow one step past time, so that the next lines find their offset known.
+    const std::int64_t ahead = to_ + SPAN_STEP;
+    const std::int64_t aheadOffset = offsetAt(ahead);
+    if (aheadOffset == offset_) {
+        to_ = ahead;
+        return;
+    }
+    // The offset changed once within the step: find the first second of the new one.
+    std::int64_t lastOld = to_;
+    std::int64_t firstNew = ahead;
+    while (firstNew - lastOld > 1) {
+        const std::int64_t middle = lastOld + (firstNew - lastOld) / 2;
+        (offsetAt(middle) == offset_ ? lastOld : firstNew) = middle;
+    }
+    if (time <= lastOld) {
+        to_ = lastOld;
+    } else {
+        from_ = firstNew;
+        to_ = ahead;
+        offset_ = aheadOffset;
+    }
 }

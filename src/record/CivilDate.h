@@ -29,17 +29,22 @@ constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 // The date as YYYY-MM-DD; a year beyond 9999 takes more digits.
 std::string formatDate(std::int64_t days);
 
-// Local calendar days (days since 1970-01-01 in the local zone) of UTC times.
-// localtime_r is slow and a record's lines come in time order, so the offset from
-// UTC is looked up once per UTC hour; zones change their offset on the hour, bar a
-// few historical ones.
+// Local calendar days (days since 1970-01-01 in the local zone) of UTC times, exact
+// across every change of the zone's offset. localtime_r is slow and a record's lines
+// come in time order, so the offset is kept over a span of times where both ends were
+// looked up and agree; a span grows a quarter of an hour at a time, and no zone changes
+// its offset twice within a quarter of an hour, so equal ends mean no change between.
 class LocalDays {
   public:
     LocalDays();
     std::int64_t dayOf(std::int64_t time);
 
   private:
-    std::int64_t cachedHour_;
+    // Makes the known span reach time, looking up as few offsets as it can.
+    void reach(std::int64_t time);
+
+    std::int64_t from_;  // the offset holds from from_ to to_, both included
+    std::int64_t to_;
     std::int64_t offset_ = 0;
 };
 

@@ -262,13 +262,25 @@ struct Tally {
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
+// The whole text, however long: most fit the buffer, a longer one is made again in a
+// string of its length.
 std::string format(const char* pattern, ...) {
     char text[256];
     va_list arguments;
     va_start(arguments, pattern);
-    std::vsnprintf(text, sizeof text, pattern, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(text, sizeof text, pattern, arguments);
     va_end(arguments);
-    return text;
+    std::string made;
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof text) {
+        made.assign(text, static_cast<std::size_t>(length));
+    } else if (length > 0) {
+        made.resize(static_cast<std::size_t>(length));
+        std::vsnprintf(made.data(), made.size() + 1, pattern, again);
+    }
+    va_end(again);
+    return made;
 }
 
 unsigned long long wide(std::uint64_t value) { return value; }

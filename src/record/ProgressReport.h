@@ -25,9 +25,10 @@ bool environmentUsesUtf8();
 // attempts answered right or wrong; missed means answered wrong or skipped.
 //
 // A facts grid opens with "multiplication facts: N of 100 fluent", then gives row a,
-// column b (1 to 10) of the fact "a X b" or "(a X b) / b" one sign: # fluent (the last
-// two first attempts right within fluentSeconds, MIN_ to MAX_FLUENT_SECONDS, on two
-// different days), + right at the last first attempt, x missed at it, . never asked.
+// column b (1 to 10) of the fact "a X b" or "(a X b) / b" one sign: # fluent (every
+// first attempt since the last one missed or slow right within fluentSeconds, MIN_ to
+// MAX_FLUENT_SECONDS, on two different days at least), + right at the last first
+// attempt, x missed at it, . never asked.
 Expected<std::string> progressReport(const std::string& path, BarStyle bars,
                                      int fluentSeconds = DEFAULT_FLUENT_SECONDS);
 

@@ -61,10 +61,13 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
     for (const auto& entry : missed) {
         const auto& problem = entry.second;
         if (problem.learnt) continue;
-        if (problem.lastMissDay < today) {
+        // Not learnt, so every right answer since the miss fell on one later day: a
+        // problem answered right today waits for a later day, as one missed today does.
+        const std::int64_t lastDay = problem.firstRightDay.value_or(problem.lastMissDay);
+        if (lastDay < today) {
             plan.due_.push_back(&entry);
-        } else if (!plan.nextDue_ || problem.lastMissDay + 1 < *plan.nextDue_) {
-            plan.nextDue_ = problem.lastMissDay + 1;
+        } else if (!plan.nextDue_ || lastDay + 1 < *plan.nextDue_) {
+            plan.nextDue_ = lastDay + 1;
         }
     }
     std::sort(plan.due_.begin(), plan.due_.end(), [](const auto* a, const auto* b) {

@@ -60,7 +60,8 @@ class ReviewPlan : public DueProblems {
 
 // Reads the record at path. A problem (its operation and operands in order) falls due
 // on the local day after it was answered wrong, and stays due until it has been
-// answered right at the first attempt on two different days after that miss. Due
+// answered right at the first attempt on two different days after that miss; on a day
+// it was answered right it is not due again until the next. Due
 // problems are ordered by how often they were missed, then by the oldest last miss.
 // The reason instead when the file can't be read or is not a record.
 Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today);

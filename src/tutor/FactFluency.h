@@ -12,7 +12,9 @@ enum class FactStanding {
     NeverAsked,
     Missed,  // the last first attempt was wrong or skipped
     Right,   // the last first attempt was right, but the fact is not fluent yet
-    Fluent,  // the last two first attempts were right in time, on two different days
+    // Every first attempt since the last one missed or slow was right in time, and
+    // they fell on two different days at least: one day's answers count once.
+    Fluent,
 };
 
 // What the record says of one fact: its first attempts (a stop is none), the last kept.
