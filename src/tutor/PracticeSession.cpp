@@ -6,6 +6,7 @@
 #include "AnswerInput.h"
 #include "LessonTexts.h"
 #include "LevelSteps.h"
+#include "Replies.h"
 #include "TeachingValues.h"
 
 namespace {
@@ -101,7 +102,13 @@ std::vector<PosedProblem> PracticeSession::preview(int count) {
         if (choice.facts) scheduleFor(choice.group.type).startRound();
         for (int n = 0; n < MAX_QUESTIONS && static_cast<int>(problems.size()) < count; ++n) {
             problems.push_back(nextProblem(choice));
+            // The session praises each right answer from the same generator before it draws
+            // the next problem; the preview takes that draw too, so the two stay in step.
+            praiseText();
         }
+        // A round all right earns its level as the session's would.
+        levels_[choice.group] = earnedLevel(choice.level, MAX_QUESTIONS, MAX_QUESTIONS,
+                                            kindOf(choice.group.kind).highestLevel());
     }
     return problems;
 }

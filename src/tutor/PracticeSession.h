@@ -49,8 +49,8 @@ class PracticeSession {
     // The problem on the board, once one is posed.
     const PosedProblem& board() const { return board_; }
 
-    // The next count problems the session would pose, unanswered, with their levels.
-    // Seeds the shared generator.
+    // The next count problems the session would pose were every answer right at the first
+    // attempt, with their levels. Seeds the shared generator.
     std::vector<PosedProblem> preview(int count);
     // What the first round practises, as its opening line names it, without the line end.
     std::string openingLine();
