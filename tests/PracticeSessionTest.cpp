@@ -272,6 +272,39 @@ TEST_F(PracticeSessionTest, ADivisionFactTakesItsQuotientAlone) {
     }
 }
 
+TEST_F(PracticeSessionTest, ASignOrLeadingZerosReadAsTheLessonReadsThem) {
+    struct Case {
+        int type;
+        const char* before;  // typed before the answer's quotient
+        const char* after;   // typed after it
+    };
+    const Case cases[] = {
+        {ADDITION, "+", ""},      {ADDITION, "0", ""},    {MULTIPLICATION, " +00", " "},
+        {DIVISION, "0", " r 00"}, {DIVISION, "+", " +0"},
+    };
+    for (const Case& c : cases) {
+        PracticeSettings settings;
+        settings.type = c.type;
+        const Session session =
+            practise(stoppingAfter(2,
+                                   [&](const Prompt& prompt) -> std::optional<std::string> {
+                                       const WholeAnswer right = wholeAnswerOf(prompt.problem);
+                                       return c.before + std::to_string(right.answer) + c.after;
+                                   }),
+                     settings);
+        EXPECT_EQ(session.status, 0) << session.complaints;
+        EXPECT_EQ(session.out.find("Answer = : Remember: "), std::string::npos) << session.out;
+        const std::vector<RecordLine> record = linesOf(path);
+        ASSERT_EQ(record.size(), 3U) << c.before << "N" << c.after;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(record[i].result, AnswerOutcome::Right) << c.before << "N" << c.after;
+            // The record writes the number as it writes any: no sign, no leading zero.
+            EXPECT_EQ(record[i].given, record[i].problem.answerText()) << record[i].given;
+        }
+        std::remove(path.c_str());
+    }
+}
+
 TEST_F(PracticeSessionTest, LevelsMoveByTheRoundsShareAndAreRemembered) {
     PracticeSettings settings;
     settings.type = ADDITION;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,18 @@ std::optional<Answer> readAnswer(const Problem& problem, std::string_view text) 
     }
     given.value = Number::whole(quotient);
     return given;
+}
+
+// Reads a typed whole number as the lesson reads one at its prompt: an int with a minus
+// or a plus, leading zeros allowed ("+9", "09"). False for anything else.
+bool readTypedWhole(std::string_view word, std::int64_t& value) {
+    if (word.size() > 1 && word[0] == '+' && word[1] != '-') word.remove_prefix(1);
+    int read = 0;
+    const char* last = word.data() + word.size();
+    const auto [end, error] = std::from_chars(word.data(), last, read);
+    if (error != std::errc() || end != last) return false;
+    value = read;
+    return true;
 }
 
 class WholeNumbers : public ProblemKind {
@@ -133,15 +146,14 @@ class WholeNumbers : public ProblemKind {
         TypedAnswer typed;
         std::int64_t quotient = 0;
         if (numbers.empty() || numbers.size() > (problem.isDivision() ? 2U : 1U) ||
-            !readWholeText(numbers[0], INT_LOW, INT_HIGH, quotient) ||
-            (numbers.size() == 2 &&
-             !readWholeText(numbers[1], INT_LOW, INT_HIGH, typed.remainder))) {
+            !readTypedWhole(numbers[0], quotient) ||
+            (numbers.size() == 2 && !readTypedWhole(numbers[1], typed.remainder))) {
             return typed;
         }
         // The first number decides, as it does when a lesson reads numbers one by one.
-        if (isStopText(numbers[0]) || isSkipText(numbers[0])) {
+        if (isStopOrSkip(quotient)) {
             typed.status =
-                isStopText(numbers[0]) ? TypedAnswer::Status::Stop : TypedAnswer::Status::Skip;
+                quotient == STOP_PROGRAM ? TypedAnswer::Status::Stop : TypedAnswer::Status::Skip;
             return typed;
         }
         typed.status = TypedAnswer::Status::Answer;
