@@ -226,12 +226,31 @@ class WholeNumbers : public ProblemKind {
         return ::levelInstructionsText(MAX_INT_LEVEL);
     }
     std::string questionText(const Problem& problem, int hints, int actFac) const override {
+        return wholeQuestionText(problem, hints, actFac);
+    }
+    std::string practiceQuestionText(const Problem& problem, int hints, int actFac,
+                                     bool fact) const override {
+        if (!fact || !problem.isDivision()) return questionText(problem, hints, actFac);
+        // A division fact comes out whole: its quotient alone is the answer.
+        return questionOpeningText(actFac) +
+               "Type the division result, a whole number: 56 / 8 has the answer 7.\n" +
+               wholeQuestionText(problem, hints, NO_INSTRUCTION);
+    }
+
+  private:
+    // The question with its stop or skip line (actFac 1 or 10), or from its question line
+    // on (NO_INSTRUCTION).
+    static constexpr int NO_INSTRUCTION = 0;
+    static std::string wholeQuestionText(const Problem& problem, int hints, int actFac) {
         int board[WHOLE_BOARD_SIZE] = {};
         const int terms = std::min(problem.terms(), MAX_TERMS);
         for (int i = 0; i < terms; ++i) {
             board[i] = static_cast<int>(problem.operands[static_cast<std::size_t>(i)].numerator);
         }
-        return wholeQuestionText(board, problem.operation, hints, actFac, problem.terms());
+        if (actFac == NO_INSTRUCTION) {
+            return wholeQuestionLines(board, problem.operation, hints, problem.terms());
+        }
+        return ::wholeQuestionText(board, problem.operation, hints, actFac, problem.terms());
     }
 };
 
@@ -274,6 +293,11 @@ std::string wholeQuestionText(const int* numbersIntQsAs, int operation, int hint
                 "has the answer 16 4 because 100/6 = (16) + (4)/6.\n";
         }
     }
+    return text + wholeQuestionLines(numbersIntQsAs, operation, hints, terms);
+}
+
+std::string wholeQuestionLines(const int* numbersIntQsAs, int operation, int hints, int terms) {
+    std::string text;
     const std::string_view sign = operationName(operation).empty()
                                       ? std::string_view()
                                       : OPERATOR_TEXTS[static_cast<std::size_t>(operation - 1)];

@@ -163,8 +163,10 @@ void PracticeSession::nextQuestion(SessionStep& step) {
     question.attempt = attempt_;
     question.problem = problem.text();
     question.hints = problem.kind->hintLines(problem, settings_.hints);
-    question.text = "\nQuestion #: " + std::to_string(question_) + "\n" +
-                    problem.kind->questionText(problem, settings_.hints, 1);
+    question.text =
+        "\nQuestion #: " + std::to_string(question_) + "\n" +
+        wrappedLines(problem.kind->practiceQuestionText(problem, settings_.hints, 1, choice_.facts),
+                     WIDTH);
     step.events.push_back(std::move(question));
     step.waiting = SessionStep::Waiting::Answer;
     if (observer_ != nullptr) observer_->problemShown();
@@ -180,8 +182,10 @@ void PracticeSession::askAgain(SessionStep& step) {
     question.attempt = attempt_;
     question.problem = problem.text();
     question.hints = problem.kind->hintLines(problem, settings_.hints);
-    question.text = "\nQuestion #: " + std::to_string(question_) + "\n" +
-                    problem.kind->questionText(problem, settings_.hints, 10);
+    question.text =
+        "\nQuestion #: " + std::to_string(question_) + "\n" +
+        wrappedLines(
+            problem.kind->practiceQuestionText(problem, settings_.hints, 10, choice_.facts), WIDTH);
     step.events.push_back(std::move(question));
     step.waiting = SessionStep::Waiting::Answer;
     if (observer_ != nullptr) observer_->problemShown();
