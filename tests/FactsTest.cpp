@@ -181,6 +181,23 @@ TEST(FactsTest, TypedWholeAnswersAreReadFromALine) {
         {product, "56 r 0", "unreadable"},
         {product, "-1000000", "stop"},
         {product, "-100000", "skip"},
+        // Signs and leading zeros as the lesson reads a number at its prompt.
+        {product, "+56", "right"},
+        {product, "056", "right"},
+        {product, "+0056", "right"},
+        {product, "+57", "wrong"},
+        {product, "++56", "unreadable"},
+        {product, "+-56", "unreadable"},
+        {product, "+", "unreadable"},
+        {product, "5 6", "unreadable"},
+        {product, "56.0", "unreadable"},
+        {product, "4294967352", "unreadable"},  // 56 beyond the int range
+        {product, "-01000000", "stop"},
+        {product, "-0100000", "skip"},
+        {exact, "+7 r 00", "right"},
+        {exact, "07 +0", "right"},
+        {withRest, "014 +2", "right"},
+        {withRest, "14 -2", "wrong"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(outcomeOf(c.problem, c.line), c.outcome)

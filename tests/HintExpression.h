@@ -205,10 +205,25 @@ inline std::vector<std::string_view> expressionsOf(std::string_view line) {
     return {};
 }
 
+// Whether an expression multiplies or divides by 1 ("93 + 0.4 \xC3\xB7 1", "(5 X 1)/9").
+inline bool timesOrOverOne(std::string_view expression) {
+    for (const std::string_view sign :
+         {std::string_view(" X 1"), std::string_view(" \xC3\xB7 1")}) {
+        for (std::size_t at = expression.find(sign); at != std::string_view::npos;
+             at = expression.find(sign, at + 1)) {
+            const std::size_t next = at + sign.size();
+            if (next == expression.size() || expression[next] == ' ' || expression[next] == ')') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // What is wrong with the hint lines of problem in modes 1 and 2 (line1, line2), "" when
 // nothing: each line labelled, every expression worth the answer, no expression the one
-// before it, the last of each line still with an operation to do and not the answer by
-// itself, mode 1 the first line of mode 2.
+// before it, none after the problem by 1, the last of each line still with an operation to do and
+// not the answer by itself, mode 1 the first line of mode 2.
 inline std::string hintFaults(const Problem& problem, const std::vector<std::string>& mode1,
                               const std::vector<std::string>& mode2) {
     if (mode1.size() != 1 || mode2.empty() || mode2.size() > 2 || mode2[0] != mode1[0]) {
@@ -228,6 +243,7 @@ inline std::string hintFaults(const Problem& problem, const std::vector<std::str
                 return "\"" + std::string(parts[k]) + "\" not worth the answer in " + line;
             }
             if (k > 0 && parts[k] == parts[k - 1]) return "a step that repeats in " + line;
+            if ((i > 0 || k > 0) && timesOrOverOne(parts[k])) return "a step by 1 in " + line;
         }
         if (isAnswerItself(parts.back())) return "gives the answer: " + line;
         if (line.find("times") != std::string::npos || line.find("in all") != std::string::npos) {

@@ -98,4 +98,25 @@ TEST(KindHintPropertyTest, TheAnswerItselfIsToldFromAStep) {
     for (const Case& c : cases) EXPECT_EQ(isAnswerItself(c.expression), c.answer) << c.expression;
 }
 
+// The check itself: a step that multiplies or divides by 1, and what only looks like one.
+TEST(KindHintPropertyTest, AStepByOneIsToldFromOthers) {
+    struct Case {
+        const char* expression;
+        bool byOne;
+    };
+    const Case cases[] = {
+        {"93 + 0.4 \xC3\xB7 1", true},
+        {"93.4 \xC3\xB7 1 \xC3\xB7 2", true},
+        {"(5 X 1)/(3 X 3)", true},
+        {"168 X 1 X 0.1", true},
+        {"1 + 122.64 \xC3\xB7 168", false},
+        {"2/3 X 1/4", false},
+        {"8 X 1.5", false},
+        {"1 X 24 X 0.1", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hint_expression::timesOrOverOne(c.expression), c.byOne) << c.expression;
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "CivilDate.h"
 #include "ExactOracle.h"
+#include "LessonTexts.h"
 #include "PracticeRun.h"
 #include "RecordLines.h"
 #include "SimulatedStudent.h"
@@ -269,6 +270,93 @@ TEST_F(PracticeSessionTest, ADivisionFactTakesItsQuotientAlone) {
         EXPECT_EQ(record[i].result, AnswerOutcome::Right) << record[i].given;
         EXPECT_EQ(record[i].level, 10);
         EXPECT_EQ(record[i].given, record[i].problem.answerText());  // "7 0"
+    }
+}
+
+TEST_F(PracticeSessionTest, ASignOrLeadingZerosReadAsTheLessonReadsThem) {
+    struct Case {
+        int type;
+        const char* before;  // typed before the answer's quotient
+        const char* after;   // typed after it
+    };
+    const Case cases[] = {
+        {ADDITION, "+", ""},      {ADDITION, "0", ""},    {MULTIPLICATION, " +00", " "},
+        {DIVISION, "0", " r 00"}, {DIVISION, "+", " +0"},
+    };
+    for (const Case& c : cases) {
+        PracticeSettings settings;
+        settings.type = c.type;
+        const Session session =
+            practise(stoppingAfter(2,
+                                   [&](const Prompt& prompt) -> std::optional<std::string> {
+                                       const WholeAnswer right = wholeAnswerOf(prompt.problem);
+                                       return c.before + std::to_string(right.answer) + c.after;
+                                   }),
+                     settings);
+        EXPECT_EQ(session.status, 0) << session.complaints;
+        EXPECT_EQ(session.out.find("Answer = : Remember: "), std::string::npos) << session.out;
+        const std::vector<RecordLine> record = linesOf(path);
+        ASSERT_EQ(record.size(), 3U) << c.before << "N" << c.after;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(record[i].result, AnswerOutcome::Right) << c.before << "N" << c.after;
+            // The record writes the number as it writes any: no sign, no leading zero.
+            EXPECT_EQ(record[i].given, record[i].problem.answerText()) << record[i].given;
+        }
+        std::remove(path.c_str());
+    }
+}
+
+TEST_F(PracticeSessionTest, EveryLineFitsEightyColumnsAndDivisionFactsAskForTheQuotient) {
+    struct Case {
+        const char* name;
+        NumberKind kind;
+        std::optional<int> type;
+        int terms;
+    };
+    const Case cases[] = {
+        {"division facts", NumberKind::Whole, DIVISION, 2},
+        {"whole division levels", NumberKind::Whole, DIVISION, 3},
+        {"whole levels, three terms", NumberKind::Whole, MIXED_TYPE, 3},
+        {"whole levels, ten terms", NumberKind::Whole, MIXED_TYPE, 10},
+        {"fractions, three terms", NumberKind::Fraction, MIXED_TYPE, 3},
+        {"decimals, three terms", NumberKind::Decimal, MIXED_TYPE, 3},
+        {"decimal division", NumberKind::Decimal, DIVISION, 4},
+    };
+    for (const Case& c : cases) {
+        PracticeSettings settings;
+        settings.numbers.kind = c.kind;
+        settings.type = c.type;
+        settings.terms = c.terms;
+        settings.hints = MAX_HINTS;
+        int questions = 0;
+        std::string missed;
+        // Right at once but for every seventh problem, missed until its answer is shown,
+        // so that rounds climb the levels and every kind of question is printed.
+        const Student student = [&](const Prompt& prompt) -> std::optional<std::string> {
+            if (prompt.problem.empty()) return prompt.remembered;
+            if (prompt.problem == missed || ++questions % 7 == 0) {
+                missed = prompt.problem;
+                return std::string("0");
+            }
+            if (c.kind == NumberKind::Whole) return rightAnswer(prompt.problem);
+            const Exact value = exactValue(prompt.problem);
+            return c.kind == NumberKind::Fraction ? fractionText(value) : decimalText(value);
+        };
+        const Session session = practise(stoppingAfter(60, student), settings);
+        EXPECT_EQ(session.status, 0) << c.name << ": " << session.complaints;
+        EXPECT_NE(session.out.find("Question #: 10"), std::string::npos) << c.name;
+        for (const std::string& line : splitOn(session.out, "\n")) {
+            EXPECT_LE(columns(line), 80U) << c.name << ": " << line;
+        }
+        const bool facts = c.kind == NumberKind::Whole && c.terms == 2;
+        if (c.type == DIVISION && c.kind == NumberKind::Whole) {
+            EXPECT_EQ(session.out.find("remainder") == std::string::npos, facts) << c.name;
+        }
+        EXPECT_EQ(session.out.find("Type the division result, a whole number: 56 / 8 has the "
+                                   "answer 7.\n") != std::string::npos,
+                  facts)
+            << c.name;
+        std::remove(path.c_str());
     }
 }
 

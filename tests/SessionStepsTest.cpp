@@ -303,4 +303,48 @@ TEST(PracticeSteps, OutsideTheFactsAMissGetsASecondTryThenTheAnswer) {
     EXPECT_TRUE(session.next(ChildInput::line("1")).events.empty());
 }
 
+// A worksheet of practice shows what the session poses when every answer is right at the
+// first attempt: the praise after each answer draws from the same generator as the
+// problems, and a round all right moves the next one up.
+TEST(PracticeSteps, ThePreviewPosesWhatTheSessionPosesWhenEveryAnswerIsRight) {
+    struct Case {
+        const char* name;
+        NumberKind kind;
+        std::optional<int> type;
+        int terms;
+    };
+    const Case cases[] = {
+        {"whole facts", NumberKind::Whole, std::nullopt, 2},
+        {"whole division facts", NumberKind::Whole, DIVISION, 2},
+        {"whole levels, three terms", NumberKind::Whole, std::nullopt, 3},
+        {"fractions", NumberKind::Fraction, std::nullopt, 2},
+        {"decimals", NumberKind::Decimal, MULTIPLICATION, 2},
+    };
+    constexpr int COUNT = 25;  // into a third round
+    for (const Case& c : cases) {
+        PracticeSettings settings;
+        settings.numbers.kind = c.kind;
+        settings.type = c.type;
+        settings.terms = c.terms;
+        settings.seed = 11;
+        PracticeHistory fresh;
+        const std::vector<PosedProblem> preview =
+            PracticeSession(fresh, settings, 0).preview(COUNT);
+        ASSERT_EQ(preview.size(), static_cast<std::size_t>(COUNT)) << c.name;
+
+        Practice practice(settings);
+        PracticeSession& session = practice.session;
+        SessionStep step = session.start();
+        for (int n = 0; n < COUNT; ++n) {
+            ASSERT_EQ(step.events.back().type, Type::Question) << c.name << ", problem " << n;
+            EXPECT_EQ(step.events.back().number, n % 10 + 1) << c.name << ", problem " << n;
+            EXPECT_EQ(preview[n].problem.text(), session.board().problem.text())
+                << c.name << ", problem " << n;
+            EXPECT_EQ(preview[n].level, session.board().level) << c.name << ", problem " << n;
+            step = session.next(ChildInput::line(practice.right()));
+            ASSERT_TRUE(step.events.front().right) << c.name << ", problem " << n;
+        }
+    }
+}
+
 }  // namespace

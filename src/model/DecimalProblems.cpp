@@ -458,6 +458,7 @@ void putProduct(Line& line, const Problem& problem, const FactorParts& a, bool a
         const FactorParts* cut = index == a.factor ? &a : index == b.factor ? &b : nullptr;
         const bool high = cut == &a ? aHigh : bHigh;
         if (cut != nullptr && high && cut->highPlaces == 0 && cut->high == 1) continue;
+        if (cut == nullptr && operands[i].numerator == operands[i].denominator) continue;
         if (written) line.put(TIMES);
         written = true;
         if (cut == nullptr) {
@@ -520,15 +521,24 @@ void productSteps(const Problem& problem, std::vector<HintStep>& steps) {
         steps.push_back({later.text(), ""});
         return;
     }
+    // Counts of 1 are left out, unless every count is 1.
+    const bool ones = std::all_of(operands.begin(), operands.end(), [](const Number& factor) {
+        std::int64_t units = factor.numerator;
+        for (int own = factor.places; own > 0 && units % 10 == 0; --own) units /= 10;
+        return units == 1;
+    });
     Line counted;
     int places = 0;
+    bool written = false;
     for (std::size_t i = 0; i < operands.size(); ++i) {
         std::int64_t units = operands[i].numerator;
         int own = operands[i].places;
         for (; own > 0 && units % 10 == 0; --own) units /= 10;
-        if (i > 0) counted.put(TIMES);
-        counted.putNumber(units);
         places += own;
+        if (units == 1 && (written || !ones)) continue;  // times 1 is left out
+        if (written) counted.put(TIMES);
+        counted.putNumber(units);
+        written = true;
     }
     if (places > 0) {
         counted.put(TIMES);
@@ -549,6 +559,26 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
     std::int64_t divisor = operands[1].numerator;
     int moved = operands[1].places;
     for (; moved > 0 && divisor % 10 == 0; --moved) divisor /= 10;
+    std::int64_t together = divisor;
+    for (std::size_t i = 2; i < operands.size(); ++i) together *= operands[i].numerator;
+    if (together == 1) {
+        // Dividing by 1 would be the whole hint: dividing by 0.1 is multiplying by 10, and
+        // by 1 alone the dividend is counted in its units (4.0 = 40 X 0.1).
+        Line line;
+        if (moved > 0) {
+            line.putDecimal(operands[0]);
+            line.put(TIMES);
+            line.putNumber(POWERS_OF_TEN[static_cast<std::size_t>(moved)]);
+        } else if (operands[0].places > 0) {
+            line.putNumber(operands[0].numerator);
+            line.put(TIMES);
+            line.putUnits(1, operands[0].places);
+        } else {
+            return;  // a whole number divided by 1 alone: nothing is left to hint
+        }
+        steps.push_back({line.text(), ""});
+        return;
+    }
     if (moved > 0) {
         // Moving both points: fewer places on the dividend, or zeros after it.
         const int kept = std::max(dividendPlaces - moved, 0);
@@ -556,11 +586,11 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
         dividendPlaces = kept;
         Line line;
         putShortest(line, dividend, dividendPlaces);
-        line.put(DIVISION_SIGN);
-        line.putNumber(divisor);
-        for (std::size_t i = 2; i < operands.size(); ++i) {
+        for (std::size_t i = 1; i < operands.size(); ++i) {
+            const std::int64_t by = i == 1 ? divisor : operands[i].numerator;
+            if (by == 1) continue;  // dividing by 1 is left out
             line.put(DIVISION_SIGN);
-            line.putNumber(operands[i].numerator);
+            line.putNumber(by);
         }
         steps.push_back({line.text(), moved == 1 ? "move both points 1 place to the right"
                                                  : "move both points " + std::to_string(moved) +
@@ -572,7 +602,10 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
         putShortest(line, dividend, dividendPlaces);
         line.put(DIVISION_SIGN);
         line.putNumber(divisor);
-        steps.push_back({line.text(), ""});
+        // Not again when the divisors of 1 left out leave the step before as it was.
+        if (steps.empty() || steps.back().expression != line.text()) {
+            steps.push_back({line.text(), ""});
+        }
     }
     // The quotient's first part: its whole part, or with none or nothing after it, its
     // first digit.

@@ -117,20 +117,25 @@ std::string reducingWords(std::int64_t numerator, std::int64_t denominator) {
     return words;
 }
 
-// (a X b X c)/(d X e); whether it still has a product to work out once factors of 1 are
-// left out, so that it is not the answer written another way.
+// (a X b X c)/(d X e), factors of 1 left out (a side of nothing else is 1, one of a single
+// factor has no brackets); whether it still has a product to work out, so that it is not
+// the answer written another way.
 bool appendProduct(std::string& text, const std::vector<std::int64_t>& top,
                    const std::vector<std::int64_t>& bottom) {
     std::size_t products = 0;
     for (const std::vector<std::int64_t>* factors : {&top, &bottom}) {
-        text += '(';
-        std::size_t unlike = 0;
-        for (std::size_t i = 0; i < factors->size(); ++i) {
-            if (i > 0) text += TIMES;
-            appendWhole(text, (*factors)[i]);
-            unlike += (*factors)[i] != 1 ? 1 : 0;
+        const auto unlike = static_cast<std::size_t>(
+            std::count_if(factors->begin(), factors->end(), [](std::int64_t f) { return f != 1; }));
+        if (unlike >= 2) text += '(';
+        bool written = false;
+        for (const std::int64_t factor : *factors) {
+            if (factor == 1) continue;
+            if (written) text += TIMES;
+            appendWhole(text, factor);
+            written = true;
         }
-        text += ')';
+        if (!written) text += '1';
+        if (unlike >= 2) text += ')';
         if (factors == &top) text += '/';
         products = std::max(products, unlike);
     }

@@ -106,3 +106,35 @@ void appendWrapped(std::string& text, std::size_t width, const std::string& lead
     }
     text += line + "\n";
 }
+
+std::string wrappedLines(std::string_view text, std::size_t width) {
+    std::string wrapped;
+    wrapped.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        while (columns(line) > width) {
+            // The last blank within the width, preferring one before a " = ".
+            std::size_t cut = std::string_view::npos;
+            std::size_t equals = std::string_view::npos;
+            for (std::size_t i = 1; i < line.size() && columns(line.substr(0, i)) <= width; ++i) {
+                if (line[i] != ' ') continue;
+                cut = i;
+                if (line.substr(i, 3) == " = ") equals = i;
+            }
+            // A " = " early in the line would leave it short: only past the middle.
+            if (equals != std::string_view::npos && 2 * columns(line.substr(0, equals)) > width) {
+                cut = equals;
+            }
+            if (cut == std::string_view::npos) break;
+            wrapped.append(line.substr(0, cut));
+            wrapped += '\n';
+            line.remove_prefix(cut + 1);
+        }
+        wrapped.append(line);
+        if (end == text.size()) break;
+        wrapped += '\n';
+        text.remove_prefix(end + 1);
+    }
+    return wrapped;
+}

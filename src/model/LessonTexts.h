@@ -48,5 +48,9 @@ std::size_t columns(std::string_view line);
 void appendWrapped(std::string& text, std::size_t width, const std::string& lead,
                    const std::vector<std::string>& pieces,
                    std::optional<std::size_t> indent = std::nullopt);
+// text with each line wider than width columns broken at blanks: before the last " = "
+// that fits past the middle, else at the last blank that fits; the blank is dropped. A word wider
+// than a line stays whole.
+std::string wrappedLines(std::string_view text, std::size_t width);
 
 #endif

@@ -243,6 +243,12 @@ class ProblemKind {
     // instruction, what the answer looks like, the question line, the hint of hint mode
     // hints and the answer prompt.
     virtual std::string questionText(const Problem& problem, int hints, int actFac) const = 0;
+    // The question as practice poses it: the lesson's, unless a fact (fact true) asks for
+    // less than the lesson's instruction says.
+    virtual std::string practiceQuestionText(const Problem& problem, int hints, int actFac,
+                                             bool /*fact*/) const {
+        return questionText(problem, hints, actFac);
+    }
 };
 
 // One problem: its kind of number, operation, operands and answer. Division by several

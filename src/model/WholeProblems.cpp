@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,18 @@ std::optional<Answer> readAnswer(const Problem& problem, std::string_view text) 
     }
     given.value = Number::whole(quotient);
     return given;
+}
+
+// Reads a typed whole number as the lesson reads one at its prompt: an int with a minus
+// or a plus, leading zeros allowed ("+9", "09"). False for anything else.
+bool readTypedWhole(std::string_view word, std::int64_t& value) {
+    if (word.size() > 1 && word[0] == '+' && word[1] != '-') word.remove_prefix(1);
+    int read = 0;
+    const char* last = word.data() + word.size();
+    const auto [end, error] = std::from_chars(word.data(), last, read);
+    if (error != std::errc() || end != last) return false;
+    value = read;
+    return true;
 }
 
 class WholeNumbers : public ProblemKind {
@@ -133,15 +146,14 @@ class WholeNumbers : public ProblemKind {
         TypedAnswer typed;
         std::int64_t quotient = 0;
         if (numbers.empty() || numbers.size() > (problem.isDivision() ? 2U : 1U) ||
-            !readWholeText(numbers[0], INT_LOW, INT_HIGH, quotient) ||
-            (numbers.size() == 2 &&
-             !readWholeText(numbers[1], INT_LOW, INT_HIGH, typed.remainder))) {
+            !readTypedWhole(numbers[0], quotient) ||
+            (numbers.size() == 2 && !readTypedWhole(numbers[1], typed.remainder))) {
             return typed;
         }
         // The first number decides, as it does when a lesson reads numbers one by one.
-        if (isStopText(numbers[0]) || isSkipText(numbers[0])) {
+        if (isStopOrSkip(quotient)) {
             typed.status =
-                isStopText(numbers[0]) ? TypedAnswer::Status::Stop : TypedAnswer::Status::Skip;
+                quotient == STOP_PROGRAM ? TypedAnswer::Status::Stop : TypedAnswer::Status::Skip;
             return typed;
         }
         typed.status = TypedAnswer::Status::Answer;
@@ -214,12 +226,31 @@ class WholeNumbers : public ProblemKind {
         return ::levelInstructionsText(MAX_INT_LEVEL);
     }
     std::string questionText(const Problem& problem, int hints, int actFac) const override {
+        return wholeQuestionText(problem, hints, actFac);
+    }
+    std::string practiceQuestionText(const Problem& problem, int hints, int actFac,
+                                     bool fact) const override {
+        if (!fact || !problem.isDivision()) return questionText(problem, hints, actFac);
+        // A division fact comes out whole: its quotient alone is the answer.
+        return questionOpeningText(actFac) +
+               "Type the division result, a whole number: 56 / 8 has the answer 7.\n" +
+               wholeQuestionText(problem, hints, NO_INSTRUCTION);
+    }
+
+  private:
+    // The question with its stop or skip line (actFac 1 or 10), or from its question line
+    // on (NO_INSTRUCTION).
+    static constexpr int NO_INSTRUCTION = 0;
+    static std::string wholeQuestionText(const Problem& problem, int hints, int actFac) {
         int board[WHOLE_BOARD_SIZE] = {};
         const int terms = std::min(problem.terms(), MAX_TERMS);
         for (int i = 0; i < terms; ++i) {
             board[i] = static_cast<int>(problem.operands[static_cast<std::size_t>(i)].numerator);
         }
-        return wholeQuestionText(board, problem.operation, hints, actFac, problem.terms());
+        if (actFac == NO_INSTRUCTION) {
+            return wholeQuestionLines(board, problem.operation, hints, problem.terms());
+        }
+        return ::wholeQuestionText(board, problem.operation, hints, actFac, problem.terms());
     }
 };
 
@@ -262,6 +293,11 @@ std::string wholeQuestionText(const int* numbersIntQsAs, int operation, int hint
                 "has the answer 16 4 because 100/6 = (16) + (4)/6.\n";
         }
     }
+    return text + wholeQuestionLines(numbersIntQsAs, operation, hints, terms);
+}
+
+std::string wholeQuestionLines(const int* numbersIntQsAs, int operation, int hints, int terms) {
+    std::string text;
     const std::string_view sign = operationName(operation).empty()
                                       ? std::string_view()
                                       : OPERATOR_TEXTS[static_cast<std::size_t>(operation - 1)];

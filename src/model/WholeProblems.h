@@ -26,5 +26,8 @@ std::string wholeIntroductionText();
 // line and the answer prompt. Another operation joins the operands without a sign.
 std::string wholeQuestionText(const int* numbersIntQsAs, int operation, int hints, int actFac,
                               int terms);
+// The same from the question line on: the question line, the hint, a blank line and the
+// answer prompt.
+std::string wholeQuestionLines(const int* numbersIntQsAs, int operation, int hints, int terms);
 
 #endif

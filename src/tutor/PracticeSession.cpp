@@ -6,6 +6,7 @@
 #include "AnswerInput.h"
 #include "LessonTexts.h"
 #include "LevelSteps.h"
+#include "Replies.h"
 #include "TeachingValues.h"
 
 namespace {
@@ -101,7 +102,13 @@ std::vector<PosedProblem> PracticeSession::preview(int count) {
         if (choice.facts) scheduleFor(choice.group.type).startRound();
         for (int n = 0; n < MAX_QUESTIONS && static_cast<int>(problems.size()) < count; ++n) {
             problems.push_back(nextProblem(choice));
+            // The session praises each right answer from the same generator before it draws
+            // the next problem; the preview takes that draw too, so the two stay in step.
+            praiseText();
         }
+        // A round all right earns its level as the session's would.
+        levels_[choice.group] = earnedLevel(choice.level, MAX_QUESTIONS, MAX_QUESTIONS,
+                                            kindOf(choice.group.kind).highestLevel());
     }
     return problems;
 }
@@ -149,7 +156,17 @@ void PracticeSession::nextQuestion(SessionStep& step) {
     board_ = nextProblem(choice_);
     phase_ = Phase::First;
     attempt_ = 1;
-    pose(step, questionEvent(board_.problem, question_, attempt_, settings_.hints));
+    pose(step, question());
+}
+
+SessionEvent PracticeSession::question() const {
+    // Practice words its facts for what they take, and fits every line to the width.
+    const Problem& problem = board_.problem;
+    const int actFac = attempt_ == 1 ? 1 : 10;
+    return questionEvent(problem, question_, attempt_, settings_.hints,
+                         wrappedLines(problem.kind->practiceQuestionText(problem, settings_.hints,
+                                                                         actFac, choice_.facts),
+                                      WIDTH));
 }
 
 void PracticeSession::pose(SessionStep& step, SessionEvent event) {
@@ -161,7 +178,7 @@ void PracticeSession::pose(SessionStep& step, SessionEvent event) {
 void PracticeSession::askAgain(SessionStep& step) {
     phase_ = Phase::Again;
     ++attempt_;
-    pose(step, questionEvent(board_.problem, question_, attempt_, settings_.hints));
+    pose(step, question());
 }
 
 void PracticeSession::remember(SessionStep& step) {

@@ -49,8 +49,8 @@ class PracticeSession {
     // The problem on the board, once one is posed.
     const PosedProblem& board() const { return board_; }
 
-    // The next count problems the session would pose, unanswered, with their levels.
-    // Seeds the shared generator.
+    // The next count problems the session would pose were every answer right at the first
+    // attempt, with their levels. Seeds the shared generator.
     std::vector<PosedProblem> preview(int count);
     // What the first round practises, as its opening line names it, without the line end.
     std::string openingLine();
@@ -74,6 +74,8 @@ class PracticeSession {
     void startRound(SessionStep& step);
     // Poses the round's next question, or ends the round and opens the next.
     void nextQuestion(SessionStep& step);
+    // The question that poses the problem on the board at its attempt.
+    SessionEvent question() const;
     // Shows event, which poses the problem on the board, and waits for the answer.
     void pose(SessionStep& step, SessionEvent event);
     // Shows the problem on the board again, as a question offering to skip it.

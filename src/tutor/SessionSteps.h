@@ -72,5 +72,8 @@ struct SessionStep {
 // The event of problem posed as question number, at attempt 1 with the stop
 // instruction or later with the skip one, with the hint lines of hint mode hints.
 SessionEvent questionEvent(const Problem& problem, int number, int attempt, int hints);
+// The same, with asked as the question's text after its header.
+SessionEvent questionEvent(const Problem& problem, int number, int attempt, int hints,
+                           const std::string& asked);
 
 #endif
