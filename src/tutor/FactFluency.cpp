@@ -11,8 +11,8 @@ void FactFluency::add(const AnswerLine& line, std::int64_t day) {
     FactHistory& seen = facts_[static_cast<std::size_t>(fact->operation - 1)]
                               [static_cast<std::size_t>(fact->index())];
     const bool inTime = line.result == AnswerOutcome::Right && line.tenths <= fluentTenths_;
-    const bool wasFluentNow = seen.attempts > 0 && seen.last.result == AnswerOutcome::Right &&
-                              seen.daysInTime >= 2;
+    const bool wasFluentNow =
+        seen.attempts > 0 && seen.last.result == AnswerOutcome::Right && seen.daysInTime >= 2;
     if (seen.attempts == 0 || seen.last.day != day) {
         ++seen.days;
         seen.onLastDay = 0;

@@ -26,8 +26,8 @@ struct FactHistory {
     Attempt last;
     // The days of the run of first attempts right in time that ends with the last one.
     int daysInTime = 0;
-    int days = 0;        // different days with a first attempt
-    int onLastDay = 0;   // first attempts on the last one's day
+    int days = 0;       // different days with a first attempt
+    int onLastDay = 0;  // first attempts on the last one's day
     bool wasFluent = false;
     // First attempts missed or slow since it was last fluent; 0 while fluent.
     int sinceFluent = 0;

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <map>
-#include <utility>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FactSchedule.h"
@@ -93,10 +93,10 @@ class PracticeSession {
     std::int64_t today_;
     LessonObserver* observer_;
     std::optional<FactSchedule> schedule_;
-    std::map<PracticeGroup, int> levels_;        // as this session's rounds earned them
-    std::vector<PosedProblem> comingBack_;       // missed problems for the next round
-    std::vector<PosedProblem> comingBackLater_;  // missed in this round
-    std::vector<PosedProblem> leftBehind_;       // open the round under way
+    std::map<PracticeGroup, int> levels_;           // as this session's rounds earned them
+    std::vector<PosedProblem> comingBack_;          // missed problems for the next round
+    std::vector<PosedProblem> comingBackLater_;     // missed in this round
+    std::vector<PosedProblem> leftBehind_;          // open the round under way
     std::map<std::pair<int, int>, int> leftPosed_;  // operation and fact: posed this session
     int round_ = 0;
 
