@@ -193,4 +193,56 @@ TEST(FactFluencyTest, CountsAreKeptPerOperation) {
     EXPECT_EQ(fluency.standing({DIVISION, 7, 8}), FactStanding::NeverAsked);
 }
 
+TEST(FactFluencyTest, PracticeMovesOnPastSlipsButNotPastGaps) {
+    // How the facts not fluent went: each was answered as its answers say, after (for
+    // all but NeverFluent) being in time on days 1 and 2.
+    struct Rest {
+        const char* name;
+        bool wasFluent;
+        std::vector<Answer> answers;
+    };
+    const Rest slip{"a miss", true, {{5, 1, WRONG, 20}}};
+    const Rest slowSlip{"slow once", true, {{5, 1, RIGHT, 40}}};
+    const Rest slipThenRight{"a miss, then in time", true, {{5, 1, WRONG, 20}, {5, 1, RIGHT, 20}}};
+    const Rest twoMisses{"missed twice", true, {{5, 1, WRONG, 20}, {5, 1, WRONG, 20}}};
+    const Rest missAndSlow{"a miss, then slow", true, {{5, 1, SKIP, 20}, {6, 1, RIGHT, 40}}};
+    const Rest neverFluent{"never fluent", false, {{1, 1, RIGHT, 40}, {2, 1, RIGHT, 40}}};
+    const Rest neverAsked{"never asked", false, {}};
+    struct Case {
+        int fluent;
+        std::vector<const Rest*> rest;
+        bool movesOn;
+    };
+    const Case cases[] = {
+        {100, {}, true},
+        {95, {&slip, &slip, &slip, &slip, &slip}, true},
+        {95, {&slip, &slowSlip, &slipThenRight, &slip, &slowSlip}, true},
+        {98, {&slip, &slowSlip}, true},
+        {95, {&slip, &slip, &slip, &slip, &twoMisses}, false},
+        {95, {&slip, &slip, &slip, &slip, &missAndSlow}, false},
+        {95, {&slip, &slip, &slip, &slip, &neverFluent}, false},
+        {99, {&neverAsked}, false},
+        {94, {&slip, &slip, &slip, &slip, &slip, &slip}, false},
+    };
+    for (const Case& c : cases) {
+        FactFluency fluency;
+        std::string rest;
+        for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
+            const Fact fact = Fact::at(ADDITION, index);
+            const Rest* how =
+                index < c.fluent ? nullptr : c.rest.at(static_cast<std::size_t>(index - c.fluent));
+            if (how == nullptr || how->wasFluent) {
+                answer(fluency, fact, {1, 1, RIGHT, 20});
+                answer(fluency, fact, {2, 1, RIGHT, 20});
+            }
+            if (how == nullptr) continue;
+            for (const Answer& a : how->answers) answer(fluency, fact, a);
+            rest += std::string(how->name) + "; ";
+        }
+        ASSERT_EQ(fluency.fluentCount(ADDITION), c.fluent) << rest;
+        EXPECT_EQ(fluency.mayMoveOn(ADDITION), c.movesOn) << c.fluent << " fluent, " << rest;
+        EXPECT_FALSE(fluency.mayMoveOn(SUBTRACTION)) << "never asked";
+    }
+}
+
 }  // namespace

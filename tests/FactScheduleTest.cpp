@@ -1,5 +1,5 @@
-// Which fact practice poses next: reviews that are due, a few new facts in the seed's
-// order, facts being learnt, and a missed fact coming back after two other questions.
+// Which fact practice poses next: a missed fact coming back after two other questions,
+// new facts in the seed's order, facts being learnt, reviews; and none that cannot move.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,53 +34,187 @@ void answer(FactFluency& fluency, const Fact& fact, std::int64_t day, Given give
     fluency.add(line, day);
 }
 
-TEST(FactScheduleTest, DueReviewsThenAFewNewFactsThenTheFactsBeingLearnt) {
-    const Fact a{MULTIPLICATION, 2, 3};
-    const Fact b{MULTIPLICATION, 4, 5};
-    const Fact c{MULTIPLICATION, 6, 7};
-    const Fact d{MULTIPLICATION, 8, 9};
-    const Fact e{MULTIPLICATION, 9, 9};
-    FactFluency fluency;
-    answer(fluency, b, TODAY - 3, Given::Slow);
-    answer(fluency, a, TODAY - 1, Given::Wrong);
-    answer(fluency, c, TODAY - 1, Given::InTime);
-    answer(fluency, d, TODAY - 11, Given::InTime);  // fluent, due 6 days after
-    answer(fluency, d, TODAY - 10, Given::InTime);
-    answer(fluency, e, TODAY - 2, Given::InTime);  // fluent, not due
-    answer(fluency, e, TODAY - 1, Given::InTime);
-    ASSERT_TRUE(fluency.isFluent(d));
-    ASSERT_TRUE(fluency.isFluent(e));
+const Fact A{MULTIPLICATION, 2, 3};
+const Fact B{MULTIPLICATION, 4, 5};
+const Fact C{MULTIPLICATION, 6, 7};
+const Fact D{MULTIPLICATION, 8, 9};
+const Fact E{MULTIPLICATION, 9, 9};
 
-    FactSchedule schedule(fluency, MULTIPLICATION, TODAY, 1);
-    EXPECT_EQ(textOf(schedule.next()), textOf(d));
-    for (int posed = 2; posed <= 1 + FactSchedule::NEW_PER_ROUND; ++posed) {
-        const Fact fact = schedule.next();
-        EXPECT_EQ(fluency.standing(fact), FactStanding::NeverAsked) << textOf(fact);
-    }
-    // The longest unasked first; of one day, missed before right in time.
-    for (const Fact& expected : {b, a, c}) {
-        EXPECT_EQ(textOf(schedule.next()), textOf(expected));
-    }
-    for (int posed = 9; posed <= 20; ++posed) {
-        const Fact fact = schedule.next();
-        EXPECT_EQ(fluency.standing(fact), FactStanding::NeverAsked)
-            << textOf(fact) << " as question " << posed;
-    }
-}
+// One first attempt of a small record: the fact, its day and how it went.
+struct Seen {
+    Fact fact;
+    std::int64_t day;
+    Given given;
+};
 
-TEST(FactScheduleTest, WhileManyAreBeingLearntNoNewFactComesBeforeThem) {
-    FactFluency fluency;
-    std::vector<std::string> learning;
-    for (int index = 0; index < FactSchedule::LEARNING_LIMIT; ++index) {
-        const Fact fact = Fact::at(MULTIPLICATION, index);
-        answer(fluency, fact, TODAY - 1, Given::Wrong);
-        learning.push_back(textOf(fact));
-    }
-    FactSchedule schedule(fluency, MULTIPLICATION, TODAY, 1);
-    for (int posed = 0; posed < FactSchedule::LEARNING_LIMIT; ++posed) {
-        const std::string fact = textOf(schedule.next());
-        EXPECT_NE(std::find(learning.begin(), learning.end(), fact), learning.end())
-            << fact << " as question " << posed;
+TEST(FactScheduleTest, SmallRecordsAndTheFactsPosedNext) {
+    struct Case {
+        const char* what;
+        bool othersFluent;  // every fact not in the record fluent and not due; else new
+        std::vector<Seen> record;
+        std::vector<Fact> wrongOnce;    // wrong at their first posing today, then in time
+        std::vector<Fact> wrongAlways;  // wrong each time today; the rest in time
+        std::vector<Fact> first;        // the first posed, in order
+        Fact watched;
+        std::vector<int> watchedAt;  // the questions of the first 20 that pose it, from 0
+    };
+    const Case cases[] = {
+        {"right today, a due review comes and the fact waits for another day",
+         true,
+         {{A, TODAY - 1, Given::Wrong},
+          {A, TODAY, Given::InTime},
+          {C, TODAY - 11, Given::InTime},
+          {C, TODAY - 10, Given::InTime}},
+         {},
+         {},
+         {C},
+         A,
+         {}},
+        {"being learnt: the longest unasked first, missed before slow before in time",
+         true,
+         {{A, TODAY - 3, Given::Slow},
+          {B, TODAY - 2, Given::Slow},
+          {C, TODAY - 1, Given::Slow},
+          {D, TODAY - 1, Given::InTime},
+          {E, TODAY - 1, Given::Wrong}},
+         {},
+         {},
+         {A, B, E, C, D},
+         A,
+         {0}},
+        {"missed today: back after two others, then right, it waits",
+         true,
+         {{A, TODAY - 3, Given::Slow},
+          {B, TODAY - 2, Given::Slow},
+          {C, TODAY - 1, Given::Slow},
+          {D, TODAY - 1, Given::InTime}},
+         {A},
+         {},
+         {A, B, C, A, D},
+         A,
+         {0, 3}},
+        {"missed each time: three posings a day at most",
+         true,
+         {{A, TODAY - 3, Given::Slow},
+          {B, TODAY - 2, Given::Slow},
+          {C, TODAY - 1, Given::Slow},
+          {D, TODAY - 1, Given::InTime}},
+         {},
+         {A},
+         {A, B, C, A, D},
+         A,
+         {0, 3, 6}},
+        {"a fact missed in an earlier session today comes back first",
+         true,
+         {{B, TODAY - 2, Given::Slow}, {A, TODAY, Given::Wrong}},
+         {},
+         {},
+         {A, B},
+         A,
+         {0}},
+        {"missed three times today already: it waits, though missed",
+         true,
+         {{B, TODAY - 2, Given::Slow},
+          {A, TODAY, Given::Wrong},
+          {A, TODAY, Given::Wrong},
+          {A, TODAY, Given::Wrong}},
+         {},
+         {},
+         {B},
+         A,
+         {}},
+        {"first pass: a fact asked on two days waits while a fact was never asked",
+         false,
+         {{A, TODAY - 5, Given::Slow}, {A, TODAY - 4, Given::Slow}},
+         {},
+         {},
+         {},
+         A,
+         {}},
+        {"first pass: new facts before a fact's second day",
+         false,
+         {{A, TODAY - 1, Given::Slow}},
+         {},
+         {},
+         {},
+         A,
+         {}},
+        {"first pass: a fact unasked for four days comes before new ones",
+         false,
+         {{A, TODAY - 4, Given::Slow}},
+         {},
+         {},
+         {A},
+         A,
+         {0}},
+        {"every fact asked once: a third day may come",
+         true,
+         {{A, TODAY - 2, Given::Slow}, {A, TODAY - 1, Given::Slow}},
+         {},
+         {},
+         {A},
+         A,
+         {0}},
+        {"learning before a due review, a fading fact before both",
+         true,
+         {{C, TODAY - 11, Given::InTime},
+          {C, TODAY - 10, Given::InTime},
+          {B, TODAY - 1, Given::Slow},
+          {E, TODAY - 17, Given::InTime},
+          {E, TODAY - 16, Given::InTime}},
+         {},
+         {},
+         {E, B, C},
+         C,
+         {2}},
+        {"faded after three days: fluent again, it fades in two, before learning",
+         true,
+         {{A, TODAY - 8, Given::InTime},
+          {A, TODAY - 7, Given::InTime},
+          {A, TODAY - 4, Given::Wrong},
+          {A, TODAY - 3, Given::InTime},
+          {A, TODAY - 2, Given::InTime},
+          {B, TODAY - 1, Given::Slow}},
+         {},
+         {},
+         {A, B},
+         A,
+         {0}},
+    };
+    for (const Case& c : cases) {
+        FactFluency fluency;
+        if (c.othersFluent) {
+            for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
+                const Fact fact = Fact::at(MULTIPLICATION, index);
+                const bool listed =
+                    std::any_of(c.record.begin(), c.record.end(),
+                                [&](const Seen& seen) { return seen.fact == fact; });
+                if (listed) continue;
+                answer(fluency, fact, TODAY - 2, Given::InTime);
+                answer(fluency, fact, TODAY - 1, Given::InTime);
+            }
+        }
+        for (const Seen& seen : c.record) answer(fluency, seen.fact, seen.day, seen.given);
+
+        FactSchedule schedule(fluency, MULTIPLICATION, TODAY, 5);
+        std::vector<std::string> posed;
+        std::vector<int> watchedAt;
+        for (int question = 0; question < 20; ++question) {
+            const Fact fact = schedule.next();
+            posed.push_back(textOf(fact));
+            if (fact == c.watched) watchedAt.push_back(question);
+            const auto among = [&fact](const std::vector<Fact>& facts) {
+                return std::find(facts.begin(), facts.end(), fact) != facts.end();
+            };
+            const bool firstToday = std::count(posed.begin(), posed.end(), textOf(fact)) == 1;
+            const bool wrong = among(c.wrongAlways) || (among(c.wrongOnce) && firstToday);
+            answer(fluency, fact, TODAY, wrong ? Given::Wrong : Given::InTime);
+        }
+        std::vector<std::string> first;
+        for (const Fact& fact : c.first) first.push_back(textOf(fact));
+        EXPECT_EQ(std::vector<std::string>(posed.begin(), posed.begin() + c.first.size()), first)
+            << c.what;
+        EXPECT_EQ(watchedAt, c.watchedAt) << c.what << ": " << textOf(c.watched);
     }
 }
 
@@ -106,31 +240,24 @@ TEST(FactScheduleTest, AMissedFactComesBackAfterTwoOtherQuestions) {
     FactSchedule schedule(fluency, MULTIPLICATION, TODAY, 7);
     const Fact first = schedule.next();
     std::vector<int> posedAt = {0};
-    schedule.missed(first);
     answer(fluency, first, TODAY, Given::Wrong);
     // The others are right, as the session feeds them in, and are not missed.
     for (int question = 1; question < 40; ++question) {
         const Fact fact = schedule.next();
         if (fact == first) {
             posedAt.push_back(question);
-            schedule.missed(fact);
             answer(fluency, fact, TODAY, Given::Wrong);
         } else {
             answer(fluency, fact, TODAY, Given::InTime);
         }
     }
+    // Three posings at most in a day; then it waits for another day while any other
+    // fact can be posed.
     std::vector<int> expected;
-    for (int back = 0; back <= FactSchedule::MOST_RETURNS; ++back) {
+    for (int back = 0; back < FactSchedule::MOST_A_DAY; ++back) {
         expected.push_back(back * (FactSchedule::QUESTIONS_BETWEEN + 1));
     }
-    const auto returns = std::find_if(posedAt.begin(), posedAt.end(),
-                                      [&](int question) { return question > expected.back(); });
-    EXPECT_EQ(std::vector<int>(posedAt.begin(), returns), expected) << textOf(first);
-    // Once its returns are used, it waits its turn among the facts asked today: with
-    // twenty of them being learnt, no new fact comes and the old ones go round.
-    for (auto later = returns; later != posedAt.end(); ++later) {
-        EXPECT_GE(*later - *(later - 1), 15) << textOf(first) << " again at " << *later;
-    }
+    EXPECT_EQ(posedAt, expected) << textOf(first);
 }
 
 TEST(FactScheduleTest, NoFactComesAgainWithinTwoQuestionsWhileOthersCan) {
@@ -169,6 +296,23 @@ TEST(FactScheduleTest, ReviewIntervalsGrowUpToSixteenDays) {
     const Case cases[] = {{2, 6}, {3, 12}, {4, 16}, {5, 16}, {30, 16}};
     for (const Case& c : cases) {
         EXPECT_EQ(FactSchedule::reviewInterval(c.daysInTime), c.interval) << c.daysInTime;
+    }
+}
+
+TEST(FactScheduleTest, AFadeShortensTheIntervalBelowTheGapThatFaded) {
+    struct Case {
+        int daysInTime;
+        int fadedAfter;  // 0: never faded
+        int interval;
+    };
+    const Case cases[] = {{2, 0, 6},   {3, 0, 12}, {2, 5, 4}, {3, 10, 9},
+                          {4, 30, 16}, {2, 2, 1},  {2, 1, 1}};
+    for (const Case& c : cases) {
+        FactHistory seen;
+        seen.daysInTime = c.daysInTime;
+        seen.fadedAfter = c.fadedAfter;
+        EXPECT_EQ(FactSchedule::reviewInterval(seen), c.interval)
+            << c.daysInTime << " days in time, faded after " << c.fadedAfter;
     }
 }
 

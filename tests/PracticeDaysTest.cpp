@@ -59,12 +59,13 @@ TEST(PracticeDaysTest, FactsRightOnTwoDaysAreFluentInTheReport) {
     const std::string record = dir.file("anna.csv");
 
     const std::vector<std::string> first = practise(record, "2027-01-04", 1);
-    // The next day two rounds ask those ten again, to confirm them, and ten new ones.
-    const std::vector<std::string> second = practise(record, "2027-01-05", 2);
+    // New facts come first while any is left; four days on, two rounds ask those ten
+    // again before them, to confirm them, then ten new ones.
+    const std::vector<std::string> second = practise(record, "2027-01-08", 2);
     ASSERT_EQ(first.size(), 10U);
     EXPECT_TRUE(std::includes(second.begin(), second.end(), first.begin(), first.end()));
 
-    UxaRun report({"--report=" + record}, "/dev/null", OUTPUT_PIPE, false, {}, onDay("2027-01-05"));
+    UxaRun report({"--report=" + record}, "/dev/null", OUTPUT_PIPE, false, {}, onDay("2027-01-08"));
     const UxaResult reported = report.finish();
     EXPECT_EQ(reported.status, 0) << reported.err;
     const std::size_t grid = reported.out.find("\nmultiplication facts: 10 of 100 fluent\n");

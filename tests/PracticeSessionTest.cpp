@@ -221,14 +221,15 @@ TEST_F(PracticeSessionTest, FactsRightInTimeOnTwoDaysCountAsFluent) {
     std::vector<std::string> first;
     practise(stoppingAfter(10, noting(first)), multiplication(), 0);
     ASSERT_EQ(first.size(), 10U);
-    // The next day, between a few new facts a round, the facts right on one day only
-    // come back to be confirmed.
+    // New facts come first while any is left, but four days on the facts right on one
+    // day only come back before them, to be confirmed.
     std::vector<std::string> second;
-    practise(stoppingAfter(20, noting(second)), multiplication(), 1);
+    practise(stoppingAfter(20, noting(second)), multiplication(), FactSchedule::AT_RISK_DAYS);
     std::sort(first.begin(), first.end());
     std::sort(second.begin(), second.end());
     EXPECT_TRUE(std::includes(second.begin(), second.end(), first.begin(), first.end()));
-    const Session third = practise(stoppingAfter(0, knowsAll), multiplication(), 2);
+    const Session third =
+        practise(stoppingAfter(0, knowsAll), multiplication(), FactSchedule::AT_RISK_DAYS + 1);
     EXPECT_EQ(third.out.find("Practice: multiplication facts, 10 of 100 fluent.\n"), 0U)
         << third.out;
 }
@@ -460,4 +461,73 @@ TEST_F(PracticeSessionTest, ARecordThatIsNoRecordIsRefused) {
     EXPECT_EQ(session.complaints, path + ": not a practice record\n");
     EXPECT_EQ(session.out, "");
     EXPECT_EQ(readFile(path), "name,score\n");
+}
+
+TEST_F(PracticeSessionTest, SlipsLeftBehindOpenTheNextOperationsRoundsUntilFluent) {
+    // Every addition fact in time on days -3 and -2; on day -1 the first five are missed,
+    // once (slips) or twice (a gap).
+    const auto writeRecord = [this](int missesEach) {
+        std::string record = std::string(RECORD_HEADER) + "\n";
+        const auto add = [&record](int day, int index, bool right) {
+            RecordLine line;
+            line.time = noonOf(day);
+            line.round = 1;
+            line.question = 1;
+            line.attempt = 1;
+            line.level = 1;
+            line.problem = *wholeNumbers().factProblem(Fact::at(ADDITION, index));
+            line.given = right ? line.problem.answerText() : "0";
+            line.result = right ? AnswerOutcome::Right : AnswerOutcome::Wrong;
+            line.tenths = 10;
+            record += formatRecordLine(line);
+        };
+        for (int day = -3; day <= -2; ++day) {
+            for (int index = 0; index < FACTS_PER_OPERATION; ++index) add(day, index, true);
+        }
+        for (int miss = 0; miss < missesEach; ++miss) {
+            for (int index = 0; index < 5; ++index) add(-1, index, false);
+        }
+        writeFile(path, record);
+    };
+    std::vector<std::string> slipped;
+    for (int index = 0; index < 5; ++index) {
+        slipped.push_back(wholeNumbers().factProblem(Fact::at(ADDITION, index))->text());
+    }
+
+    writeRecord(2);
+    PracticeSettings settings;
+    EXPECT_EQ(practise(stoppingAfter(0, knowsAll), settings)
+                  .out.find("Practice: addition facts, 95 of 100 fluent.\n"),
+              0U)
+        << "a gap holds the child back";
+
+    writeRecord(1);
+    for (int day = 0; day <= 1; ++day) {
+        std::vector<std::string> asked;
+        const Session session = practise(stoppingAfter(25, noting(asked)), settings, day);
+        EXPECT_EQ(session.out.find("Practice: subtraction facts, 0 of 100 fluent.\n"), 0U)
+            << session.out;
+        ASSERT_EQ(asked.size(), 25U);
+        // They open the first round; right, they wait for another day.
+        EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 5), slipped) << day;
+        for (std::size_t i = 5; i < asked.size(); ++i) {
+            EXPECT_EQ(std::find(slipped.begin(), slipped.end(), asked[i]), slipped.end())
+                << asked[i] << " again on day " << day;
+        }
+    }
+    // In time on two days, they are fluent again and come no more.
+    std::vector<std::string> asked;
+    practise(stoppingAfter(10, noting(asked)), settings, 2);
+    ASSERT_EQ(asked.size(), 10U);
+    for (const std::string& fact : slipped) {
+        EXPECT_EQ(std::find(asked.begin(), asked.end(), fact), asked.end()) << fact;
+    }
+
+    // Practising addition alone, the slips open its rounds of levels.
+    writeRecord(1);
+    settings.type = ADDITION;
+    asked.clear();
+    const Session levels = practise(stoppingAfter(5, noting(asked)), settings, 0);
+    EXPECT_EQ(levels.out.find("Practice: addition, level "), 0U) << levels.out;
+    EXPECT_EQ(asked, slipped);
 }

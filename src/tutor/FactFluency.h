@@ -28,6 +28,14 @@ struct FactHistory {
     Attempt last;
     // The days of the run of first attempts right in time that ends with the last one.
     int daysInTime = 0;
+    int days = 0;       // different days with a first attempt
+    int onLastDay = 0;  // first attempts on the last one's day
+    bool wasFluent = false;
+    // First attempts missed or slow since it was last fluent; 0 while fluent.
+    int sinceFluent = 0;
+    // Days from its last fluent answer to the miss or slow answer that ended it, at the
+    // latest such fade; 0 if it never faded.
+    int fadedAfter = 0;
 };
 
 // The facts of the four operations and how fluent each is, learnt from the lines of
@@ -46,6 +54,13 @@ class FactFluency {
     // How many of operation's facts are fluent, and whether any was ever asked.
     int fluentCount(int operation) const;
     bool anyAsked(int operation) const;
+    // Fluent once, then missed or slow at a single first attempt since: a slip, not a gap.
+    bool isSlip(const Fact& fact) const;
+    // Whether practice may leave operation's facts: all fluent, or at least
+    // MOVE_ON_FLUENT fluent and every other one a slip.
+    bool mayMoveOn(int operation) const;
+
+    static constexpr int MOVE_ON_FLUENT = 95;
 
   private:
     int fluentTenths_;

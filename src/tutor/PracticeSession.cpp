@@ -50,12 +50,10 @@ PracticeSession::Choice PracticeSession::choose() {
     if (kind.hasFacts() && terms == MIN_TERMS && settings_.type != MIXED_TYPE) {
         const FactFluency& fluency = history_.facts();
         if (settings_.type) {
-            if (fluency.fluentCount(*settings_.type) < FACTS_PER_OPERATION) {
-                return facts(*settings_.type);
-            }
+            if (!fluency.mayMoveOn(*settings_.type)) return facts(*settings_.type);
         } else {
             for (int operation = ADDITION; operation <= DIVISION; ++operation) {
-                if (fluency.fluentCount(operation) < FACTS_PER_OPERATION) return facts(operation);
+                if (!fluency.mayMoveOn(operation)) return facts(operation);
             }
         }
     }
@@ -78,7 +76,43 @@ std::string PracticeSession::openingText(const Choice& choice) const {
 
 std::string PracticeSession::openingLine() { return openingText(choose()); }
 
+void PracticeSession::queueLeftBehind(const Choice& choice) {
+    leftBehind_.clear();
+    const ProblemKind& kind = kindOf(settings_.numbers.kind);
+    if (!kind.hasFacts() || settings_.terms != MIN_TERMS) return;
+    const FactFluency& fluency = history_.facts();
+    const bool one = settings_.type && *settings_.type != MIXED_TYPE;
+    for (int operation = ADDITION; operation <= DIVISION; ++operation) {
+        if ((one && operation != *settings_.type) ||
+            (choice.facts && operation == choice.group.type) || !fluency.mayMoveOn(operation)) {
+            continue;
+        }
+        for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
+            if (leftBehind_.size() == MOST_LEFT_BEHIND) return;
+            const Fact fact = Fact::at(operation, index);
+            if (fluency.isFluent(fact)) continue;
+            const FactHistory& seen = fluency.history(fact);
+            const bool recordedToday = seen.attempts > 0 && seen.last.day >= today_;
+            int& posed = leftPosed_[{operation, index}];
+            const int today = std::max(posed, recordedToday ? seen.onLastDay : 0);
+            // Right today, it waits for another day; missed, it comes back in later rounds.
+            if ((recordedToday && seen.last.result == AnswerOutcome::Right) ||
+                today >= FactSchedule::MOST_A_DAY) {
+                continue;
+            }
+            ++posed;
+            leftBehind_.push_back({kind.factProblem(fact).value(), kind.factLevel(operation)});
+        }
+    }
+}
+
 PosedProblem PracticeSession::nextProblem(const Choice& choice) {
+    boardLeftBehind_ = !leftBehind_.empty();
+    if (boardLeftBehind_) {
+        PosedProblem back = std::move(leftBehind_.front());
+        leftBehind_.erase(leftBehind_.begin());
+        return back;
+    }
     if (choice.facts) {
         const Fact fact = scheduleFor(choice.group.type).next();
         // A kind with facts has a problem for each of them.
@@ -99,7 +133,7 @@ std::vector<PosedProblem> PracticeSession::preview(int count) {
     std::vector<PosedProblem> problems;
     while (static_cast<int>(problems.size()) < count) {
         const Choice choice = choose();
-        if (choice.facts) scheduleFor(choice.group.type).startRound();
+        queueLeftBehind(choice);
         for (int n = 0; n < MAX_QUESTIONS && static_cast<int>(problems.size()) < count; ++n) {
             problems.push_back(nextProblem(choice));
             // The session praises each right answer from the same generator before it draws
@@ -123,7 +157,7 @@ SessionStep PracticeSession::start() {
 void PracticeSession::startRound(SessionStep& step) {
     choice_ = choose();
     ++round_;
-    if (choice_.facts) scheduleFor(choice_.group.type).startRound();
+    queueLeftBehind(choice_);
     SessionEvent opening;
     opening.type = SessionEvent::Type::Round;
     opening.line = openingText(choice_);
@@ -195,11 +229,9 @@ void PracticeSession::remember(SessionStep& step) {
 }
 
 void PracticeSession::missed() {
-    if (choice_.facts) {
-        if (const std::optional<Fact> fact = board_.problem.fact()) {
-            scheduleFor(choice_.group.type).missed(*fact);
-        }
-    } else if (comingBackLater_.size() < MOST_COMING_BACK) {
+    // A fact comes back as its schedule or the facts left behind bring it.
+    if (choice_.facts || boardLeftBehind_) return;
+    if (comingBackLater_.size() < MOST_COMING_BACK) {
         comingBackLater_.push_back(board_);
     }
 }
@@ -229,7 +261,8 @@ SessionStep PracticeSession::next(const ChildInput& input) {
             if (right) {
                 ++rightFirst_;
                 nextQuestion(step);
-            } else if (!choice_.facts && judged->outcome == AnswerOutcome::Wrong) {
+            } else if (!choice_.facts && !boardLeftBehind_ &&
+                       judged->outcome == AnswerOutcome::Wrong) {
                 // Outside the facts a miss gets a second try, as in a lesson, before the answer.
                 askAgain(step);
             } else {

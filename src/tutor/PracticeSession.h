@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FactSchedule.h"
@@ -26,7 +27,8 @@ struct PracticeSettings {
 
 // A practice session: rounds of ten questions that the tutor chooses from the record,
 // one after another, without asking any setting. For whole numbers with two terms the
-// facts of an operation come first, until all are fluent; everything else moves by
+// facts of an operation come first, until all are fluent or all but a few slips are;
+// facts a slip left behind open later rounds until fluent again; everything else moves by
 // levels that a round earns. After a miss at a fact, or a problem missed twice or
 // skipped, the problem is shown with its answer and the child types it; it comes back
 // later. Every answer goes to the observer, and the history is expected to learn each
@@ -36,6 +38,8 @@ class PracticeSession {
     // Missed problems that come back in the next round, at most: the round stays at its
     // own level, and the rest are left to a review.
     static constexpr std::size_t MOST_COMING_BACK = 3;
+    // Facts left behind by moving on that open a round, at most.
+    static constexpr std::size_t MOST_LEFT_BEHIND = 5;
 
     // observer may be null; it is not owned.
     PracticeSession(PracticeHistory& history, const PracticeSettings& settings, std::int64_t today,
@@ -69,6 +73,9 @@ class PracticeSession {
     std::string openingText(const Choice& choice) const;
     PosedProblem nextProblem(const Choice& choice);
     FactSchedule& scheduleFor(int operation);
+    // The facts to open the round with: those of an operation practice moved on from
+    // that are not fluent, unless right today or posed MOST_A_DAY times today.
+    void queueLeftBehind(const Choice& choice);
 
     // Opens a round and poses its first question.
     void startRound(SessionStep& step);
@@ -90,15 +97,18 @@ class PracticeSession {
     std::int64_t today_;
     LessonObserver* observer_;
     std::optional<FactSchedule> schedule_;
-    std::map<PracticeGroup, int> levels_;        // as this session's rounds earned them
-    std::vector<PosedProblem> comingBack_;       // missed problems for the next round
-    std::vector<PosedProblem> comingBackLater_;  // missed in this round
+    std::map<PracticeGroup, int> levels_;           // as this session's rounds earned them
+    std::vector<PosedProblem> comingBack_;          // missed problems for the next round
+    std::vector<PosedProblem> comingBackLater_;     // missed in this round
+    std::vector<PosedProblem> leftBehind_;          // open the round under way
+    std::map<std::pair<int, int>, int> leftPosed_;  // operation and fact: posed this session
     int round_ = 0;
 
     Choice choice_;  // of the round under way
     int question_ = 0;
     int rightFirst_ = 0;
     PosedProblem board_;
+    bool boardLeftBehind_ = false;
     Phase phase_ = Phase::First;
     int attempt_ = 0;
 };
