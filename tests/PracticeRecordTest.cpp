@@ -388,7 +388,8 @@ TEST(PracticeRecordTest, ExistingRecordIsOnlyAppendedTo) {
         {std::string(RECORD_HEADER), HEADER + VALID + "\n", "header without its line end"},
         {HEADER + VALID + "\n", HEADER + VALID + "\n" + VALID + "\n", "one line"},
         {HEADER + "junk\n", HEADER + "junk\n" + VALID + "\n", "a bad line stays"},
-        {HEADER + torn, HEADER + torn + "\n" + VALID + "\n", "torn last line is ended"},
+        // Left by a tutor killed as it wrote: taken back, so that every line is whole.
+        {HEADER + torn, HEADER + VALID + "\n", "torn last line is taken back"},
         // As a spreadsheet saves it; the tutor's own lines are written as ever.
         {"\xEF\xBB\xBF" + std::string(RECORD_HEADER) + "\r\n" + VALID + "\r\n",
          "\xEF\xBB\xBF" + std::string(RECORD_HEADER) + "\r\n" + VALID + "\r\n" + VALID + "\n",
@@ -528,3 +529,36 @@ TEST(PracticeRecordTest, TutorsStartingAtOnceWriteOneHeaderAndWholeLines) {
 }
 
 }  // namespace
+
+// A tutor killed during a write leaves its line torn; the next one to open the record
+// takes the torn part back, and ends a whole last line that only lacks its line end.
+TEST(PracticeRecordTest, OpeningMendsALastLineWithoutItsLineEnd) {
+    struct Case {
+        std::string body;  // after the header
+        std::string kept;  // what opening leaves
+        const char* name;
+    };
+    const std::string torn = VALID.substr(0, 30);
+    const std::vector<Case> cases = {
+        {VALID + "\n" + torn, VALID + "\n", "a torn line taken back"},
+        {VALID, VALID + "\n", "a whole line ended"},
+        {VALID + "\r", VALID + "\r\n", "a whole line of a spreadsheet ended"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ASSERT_TRUE(dir.made());
+        const std::string path = dir.file("r.csv");
+        writeFile(path, HEADER + c.body);
+        PracticeRecord record;
+        ASSERT_TRUE(record.open(path)) << c.name;
+        EXPECT_EQ(readFile(path), HEADER + c.kept) << c.name;
+        EXPECT_EQ(readBack(path).skipped, 0u) << c.name;
+    }
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string path = dir.file("header.csv");
+    writeFile(path, std::string(RECORD_HEADER));
+    PracticeRecord record;
+    ASSERT_TRUE(record.open(path));
+    EXPECT_EQ(readFile(path), HEADER) << "the header alone is ended, not taken back";
+}

@@ -196,6 +196,31 @@ Status writeHeaderIfEmpty(int fd) {
     return writeWhole(fd, std::string(RECORD_HEADER) + '\n');
 }
 
+// A record whose last line lacks its line end: a tutor killed during a write tore it.
+// A torn line is taken back, so that every line stays whole; a whole one (as a program
+// that saves without a last line end leaves it) is ended, so that the next line stands
+// on its own. Called with the exclusive lock held, on a record of size bytes.
+Status mendLastLine(int fd, off_t size) {
+    std::array<char, 4096> tail{};
+    const off_t from =
+        size > static_cast<off_t>(tail.size()) ? size - static_cast<off_t>(tail.size()) : 0;
+    const ssize_t got = ::pread(fd, tail.data(), static_cast<std::size_t>(size - from), from);
+    if (got < 0) return systemFailure(errno);
+    const std::string_view read(tail.data(), static_cast<std::size_t>(got));
+    if (read.empty() || read.back() == '\n') return Done{};
+    const std::size_t end = read.rfind('\n');
+    std::string_view last = read.substr(end == std::string_view::npos ? 0 : end + 1);
+    if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
+    RecordLine line;
+    // The header alone, or a tail longer than any line: only end it.
+    if (end == std::string_view::npos || parseRecordLine(last, line)) return writeWhole(fd, "\n");
+    const off_t whole = from + static_cast<off_t>(end) + 1;
+    while (::ftruncate(fd, whole) != 0) {
+        if (errno != EINTR) return systemFailure(errno);
+    }
+    return Done{};
+}
+
 }  // namespace
 
 PracticeRecord::PracticeRecord() : opened_(Failure{NOT_OPEN}) {}
@@ -227,13 +252,7 @@ Status PracticeRecord::open(const std::string& path) {
     Status ready = ::fstat(*fd, &status) != 0 ? Status(systemFailure(errno))
                    : status.st_size == 0      ? writeWhole(*fd, std::string(RECORD_HEADER) + '\n')
                                               : checkHeader(*fd, status.st_size);
-    // A tutor killed during a write left a torn line: end it, so that the next line
-    // stands on its own instead of being glued to it.
-    char last = '\n';
-    if (ready && status.st_size > 0 && ::pread(*fd, &last, 1, status.st_size - 1) == 1 &&
-        last != '\n') {
-        ready = writeWhole(*fd, "\n");
-    }
+    if (ready && status.st_size > 0) ready = mendLastLine(*fd, status.st_size);
     if (lock == Lock::Held) unlockRecord(*fd);
     opened_ = ready;
     if (!ready) {
