@@ -111,14 +111,12 @@ class WholeNumbers : public ProblemKind {
         value = Number::whole(operand);
         return true;
     }
-    std::string answerText(const Problem& problem, const Answer& given) const override {
-        std::string written;
-        appendWhole(written, given.value.numerator);
+    void writeAnswer(ShortText& text, const Problem& problem, const Answer& given) const override {
+        text.putWhole(given.value.numerator);
         if (problem.isDivision()) {
-            written += ' ';
-            appendWhole(written, given.remainder);
+            text.put(' ');
+            text.putWhole(given.remainder);
         }
-        return written;
     }
 
     // A lesson reads whole-number answers as numbers, not lines; practice reads lines.
