@@ -1,5 +1,6 @@
 #include "CivilDate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -63,10 +64,14 @@ std::int64_t offsetAt(std::int64_t time) {
 LocalDays::LocalDays() : cachedHour_(std::numeric_limits<std::int64_t>::min()) { tzset(); }
 
 std::int64_t LocalDays::dayOf(std::int64_t time) {
+    if (time >= dayFrom_ && time < dayTo_) return day_;
     const std::int64_t hour = floorDiv(time, 3600);
     if (hour != cachedHour_) {
         cachedHour_ = hour;
         offset_ = offsetAt(hour * 3600);
     }
-    return floorDiv(time + offset_, 86400);
+    day_ = floorDiv(time + offset_, 86400);
+    dayFrom_ = std::max(hour * 3600, day_ * 86400 - offset_);
+    dayTo_ = std::min(hour * 3600 + 3600, day_ * 86400 + 86400 - offset_);
+    return day_;
 }

@@ -32,7 +32,8 @@ std::string formatDate(std::int64_t days);
 // Local calendar days (days since 1970-01-01 in the local zone) of UTC times.
 // localtime_r is slow and a record's lines come in time order, so the offset from
 // UTC is looked up once per UTC hour; zones change their offset on the hour, bar a
-// few historical ones.
+// few historical ones. The day found is kept for the times that share its hour and
+// day, so that most lines take two comparisons.
 class LocalDays {
   public:
     LocalDays();
@@ -41,6 +42,9 @@ class LocalDays {
   private:
     std::int64_t cachedHour_;
     std::int64_t offset_ = 0;
+    std::int64_t day_ = 0;
+    std::int64_t dayFrom_ = 0;  // the UTC times [dayFrom_, dayTo_) all lie on day_
+    std::int64_t dayTo_ = 0;
 };
 
 #endif

@@ -17,6 +17,7 @@ RecordReader::RecordReader() : block_(READ_BLOCK) { carried_.reserve(RECORD_MAX_
 
 RecordReader::RecordReader(RecordReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      parser_(other.parser_),
       read_(std::move(other.read_)),
       skipped_(other.skipped_),
       block_(std::move(other.block_)),
@@ -46,7 +47,7 @@ RecordReader::~RecordReader() {
 bool RecordReader::next(RecordLine& line) {
     std::string_view text;
     while (read_ && nextText(text)) {
-        if (parseRecordLine(text, line)) return true;
+        if (parser_.parse(text, line)) return true;
         if (text != RECORD_HEADER) ++skipped_;
     }
     return false;
