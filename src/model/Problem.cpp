@@ -152,6 +152,12 @@ std::string ProblemKind::answerText(const Problem& problem, const Answer& given)
     return std::string(text.view());
 }
 
+bool ProblemKind::isAnswerText(const Problem& problem, std::string_view text) const {
+    ShortText written;
+    writeAnswer(written, problem, problem.answer);
+    return written.view() == text;
+}
+
 std::string ProblemKind::shownAnswer(const Problem& problem) const {
     return answerText(problem, problem.answer);
 }
@@ -201,12 +207,6 @@ std::string joined(const Problem& problem, bool screen) {
 std::string Problem::text() const { return joined(*this, true); }
 
 void Problem::appendText(std::string& text) const { appendJoined(text, *this, true); }
-
-bool Problem::isAnswerText(std::string_view text) const {
-    ShortText written;
-    kind->writeAnswer(written, *this, answer);
-    return written.view() == text;
-}
 
 std::vector<std::string> Problem::textPieces() const {
     const std::string_view sign = signOf(*this, true);

@@ -254,6 +254,8 @@ class ProblemKind {
                              const Answer& given) const = 0;
     // The same as a string.
     std::string answerText(const Problem& problem, const Answer& given) const;
+    // Whether text is problem's answer exactly as writeAnswer writes it; builds no string.
+    virtual bool isAnswerText(const Problem& problem, std::string_view text) const;
 
     // Reads a trimmed typed line that is not the stop or skip value as an answer.
     virtual TypedAnswer readTyped(std::string_view word) const = 0;
@@ -322,7 +324,7 @@ struct Problem {
     // The right answer as the record writes it: "85"; a division's "16 4"; "7/4"; "5.25".
     std::string answerText() const { return kind->answerText(*this, answer); }
     // Whether text is the right answer exactly as answerText writes it; builds no string.
-    bool isAnswerText(std::string_view text) const;
+    bool isAnswerText(std::string_view text) const { return kind->isAnswerText(*this, text); }
     // The right answer as the tutor shows it to the child: "56", "14 r 2", "7/4".
     std::string shownAnswer() const { return kind->shownAnswer(*this); }
     // Which fact this is, if it is one.

@@ -103,18 +103,44 @@ constexpr std::size_t CELLS = 13;
 
 // Splits a line at its first CELLS - 1 commas into CELLS cells, the last the rest of the
 // line; false when it has fewer. Whether the last holds a comma is for its reader to see.
+// Where words are little-endian it looks at eight bytes at a time: a line has a dozen
+// short cells, and a call to find each comma costs more than the cell.
 bool splitCells(std::string_view text, std::array<std::string_view, CELLS>& cells) {
-    const char* start = text.data();
-    const char* const end = text.data() + text.size();
-    for (std::size_t cell = 0; cell < CELLS - 1; ++cell) {
-        const void* comma = std::memchr(start, ',', static_cast<std::size_t>(end - start));
-        if (comma == nullptr) return false;
-        const auto* at = static_cast<const char*>(comma);
-        cells[cell] = std::string_view(start, static_cast<std::size_t>(at - start));
-        start = at + 1;
+    const char* const data = text.data();
+    std::size_t cell = 0;
+    std::size_t start = 0;
+    std::size_t at = 0;
+    const auto cut = [&](std::size_t comma) {
+        cells[cell++] = std::string_view(data + start, comma - start);
+        start = comma + 1;
+    };
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7F;
+    constexpr std::uint64_t COMMAS = 0x2C2C2C2C2C2C2C2C;  // ',' in each byte
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + at, sizeof word);
+        const std::uint64_t x = word ^ COMMAS;  // a zero byte for each comma
+        // The high bit of each zero byte, and of no other: no carry crosses a byte.
+        std::uint64_t commas = ~(((x & LOW_BITS) + LOW_BITS) | x | LOW_BITS);
+        for (; commas != 0; commas &= commas - 1) {
+            cut(at + static_cast<std::size_t>(__builtin_ctzll(commas)) / 8);
+            if (cell == CELLS - 1) {
+                cells[cell] = text.substr(start);
+                return true;
+            }
+        }
     }
-    cells[CELLS - 1] = std::string_view(start, static_cast<std::size_t>(end - start));
-    return true;
+#endif
+    for (; at < text.size(); ++at) {
+        if (data[at] != ',') continue;
+        cut(at);
+        if (cell == CELLS - 1) {
+            cells[cell] = text.substr(start);
+            return true;
+        }
+    }
+    return false;
 }
 
 // A whole number within low..high as the tutor writes one.
