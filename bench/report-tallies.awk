@@ -33,11 +33,11 @@ $0 == header || NF != 13 { next }
         kind = 1
     }
     row = kind SUBSEP operation SUBSEP $6 SUBSEP places SUBSEP $7
-    if (!(row in rowNumber)) {
-        rowNumber[row] = ++rows
-        rowKey[rows] = row
-    }
     r = rowNumber[row]
+    if (!r) {
+        r = rowNumber[row] = ++rows
+        rowKey[r] = row
+    }
 
     result = $12
     if (result == "right") {
