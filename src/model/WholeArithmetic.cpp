@@ -56,15 +56,18 @@ WholeCaps wholeOperandCaps(int level, int operation, int terms) {
     WholeCaps caps{cap, cap};
     if (operation == MULTIPLICATION) {
         // Worked out once for every number of terms a lesson has.
-        static const std::array<int, MAX_TERMS + 1> roots = [] {
-            std::array<int, MAX_TERMS + 1> root{};
-            for (int k = 1; k <= MAX_TERMS; ++k) {
-                root[static_cast<std::size_t>(k)] = static_cast<int>(largestRoot(INT32_MAX, k));
+        constexpr int LESSON_COUNTS = MAX_TERMS - MIN_TERMS + 1;
+        static const std::array<int, LESSON_COUNTS> roots = [] {
+            std::array<int, LESSON_COUNTS> root{};
+            for (int i = 0; i < LESSON_COUNTS; ++i) {
+                root[static_cast<std::size_t>(i)] =
+                    static_cast<int>(largestRoot(INT32_MAX, MIN_TERMS + i));
             }
             return root;
         }();
-        const int root = count <= MAX_TERMS ? roots[static_cast<std::size_t>(count)]
-                                            : static_cast<int>(largestRoot(INT32_MAX, count));
+        const int root = count >= MIN_TERMS && count <= MAX_TERMS
+                             ? roots[static_cast<std::size_t>(count - MIN_TERMS)]
+                             : static_cast<int>(largestRoot(INT32_MAX, count));
         caps.first = caps.other = std::min(cap, root);
     }
     // Divisors whose product stays within the dividend's range, so quotients are mostly above 0.
