@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Times the progress report against awk totalling the same record by operation, side
-# by side, on a made record of 1,000,000 lines; then the report's peak memory on that
-# record and on a single 200 MB line. Fails unless the report takes no longer than awk
-# and under a second.
+# Times the progress report against awk on a made record of 1,000,000 lines: awk keeping
+# the report's tallies (bench/report-tallies.awk) and a bare awk count by operation, the
+# three taken in turn five times so that all see the same machine load; then the
+# report's peak memory on that record and on a single 200 MB line. Fails unless the
+# report's median takes at most 0.4 times the tallies' and no longer than the count's.
 #   bench/report-vs-awk.sh [BUILD_DIR]      (default: build; needs its uxa and RecordTool)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,22 +17,35 @@ trap 'rm -rf "$work"' EXIT
 echo "record: $(wc -l < "$work/record.csv") lines, $(du -m "$work/record.csv" | cut -f1) MB"
 
 now() { date +%s%N; }
-# The best of five runs each, taken in turn so that both see the same machine load.
-best_report=0
-best_awk=0
+# Runs a command with its output to a file; prints the nanoseconds it took.
+timed() {
+    local out=$1
+    shift
+    local start
+    start=$(now)
+    "$@" > "$out"
+    echo $(($(now) - start))
+}
+median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
+
+report=()
+tallies=()
+count=()
 for _ in 1 2 3 4 5; do
-    start=$(now)
-    LC_ALL=C.UTF-8 "$uxa" --report="$work/record.csv" > "$work/report.txt"
-    took=$(( $(now) - start ))
-    if [ "$best_report" -eq 0 ] || [ "$took" -lt "$best_report" ]; then best_report=$took; fi
-    start=$(now)
-    "$awk" -F, 'NR>1{n[$5]++} END{for(k in n) print k, n[k]}' "$work/record.csv" > "$work/awk.txt"
-    took=$(( $(now) - start ))
-    if [ "$best_awk" -eq 0 ] || [ "$took" -lt "$best_awk" ]; then best_awk=$took; fi
+    report+=("$(LC_ALL=C.UTF-8 timed "$work/report.txt" "$uxa" --report="$work/record.csv")")
+    tallies+=("$(timed "$work/tallies.txt" "$awk" -f bench/report-tallies.awk "$work/record.csv")")
+    count+=("$(timed "$work/count.txt" "$awk" -F, 'NR>1{n[$5]++} END{for(k in n) print k, n[k]}' \
+        "$work/record.csv")")
 done
-ratio=$(awk -v r="$best_report" -v a="$best_awk" 'BEGIN { printf "%.2f", r / a }')
-printf 'report: %d ms\nawk:    %d ms (%s)\nratio:  %s\n' $((best_report / 1000000)) \
-    $((best_awk / 1000000)) "$awk" "$ratio"
+report_ns=$(median "${report[@]}")
+tallies_ns=$(median "${tallies[@]}")
+count_ns=$(median "${count[@]}")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf 'report:            %5d ms (median of 5)\n' $((report_ns / 1000000))
+printf 'awk, its tallies:  %5d ms (%s)\n' $((tallies_ns / 1000000)) "$awk"
+printf 'awk, bare count:   %5d ms\n' $((count_ns / 1000000))
+printf 'report / tallies:  %s (at most 0.40)\n' "$(ratio "$report_ns" "$tallies_ns")"
+printf 'report / count:    %s (at most 1.00)\n' "$(ratio "$report_ns" "$count_ns")"
 
 if [ -x /usr/bin/time ]; then
     /usr/bin/time -f 'report peak memory, 1,000,000 lines: %M KB' \
@@ -41,7 +55,9 @@ if [ -x /usr/bin/time ]; then
         "$uxa" --report="$work/long.csv" > /dev/null
 fi
 
-if [ "$best_report" -ge 1000000000 ] || [ "$best_report" -gt "$best_awk" ]; then
-    echo "too slow: the report must take under 1 s and no longer than awk" >&2
+# In whole nanoseconds: 5 x report <= 2 x tallies is report <= 0.4 x tallies.
+if [ $((5 * report_ns)) -gt $((2 * tallies_ns)) ] || [ "$report_ns" -gt "$count_ns" ]; then
+    echo "too slow: the report must take at most 0.4 times awk's tallies and no longer" \
+        "than its bare count" >&2
     exit 1
 fi

@@ -114,6 +114,43 @@ TEST(WholeArithmeticTest, CapsKeepProductsWithin32BitsAndMatchTheTeacher) {
 
 // A seed replays a lesson only while every draw keeps its place: the first operand,
 // then the others, one std::rand() each, and nothing else drawn.
+// The largest r with r^k not above the limit, beside its neighbour above, for limits at
+// and around powers, the ones caps and a record's reader ask for, and the largest.
+TEST(WholeArithmeticTest, LargestRootIsTheLastWholeRootNotAboveTheLimit) {
+    struct Case {
+        std::int64_t limit;
+        int k;
+        std::int64_t root;
+    };
+    const Case cases[] = {
+        {1, 1, 1},
+        {1, 5, 1},
+        {7, 1, 7},
+        {32768, 1, 32768},
+        {INT_MAX, 1, INT_MAX},
+        {3, 2, 1},
+        {4, 2, 2},
+        {99, 2, 9},
+        {100, 2, 10},
+        {32768, 2, 181},
+        {INT_MAX, 2, 46340},
+        {INT_MAX, 3, 1290},
+        {INT_MAX, 10, 8},
+        {1000, 3, 10},
+        {999, 3, 9},
+        {1024, 10, 2},
+        {1023, 10, 1},
+        {std::int64_t{1} << 62, 2, std::int64_t{1} << 31},
+        {(std::int64_t{1} << 62) - 1, 2, (std::int64_t{1} << 31) - 1},
+        {LLONG_MAX, 3, 2097151},
+        {LLONG_MAX, 62, 2},
+        {LLONG_MAX, 63, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(largestRoot(c.limit, c.k), c.root) << c.limit << " root " << c.k;
+    }
+}
+
 TEST(WholeArithmeticTest, DrawsOneRandomNumberPerOperandInOrder) {
     struct Case {
         int level, operation, terms;

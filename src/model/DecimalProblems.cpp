@@ -64,18 +64,25 @@ void appendCount(std::string& text, std::uint64_t value) {
     text.append(digits, end);
 }
 
-// Appends units of the places-th decimal place (0 to 18) with exactly places digits after
-// a point.
-void appendUnits(std::string& text, std::int64_t units, int places) {
-    if (units < 0) text += '-';
+// Puts units of the places-th decimal place (0 to 18) with exactly places digits after a
+// point: at most 39 characters.
+void putUnits(ShortText& text, std::int64_t units, int places) {
+    if (units < 0) text.put('-');
     const auto scale = static_cast<std::uint64_t>(POWERS_OF_TEN[static_cast<std::size_t>(places)]);
-    appendCount(text, magnitude(units) / scale);
+    text.putCount(magnitude(units) / scale);
     if (places == 0) return;
     // The digits of scale + fraction are the fraction's with its zeros, after a 1 that
     // becomes the point.
-    const std::size_t point = text.size();
-    appendCount(text, scale + magnitude(units) % scale);
-    text[point] = '.';
+    ShortText fraction;
+    fraction.putCount(scale + magnitude(units) % scale);
+    text.put('.');
+    text.put(fraction.view().substr(1));
+}
+
+void appendUnits(std::string& text, std::int64_t units, int places) {
+    ShortText written;
+    putUnits(written, units, places);
+    text += written.view();
 }
 
 // Whether value is a decimal as problems write one: units of its places-th place.
@@ -682,19 +689,28 @@ std::string decimalText(const Number& value) {
     return text.text();
 }
 
-std::string decimalValueText(const Number& value) {
-    Line text;
+namespace {
+
+// A value in its shortest exact form, as decimalValueText writes it.
+void putValue(ShortText& text, const Number& value) {
     std::int64_t units = 0;
     int places = 0;
     if (exactUnits(value.numerator, value.denominator, units, places)) {
-        text.putUnits(units, places);
-        return text.text();
+        putUnits(text, units, places);
+        return;
     }
     // No value a lesson settles comes here; a fraction keeps it exact all the same.
-    text.putNumber(value.numerator);
+    text.putWhole(value.numerator);
     text.put('/');
-    text.putNumber(value.denominator);
-    return text.text();
+    text.putWhole(value.denominator);
+}
+
+}  // namespace
+
+std::string decimalValueText(const Number& value) {
+    ShortText text;
+    putValue(text, value);
+    return std::string(text.view());
 }
 
 bool readDecimal(std::string_view text, Number& value) {
@@ -717,9 +733,11 @@ bool readDecimal(std::string_view text, Number& value) {
     return true;
 }
 
-TypedAnswer readTypedDecimal(std::string_view line) {
-    const std::string_view word = trimmedLine(line);
-    TypedAnswer typed;
+namespace {
+
+// Reads a trimmed typed word as readTypedDecimal does, into value. False when it is no
+// decimal.
+bool readTypedValue(std::string_view word, Number& value) {
     const bool plus = !word.empty() && word[0] == '+';
     const bool negative = !plus && !word.empty() && word[0] == '-';
     std::int64_t units = 0;
@@ -729,26 +747,35 @@ TypedAnswer readTypedDecimal(std::string_view line) {
     bool point = false;
     for (const char c : word.substr(plus || negative ? 1 : 0)) {
         if (c == '.' || c == ',') {
-            if (point) return typed;
+            if (point) return false;
             point = true;
         } else if (point && c == '0') {
             ++zeros;
         } else if (isDigit(c)) {
             for (const int zero : {zeros, 1}) {
                 digits += zero;
-                if (digits > MAX_TYPED_DIGITS) return typed;
+                if (digits > MAX_TYPED_DIGITS) return false;
                 for (int i = 0; i < zero; ++i) units *= 10;
                 places += point ? zero : 0;
             }
             units += c - '0';
             zeros = 0;
         } else {
-            return typed;
+            return false;
         }
     }
-    if (digits == 0 && zeros == 0) return typed;
+    if (digits == 0 && zeros == 0) return false;
+    value = decimal(negative ? -units : units, places);
+    return true;
+}
+
+}  // namespace
+
+TypedAnswer readTypedDecimal(std::string_view line) {
+    const std::string_view word = trimmedLine(line);
+    TypedAnswer typed;
+    if (!readTypedValue(word, typed.value)) return typed;
     typed.status = TypedAnswer::Status::Answer;
-    typed.value = decimal(negative ? -units : units, places);
     typed.text = word;
     std::replace(typed.text.begin(), typed.text.end(), ',', '.');
     return typed;
@@ -865,10 +892,20 @@ class Decimals : public ProblemKind {
     bool readOperand(std::string_view text, Number& value) const override {
         return readDecimal(text, value);
     }
-    std::string answerText(const Problem& /*problem*/, const Answer& given) const override {
-        return decimalValueText(given.value);
+    void writeAnswer(ShortText& text, const Problem& /*problem*/,
+                     const Answer& given) const override {
+        putValue(text, given.value);
     }
     TypedAnswer readTyped(std::string_view word) const override { return readTypedDecimal(word); }
+    // What readTypedDecimal keeps of a typed line: trimmed, with a point for a comma.
+    std::optional<bool> givenIsRight(const Problem& problem, std::string_view text) const override {
+        Number value;
+        if (text != trimmedLine(text) || text.find(',') != std::string_view::npos ||
+            isStopText(text) || isSkipText(text) || !readTypedValue(text, value)) {
+            return std::nullopt;
+        }
+        return sameValue(value, problem.answer.value);
+    }
     std::string_view unreadableText() const override {
         return "Please type a number such as 3.75.\n";
     }

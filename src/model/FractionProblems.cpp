@@ -300,26 +300,102 @@ void raiseFirst(std::vector<Number>& operands) {
     first.numerator += wholes * first.denominator;
 }
 
-// The line that names a form the lesson does not take, for a typed fraction or mixed
-// number of this lead (the whole part), numerator and denominator; "" for a right form.
-std::string formFaultOf(bool mixed, std::int64_t lead, std::int64_t numerator,
-                        std::int64_t denominator) {
-    if (numerator % denominator == 0)
-        return "That is the right amount, but write it as a whole number.\n";
-    if (mixed && lead == 0) {
-        std::string line = "That is the right amount, but write it as ";
-        appendFraction(line, numerator, denominator);
-        line += ", without the 0.\n";
-        // Long parts would pass 80 columns: then the fault alone.
-        return line.size() <= 81 ? line : "That is the right amount, but write it without the 0.\n";
-    }
-    if (std::gcd(numerator, denominator) != 1) {
-        return "That is the right amount, but not in lowest terms.\n";
-    }
-    if (mixed && numerator > denominator) {
-        return "That is the right amount, but in a mixed number the fraction is below 1.\n";
+// What is wrong with the form of a typed fraction or mixed number that has a '/': of this
+// lead (the whole part), numerator and denominator.
+enum class FormFault { None, WholeNumber, LeadingZero, NotLowest, MixedAboveOne };
+
+FormFault formFaultOf(bool mixed, std::int64_t lead, std::int64_t numerator,
+                      std::int64_t denominator) {
+    if (numerator % denominator == 0) return FormFault::WholeNumber;
+    if (mixed && lead == 0) return FormFault::LeadingZero;
+    if (std::gcd(numerator, denominator) != 1) return FormFault::NotLowest;
+    if (mixed && numerator > denominator) return FormFault::MixedAboveOne;
+    return FormFault::None;
+}
+
+// The line that names a fault of form; "" for none.
+std::string formFaultText(FormFault fault, std::int64_t numerator, std::int64_t denominator) {
+    switch (fault) {
+        case FormFault::WholeNumber:
+            return "That is the right amount, but write it as a whole number.\n";
+        case FormFault::LeadingZero: {
+            std::string line = "That is the right amount, but write it as ";
+            appendFraction(line, numerator, denominator);
+            line += ", without the 0.\n";
+            // Long parts would pass 80 columns: then the fault alone.
+            return line.size() <= 81 ? line
+                                     : "That is the right amount, but write it without the 0.\n";
+        }
+        case FormFault::NotLowest:
+            return "That is the right amount, but not in lowest terms.\n";
+        case FormFault::MixedAboveOne:
+            return "That is the right amount, but in a mixed number the fraction is below 1.\n";
+        case FormFault::None:
+            break;
     }
     return "";
+}
+
+// A trimmed typed line read as a fraction: its value, whether 64 bits could not hold it
+// as typed, and the fault of its form.
+struct TypedFraction {
+    Number value;
+    bool tooLarge = false;
+    FormFault fault = FormFault::None;
+    std::int64_t numerator = 0;  // as typed, for the fault's words
+    std::int64_t denominator = 1;
+};
+
+// Reads a trimmed typed line as readTypedFraction does. False when it is no fraction.
+bool readTypedParts(std::string_view line, TypedFraction& typed) {
+    if (line.empty()) return false;
+    // [+-]whole, [+-]numerator / denominator, or [+-]whole numerator / denominator.
+    Cursor cursor{line};
+    const bool negative = !cursor.take('+') && cursor.take('-');
+    std::int64_t lead = 0;
+    std::int64_t numerator = 0;
+    std::int64_t denominator = 1;
+    if (!cursor.count(lead, TYPED_DIGITS)) return false;
+    const bool gap = cursor.blanks();
+    bool mixed = false;
+    if (cursor.rest.empty()) {
+        numerator = lead;
+    } else if (cursor.take('/')) {
+        cursor.blanks();
+        if (!cursor.count(denominator, TYPED_DIGITS)) return false;
+        numerator = lead;
+    } else {
+        mixed = true;
+        if (!gap || !cursor.count(numerator, TYPED_DIGITS)) return false;
+        cursor.blanks();
+        if (!cursor.take('/')) return false;
+        cursor.blanks();
+        if (!cursor.count(denominator, TYPED_DIGITS)) return false;
+    }
+    if (!cursor.rest.empty() || denominator == 0) return false;
+
+    typed.numerator = numerator;
+    typed.denominator = denominator;
+    typed.fault = line.find('/') != std::string_view::npos
+                      ? formFaultOf(mixed, lead, numerator, denominator)
+                      : FormFault::None;
+    if (mixed) {
+        // Kept as typed while 64 bits hold it, else in lower terms; past 64 bits even then,
+        // the whole part passes the bound or the reduced denominator does, and no answer
+        // has that value.
+        std::int64_t top = 0;
+        if (__builtin_mul_overflow(lead, denominator, &top) ||
+            __builtin_add_overflow(top, numerator, &top)) {
+            const std::int64_t divisor = std::gcd(numerator, denominator);
+            numerator /= divisor;
+            denominator /= divisor;
+            typed.tooLarge = __builtin_mul_overflow(lead, denominator, &top) ||
+                             __builtin_add_overflow(top, numerator, &top);
+        }
+        numerator = top;
+    }
+    typed.value = {negative ? -numerator : numerator, denominator, 0};
+    return true;
 }
 
 }  // namespace
@@ -365,14 +441,22 @@ bool settleFraction(Problem& problem) {
     return true;
 }
 
-std::string fractionText(const Number& value) {
-    std::string text;
-    appendWhole(text, value.numerator);
+namespace {
+
+void putFraction(ShortText& text, const Number& value) {
+    text.putWhole(value.numerator);
     if (value.denominator != 1) {
-        text += '/';
-        appendWhole(text, value.denominator);
+        text.put('/');
+        text.putWhole(value.denominator);
     }
-    return text;
+}
+
+}  // namespace
+
+std::string fractionText(const Number& value) {
+    ShortText text;
+    putFraction(text, value);
+    return std::string(text.view());
 }
 
 void appendFractionOperand(std::string& text, const Number& value) {
@@ -413,53 +497,12 @@ bool readFraction(std::string_view text, Number& value) {
 TypedAnswer readTypedFraction(std::string_view line) {
     TypedAnswer typed;
     line = trimmedLine(line);
-    if (line.empty()) return typed;
-
-    // [+-]whole, [+-]numerator / denominator, or [+-]whole numerator / denominator.
-    Cursor cursor{line};
-    const bool negative = !cursor.take('+') && cursor.take('-');
-    std::int64_t lead = 0;
-    std::int64_t numerator = 0;
-    std::int64_t denominator = 1;
-    if (!cursor.count(lead, TYPED_DIGITS)) return typed;
-    const bool gap = cursor.blanks();
-    bool mixed = false;
-    if (cursor.rest.empty()) {
-        numerator = lead;
-    } else if (cursor.take('/')) {
-        cursor.blanks();
-        if (!cursor.count(denominator, TYPED_DIGITS)) return typed;
-        numerator = lead;
-    } else {
-        mixed = true;
-        if (!gap || !cursor.count(numerator, TYPED_DIGITS)) return typed;
-        cursor.blanks();
-        if (!cursor.take('/')) return typed;
-        cursor.blanks();
-        if (!cursor.count(denominator, TYPED_DIGITS)) return typed;
-    }
-    if (!cursor.rest.empty() || denominator == 0) return typed;
-
+    TypedFraction parts;
+    if (!readTypedParts(line, parts)) return typed;
     typed.status = TypedAnswer::Status::Answer;
-    if (line.find('/') != std::string_view::npos) {
-        typed.formFault = formFaultOf(mixed, lead, numerator, denominator);
-    }
-    if (mixed) {
-        // Kept as typed while 64 bits hold it, else in lower terms; past 64 bits even then,
-        // the whole part passes the bound or the reduced denominator does, and no answer
-        // has that value.
-        std::int64_t top = 0;
-        if (__builtin_mul_overflow(lead, denominator, &top) ||
-            __builtin_add_overflow(top, numerator, &top)) {
-            const std::int64_t divisor = std::gcd(numerator, denominator);
-            numerator /= divisor;
-            denominator /= divisor;
-            typed.tooLarge = __builtin_mul_overflow(lead, denominator, &top) ||
-                             __builtin_add_overflow(top, numerator, &top);
-        }
-        numerator = top;
-    }
-    typed.value = {negative ? -numerator : numerator, denominator, 0};
+    typed.formFault = formFaultText(parts.fault, parts.numerator, parts.denominator);
+    typed.value = parts.value;
+    typed.tooLarge = parts.tooLarge;
     // Only digits, signs, '/' and blanks got here, so the text holds no comma.
     typed.text.reserve(line.size());
     for (const char c : line) {
@@ -516,10 +559,22 @@ class Fractions : public ProblemKind {
     bool readOperand(std::string_view text, Number& value) const override {
         return readFraction(text, value);
     }
-    std::string answerText(const Problem& /*problem*/, const Answer& given) const override {
-        return fractionText(given.value);
+    void writeAnswer(ShortText& text, const Problem& /*problem*/,
+                     const Answer& given) const override {
+        putFraction(text, given.value);
     }
     TypedAnswer readTyped(std::string_view word) const override { return readTypedFraction(word); }
+    // What readTypedFraction keeps of a typed line: trimmed, each run of blanks one blank.
+    std::optional<bool> givenIsRight(const Problem& problem, std::string_view text) const override {
+        TypedFraction typed;
+        if (text != trimmedLine(text) || text.find('\t') != std::string_view::npos ||
+            text.find("  ") != std::string_view::npos || isStopText(text) || isSkipText(text) ||
+            !readTypedParts(text, typed)) {
+            return std::nullopt;
+        }
+        return !typed.tooLarge && typed.fault == FormFault::None &&
+               sameValue(typed.value, problem.answer.value);
+    }
     std::string_view unreadableText() const override {
         return "Please type a fraction such as 3/4 or 1 1/2, or a whole number.\n";
     }

@@ -34,14 +34,20 @@ void appendWhole(std::string& text, std::int64_t value) {
     text.append(digits, end);
 }
 
-bool readWholeText(std::string_view text, std::int64_t low, std::int64_t high,
-                   std::int64_t& value) {
-    const std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() == digits || text[digits] < '0' || text[digits] > '9') return false;
-    if (text[digits] == '0' && text.size() > 1) return false;
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value);
-    return error == std::errc() && end == last && value >= low && value <= high;
+void ShortText::put(std::string_view piece) {
+    const std::size_t taken = std::min(piece.size(), CAPACITY - size_);
+    piece.copy(text_ + size_, taken);
+    size_ += taken;
+}
+
+void ShortText::putWhole(std::int64_t value) {
+    const auto [end, error] = std::to_chars(text_ + size_, text_ + CAPACITY, value);
+    if (error == std::errc()) size_ = static_cast<std::size_t>(end - text_);
+}
+
+void ShortText::putCount(std::uint64_t value) {
+    const auto [end, error] = std::to_chars(text_ + size_, text_ + CAPACITY, value);
+    if (error == std::errc()) size_ = static_cast<std::size_t>(end - text_);
 }
 
 bool isStopOrSkip(std::int64_t value) { return value == STOP_PROGRAM || value == SKIP_QUESTION; }
@@ -68,6 +74,12 @@ std::int64_t largestRoot(std::int64_t limit, int k) {
     };
     std::int64_t low = 1;                                                          // fits
     std::int64_t high = std::min<std::int64_t>(limit, std::int64_t{1} << 31) + 1;  // does not
+    if (k == 1) return high - 1;
+    // Nor does 2^ceil(bits / k), as its k-th power is 2^bits or more: a record's reader
+    // asks for roots on every line, and this keeps the search to a few steps.
+    const int bits = 64 - __builtin_clzll(static_cast<unsigned long long>(limit));
+    const int rootBits = (bits + k - 1) / k;
+    if (rootBits < 32) high = std::min(high, std::int64_t{1} << rootBits);
     while (high - low > 1) {
         const std::int64_t middle = low + (high - low) / 2;
         (fits(middle) ? low : high) = middle;
@@ -105,6 +117,8 @@ std::optional<AnswerOutcome> outcomeNamed(std::string_view name) {
 }
 
 bool sameValue(const Number& a, const Number& b) {
+    // Over one denominator the numerators decide: the common case, without a division.
+    if (a.denominator == b.denominator && a.denominator != 0) return a.numerator == b.numerator;
     // In lowest terms, with the sign on the numerator, equal values are written alike;
     // reducing first keeps every product out of the comparison.
     const auto reduced = [](const Number& n) {
@@ -130,6 +144,18 @@ std::vector<std::string_view> splitNonEmpty(std::string_view text, std::string_v
         start = end + 1;
     }
     return pieces;
+}
+
+std::string ProblemKind::answerText(const Problem& problem, const Answer& given) const {
+    ShortText text;
+    writeAnswer(text, problem, given);
+    return std::string(text.view());
+}
+
+bool ProblemKind::isAnswerText(const Problem& problem, std::string_view text) const {
+    ShortText written;
+    writeAnswer(written, problem, problem.answer);
+    return written.view() == text;
 }
 
 std::string ProblemKind::shownAnswer(const Problem& problem) const {
@@ -161,20 +187,26 @@ std::string_view signOf(const Problem& problem, bool screen) {
     return OPERATOR_TEXTS[static_cast<std::size_t>(problem.operation - 1)];
 }
 
-std::string joined(const Problem& problem, bool screen) {
+void appendJoined(std::string& text, const Problem& problem, bool screen) {
     const std::string_view sign = signOf(problem, screen);
-    std::string text;
-    text.reserve(16 * problem.operands.size());  // most problems without growing
     for (std::size_t i = 0; i < problem.operands.size(); ++i) {
         if (i > 0) text += sign;
         problem.kind->appendOperand(text, problem.operands[i]);
     }
+}
+
+std::string joined(const Problem& problem, bool screen) {
+    std::string text;
+    text.reserve(16 * problem.operands.size());  // most problems without growing
+    appendJoined(text, problem, screen);
     return text;
 }
 
 }  // namespace
 
 std::string Problem::text() const { return joined(*this, true); }
+
+void Problem::appendText(std::string& text) const { appendJoined(text, *this, true); }
 
 std::vector<std::string> Problem::textPieces() const {
     const std::string_view sign = signOf(*this, true);
@@ -216,6 +248,22 @@ TypedAnswer Problem::readTyped(std::string_view line) const {
     return typed;
 }
 
+namespace {
+
+// Where sign first occurs in text, or text's size. By hand: a record's reader looks for
+// a sign after every operand, and the operands are short.
+std::size_t findSign(std::string_view text, std::string_view sign) {
+    if (text.size() < sign.size()) return text.size();
+    for (std::size_t at = 0; at + sign.size() <= text.size(); ++at) {
+        std::size_t matched = 0;
+        while (matched < sign.size() && text[at + matched] == sign[matched]) ++matched;
+        if (matched == sign.size()) return at;
+    }
+    return text.size();
+}
+
+}  // namespace
+
 bool Problem::readRecord(const ProblemKind& kind, std::string_view text, int operation,
                          Problem& problem) {
     if (operationName(operation).empty()) return false;
@@ -225,7 +273,7 @@ bool Problem::readRecord(const ProblemKind& kind, std::string_view text, int ope
     problem.operands.clear();
     for (;;) {
         if (problem.operands.size() == MAX_TERMS) return false;
-        const std::size_t end = std::min(text.find(sign), text.size());
+        const std::size_t end = findSign(text, sign);
         Number operand;
         if (!kind.readOperand(text.substr(0, end), operand)) return false;
         problem.operands.push_back(operand);

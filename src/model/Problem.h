@@ -64,8 +64,29 @@ std::vector<std::string_view> splitNonEmpty(std::string_view text, std::string_v
 // Appends value in decimal digits, a minus sign for a negative one.
 void appendWhole(std::string& text, std::int64_t value);
 // Reads a whole number as the tutor writes one (no sign but a minus, no leading zero, no
-// "-0") from low to high. False for anything else, value then unspecified.
-bool readWholeText(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& value);
+// "-0") from low to high. False for anything else, value then unspecified. Inline: a
+// record's reader takes a dozen of these a line.
+inline bool readWholeText(std::string_view text, std::int64_t low, std::int64_t high,
+                          std::int64_t& value) {
+    // 19 digits always fit the unsigned count, and 64 bits hold every value that reads.
+    constexpr std::size_t MOST_DIGITS = 19;
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t first = negative ? 1 : 0;
+    const std::size_t digits = text.size() - first;
+    if (digits == 0 || digits > MOST_DIGITS || (text[first] == '0' && text.size() > 1)) {
+        return false;
+    }
+    std::uint64_t count = 0;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return false;
+        count = count * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (count > static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1 : 0)) return false;
+    // -2^63 is built from its neighbour, since 2^63 has no int64.
+    value = negative ? -static_cast<std::int64_t>(count - 1) - 1 : static_cast<std::int64_t>(count);
+    return value >= low && value <= high;
+}
 
 // The exact value modulo 2^32 as two's complement: what int arithmetic would give
 // where overflow is not defined.
@@ -153,6 +174,27 @@ struct TypedAnswer {
                                  // comma made a point
 };
 
+// A text of at most CAPACITY characters held in place, never on the heap: an answer or a
+// number written to be compared. Characters past CAPACITY are dropped; every answer and
+// pair of 64-bit numbers fits.
+class ShortText {
+  public:
+    static constexpr std::size_t CAPACITY = 64;
+
+    void put(char c) {
+        if (size_ < CAPACITY) text_[size_++] = c;
+    }
+    void put(std::string_view piece);
+    // value in decimal digits, a minus sign for a negative one.
+    void putWhole(std::int64_t value);
+    void putCount(std::uint64_t value);
+    std::string_view view() const { return {text_, size_}; }
+
+  private:
+    char text_[CAPACITY]{};
+    std::size_t size_ = 0;
+};
+
 struct Problem;
 
 // One kind of number: everything the tutor does with its problems, and what the kind can
@@ -206,8 +248,14 @@ class ProblemKind {
     // Reads one operand exactly as appendOperand writes it into value. False for
     // anything else.
     virtual bool readOperand(std::string_view text, Number& value) const = 0;
-    // An answer to problem as the record writes it: "85", a division's "16 4", "7/4", "5.25".
-    virtual std::string answerText(const Problem& problem, const Answer& given) const = 0;
+    // Writes an answer to problem as the record writes it: "85", a division's "16 4",
+    // "7/4", "5.25".
+    virtual void writeAnswer(ShortText& text, const Problem& problem,
+                             const Answer& given) const = 0;
+    // The same as a string.
+    std::string answerText(const Problem& problem, const Answer& given) const;
+    // Whether text is problem's answer exactly as writeAnswer writes it; builds no string.
+    virtual bool isAnswerText(const Problem& problem, std::string_view text) const;
 
     // Reads a trimmed typed line that is not the stop or skip value as an answer.
     virtual TypedAnswer readTyped(std::string_view word) const = 0;
@@ -219,7 +267,8 @@ class ProblemKind {
     virtual std::string_view unreadableText() const = 0;
     // Reads the record's given cell: nothing unless the tutor could have recorded it as
     // an answer to problem; else whether it is right. Unless a kind says otherwise, what
-    // the tutor records is the typed line as readTyped keeps it, nothing else.
+    // the tutor records is the typed line as readTyped keeps it, nothing else. The kinds
+    // read it without building a string, as a record's reader checks every line with it.
     virtual std::optional<bool> givenIsRight(const Problem& problem, std::string_view text) const;
 
     // The answer of problem as the tutor shows it to the child: "56", "14 r 2", "7/4".
@@ -272,12 +321,16 @@ struct Problem {
 
     // As the question shows it: "47 + 38", "100 / 3 / 2", "1/4 + 1/6", "2/3 ÷ 4/5".
     std::string text() const;
+    // Appends the same to text.
+    void appendText(std::string& text) const;
     // The same, cut before each sign: "47", " + 38".
     std::vector<std::string> textPieces() const;
     // As the record stores it: plain ASCII, the same whatever the locale ("2/3 / 4/5").
     std::string recordText() const;
     // The right answer as the record writes it: "85"; a division's "16 4"; "7/4"; "5.25".
     std::string answerText() const { return kind->answerText(*this, answer); }
+    // Whether text is the right answer exactly as answerText writes it; builds no string.
+    bool isAnswerText(std::string_view text) const { return kind->isAnswerText(*this, text); }
     // The right answer as the tutor shows it to the child: "56", "14 r 2", "7/4".
     std::string shownAnswer() const { return kind->shownAnswer(*this); }
     // Which fact this is, if it is one.

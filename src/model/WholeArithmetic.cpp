@@ -1,6 +1,7 @@
 #include "WholeArithmetic.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 std::optional<WholeResult> wholeResult(const int* operands, int operation, int terms) {
@@ -54,7 +55,20 @@ WholeCaps wholeOperandCaps(int level, int operation, int terms) {
     // Caps that keep the answer within 32 bits; with two terms both equal the level's.
     WholeCaps caps{cap, cap};
     if (operation == MULTIPLICATION) {
-        caps.first = caps.other = std::min(cap, static_cast<int>(largestRoot(INT32_MAX, count)));
+        // Worked out once for every number of terms a lesson has.
+        constexpr int LESSON_COUNTS = MAX_TERMS - MIN_TERMS + 1;
+        static const std::array<int, LESSON_COUNTS> roots = [] {
+            std::array<int, LESSON_COUNTS> root{};
+            for (int i = 0; i < LESSON_COUNTS; ++i) {
+                root[static_cast<std::size_t>(i)] =
+                    static_cast<int>(largestRoot(INT32_MAX, MIN_TERMS + i));
+            }
+            return root;
+        }();
+        const int root = count >= MIN_TERMS && count <= MAX_TERMS
+                             ? roots[static_cast<std::size_t>(count - MIN_TERMS)]
+                             : static_cast<int>(largestRoot(INT32_MAX, count));
+        caps.first = caps.other = std::min(cap, root);
     }
     // Divisors whose product stays within the dividend's range, so quotients are mostly above 0.
     if (operation == DIVISION) caps.other = static_cast<int>(largestRoot(cap, count - 1));

@@ -124,14 +124,29 @@ class WholeNumbers : public ProblemKind {
         value = Number::whole(operand);
         return true;
     }
-    std::string answerText(const Problem& problem, const Answer& given) const override {
-        std::string written;
-        appendWhole(written, given.value.numerator);
+    // readWholeText takes the digits appendWhole writes and nothing else, so reading the
+    // cell compares it, without writing the answer.
+    bool isAnswerText(const Problem& problem, std::string_view text) const override {
+        std::string_view quotient = text;
+        std::int64_t value = 0;
         if (problem.isDivision()) {
-            written += ' ';
-            appendWhole(written, given.remainder);
+            const std::size_t blank = text.find(' ');
+            if (blank == std::string_view::npos ||
+                !readWholeText(text.substr(blank + 1), INT64_MIN, INT64_MAX, value) ||
+                value != problem.answer.remainder) {
+                return false;
+            }
+            quotient = text.substr(0, blank);
         }
-        return written;
+        return readWholeText(quotient, INT64_MIN, INT64_MAX, value) &&
+               value == problem.answer.value.numerator;
+    }
+    void writeAnswer(ShortText& text, const Problem& problem, const Answer& given) const override {
+        text.putWhole(given.value.numerator);
+        if (problem.isDivision()) {
+            text.put(' ');
+            text.putWhole(given.remainder);
+        }
     }
 
     // A lesson reads whole-number answers as numbers, not lines; practice reads lines.

@@ -188,7 +188,8 @@ struct Tally {
     Day* cachedDayTally = nullptr;
 
     void addMiss(const Problem& problem) {
-        missedKey = problem.text();
+        missedKey.clear();
+        problem.appendText(missedKey);
         const auto found = missed.find(missedKey);
         if (found != missed.end()) {
             ++found->second;

@@ -1,6 +1,7 @@
 #include "RecordLine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -27,29 +28,19 @@ bool digitsAt(std::string_view text, std::size_t at, std::size_t count, int& val
     return true;
 }
 
-// 2026-12-15T21:22:19Z, a real date of the years 1970 to 9999.
-bool readTime(std::string_view text, std::int64_t& seconds) {
-    // The digits between the marks are checked as they are read.
-    if (text.size() != TIME_WIDTH || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-        text[13] != ':' || text[16] != ':' || text[19] != 'Z') {
-        return false;
-    }
+// YYYY-MM-DD, a real date of the years 1970 to 9999, as days since 1970-01-01.
+bool readDate(std::string_view text, std::int64_t& days) {
     int year = 0;
     int month = 0;
     int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    if (!digitsAt(text, 0, 4, year) || !digitsAt(text, 5, 2, month) || !digitsAt(text, 8, 2, day) ||
-        !digitsAt(text, 11, 2, hour) || !digitsAt(text, 14, 2, minute) ||
-        !digitsAt(text, 17, 2, second)) {
+    if (text[4] != '-' || text[7] != '-' || !digitsAt(text, 0, 4, year) ||
+        !digitsAt(text, 5, 2, month) || !digitsAt(text, 8, 2, day)) {
         return false;
     }
-    if (year < FIRST_YEAR || year > LAST_YEAR || day < 1 || day > daysInMonth(year, month) ||
-        hour > 23 || minute > 59 || second > 59) {
+    if (year < FIRST_YEAR || year > LAST_YEAR || day < 1 || day > daysInMonth(year, month)) {
         return false;
     }
-    seconds = ((daysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60 + second;
+    days = daysFromCivil(year, month, day);
     return true;
 }
 
@@ -116,62 +107,105 @@ std::string formatRecordLine(const RecordLine& line) {
 
 namespace {
 
-// Reads the cells of one line from left to right, each with the comma that ends it.
-class CellReader {
-  public:
-    explicit CellReader(std::string_view text) : rest_(text) {}
+constexpr std::size_t CELLS = 13;
 
-    // The next cell, up to its comma; the last cell is the rest of the line.
-    bool cell(std::string_view& text) {
-        const std::size_t comma = rest_.find(',');
-        if (comma == std::string_view::npos) return false;
-        text = rest_.substr(0, comma);
-        rest_.remove_prefix(comma + 1);
-        return true;
+// Splits a line at its first CELLS - 1 commas into CELLS cells, the last the rest of the
+// line; false when it has fewer. Whether the last holds a comma is for its reader to see.
+// Where words are little-endian it looks at eight bytes at a time: a line has a dozen
+// short cells, and a call to find each comma costs more than the cell.
+bool splitCells(std::string_view text, std::array<std::string_view, CELLS>& cells) {
+    const char* const data = text.data();
+    std::size_t cell = 0;
+    std::size_t start = 0;
+    std::size_t at = 0;
+    const auto cut = [&](std::size_t comma) {
+        cells[cell++] = std::string_view(data + start, comma - start);
+        start = comma + 1;
+    };
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7F;
+    constexpr std::uint64_t COMMAS = 0x2C2C2C2C2C2C2C2C;  // ',' in each byte
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + at, sizeof word);
+        const std::uint64_t x = word ^ COMMAS;  // a zero byte for each comma
+        // The high bit of each zero byte, and of no other: no carry crosses a byte.
+        std::uint64_t commas = ~(((x & LOW_BITS) + LOW_BITS) | x | LOW_BITS);
+        for (; commas != 0; commas &= commas - 1) {
+            cut(at + static_cast<std::size_t>(__builtin_ctzll(commas)) / 8);
+            if (cell == CELLS - 1) {
+                cells[cell] = text.substr(start);
+                return true;
+            }
+        }
     }
-    std::string_view last() const { return rest_; }
-
-    // A whole number within low..high as the tutor writes one, then its comma.
-    template <class Int>
-    bool number(std::int64_t low, std::int64_t high, Int& value) {
-        std::string_view text;
-        std::int64_t wide = 0;
-        if (!cell(text) || !readWholeText(text, low, high, wide)) return false;
-        value = static_cast<Int>(wide);
-        return true;
+#endif
+    for (; at < text.size(); ++at) {
+        if (data[at] != ',') continue;
+        cut(at);
+        if (cell == CELLS - 1) {
+            cells[cell] = text.substr(start);
+            return true;
+        }
     }
+    return false;
+}
 
-  private:
-    std::string_view rest_;
-};
+// A whole number within low..high as the tutor writes one.
+template <class Int>
+bool readNumber(std::string_view text, std::int64_t low, std::int64_t high, Int& value) {
+    std::int64_t wide = 0;
+    if (!readWholeText(text, low, high, wide)) return false;
+    value = static_cast<Int>(wide);
+    return true;
+}
 
 }  // namespace
 
-bool parseRecordLine(std::string_view text, RecordLine& line) {
-    CellReader cells(text);
-    std::string_view time;
-    std::string_view operation;
-    std::string_view problem;
-    std::string_view answer;
-    std::string_view given;
-    std::string_view result;
-    int terms = 0;
-    if (!cells.cell(time) || !readTime(time, line.time) || !cells.number(1, INT_HIGH, line.round) ||
-        !cells.number(1, MAX_QUESTIONS, line.question) ||
-        !cells.number(1, INT_HIGH, line.attempt) || !cells.cell(operation) ||
-        !cells.number(MIN_TERMS, MAX_TERMS, terms) ||
-        !cells.number(MIN_LEVEL, MAX_INT_LEVEL, line.level) ||
-        !cells.number(MIN_HINTS, MAX_HINTS, line.hints) || !cells.cell(problem) ||
-        !cells.cell(answer) || !cells.cell(given) || !cells.cell(result) ||
-        !readTenths(cells.last(), line.tenths)) {
+bool RecordLineParser::readTime(std::string_view text, std::int64_t& seconds) {
+    // 2026-12-15T21:22:19Z. Lines of one day follow each other: their date is read once.
+    if (text.size() != TIME_WIDTH || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
+        text[19] != 'Z') {
         return false;
     }
-    const std::optional<AnswerOutcome> outcome = outcomeNamed(result);
+    const std::string_view date = text.substr(0, date_.size());
+    if (!dated_ || date != std::string_view(date_.data(), date_.size())) {
+        dated_ = readDate(date, days_);
+        if (!dated_) return false;
+        date.copy(date_.data(), date_.size());
+    }
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (!digitsAt(text, 11, 2, hour) || !digitsAt(text, 14, 2, minute) ||
+        !digitsAt(text, 17, 2, second) || hour > 23 || minute > 59 || second > 59) {
+        return false;
+    }
+    seconds = ((days_ * 24 + hour) * 60 + minute) * 60 + second;
+    return true;
+}
+
+bool RecordLineParser::parse(std::string_view text, RecordLine& line) {
+    std::array<std::string_view, CELLS> cells;
+    int terms = 0;
+    if (!splitCells(text, cells) || !readTime(cells[0], line.time) ||
+        !readNumber(cells[1], 1, INT_HIGH, line.round) ||
+        !readNumber(cells[2], 1, MAX_QUESTIONS, line.question) ||
+        !readNumber(cells[3], 1, INT_HIGH, line.attempt) ||
+        !readNumber(cells[5], MIN_TERMS, MAX_TERMS, terms) ||
+        !readNumber(cells[6], MIN_LEVEL, MAX_INT_LEVEL, line.level) ||
+        !readNumber(cells[7], MIN_HINTS, MAX_HINTS, line.hints) ||
+        !readTenths(cells[12], line.tenths)) {
+        return false;
+    }
+    const std::string_view answer = cells[9];
+    const std::string_view given = cells[10];
+    const std::optional<AnswerOutcome> outcome = outcomeNamed(cells[11]);
     // Only what a lesson could have written: a problem its kind draws at the line's level.
-    if (!outcome || !readRecordProblem(problem, operationNamed(operation), line.problem) ||
+    if (!outcome || !readRecordProblem(cells[8], operationNamed(cells[4]), line.problem) ||
         line.problem.terms() != terms || line.level > line.problem.kind->highestLevel() ||
         !line.problem.kind->couldDraw(line.problem, line.level) ||
-        line.problem.answerText() != answer) {
+        !line.problem.isAnswerText(answer)) {
         return false;
     }
     line.result = *outcome;
@@ -181,6 +215,13 @@ bool parseRecordLine(std::string_view text, RecordLine& line) {
         const std::optional<bool> right = line.problem.givenIsRight(given);
         if (!right || *right != (line.result == AnswerOutcome::Right)) return false;
     }
-    line.given.assign(given);
+    // Appended to the cleared cell rather than assigned: the cheaper copy, in its room.
+    line.given.clear();
+    line.given.append(given.data(), given.size());
     return true;
+}
+
+bool parseRecordLine(std::string_view text, RecordLine& line) {
+    RecordLineParser parser;
+    return parser.parse(text, line);
 }

@@ -1,6 +1,7 @@
 #ifndef UXA_RECORD_LINE_H
 #define UXA_RECORD_LINE_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -43,7 +44,21 @@ std::string formatRecordLine(const RecordLine& line);
 // Reads one line (without its line end) into line, reusing its room. False, with line
 // unspecified, unless it has exactly 13 cells, each within its range, and they agree:
 // a problem the tutor could pose with its operation and terms, its answer, and the
-// result with what was given.
+// result with what was given. Builds nothing on the heap once line has room.
 bool parseRecordLine(std::string_view text, RecordLine& line);
+
+// Reads the lines of one record as parseRecordLine does, one after another. A record's
+// lines come a day at a time, so it keeps the last date it read and its day.
+class RecordLineParser {
+  public:
+    bool parse(std::string_view text, RecordLine& line);
+
+  private:
+    bool readTime(std::string_view text, std::int64_t& seconds);
+
+    std::array<char, 10> date_{};  // YYYY-MM-DD
+    std::int64_t days_ = 0;        // its days since 1970-01-01
+    bool dated_ = false;
+};
 
 #endif

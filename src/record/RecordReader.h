@@ -54,6 +54,7 @@ class RecordReader {
     bool fill();
 
     int fd_ = -1;
+    RecordLineParser parser_;
     Status read_ = Done{};  // why reading stopped before the end of the file, if it did
     std::uint64_t skipped_ = 0;
     std::vector<char> block_;
