@@ -222,11 +222,11 @@ TEST(RecordLineCheckTest, CheckingALineAllocatesNothing) {
         Expected<RecordReader> reader = RecordReader::open(dir.file("record.csv"));
         EXPECT_TRUE(static_cast<bool>(reader));
         bool read = false;
-        const auto allocations = allocationsOf([&reader, &read] {
+        const auto made = allocationsOf([&reader, &read] {
             read = static_cast<bool>(reader->eachLine([](const RecordLine&) {}));
         });
         EXPECT_TRUE(read);
-        return allocations;
+        return made;
     };
     EXPECT_EQ(readRecord(100), readRecord(1));
 }
