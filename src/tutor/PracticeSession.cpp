@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "AnswerInput.h"
+#include "AnswerLine.h"
 #include "LessonTexts.h"
 #include "LevelSteps.h"
 #include "Replies.h"
@@ -128,21 +129,35 @@ PosedProblem PracticeSession::nextProblem(const Choice& choice) {
     return drawn.next();
 }
 
+namespace {
+
+// Teaches a copy of the history each answer of a session, as the record's reader would.
+class Rehearsal : public LessonObserver {
+  public:
+    Rehearsal(PracticeHistory& history, std::int64_t today) : history_(history), today_(today) {}
+    void problemShown() override {}
+    void answerJudged(const JudgedAnswer& judged) override {
+        history_.add(answerLineOf(judged, 0, 0), today_);
+    }
+
+  private:
+    PracticeHistory& history_;
+    std::int64_t today_;
+};
+
+}  // namespace
+
 std::vector<PosedProblem> PracticeSession::preview(int count) {
-    seedDraws(settings_.seed);
+    // A session played on a copy of the history, each answer typed right at once: its
+    // problems are what the session poses then, whatever it learns on the way.
+    PracticeHistory history = history_;
+    Rehearsal rehearsal(history, today_);
+    PracticeSession session(history, settings_, today_, &rehearsal);
     std::vector<PosedProblem> problems;
+    session.start();
     while (static_cast<int>(problems.size()) < count) {
-        const Choice choice = choose();
-        queueLeftBehind(choice);
-        for (int n = 0; n < MAX_QUESTIONS && static_cast<int>(problems.size()) < count; ++n) {
-            problems.push_back(nextProblem(choice));
-            // The session praises each right answer from the same generator before it draws
-            // the next problem; the preview takes that draw too, so the two stay in step.
-            praiseText();
-        }
-        // A round all right earns its level as the session's would.
-        levels_[choice.group] = earnedLevel(choice.level, MAX_QUESTIONS, MAX_QUESTIONS,
-                                            kindOf(choice.group.kind).highestLevel());
+        problems.push_back(session.board());
+        session.next(ChildInput::line(session.board().problem.answerText()));
     }
     return problems;
 }

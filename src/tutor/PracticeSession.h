@@ -54,7 +54,8 @@ class PracticeSession {
     const PosedProblem& board() const { return board_; }
 
     // The next count problems the session would pose were every answer right at the first
-    // attempt, with their levels. Seeds the shared generator.
+    // attempt, with their levels, facts that become fluent on the way included. Changes
+    // nothing of this session or its history. Seeds the shared generator.
     std::vector<PosedProblem> preview(int count);
     // What the first round practises, as its opening line names it, without the line end.
     std::string openingLine();
