@@ -57,14 +57,12 @@ Status checkNotAStream(const struct stat& file) {
 // else NOT_A_RECORD or the system's reason. Reads the longest first line a record
 // can have and one byte more: a first line longer than that is no header.
 Status checkHeader(int fd, off_t size) {
-    std::optional<std::string_view> firstLine;  // none in an empty file
+    if (size == 0) return isRecordStart(std::nullopt) ? Status(Done{}) : Failure{NOT_A_RECORD};
     std::array<char, RECORD_START_MAX + 1> start{};
-    if (size > 0) {
-        const ssize_t got = ::pread(fd, start.data(), start.size(), 0);
-        if (got < 0) return systemFailure(errno);
-        const std::string_view read(start.data(), static_cast<std::size_t>(got));
-        firstLine = read.substr(0, read.find('\n'));
-    }
+    const ssize_t got = ::pread(fd, start.data(), start.size(), 0);
+    if (got < 0) return systemFailure(errno);
+    const std::string_view read(start.data(), static_cast<std::size_t>(got));
+    const std::string_view firstLine = read.substr(0, read.find('\n'));
     if (!isRecordStart(firstLine)) return Failure{NOT_A_RECORD};
     return Done{};
 }
