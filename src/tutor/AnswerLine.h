@@ -22,7 +22,7 @@ struct AnswerLine {
     int tenths = 0;  // from question shown to answer read, in tenths of a second
 };
 
-// The line a judged answer makes, read at time (seconds since the epoch) after tenths of
+// The line a judged answer makes: read at the given second since the epoch, after tenths of
 // a second. A typed answer is kept as typed; one read as numbers as the record writes it.
 AnswerLine answerLineOf(const JudgedAnswer& judged, std::int64_t time, int tenths);
 
