@@ -69,6 +69,22 @@ std::optional<InputJudgement> judgeInput(const Problem& problem, const ChildInpu
     return std::nullopt;
 }
 
+std::optional<InputJudgement> takeAnswer(const Asking& asking, const ChildInput& input,
+                                         LessonObserver* observer, SessionStep& step) {
+    const Problem& problem = asking.posed.problem;
+    std::optional<InputJudgement> judged = judgeInput(problem, input, step.events);
+    if (!judged) {
+        step.waiting = SessionStep::Waiting::Answer;
+        return judged;
+    }
+    if (observer != nullptr) {
+        observer->answerJudged({asking.round, asking.question, asking.attempt, problem,
+                                asking.posed.level, asking.hints, judged->given, judged->outcome,
+                                judged->typed});
+    }
+    return judged;
+}
+
 void appendReply(const InputJudgement& judged, std::vector<SessionEvent>& events) {
     if (judged.outcome != AnswerOutcome::Right && judged.outcome != AnswerOutcome::Wrong) return;
     if (!judged.note.empty()) events.push_back(textEvent(SessionEvent::Type::Note, judged.note));

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "LessonObserver.h"
 #include "Problem.h"
+#include "ProblemSource.h"
 #include "SessionSteps.h"
 
 // What the child's input to the problem on the board came to.
@@ -22,6 +24,21 @@ struct InputJudgement {
 // prompt alone after a blank line, the kind's reason and the prompt after anything else).
 std::optional<InputJudgement> judgeInput(const Problem& problem, const ChildInput& input,
                                          std::vector<SessionEvent>& events);
+
+// A problem on the board as a session asks it.
+struct Asking {
+    const PosedProblem& posed;
+    int round;     // of the run, from 1
+    int question;  // the number shown
+    int attempt;   // 1 when first posed, then 2, 3, ...
+    int hints;
+};
+
+// Judges input as the answer to the problem asked and tells observer (may be null) of
+// it. Nothing when the input holds no answer: step then has what to show and waits for
+// an answer again.
+std::optional<InputJudgement> takeAnswer(const Asking& asking, const ChildInput& input,
+                                         LessonObserver* observer, SessionStep& step);
 
 // The events of a reply to a judged answer: the form note, then praise or encouragement
 // (one draw of the shared generator). Nothing for a skip or a stop.

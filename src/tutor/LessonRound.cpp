@@ -41,16 +41,9 @@ SessionStep LessonRound::advance(SessionStep step) {
 SessionStep LessonRound::next(const ChildInput& input) {
     SessionStep step;
     if (ended_ || stopped_) return step;
-    const Problem& problem = board_.problem;
-    const std::optional<InputJudgement> judged = judgeInput(problem, input, step.events);
-    if (!judged) {
-        step.waiting = SessionStep::Waiting::Answer;
-        return step;
-    }
-    if (observer_ != nullptr) {
-        observer_->answerJudged({round_, question_, attempt_, problem, board_.level, hints_,
-                                 judged->given, judged->outcome, judged->typed});
-    }
+    const std::optional<InputJudgement> judged =
+        takeAnswer({board_, round_, question_, attempt_, hints_}, input, observer_, step);
+    if (!judged) return step;
     source_.answered(attempt_, judged->outcome);
 
     switch (judged->outcome) {

@@ -254,16 +254,9 @@ void PracticeSession::missed() {
 SessionStep PracticeSession::next(const ChildInput& input) {
     SessionStep step;
     if (phase_ == Phase::Stopped || round_ == 0) return step;
-    const Problem& problem = board_.problem;
-    const std::optional<InputJudgement> judged = judgeInput(problem, input, step.events);
-    if (!judged) {
-        step.waiting = SessionStep::Waiting::Answer;
-        return step;
-    }
-    if (observer_ != nullptr) {
-        observer_->answerJudged({round_, question_, attempt_, problem, board_.level,
-                                 settings_.hints, judged->given, judged->outcome, judged->typed});
-    }
+    const std::optional<InputJudgement> judged =
+        takeAnswer({board_, round_, question_, attempt_, settings_.hints}, input, observer_, step);
+    if (!judged) return step;
     if (judged->outcome == AnswerOutcome::Stop) {
         phase_ = Phase::Stopped;
         step.events.push_back(SessionEvent{});  // SessionEvent::Type::End
