@@ -213,6 +213,15 @@ async function answer(page, text) {
                   'the page to show the reply');
 }
 
+// On a phone 320 pixels wide the round reads without scrolling sideways.
+async function checkNarrow(page) {
+    const size = page.viewportSize();
+    await page.setViewportSize({width: 320, height: 640});
+    const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+    await page.setViewportSize(size);
+    check(wide <= 320, `at 320 pixels wide the page is ${wide} pixels wide`);
+}
+
 // A practice round with the keyboard alone: one miss, its Remember: line, the answer typed
 // after it, then the missed fact again later in the round. Gives what was answered.
 async function playRound(page, practise) {
@@ -253,6 +262,7 @@ async function playRound(page, practise) {
                 await page.screenshot({path: path.join(repo, 'docs', 'pupil-practice.png')});
             }
             await runAxe(page, 'the pupil\'s page in a practice round');
+            await checkNarrow(page);
         }
         await answer(page, String(right));
         answers.push({problem: shown, given: String(right), result: 'right'});
