@@ -358,6 +358,7 @@ async function addPupil(event) {
 }
 
 function chosenPupil() {
+    say('');
     const name = $('change-pupil').value;
     if (!name) showError('Choose a pupil first.');
     return name || null;
