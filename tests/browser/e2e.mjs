@@ -288,6 +288,7 @@ async function pupilVisit(context, pupilUrl) {
     // Practice goes straight on to the next round; the child stops it with the Stop button.
     const roundLine = page.getByText(/^Practice: .* facts, \d+ of \d+ fluent\.$/);
     const [, operation, fluent] = /^Practice: (\w+) facts, (\d+) of/.exec(await roundLine.textContent());
+    const stoppedAt = (await page.getByRole('heading', {level: 2}).textContent()).trim();
     const stop = page.getByRole('button', {name: 'Stop', exact: true});
     await tabTo(page, stop, 'Stop');
     const stopped = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/answer');
@@ -296,28 +297,36 @@ async function pupilVisit(context, pupilUrl) {
     await waitFor(() => page.getByLabel('Answer', {exact: true}).isHidden(),
                   'the answer field to go once stopped');
     await page.close();
+    // As at the console, the record keeps where the child stopped.
+    answers.push({problem: stoppedAt, given: '', result: 'stop'});
     return {answers, operation, fluentNow: Number(fluent)};
 }
 
 // ---- The record ----
 
 function checkRecord(classDir, answers) {
+    // records/index.csv names each pupil's record; the file is never named by the pupil.
     const folder = path.join(classDir, 'records');
-    const files = fs.readdirSync(folder).filter((f) => f.endsWith('.csv'));
-    check(files.length === 1, `records/ holds ${files.length} records, not 1: ${files.join(', ')}`);
-    check(!files[0].includes(PUPIL), `the record is named by the typed name: ${files[0]}`);
-    const rows = readRecord(path.join(folder, files[0]));
+    check(fs.existsSync(path.join(folder, 'index.csv')), 'the class folder has no records/index.csv');
+    const index = readRecord(path.join(folder, 'index.csv')).filter((row) => row.name === PUPIL);
+    check(index.length === 1, `records/index.csv names ${PUPIL} ${index.length} times, not once`);
+    const file = index[0].record;
+    check(file && !file.includes(PUPIL) && !file.includes('/'),
+          `the record's file name is "${file}"`);
+    const rows = readRecord(path.join(folder, file));
     const got = rows.map((r) => `${r.problem} -> ${r.given} ${r.result}`);
     const want = answers.map((a) => `${a.problem} -> ${a.given} ${a.result}`);
     check(got.join('\n') === want.join('\n'),
           `the record differs from the answers typed:\nrecord:\n${got.join('\n')}\ntyped:\n${
               want.join('\n')}`);
-    return rows.length;
+    const answered = rows.filter((r) => r.result !== 'stop').length;  // a stop is no answer
+    return {answered, recordFile: path.join(folder, file)};
 }
 
 // ---- The teacher ----
 
-async function teacherVisit(context, teacherUrl, token, answered, operation, fluentNow) {
+async function teacherVisit(context, teacherUrl, token, {answered, recordFile}, operation,
+                            fluentNow) {
     const page = await context.newPage();
     await page.setViewportSize({width: 1280, height: 800});
     await page.goto(teacherUrl);
@@ -349,8 +358,13 @@ async function teacherVisit(context, teacherUrl, token, answered, operation, flu
           'the report on the page differs from GET /api/report');
     check(await page.locator('#report .sign').count() > 0,
           'the report\'s fact grids have no coloured cells');
-    check(await page.getByRole('link', {name: /record \(CSV\)/}).isVisible(),
-          'no link to download the record');
+    const link = page.getByRole('link', {name: /record \(CSV\)/});
+    await waitFor(() => link.isVisible(), 'the link to download the record');
+    await tabTo(page, link, 'the link to download the record');
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.keyboard.press('Enter')]);
+    check(fs.readFileSync(await download.path(), 'utf8') === fs.readFileSync(recordFile, 'utf8'),
+          'the record downloaded differs from the record file');
     await runAxe(page, 'the teacher\'s page');
     if (screenshots) {
         await page.locator('#report-panel').evaluate((p) => { p.hidden = true; });
@@ -413,10 +427,10 @@ async function main() {
         });
 
         const {answers, operation, fluentNow} = await pupilVisit(context, urls.pupilUrl);
-        const answered = checkRecord(classDir, answers);
-        await teacherVisit(context, urls.teacherUrl, urls.token, answered, operation, fluentNow);
+        const record = checkRecord(classDir, answers);
+        await teacherVisit(context, urls.teacherUrl, urls.token, record, operation, fluentNow);
         check(troubles.length === 0, troubles.join('\n'));
-        console.log(`e2e: passed: ${answers.length} answers typed and recorded, both pages ` +
+        console.log(`e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
                     'free of serious or critical axe findings');
     } finally {
         clearTimeout(watchdog);
