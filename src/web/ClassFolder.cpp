@@ -592,8 +592,8 @@ Expected<ClassFolder> ClassFolder::open(const std::string& dir) {
     const std::string classPath = dir + "/" + CLASS_FILE;
     Expected<std::optional<std::string>> classBytes = readWhole(classPath);
     if (!classBytes) return Failure{classPath + ": " + classBytes.reason()};
-    Expected<std::vector<Pupil>> pupils = parseClass(classBytes->value_or(""), classPath);
-    if (!pupils) return Failure{pupils.reason()};
+    Expected<std::vector<Pupil>> classPupils = parseClass(classBytes->value_or(""), classPath);
+    if (!classPupils) return Failure{classPupils.reason()};
 
     const std::string indexPath = records + "/" + INDEX_FILE;
     Expected<std::optional<std::string>> indexBytes = readWhole(indexPath);
@@ -620,7 +620,7 @@ Expected<ClassFolder> ClassFolder::open(const std::string& dir) {
     // case by hand), else a new one.
     bool indexChanged = false;
     std::vector<bool> taken(entries->size(), false);
-    for (Pupil& pupil : *pupils) {
+    for (Pupil& pupil : *classPupils) {
         const std::string folded = foldedName(pupil.name);
         const auto entry = std::find_if(entries->begin(), entries->end(), [&](const IndexEntry& e) {
             return foldedName(e.name) == folded;
@@ -644,11 +644,12 @@ Expected<ClassFolder> ClassFolder::open(const std::string& dir) {
         indexChanged = true;
     }
     if (indexChanged) {
-        if (const Status written = replaceFile(records, INDEX_FILE, indexText(*pupils)); !written) {
+        if (const Status written = replaceFile(records, INDEX_FILE, indexText(*classPupils));
+            !written) {
             return Failure{indexPath + ": " + written.reason()};
         }
     }
-    folder.pupils_ = std::move(*pupils);
+    folder.pupils_ = std::move(*classPupils);
     return folder;
 }
 
@@ -667,13 +668,13 @@ std::string ClassFolder::recordPath(const Pupil& pupil) const {
     return dir_ + "/" + RECORDS + "/" + pupil.record;
 }
 
-FolderChange ClassFolder::write(const std::vector<Pupil>& pupils, bool indexChanged) const {
-    if (const Status written = replaceFile(dir_, CLASS_FILE, classText(pupils)); !written) {
+FolderChange ClassFolder::write(const std::vector<Pupil>& after, bool indexChanged) const {
+    if (const Status written = replaceFile(dir_, CLASS_FILE, classText(after)); !written) {
         return {FolderOutcome::Failed, std::string(CLASS_FILE) + ": " + written.reason()};
     }
     if (!indexChanged) return {};
     const std::string records = dir_ + "/" + RECORDS;
-    if (const Status written = replaceFile(records, INDEX_FILE, indexText(pupils)); !written) {
+    if (const Status written = replaceFile(records, INDEX_FILE, indexText(after)); !written) {
         // Back to the class the index still describes. Should this fail too, the next start
         // still pairs each name of class.csv with a record.
         (void)replaceFile(dir_, CLASS_FILE, classText(pupils_));
@@ -687,11 +688,11 @@ FolderChange ClassFolder::add(const std::string& name, const std::string& pin) {
     if (!validPupilName(name)) return {FolderOutcome::Invalid, NAME_RULE};
     if (!validPin(pin)) return {FolderOutcome::Invalid, PIN_RULE};
     if (lookUp(name) != pupils_.end()) return {FolderOutcome::Taken, TAKEN};
-    std::vector<Pupil> pupils = pupils_;
-    pupils.push_back({name, pin, recordName(nextRecord_)});
-    FolderChange written = write(pupils, true);
+    std::vector<Pupil> after = pupils_;
+    after.push_back({name, pin, recordName(nextRecord_)});
+    FolderChange written = write(after, true);
     if (written.outcome == FolderOutcome::Done) {
-        pupils_ = std::move(pupils);
+        pupils_ = std::move(after);
         ++nextRecord_;
     }
     return written;
@@ -706,23 +707,23 @@ FolderChange ClassFolder::change(const std::string& name, const std::string& new
     const auto other = newName.empty() ? pupils_.end() : lookUp(newName);
     if (other != pupils_.end() && other != pupil) return {FolderOutcome::Taken, TAKEN};
 
-    std::vector<Pupil> pupils = pupils_;
-    Pupil& changed = pupils[static_cast<std::size_t>(pupil - pupils_.begin())];
+    std::vector<Pupil> after = pupils_;
+    Pupil& changed = after[static_cast<std::size_t>(pupil - pupils_.begin())];
     if (!newName.empty()) changed.name = newName;
     if (pin) changed.pin = *pin;
     if (changed.name == pupil->name && changed.pin == pupil->pin) return {};
-    FolderChange written = write(pupils, changed.name != pupil->name);
-    if (written.outcome == FolderOutcome::Done) pupils_ = std::move(pupils);
+    FolderChange written = write(after, changed.name != pupil->name);
+    if (written.outcome == FolderOutcome::Done) pupils_ = std::move(after);
     return written;
 }
 
 FolderChange ClassFolder::remove(const std::string& name) {
     const auto pupil = lookUp(name);
     if (pupil == pupils_.end()) return {FolderOutcome::Unknown, UNKNOWN};
-    const Pupil gone = *pupil;
-    std::vector<Pupil> pupils = pupils_;
-    pupils.erase(pupils.begin() + (pupil - pupils_.begin()));
-    FolderChange written = write(pupils, true);
+    const Pupil& gone = *pupil;
+    std::vector<Pupil> after = pupils_;
+    after.erase(after.begin() + (pupil - pupils_.begin()));
+    FolderChange written = write(after, true);
     if (written.outcome != FolderOutcome::Done) return written;
     if (const Status aside = setAside(dir_, gone.record, gone.name); !aside) {
         // The record stayed where the index had it: the class goes back to match.
@@ -730,6 +731,6 @@ FolderChange ClassFolder::remove(const std::string& name) {
         (void)replaceFile(dir_, CLASS_FILE, classText(pupils_));
         return {FolderOutcome::Failed, aside.reason()};
     }
-    pupils_ = std::move(pupils);
+    pupils_ = std::move(after);
     return {};
 }
