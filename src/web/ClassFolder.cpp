@@ -28,6 +28,9 @@ constexpr std::size_t PIN_DIGITS = 4;
 constexpr std::size_t TOKEN_BYTES = 32;  // 256 bits drawn; 128 is the least we take
 constexpr std::size_t TOKEN_MIN_CHARACTERS = 32;
 constexpr std::size_t TOKEN_MAX_CHARACTERS = 512;
+// Far beyond any class; a larger number in a file name is no record of ours, so the next
+// number can never overflow.
+constexpr long RECORD_NUMBER_MAX = 999'999'999;
 
 const std::string NAME_RULE =
     "a name has 1 to 40 letters, digits, blanks, - or ', and no blank at either end";
@@ -198,6 +201,7 @@ bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = EIO;  // no progress and no reason: call it an I/O error
         if (written <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -266,12 +270,13 @@ Expected<std::optional<std::string>> readWhole(const std::string& path) {
         return Failure{std::strerror(errno)};
     }
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int error = errno;
-        const bool folder = S_ISDIR(status.st_mode);
+    const bool looked = ::fstat(fd, &status) == 0;
+    if (!looked || !S_ISREG(status.st_mode)) {
+        const int error = looked ? 0 : errno;
         ::close(fd);
-        if (folder) return Failure{std::strerror(EISDIR)};
-        return Failure{error != 0 ? std::strerror(error) : "not a regular file"};
+        if (!looked) return Failure{std::strerror(error)};
+        if (S_ISDIR(status.st_mode)) return Failure{std::strerror(EISDIR)};
+        return Failure{"not a regular file"};
     }
     std::string bytes;
     std::array<char, 4096> block{};
@@ -367,7 +372,8 @@ Expected<std::vector<Pupil>> parseClass(std::string_view bytes, const std::strin
     return pupils;
 }
 
-// The number N of a record named pupil-N.csv (N from 1, no leading zero); 0 for any other.
+// The number N of a record named pupil-N.csv (N from 1 to RECORD_NUMBER_MAX, no leading
+// zero); 0 for any other name.
 long recordNumber(std::string_view file) {
     constexpr std::string_view PREFIX = "pupil-";
     constexpr std::string_view SUFFIX = ".csv";
@@ -379,7 +385,8 @@ long recordNumber(std::string_view file) {
         file.substr(PREFIX.size(), file.size() - PREFIX.size() - SUFFIX.size());
     long number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '0') {
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '0' ||
+        number > RECORD_NUMBER_MAX) {
         return 0;
     }
     return number;

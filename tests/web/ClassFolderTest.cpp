@@ -333,6 +333,7 @@ TEST(ClassFolderOpen, RefusesAnIndexThatCouldLeadOutOfTheRecords) {
         {"../class.csv,Ada", "a line is pupil-N.csv, a comma and a name"},
         {"/etc/passwd,Ada", "a line is pupil-N.csv, a comma and a name"},
         {"pupil-01.csv,Ada", "a line is pupil-N.csv, a comma and a name"},
+        {"pupil-1000000000.csv,Ada", "a line is pupil-N.csv, a comma and a name"},
         {"pupil-1.csv,Ada\npupil-1.csv,Bob", "the same as line 2"},
         {"pupil-1.csv,Ada\npupil-2.csv,ADA", "the same as line 2"},
     };
