@@ -398,6 +398,14 @@ TEST(ClassFolderOpen, ReportsAFolderItCannotUse) {
     folder = f.open();
     ASSERT_FALSE(folder);
     EXPECT_EQ(folder.reason(), f.file("class.csv") + ": Is a directory");
+
+    // A FIFO is not waited on: the server's start must not stall.
+    Fixture fifo;
+    std::filesystem::create_directory(fifo.dir);
+    ASSERT_EQ(::mkfifo(fifo.file("class.csv").c_str(), 0600), 0);
+    folder = fifo.open();
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.reason(), fifo.file("class.csv") + ": not a regular file");
 }
 
 TEST(ClassFolderChanges, AddRenameAndRemoveKeepTheRecord) {
