@@ -1,0 +1,371 @@
+// The pupil's page: sign in by name (and PIN), choose practice, a lesson or a review, then
+// play the session the server steps through. Everything shown is the server's own words.
+'use strict';
+
+const $ = (id) => document.getElementById(id);
+
+// Sends one API request; resolves with the parsed body, or throws an Error whose message
+// is the server's own words and whose status is the HTTP status.
+async function api(method, path, body) {
+    const init = {method, headers: {}, credentials: 'same-origin'};
+    if (body !== undefined) {
+        init.headers['Content-Type'] = 'application/json';
+        init.body = JSON.stringify(body);
+    }
+    let reply;
+    try {
+        reply = await fetch(path, init);
+    } catch {
+        throw Object.assign(new Error('The tutor cannot be reached. Is it still running?'),
+                            {status: 0});
+    }
+    let data = null;
+    try {
+        data = await reply.json();
+    } catch {
+        data = null;
+    }
+    if (!reply.ok) {
+        const words = data && typeof data.error === 'string' ? data.error
+                                                             : `the tutor answered ${reply.status}`;
+        throw Object.assign(new Error(words), {status: reply.status});
+    }
+    return data;
+}
+
+function showError(message) {
+    const text = message ? message.charAt(0).toUpperCase() + message.slice(1) : '';
+    $('error').textContent = text && !/[.!?]$/.test(text) ? `${text}.` : text;
+}
+
+// Shows one section of the page and hides the others.
+function showSection(id) {
+    for (const section of ['signin', 'choose', 'lesson-settings', 'session']) {
+        $(section).hidden = section !== id;
+    }
+}
+
+let me = null;  // {name, due} of the pupil signed in
+
+// ---- Signing in ----
+
+let chosenName = null;
+
+async function showNames() {
+    me = null;
+    $('who').hidden = true;
+    showSection('signin');
+    $('pin-form').hidden = true;
+    const list = $('names');
+    list.replaceChildren();
+    let pupils;
+    try {
+        pupils = (await api('GET', '/api/pupils')).pupils;
+    } catch (error) {
+        showError(error.message);
+        return;
+    }
+    $('no-pupils').hidden = pupils.length > 0;
+    for (const pupil of pupils) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'name';
+        button.textContent = pupil.name;
+        button.setAttribute('aria-pressed', 'false');
+        button.addEventListener('click', () => choosePupil(pupil, button));
+        const item = document.createElement('li');
+        item.append(button);
+        list.append(item);
+    }
+}
+
+function choosePupil(pupil, button) {
+    showError('');
+    for (const other of $('names').querySelectorAll('button')) {
+        other.setAttribute('aria-pressed', String(other === button));
+    }
+    chosenName = pupil.name;
+    if (!pupil.pin) {
+        $('pin-form').hidden = true;
+        signIn(pupil.name, '');
+        return;
+    }
+    $('pin-for').textContent = `${pupil.name}, type your PIN and press Enter.`;
+    $('pin').value = '';
+    $('pin-form').hidden = false;
+    $('pin').focus();
+}
+
+async function signIn(name, pin) {
+    try {
+        await api('POST', '/api/login', pin ? {name, pin} : {name});
+    } catch (error) {
+        showError(error.message);
+        if (!$('pin-form').hidden) {
+            $('pin').value = '';
+            $('pin').focus();
+        }
+        return;
+    }
+    $('pin').value = '';
+    await showChoices();
+}
+
+// ---- Choosing what to do ----
+
+async function showChoices(keepMessage) {
+    try {
+        me = await api('GET', '/api/me');
+    } catch (error) {
+        if (error.status === 401) {
+            await showNames();
+        } else {
+            showError(error.message);
+        }
+        return;
+    }
+    if (!keepMessage) showError('');
+    $('who').textContent = `Signed in as ${me.name}`;
+    $('who').hidden = false;
+    const due = Number(me.due) || 0;
+    $('review').textContent = `Review (${due} due)`;
+    $('review').disabled = due === 0;
+    showSection('choose');
+    $('practise').focus();
+}
+
+async function signOut() {
+    try {
+        await api('POST', '/api/logout', {});
+    } catch (error) {
+        showError(error.message);
+    }
+    await showNames();
+}
+
+// ---- The lesson's settings ----
+
+let lessonChoices = null;
+const HINT_WORDS = ['none', 'standard', 'extra'];
+
+function addOption(select, value, text) {
+    const option = document.createElement('option');
+    option.value = String(value);
+    option.textContent = text;
+    select.append(option);
+}
+
+function setBounds(input, min, max) {
+    input.min = String(min);
+    input.max = String(max);
+    const value = Number(input.value);
+    if (!Number.isInteger(value) || value < min || value > max) input.value = String(min);
+}
+
+// The level's and the places' bounds follow the kind of numbers chosen.
+function followKind() {
+    const kind = lessonChoices.numbers.find((k) => k.name === $('numbers').value);
+    setBounds($('level'), 1, kind.levels);
+    $('level-range').textContent = `1 to ${kind.levels}`;
+    $('places-line').hidden = !kind.places;
+    $('places').disabled = !kind.places;
+    if (kind.places) setBounds($('places'), kind.places.min, kind.places.max);
+}
+
+async function showLessonSettings() {
+    showError('');
+    if (!lessonChoices) {
+        try {
+            lessonChoices = await api('GET', '/api/lesson');
+        } catch (error) {
+            showError(error.message);
+            return;
+        }
+        for (const kind of lessonChoices.numbers) addOption($('numbers'), kind.name, kind.name);
+        for (const type of lessonChoices.types) addOption($('type'), type, type);
+        const hints = lessonChoices.hints;
+        for (let mode = hints.min; mode <= hints.max; mode++) {
+            addOption($('hints'), mode, HINT_WORDS[mode] || String(mode));
+        }
+        $('hints').value = String(Math.min(Math.max(1, hints.min), hints.max));
+        setBounds($('terms'), lessonChoices.terms.min, lessonChoices.terms.max);
+        followKind();
+    }
+    showSection('lesson-settings');
+    $('numbers').focus();
+}
+
+function startLesson(event) {
+    event.preventDefault();
+    const form = $('lesson-form');
+    if (!form.reportValidity()) return;
+    const settings = {
+        numbers: $('numbers').value,
+        type: $('type').value,
+        terms: Number($('terms').value),
+        level: Number($('level').value),
+        hints: Number($('hints').value),
+    };
+    if (!$('places').disabled) settings.places = Number($('places').value);
+    start('/api/lesson', settings);
+}
+
+// ---- A session ----
+
+function setFluency(fluent, facts) {
+    $('fluency').hidden = false;
+    $('fluent-bar').max = facts;
+    $('fluent-bar').value = fluent;
+    $('fluent-label').textContent = `${fluent} of ${facts}`;
+}
+
+// A message of several lines (a round's end and its advice) keeps its lines.
+function addMessage(text, kind) {
+    const paragraph = document.createElement('p');
+    paragraph.className = kind;
+    const lines = String(text).split('\n');
+    lines.forEach((line, i) => {
+        if (i > 0) paragraph.append(document.createElement('br'));
+        paragraph.append(line);
+    });
+    $('messages').append(paragraph);
+}
+
+function showQuestion(event) {
+    $('question-number').textContent = `Question ${event.number}`;
+    $('problem').textContent = event.problem;
+    const hints = $('hints-list');
+    hints.replaceChildren();
+    for (const hint of event.hints || []) {
+        const item = document.createElement('li');
+        item.textContent = hint;
+        hints.append(item);
+    }
+}
+
+// Shows what the server's step gives, then offers what the session waits for.
+function showStep(step) {
+    $('messages').replaceChildren();
+    for (const event of step.events || []) {
+        switch (event.type) {
+            case 'round':
+                $('round-line').textContent = event.text;
+                if (Number.isInteger(event.fluent) && Number.isInteger(event.facts)) {
+                    setFluency(event.fluent, event.facts);
+                } else {
+                    $('fluency').hidden = true;
+                }
+                break;
+            case 'question':
+                showQuestion(event);
+                break;
+            case 'reply':
+                addMessage(event.text, event.right ? 'reply right' : 'reply');
+                break;
+            case 'note':
+                addMessage(event.text, 'note');
+                break;
+            case 'remember':
+                addMessage(event.text, 'remember');
+                break;
+            case 'roundEnd':
+                addMessage(event.text, 'round-end');
+                break;
+            case 'end':
+                break;
+            default:
+                if (typeof event.text === 'string') addMessage(event.text, 'note');
+        }
+    }
+    const waiting = step.waiting || 'nothing';
+    $('answer-form').hidden = waiting !== 'answer';
+    $('round-buttons').hidden = waiting !== 'continue';
+    $('done-line').hidden = waiting !== 'nothing';
+    if (waiting === 'answer') {
+        $('answer').value = '';
+        $('answer').focus();
+    } else if (waiting === 'continue') {
+        $('continue').focus();
+    } else {
+        $('problem').textContent = '';
+        $('question-number').textContent = '';
+        $('hints-list').replaceChildren();
+        $('done').focus();
+    }
+}
+
+let busy = false;  // one request at a time: a second Enter must not answer twice
+
+async function send(path, body) {
+    if (busy) return;
+    busy = true;
+    try {
+        const step = await api('POST', path, body);
+        showError('');
+        showStep(step);
+    } catch (error) {
+        showError(error.message);
+        if (error.status === 401) {
+            await showNames();
+        } else if (error.status === 409 && path === '/api/answer') {
+            await showChoices(true);  // the session is over or went on elsewhere
+        } else if (!$('answer-form').hidden) {
+            $('answer').focus();
+        }
+    } finally {
+        busy = false;
+    }
+}
+
+async function start(path, body) {
+    $('round-line').textContent = '';
+    $('fluency').hidden = true;
+    $('problem').textContent = '';
+    $('question-number').textContent = '';
+    $('hints-list').replaceChildren();
+    $('messages').replaceChildren();
+    if (busy) return;
+    busy = true;
+    try {
+        const step = await api('POST', path, body);
+        showError('');
+        showSection('session');
+        showStep(step);
+    } catch (error) {
+        showError(error.message);
+        if (error.status === 401) await showNames();
+    } finally {
+        busy = false;
+    }
+}
+
+function answer(event) {
+    event.preventDefault();
+    const text = $('answer').value.trim();
+    if (text === '') {
+        $('answer').focus();
+        return;
+    }
+    send('/api/answer', {text});
+}
+
+document.addEventListener('DOMContentLoaded', () => {
+    $('pin-form').addEventListener('submit', (event) => {
+        event.preventDefault();
+        if (chosenName !== null) signIn(chosenName, $('pin').value.trim());
+    });
+    $('practise').addEventListener('click', () => start('/api/practice', {}));
+    $('lesson').addEventListener('click', showLessonSettings);
+    $('review').addEventListener('click', () => start('/api/review', {}));
+    $('sign-out').addEventListener('click', signOut);
+    $('numbers').addEventListener('change', followKind);
+    $('lesson-form').addEventListener('submit', startLesson);
+    $('lesson-back').addEventListener('click', () => showChoices());
+    $('answer-form').addEventListener('submit', answer);
+    $('skip').addEventListener('click', () => send('/api/answer', {skip: true}));
+    $('stop').addEventListener('click', () => send('/api/answer', {stop: true}));
+    $('continue').addEventListener('click', () => send('/api/answer', {continue: true}));
+    $('round-stop').addEventListener('click', () => send('/api/answer', {stop: true}));
+    $('done').addEventListener('click', () => showChoices());
+    showChoices();
+});
