@@ -25,7 +25,8 @@ namespace {
 constexpr std::int64_t HOUR = 3600;
 
 // Seconds since 1970 of a UTC time.
-std::int64_t utc(std::int64_t year, int month, int day, int hour, int minute = 0) {
+std::int64_t utc(std::int64_t year, int month, int day, std::int64_t hour,
+                 std::int64_t minute = 0) {
     return daysFromCivil(year, month, day) * 24 * HOUR + hour * HOUR + minute * 60;
 }
 
@@ -197,13 +198,16 @@ TEST_F(PupilSummaryTest, FluentFactsAreTheReportsFluentCells) {
             for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
                 const Problem problem = *wholeNumbers().factProblem(Fact::at(operation, index));
                 const int way = (index * 3 + operation) % 4;
-                if (way == 0) add(problem, time += 5, 20);  // in time on both days
-                if (way == 1 && day == firstDay) add(problem, time += 5, 20);      // one day
-                if (way == 2) add(problem, time += 5, day == firstDay ? 20 : 45);  // slow once
+                // In time on both days, on the first day alone, slow on the second day;
+                // the fourth way is never asked.
+                if (way == 0) add(problem, time += 5, 20);
+                if (way == 1 && day == firstDay) add(problem, time += 5, 20);
+                if (way == 2) add(problem, time += 5, day == firstDay ? 20 : 45);
             }
         }
     }
-    const std::string names[] = {"addition", "subtraction", "multiplication", "division"};
+    // A row or column number of the grid, from 1, as an index from 0.
+    const auto row = [](int number) { return static_cast<std::size_t>(number - 1); };
     for (const int seconds : {DEFAULT_FLUENT_SECONDS, 5}) {
         const Expected<PupilSummary> s = summary(record, daysFromCivil(2027, 1, 3), seconds);
         ASSERT_TRUE(s) << s.reason();
@@ -211,26 +215,24 @@ TEST_F(PupilSummaryTest, FluentFactsAreTheReportsFluentCells) {
         ASSERT_TRUE(report) << report.reason();
         for (int operation = ADDITION; operation <= DIVISION; ++operation) {
             const auto o = static_cast<std::size_t>(operation - 1);
-            const std::vector<std::string> rows = gridRows(*report, names[o]);
+            const std::string name(operationName(operation));
+            const std::vector<std::string> rows = gridRows(*report, name);
             ASSERT_EQ(rows.size(), static_cast<std::size_t>(FACT_SIDE)) << *report;
             bool across = false;  // a fluent fact whose transpose is not
             for (int a = 1; a <= FACT_SIDE; ++a) {
                 for (int b = 1; b <= FACT_SIDE; ++b) {
-                    const auto at = static_cast<std::size_t>((a - 1) * FACT_SIDE + (b - 1));
-                    const auto across_at = static_cast<std::size_t>((b - 1) * FACT_SIDE + (a - 1));
+                    const std::size_t at = row(a) * FACT_SIDE + row(b);
+                    const std::size_t acrossAt = row(b) * FACT_SIDE + row(a);
                     const bool fluent = s->fluentFacts[o][at];
-                    EXPECT_EQ(
-                        fluent,
-                        rows[static_cast<std::size_t>(a - 1)][static_cast<std::size_t>(b - 1)] ==
-                            '#')
-                        << names[o] << " row " << a << " column " << b << ", " << seconds << " s";
-                    across = across || (fluent && !s->fluentFacts[o][across_at]);
+                    EXPECT_EQ(fluent, rows[row(a)][row(b)] == '#')
+                        << name << " row " << a << " column " << b << ", " << seconds << " s";
+                    across = across || (fluent && !s->fluentFacts[o][acrossAt]);
                 }
             }
-            EXPECT_TRUE(across) << names[o] << ": the record can't tell rows from columns";
-            EXPECT_NE(report->find(names[o] + " facts: " + std::to_string(s->fluent[o]) +
-                                   " of 100 fluent"),
-                      std::string::npos)
+            EXPECT_TRUE(across) << name << ": the record can't tell rows from columns";
+            EXPECT_NE(
+                report->find(name + " facts: " + std::to_string(s->fluent[o]) + " of 100 fluent"),
+                std::string::npos)
                 << *report;
         }
         // The slow answer is in time for 5 s: half the facts then, a quarter at 3 s.
@@ -247,8 +249,8 @@ TEST_F(PupilSummaryTest, TheLastRoundOfOneGroupGivesTheGroupAndLevel) {
         int question = 0;
         for (const auto& [problem, level] : problems) {
             ++question;
-            lines += recordLine(*problem, time + number * 100 + question, number, question, 1,
-                                level, result);
+            lines += recordLine(*problem, time + number * std::int64_t{100} + question, number,
+                                question, 1, level, result);
         }
         return lines;
     };
