@@ -284,14 +284,13 @@ function showStep(step) {
     if (waiting === 'answer') {
         $('answer').value = '';
         $('answer').focus();
-    } else if (waiting === 'continue') {
-        $('continue').focus();
-    } else {
-        $('problem').textContent = '';
-        $('question-number').textContent = '';
-        $('hints-list').replaceChildren();
-        $('done').focus();
+        return;
     }
+    // The round or the session is over: its last problem is answered and goes.
+    $('problem').textContent = '';
+    $('question-number').textContent = '';
+    $('hints-list').replaceChildren();
+    $(waiting === 'continue' ? 'continue' : 'done').focus();
 }
 
 let busy = false;  // one request at a time: a second Enter must not answer twice
