@@ -97,9 +97,12 @@ async function loadClass() {
         cell(row, pupil.pin ? 'yes' : 'no');
         cell(row, pupil.lastPractised || 'never', 'date');
         cell(row, String(pupil.answersThisWeek), 'number');
-        const answers = pupil.answersThisWeek;
+        // The share is of the week's questions: first attempts answered, skips aside.
+        const questions = pupil.questionsThisWeek;
         const right = pupil.rightFirstThisWeek;
-        cell(row, answers > 0 ? `${right} (${Math.round((100 * right) / answers)}%)` : '-',
+        cell(row,
+             questions > 0 ? `${right} of ${questions} (${Math.round((100 * right) / questions)}%)`
+                           : '-',
              'number');
         for (const operation of OPERATIONS) {
             const fluent = pupil.facts && Number.isInteger(pupil.facts[operation])
