@@ -320,13 +320,16 @@ function checkRecord(classDir, answers) {
           `the record differs from the answers typed:\nrecord:\n${got.join('\n')}\ntyped:\n${
               want.join('\n')}`);
     const answered = rows.filter((r) => r.result !== 'stop').length;  // a stop is no answer
-    return {answered, recordFile: path.join(folder, file)};
+    // The report's questions: first attempts answered right or wrong.
+    const firsts = rows.filter((r) => r.attempt === '1' && /^(right|wrong)$/.test(r.result));
+    const rightFirst = firsts.filter((r) => r.result === 'right').length;
+    return {answered, questions: firsts.length, rightFirst, recordFile: path.join(folder, file)};
 }
 
 // ---- The teacher ----
 
-async function teacherVisit(context, teacherUrl, token, {answered, recordFile}, operation,
-                            fluentNow) {
+async function teacherVisit(context, teacherUrl, token, record, operation, fluentNow) {
+    const {answered, questions, rightFirst, recordFile} = record;
     const page = await context.newPage();
     await page.setViewportSize({width: 1280, height: 800});
     await page.goto(teacherUrl);
@@ -339,6 +342,8 @@ async function teacherVisit(context, teacherUrl, token, {answered, recordFile}, 
     check(/^\d{4}-\d{2}-\d{2}$/.test(cells[1]), `the last day practised reads "${cells[1]}"`);
     check(cells[2] === String(answered),
           `the row shows ${cells[2]} answers this week, not ${answered}`);
+    const share = `${rightFirst} of ${questions} (${Math.round((100 * rightFirst) / questions)}%)`;
+    check(cells[3] === share, `the row shows "${cells[3]}" right first, not "${share}"`);
     check(cells[0] === 'yes', `the row says PIN "${cells[0]}" for a pupil with one`);
     // After the PIN, the last day, the answers and the share right come the facts columns.
     const factsCell = cells[4 + OPERATIONS.indexOf(operation)];
