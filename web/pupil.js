@@ -16,8 +16,8 @@ async function api(method, path, body) {
     try {
         reply = await fetch(path, init);
     } catch {
-        throw Object.assign(new Error('The tutor cannot be reached. Is it still running?'),
-                            {status: 0});
+        throw Object.assign(
+            new Error('The tutor cannot be reached. Is it still running?'), {status: 0});
     }
     let data = null;
     try {
@@ -26,8 +26,8 @@ async function api(method, path, body) {
         data = null;
     }
     if (!reply.ok) {
-        const words = data && typeof data.error === 'string' ? data.error
-                                                             : `the tutor answered ${reply.status}`;
+        const words = data && typeof data.error === 'string' ? data.error :
+                                                               `the tutor answered ${reply.status}`;
         throw Object.assign(new Error(words), {status: reply.status});
     }
     return data;
