@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "WebPupil.h"
 
 namespace {
 
@@ -172,94 +173,31 @@ std::string signIn(httplib::Client& client, const std::string& name) {
     return cookie.substr(0, cookie.find(';'));
 }
 
-// The answer of a whole-number problem as the tutor writes it: "7 X 8", "56 / 8",
-// "12 + 30 - 4". Multiplication and division before addition and subtraction.
-std::string answerOf(const std::string& problem) {
-    std::vector<std::int64_t> sums{0};
-    std::vector<char> signs{'+'};
-    std::int64_t term = 0;
-    char pending = 0;  // the X or / that joins the next number to term
-    std::size_t at = 0;
-    while (at < problem.size()) {
-        const char c = problem[at];
-        if (c >= '0' && c <= '9') {
-            std::size_t used = 0;
-            const std::int64_t number = std::stoll(problem.substr(at), &used);
-            at += used;
-            term = pending == 'X' ? term * number : pending == '/' ? term / number : number;
-            pending = 0;
-            continue;
-        }
-        if (c == 'X' || c == '/') pending = c;
-        if (c == '+' || c == '-') {
-            sums.back() += signs.back() == '+' ? term : -term;
-            signs.back() = c;
-        }
-        ++at;
-    }
-    return std::to_string(sums.back() + (signs.back() == '+' ? term : -term));
-}
-
-// One pupil practising over keep-alive connection, as fast as the server replies.
+// What one pupil practising sent and what came of it.
 struct Practice {
     std::vector<std::string> sent;  // each answer typed, in order
     int acknowledged = 0;           // answers the server replied 200 to
     std::string failure;            // what went wrong, if anything
+    std::atomic<int> answered{0};   // answers acknowledged so far, as the run goes
+    std::atomic<bool> done{false};  // the run has ended, the fields above are whole
 };
 
-// Signs in as P<pupil> and types answers until count are sent or stop is set: the right
-// answer, but every fifth a wrong one no other pupil ever types (pupil X 100000 + the
-// answer's index), and after a miss the answer the `Remember:` line shows.
+// Signs in as P<pupil> and types answers until count are sent or stop is set, as fast as
+// the server replies: the right answer, but every fifth a wrong one no other pupil ever
+// types (pupil X 100000 + the answer's index), and after a miss the one `Remember:` shows.
 void practise(int port, int pupil, int count, Practice& run, const std::atomic<bool>& stop) {
-    httplib::Client client("127.0.0.1", port);
-    client.set_keep_alive(true);
-    client.set_read_timeout(10, 0);
-    const std::string cookie = signIn(client, "P" + std::to_string(pupil));
-    if (cookie.empty()) {
-        run.failure = "sign-in failed";
-        return;
+    WebPupil child("127.0.0.1", port, "P" + std::to_string(pupil));
+    bool going = child.start();
+    for (int index = 0; going && index < count && !stop; ++index) {
+        run.sent.push_back(index % 5 == 4 && !child.remembering()
+                               ? std::to_string(pupil * 100000 + index)
+                               : child.expected());
+        going = child.answer(run.sent.back());
+        run.answered = child.acknowledged();
     }
-    const httplib::Headers session{{"Cookie", cookie}};
-    httplib::Result reply = client.Post("/api/practice", session, "{}", "application/json");
-    std::string answer;
-    while (static_cast<int>(run.sent.size()) < count && !stop) {
-        if (!reply || reply->status != 200) {
-            run.failure = reply ? std::to_string(reply->status) + " " + reply->body
-                                : httplib::to_string(reply.error());
-            return;
-        }
-        const nlohmann::json step = nlohmann::json::parse(reply->body, nullptr, false);
-        if (step.is_discarded()) {
-            run.failure = "not JSON: " + reply->body;
-            return;
-        }
-        for (const nlohmann::json& event : step.value("events", nlohmann::json::array())) {
-            const std::string type = event.value("type", "");
-            if (type == "question") answer = answerOf(event.value("problem", ""));
-            if (type == "remember") {
-                const std::string text = event.value("text", "");
-                answer = text.substr(text.rfind(" = ") + 3);
-            }
-        }
-        const std::string waiting = step.value("waiting", "");
-        if (waiting == "continue") {
-            reply = client.Post("/api/answer", session, R"({"continue":true})", "application/json");
-            continue;
-        }
-        if (waiting != "answer") {
-            reply = client.Post("/api/practice", session, "{}", "application/json");
-            continue;
-        }
-        const int index = static_cast<int>(run.sent.size());
-        const bool remembering =
-            !step["events"].empty() && step["events"].back()["type"] == "remember";
-        const std::string typed =
-            index % 5 == 4 && !remembering ? std::to_string(pupil * 100000 + index) : answer;
-        run.sent.push_back(typed);
-        reply = client.Post("/api/answer", session, nlohmann::json{{"text", typed}}.dump(),
-                            "application/json");
-        if (reply && reply->status == 200) ++run.acknowledged;
-    }
+    run.acknowledged = child.acknowledged();
+    run.failure = child.failure();
+    run.done = true;
 }
 
 // The lines of a record after its header, each checked whole: it ends in a line end and
@@ -738,8 +676,13 @@ TEST_F(ServeProcessTest, KilledUnderLoadTheRecordsHoldEveryAcknowledgedAnswerWho
         pupils.emplace_back(practise, lines.port, i + 1, 1000000, std::ref(runs[i]),
                             std::cref(stop));
     }
-    // Kill once the pupils are well under way, in the midst of their answers.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Kill once every pupil is well under way, in the midst of their answers.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline &&
+           std::any_of(runs.begin(), runs.end(),
+                       [](const Practice& run) { return run.answered < 20 && !run.done; })) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(server.stop(SIGKILL), 128 + SIGKILL);
     stop = true;
     for (std::thread& pupil : pupils) pupil.join();
