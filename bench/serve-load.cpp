@@ -58,6 +58,9 @@ class StartLine {
 void practise(int port, int pupil, int answers, StartLine& start, PupilRun& run) {
     WebPupil child("127.0.0.1", port, "P" + std::to_string(pupil));
     const bool started = child.start();
+    // Lets go of the connection while the others sign in: the wait here is the bench's
+    // own, and an idle connection would hold one of the server's threads meanwhile.
+    child.client().stop();
     start.arriveAndWait();
     for (int index = 0; started && index < answers; ++index) {
         const std::string typed = index % 10 == 9 && !child.remembering()

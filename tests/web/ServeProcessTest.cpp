@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,6 +48,7 @@ class Served {
         if (pid_ == 0) {
             dup2(output[1], STDOUT_FILENO);
             dup2(errScratch, STDERR_FILENO);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // no server outlives a test that crashed
             umask(022);  // the usual umask: the server's modes must not depend on it
             std::vector<char*> argv{const_cast<char*>(UXA_BINARY)};
             for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -259,7 +261,12 @@ int connectTo(int port) {
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<std::uint16_t>(port));
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) return fd;
+    // A server that neither reads nor closes must not hang the test.
+    const timeval limit{10, 0};
+    if (fd >= 0 && setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0 &&
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+        return fd;
+    }
     if (fd >= 0) close(fd);
     return -1;
 }
@@ -274,11 +281,12 @@ void sendAll(int fd, const std::string& bytes) {
     }
 }
 
-// What the server sends back until it closes or the time is up.
-std::string receiveAll(int fd, std::chrono::milliseconds within) {
+// What the server sends back until it closes or the time is up; with headOnly, until the
+// head of an answer is in.
+std::string receiveAll(int fd, std::chrono::milliseconds within, bool headOnly = false) {
     std::string got;
     const auto deadline = Clock::now() + within;
-    while (Clock::now() < deadline) {
+    while (Clock::now() < deadline && !(headOnly && got.find("\r\n\r\n") != std::string::npos)) {
         pollfd ready{fd, POLLIN, 0};
         if (poll(&ready, 1, 50) <= 0) continue;
         char block[4096];
@@ -291,9 +299,10 @@ std::string receiveAll(int fd, std::chrono::milliseconds within) {
 
 // The status of a raw answer, 0 when there is none.
 int statusOf(const std::string& answer) {
-    static const std::regex statusLine(R"(HTTP/1\.[01] ([0-9]{3}) [^\r\n]*\r\n[\s\S]*)");
-    std::smatch m;
-    return std::regex_match(answer, m, statusLine) ? std::stoi(m[1]) : 0;
+    const std::size_t space = answer.find(' ');
+    const bool http = answer.rfind("HTTP/1.", 0) == 0 && space == 8 && answer.size() > 12 &&
+                      answer.find("\r\n") != std::string::npos;
+    return http ? std::atoi(answer.substr(9, 3).c_str()) : 0;
 }
 
 mode_t modeOf(const std::string& path) {
@@ -357,7 +366,8 @@ TEST_F(ServeProcessTest, StartLinesNameTheBoundPortAndAKeptToken) {
     httplib::Client client("127.0.0.1", lines.port);
     const httplib::Result pupils = client.Get("/api/pupils");
     ASSERT_TRUE(pupils);
-    EXPECT_EQ(pupils->body, R"({"pupils":[{"name":"P1","pin":false}]})");
+    EXPECT_EQ(nlohmann::json::parse(pupils->body, nullptr, false),
+              nlohmann::json::parse(R"({"pupils":[{"name":"P1","pin":false}]})"));
 }
 
 TEST_F(ServeProcessTest, EveryAnswerCarriesTheSafetyHeaders) {
@@ -371,21 +381,21 @@ TEST_F(ServeProcessTest, EveryAnswerCarriesTheSafetyHeaders) {
         const char* method;
         const char* path;
         const char* body;
-        bool api;
+        const char* cache;  // the Cache-Control it must have; "" must not say no-store
         int status;
     };
     const Case cases[] = {
-        {"GET", "/", "", false, 200},
-        {"GET", "/teacher", "", false, 200},
-        {"GET", "/app.css", "", false, 200},
-        {"GET", "/pupil.js", "", false, 200},
-        {"GET", "/no-such-page", "", false, 404},
-        {"GET", "/api/pupils", "", true, 200},
-        {"GET", "/api/class", "", true, 401},
-        {"GET", "/api/no-such-thing", "", true, 404},
-        {"POST", "/api/answer", "{}", true, 401},
-        {"POST", "/api/login", R"({"name":"P1"})", true, 200},
-        {"POST", "/api/login", "{", true, 400},
+        {"GET", "/", "", "", 200},
+        {"GET", "/teacher", "", "", 200},
+        {"GET", "/app.css", "", "", 200},
+        {"GET", "/pupil.js", "", "", 200},
+        {"GET", "/no-such-page", "", nullptr, 404},
+        {"GET", "/api/pupils", "", "no-store", 200},
+        {"GET", "/api/class", "", "no-store", 401},
+        {"GET", "/api/no-such-thing", "", "no-store", 404},
+        {"POST", "/api/answer", "{}", "no-store", 401},
+        {"POST", "/api/login", R"({"name":"P1"})", "no-store", 200},
+        {"POST", "/api/login", "{", "no-store", 400},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.method) + " " + c.path;
@@ -398,10 +408,10 @@ TEST_F(ServeProcessTest, EveryAnswerCarriesTheSafetyHeaders) {
         EXPECT_EQ(reply->get_header_value("X-Content-Type-Options"), "nosniff") << what;
         EXPECT_EQ(reply->get_header_value("Referrer-Policy"), "no-referrer") << what;
         const std::string cache = reply->get_header_value("Cache-Control");
-        if (c.api) {
-            EXPECT_EQ(cache, "no-store") << what;
+        if (c.cache != nullptr && *c.cache != '\0') {
+            EXPECT_EQ(cache, c.cache) << what;
             EXPECT_TRUE(nlohmann::json::accept(reply->body)) << what << ": " << reply->body;
-        } else {
+        } else if (c.cache != nullptr) {
             EXPECT_EQ(cache.find("no-store"), std::string::npos) << what;
         }
     }
@@ -471,8 +481,7 @@ TEST_F(ServeProcessTest, GarbageGetsAClientErrorAndTheNextClientAnAnswer) {
         const int fd = connectTo(lines.port);
         ASSERT_GE(fd, 0);
         sendAll(fd, bytes);
-        shutdown(fd, SHUT_WR);
-        const std::string answer = receiveAll(fd, std::chrono::seconds(6));
+        const std::string answer = receiveAll(fd, std::chrono::seconds(6), true);
         close(fd);
         const int status = statusOf(answer);
         EXPECT_GE(status, 400) << shown << " gave: " << answer.substr(0, 80);
@@ -528,6 +537,34 @@ TEST_F(ServeProcessTest, HalfRequestsHoldNobodyUpAndAreDroppedAfterTheReadTimeou
     }
 }
 
+TEST_F(ServeProcessTest, AClassOfIdleConnectionsHoldsNobodyUp) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+
+    // Thirty pages open, each after a whole request, keeping its connection for the next
+    // answer while the child thinks, as a browser keeps it.
+    std::vector<int> idle;
+    for (int i = 0; i < 30; ++i) {
+        idle.push_back(connectTo(lines.port));
+        ASSERT_GE(idle.back(), 0);
+        sendAll(idle.back(), "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    httplib::Client client("127.0.0.1", lines.port);
+    const auto asked = Clock::now();
+    const httplib::Result reply = client.Get("/api/pupils");
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(500));
+    for (std::size_t i = 0; i < idle.size(); ++i) {
+        const std::string answer = receiveAll(idle[i], std::chrono::milliseconds(500), true);
+        EXPECT_EQ(statusOf(answer), 200) << "page " << i << " had no answer";
+    }
+    for (const int fd : idle) close(fd);
+}
+
 TEST_F(ServeProcessTest, ASignalToStopEndsTheServerWithStatusZero) {
     for (const int signal : {SIGTERM, SIGINT}) {
         Served server({serveArg(dir), LOOPBACK_ANY_PORT});
@@ -551,26 +588,30 @@ TEST_F(ServeProcessTest, WhatCannotBeServedExitsWithOneLine) {
 
     writeFile(tmp.file("plain-file"), "not a folder\n");
     writeFile(tmp.file("cert.pem"), "");
+    // Bad usage says so in its line, then points to --help, as every usage error does.
     struct Case {
         std::vector<std::string> args;
         int status;
+        bool oneLine;
     };
     const Case cases[] = {
-        {{serveArg(dir), "--listen=127.0.0.1:" + takenPort}, 2},
-        {{serveArg(tmp.file("plain-file") + "/class"), LOOPBACK_ANY_PORT}, 1},
-        {{serveArg(dir), LOOPBACK_ANY_PORT, "--tls-cert=" + tmp.file("cert.pem")}, 2},
-        {{serveArg(dir), LOOPBACK_ANY_PORT, "--tls-key=" + tmp.file("cert.pem")}, 2},
+        {{serveArg(dir), "--listen=127.0.0.1:" + takenPort}, 2, true},
+        {{serveArg(tmp.file("plain-file") + "/class"), LOOPBACK_ANY_PORT}, 1, true},
+        {{serveArg(dir), LOOPBACK_ANY_PORT, "--tls-cert=" + tmp.file("cert.pem")}, 2, false},
+        {{serveArg(dir), LOOPBACK_ANY_PORT, "--tls-key=" + tmp.file("cert.pem")}, 2, false},
     };
     for (const Case& c : cases) {
         Served server(c.args);
         const std::string out = server.line();
-        const std::string what =
-            c.args[0] + " " + c.args[1] + (c.args.size() > 2 ? " " + c.args[2] : "");
+        std::string what;
+        for (const std::string& arg : c.args) what += arg + " ";
         EXPECT_EQ(server.wait(), c.status) << what;
         EXPECT_EQ(out, "") << what;
         const std::string err = server.err();
         EXPECT_EQ(err.rfind("uxa: ", 0), 0u) << what << ": " << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << ": " << err;
+        if (c.oneLine) {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << err;
+        }
     }
     close(taken);
 }

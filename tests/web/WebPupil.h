@@ -44,6 +44,8 @@ class WebPupil {
     WebPupil(const std::string& host, int port, std::string name)
         : client_(host, port), name_(std::move(name)) {
         client_.set_keep_alive(true);
+        // As a browser does: a request's body never waits on Nagle for its headers' ACK.
+        client_.set_tcp_nodelay(true);
         client_.set_connection_timeout(5, 0);
         client_.set_read_timeout(10, 0);
     }
