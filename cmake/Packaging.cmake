@@ -27,7 +27,11 @@ Beside the lessons, uxa keeps a practice record of every answer, prints a
 progress report of a record, poses again in a review the missed problems
 that are due, and prints worksheets with an answer key. In practice it
 chooses by itself from the record what to practise: the number facts until
-they are known by heart, then levels that move with each round.")
+they are known by heart, then levels that move with each round.
+
+It also serves the same tutor as web pages to a whole class: a page where
+each child signs in and practises, and one where the teacher sees the class,
+each pupil's report and worksheets.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -36,6 +40,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps reads the libraries the binary itself links: with the server built, that
+# is libcpp-httplib0.11 too. Its HTTPS runs on OpenSSL inside that library, which the
+# binary never links, so shlibdeps can't see it: name the package outright.
+if(TARGET uxa_web)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS libssl3)
+endif()
 # The completion file is only loaded on demand by the bash-completion package.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -21,6 +21,9 @@
 #include "UxaArithClassroom.h"
 #include "UxaTeachingParameters.h"
 #include "Worksheet.h"
+#ifdef UXA_SERVE
+#include "WebServer.h"
+#endif
 
 namespace {
 
@@ -62,9 +65,8 @@ int writePracticeWorksheetFor(const CommandLine& line, std::ostream& out) {
         complain(line.practicePath, preview.reason());
         return 2;
     }
-    const std::string title = "Uxa practice worksheet, seed " + std::to_string(settings.seed) +
-                              "\n" + preview->opening + "\n";
-    out << worksheetOf(title, preview->problems, line.presets.hints.value_or(MAX_HINTS));
+    out << worksheetOf(practiceWorksheetTitle(*preview, settings.seed), preview->problems,
+                       line.presets.hints.value_or(MAX_HINTS));
     return 0;
 }
 
@@ -161,6 +163,24 @@ int runLesson(const CommandLine& line, std::istream& in, std::ostream& out) {
     return status;
 }
 
+// Serves the class until a signal stops it; 2 when this uxa was built without serving.
+int serveFor(const CommandLine& line, std::ostream& out) {
+#ifdef UXA_SERVE
+    ServeSettings settings;
+    settings.folder = line.serveDir;
+    settings.address = line.listenAddress;
+    settings.port = line.listenPort;
+    settings.tlsCert = line.tlsCert;
+    settings.tlsKey = line.tlsKey;
+    settings.fluentSeconds = line.fluentSeconds;
+    return serveClass(settings, out, complain);
+#else
+    (void)out;
+    complain("--serve", "this uxa was built without serving (cpp-httplib and nlohmann-json)");
+    return 2;
+#endif
+}
+
 // 1, with one line on standard error, when a console stream failed.
 int streamStatus(const FdInputBuf& inBuf, const FdOutputBuf& outBuf) {
     if (outBuf.error() != 0) {
@@ -213,6 +233,9 @@ int main(int argc, char* argv[]) {
         case ProgramAction::Lesson:
         case ProgramAction::Review:
             status = runLesson(*line, in, out);
+            break;
+        case ProgramAction::Serve:
+            status = serveFor(*line, out);
             break;
         case ProgramAction::Practice:
             status = runPractice(practiceSettingsFor(*line), line->practicePath, in, out, complain);

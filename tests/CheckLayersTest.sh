@@ -105,7 +105,7 @@ src/console/ConsoleInput.cpp|#include "../LessonTexts.h"|src/console/ConsoleInpu
 src/Rational.cpp|#include "edge/ExitStatus.h"|src/Rational.cpp includes edge/ExitStatus.h, a header of the edge layer above the lesson
 src/record/RecordLine.cpp|#include "../practice/FactSchedule.h"|src/record/RecordLine.cpp includes ../practice/FactSchedule.h, a header of the practice layer above the record
 src/edge/CommandLine.cpp|#include "PracticeRun.h"|src/edge/CommandLine.cpp includes PracticeRun.h, a header of the practice layer beside the edge
-src/practice/PracticeRun.cpp|#include "web/Server.h"|src/practice/PracticeRun.cpp includes web/Server.h, a header of the web layer beside the practice
+src/practice/PracticeRun.cpp|#include "web/Server.h"|src/practice/PracticeRun.cpp includes web/Server.h, a header of the web layer above the practice
 src/web/Server.cpp|#include "main.cpp"|src/web/Server.cpp includes main.cpp, a header of the main layer above the web
 src/Rational.cpp|#include "UxaTeacher.h"|src/Rational, src/UxaTeacher include each other in a circle (src/Rational.cpp includes UxaTeacher.h, src/UxaTeacher.h includes Rational.h)
 src/model/Problem.h|#include "NumberKinds.h"|src/model/NumberKinds, src/model/Problem include each other in a circle (src/model/NumberKinds.h includes Problem.h, src/model/Problem.h includes NumberKinds.h)

@@ -133,7 +133,8 @@ TEST(CommandLineTest, BadUsageNamesTheOptionAndWhatItAccepts) {
         {{"--seed=-1"}, "for --seed: expected a whole number from 0 to 4294967295"},
         {{"--seed=4294967296"}, "invalid value '4294967296' for --seed"},
         {{"--bogus"}, "unknown option '--bogus'"},
-        {{"--t=2"}, "ambiguous option '--t': could be '--type' or '--terms'"},
+        {{"--t=2"},
+         "ambiguous option '--t': could be '--type', '--terms', '--tls-cert' or '--tls-key'"},
         {{"-x"}, "unknown option '-x'"},
         {{"--help=yes"}, "option '--help' takes no value"},
         {{"--worksheet=0"}, "for --worksheet: expected a whole number of problems from 1 to 100"},
@@ -288,12 +289,132 @@ TEST(CommandLineTest, NumbersAndPlaces) {
     }
 }
 
+TEST(CommandLineTest, ServeAndWhereItListens) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        const char* dir;
+        const char* address;
+        int port;
+        const char* cert;
+        const char* key;
+        int fluent;
+    };
+    const Case cases[] = {
+        {{"--serve=class"}, "class", "127.0.0.1", 8080, "", "", 3},
+        {{"--serve", "class", "--listen", "0.0.0.0:0"}, "class", "0.0.0.0", 0, "", "", 3},
+        {{"--listen=localhost:65535", "--serve=c"}, "c", "localhost", 65535, "", "", 3},
+        {{"--serve=c", "--listen=[::1]:8443", "--tls-cert=c.pem", "--tls-key=k.pem"},
+         "c",
+         "::1",
+         8443,
+         "c.pem",
+         "k.pem",
+         3},
+        {{"--serve=c", "--fluent=5"}, "c", "127.0.0.1", 8080, "", "", 5},
+        {{"--serve=a", "--listen=1.2.3.4:1", "--serve=b", "--listen=class.example.org:2"},
+         "b",
+         "class.example.org",
+         2,
+         "",
+         "",
+         3},
+        {{"--ser=c", "--lis=[::]:80", "--tls-c=c", "--tls-k=k"}, "c", "::", 80, "c", "k", 3},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::string shown;
+        for (const char* word : c.words) shown += std::string(word) + " ";
+        const std::optional<CommandLine> line = parse(c.words, error);
+        ASSERT_TRUE(line) << shown << error;
+        EXPECT_EQ(line->action, ProgramAction::Serve) << shown;
+        EXPECT_EQ(line->serveDir, c.dir) << shown;
+        EXPECT_EQ(line->listenAddress, c.address) << shown;
+        EXPECT_EQ(line->listenPort, c.port) << shown;
+        EXPECT_EQ(line->tlsCert, c.cert) << shown;
+        EXPECT_EQ(line->tlsKey, c.key) << shown;
+        EXPECT_EQ(line->fluentSeconds, c.fluent) << shown;
+    }
+    std::string error;
+    const std::optional<CommandLine> help = parse({"--serve=c", "--level=2", "--help"}, error);
+    ASSERT_TRUE(help) << error;
+    EXPECT_EQ(help->action, ProgramAction::Help);
+}
+
+// A server takes no lesson's settings and no other action; where it listens and its TLS
+// files mean nothing without it. Each refusal whole.
+TEST(CommandLineTest, ServingRefusesWhatItCannotUse) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--serve=c", "--listen=127.0.0.1:65536"},
+         "invalid value '127.0.0.1:65536' for --listen: expected a port from 0 to 65535 (0 for "
+         "any free port)"},
+        {{"--serve=c", "--listen=localhost:http"},
+         "invalid value 'localhost:http' for --listen: expected a port from 0 to 65535 (0 for "
+         "any free port)"},
+        {{"--serve=c", "--listen=localhost"},
+         "invalid value 'localhost' for --listen: expected ADDRESS:PORT, with a port after the "
+         "colon"},
+        {{"--serve=c", "--listen=[::1]"},
+         "invalid value '[::1]' for --listen: expected ADDRESS:PORT, with a port after the colon"},
+        {{"--serve=c", "--listen=::1:80"},
+         "invalid value '::1:80' for --listen: expected an IPv4 address (127.0.0.1), a host name "
+         "(localhost) or an IPv6 address in brackets ([::1]) before the port"},
+        {{"--serve=c", "--listen="},
+         "invalid value '' for --listen: expected ADDRESS:PORT, with a port after the colon"},
+        {{"--serve=c", "--listen"},
+         "option '--listen' needs a value: ADDRESS:PORT, such as 127.0.0.1:8080, localhost:8080 "
+         "or [::1]:8080"},
+        {{"--serve"}, "option '--serve' needs a value: the folder of the class's files"},
+        {{"--serve="}, "invalid value '' for --serve: expected the folder of the class's files"},
+        {{"--serve=c", "--tls-cert="},
+         "invalid value '' for --tls-cert: expected a PEM certificate file"},
+        {{"--serve=c", "--tls-key"}, "option '--tls-key' needs a value: a PEM private key file"},
+        {{"--serve=c", "--tls-cert=c.pem"},
+         "option '--tls-cert' needs '--tls-key': HTTPS takes both files"},
+        {{"--tls-key=k.pem", "--serve=c"},
+         "option '--tls-key' needs '--tls-cert': HTTPS takes both files"},
+        {{"--listen=127.0.0.1:80"}, "option '--listen' needs '--serve'"},
+        {{"--tls-cert=c", "--tls-key=k"}, "option '--tls-cert' needs '--serve'"},
+        {{"--practice=a", "--tls-key=k"}, "option '--tls-key' needs '--serve'"},
+        {{"--serve=c", "--level=2"}, "option '--level' cannot be used with '--serve'"},
+        {{"-t", "1", "--serve=c"}, "option '--type' cannot be used with '--serve'"},
+        {{"--serve=c", "-n", "2"}, "option '--terms' cannot be used with '--serve'"},
+        {{"--serve=c", "--hints=0"}, "option '--hints' cannot be used with '--serve'"},
+        {{"--serve=c", "-k", "2"}, "option '--numbers' cannot be used with '--serve'"},
+        {{"--serve=c", "--places=2"}, "option '--places' cannot be used with '--serve'"},
+        {{"--serve=c", "--seed=1"}, "option '--seed' cannot be used with '--serve'"},
+        {{"--serve=c", "-r", "a"}, "option '--record' cannot be used with '--serve'"},
+        {{"--serve=c", "--worksheet=3"},
+         "options '--serve' and '--worksheet' cannot be used together"},
+        {{"--report=a", "--serve=c"}, "options '--serve' and '--report' cannot be used together"},
+        {{"--serve=c", "--review=a"}, "options '--serve' and '--review' cannot be used together"},
+        {{"-P", "a", "--serve=c"}, "options '--serve' and '--practice' cannot be used together"},
+        {{"--se=c"}, "ambiguous option '--se': could be '--seed' or '--serve'"},
+        {{"--l=c"}, "ambiguous option '--l': could be '--level' or '--listen'"},
+        {{"--tls=c"}, "ambiguous option '--tls': could be '--tls-cert' or '--tls-key'"},
+        {{"--serv"}, "option '--serve' needs a value: the folder of the class's files"},
+        {{"--srve=c"}, "unknown option '--srve': did you mean '--serve'?"},
+        {{"--lisen=c"}, "unknown option '--lisen': did you mean '--listen'?"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::string shown;
+        for (const char* word : c.words) shown += std::string(word) + " ";
+        EXPECT_FALSE(parse(c.words, error)) << shown;
+        EXPECT_EQ(error, c.error) << shown;
+    }
+}
+
 TEST(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
     const std::string help = usageText();
     for (const char* option :
          {"-l, --level=N", "-t, --type=TYPE", "-n, --terms=N", "-H, --hints=MODE", "-s, --seed=N",
           "-r, --record=FILE", "--report=FILE", "--review=FILE", "--worksheet=N", "-h, --help",
-          "-k, --numbers=KIND", "-p, --places=N", "-V, --version"}) {
+          "-k, --numbers=KIND", "-p, --places=N", "-V, --version", "--serve=DIR",
+          "--listen=IP:PORT", "--tls-cert=FILE", "--tls-key=FILE"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(help.rfind("Usage: uxa", 0), 0u);

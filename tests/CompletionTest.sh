@@ -55,7 +55,7 @@ cases=(
     'uxa --review=|--review=notes.csv --review=plays'
     'uxa --re|--record= --report= --review='
     'uxa --w|--worksheet='
-    'uxa -|--fluent= --help --hints= --level= --numbers= --places= --practice= --record= --report= --review= --seed= --terms= --type= --version --worksheet= -H -P -V -h -k -l -n -p -r -s -t'
+    'uxa -|--fluent= --help --hints= --level= --listen= --numbers= --places= --practice= --record= --report= --review= --seed= --serve= --terms= --tls-cert= --tls-key= --type= --version --worksheet= -H -P -V -h -k -l -n -p -r -s -t'
     'uxa --pr|--practice='
     'uxa --practice=|--practice=notes.csv --practice=plays'
     'uxa --numbers=f|--numbers=fractions'
@@ -67,6 +67,15 @@ cases=(
     'uxa -s |'
     'uxa --type=mixed -H e|extra'
     'uxa n|'
+    'uxa --se|--seed= --serve='
+    'uxa --serve=|--serve=plays'
+    'uxa --serve p|plays'
+    'uxa --serve=n|'
+    'uxa --serve=class --l|--level= --listen='
+    'uxa --serve=plays --listen=|'
+    'uxa --tls|--tls-cert= --tls-key='
+    'uxa --tls-cert=|--tls-cert=notes.csv --tls-cert=plays'
+    'uxa --tls-key n|notes.csv'
 )
 
 failures=0

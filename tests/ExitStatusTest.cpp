@@ -48,6 +48,9 @@ TEST(ExitStatusTest, CommandLinesAndTheirStreams) {
         {{"-P", "a.csv", "--review=a.csv"}, "", 2, nullptr, ""},
         {{"--report=a.csv", "-P", "a.csv"}, "", 2, nullptr, ""},
         {{"--fluent=3"}, "", 2, nullptr, ""},
+        {{"--serve=class", "--level=3"}, "", 2, nullptr, ""},
+        {{"--listen=127.0.0.1:80"}, "", 2, nullptr, ""},
+        {{"--serve=class", "--listen=localhost:65536"}, "", 2, nullptr, ""},
     };
     ScratchFile none("");
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "AnswerLines.h"
 #include "DecimalProblems.h"
 #include "NumberKinds.h"
 #include "PracticeHistory.h"
@@ -23,13 +24,6 @@ const Problem SUM = *wholeProblem(ADDITION, {1, 2, 3});
 const Problem DIFFERENCE = *wholeProblem(SUBTRACTION, {9, 2, 3});
 const Problem LONG_SUM = *wholeProblem(ADDITION, {1, 2, 3, 4});
 
-Problem decimalSum(const char* text) {
-    Problem problem;
-    if (!Problem::readRecord(decimals(), text, ADDITION, problem)) {
-        ADD_FAILURE() << "not a decimal problem: " << text;
-    }
-    return problem;
-}
 const Problem TENTHS = decimalSum("1.5 + 2.5");
 const Problem HUNDREDTHS = decimalSum("1.25 + 2.50");
 
@@ -40,25 +34,6 @@ const PracticeGroup MIXED_ROUNDS{NumberKind::Whole, MIXED, 3, 0};
 const PracticeGroup TENTHS_SUMS{NumberKind::Decimal, ADDITION, 2, 1};
 const PracticeGroup HUNDREDTHS_SUMS{NumberKind::Decimal, ADDITION, 2, 2};
 const PracticeGroup WHOLE_PAIRS{NumberKind::Whole, ADDITION, 2, 0};
-
-RecordLine lineOf(const Problem& problem, int round, int question, int attempt, int level,
-                  AnswerOutcome result) {
-    RecordLine line;
-    line.round = round;
-    line.question = question;
-    line.attempt = attempt;
-    line.level = level;
-    line.problem = problem;
-    line.result = result;
-    if (result == AnswerOutcome::Right) line.given = problem.answerText();
-    if (result == AnswerOutcome::Wrong) {
-        Answer wrong = problem.answer;
-        wrong.value.numerator += wrong.value.denominator;
-        line.given = problem.answerText(wrong);
-    }
-    line.tenths = 50;
-    return line;
-}
 
 // A round of questions at level, the first right ones right at the first attempt and the
 // others right at the second; a stop at question stopAt (from 1) if given, which ends it.

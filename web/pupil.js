@@ -296,9 +296,15 @@ function showStep(step) {
 
 let busy = false;  // one request at a time: a second Enter must not answer twice
 
+// While a request is out the session says so to assistive technology (aria-busy).
+function setBusy(on) {
+    busy = on;
+    $('session').setAttribute('aria-busy', String(on));
+}
+
 async function send(path, body) {
     if (busy) return;
-    busy = true;
+    setBusy(true);
     try {
         const step = await api('POST', path, body);
         showError('');
@@ -313,7 +319,7 @@ async function send(path, body) {
             $('answer').focus();
         }
     } finally {
-        busy = false;
+        setBusy(false);
     }
 }
 
@@ -325,7 +331,7 @@ async function start(path, body) {
     $('hints-list').replaceChildren();
     $('messages').replaceChildren();
     if (busy) return;
-    busy = true;
+    setBusy(true);
     try {
         const step = await api('POST', path, body);
         showError('');
@@ -335,7 +341,7 @@ async function start(path, body) {
         showError(error.message);
         if (error.status === 401) await showNames();
     } finally {
-        busy = false;
+        setBusy(false);
     }
 }
 

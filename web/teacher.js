@@ -95,7 +95,7 @@ async function loadClass() {
         nameCell.append(open);
         row.append(nameCell);
         cell(row, pupil.pin ? 'yes' : 'no');
-        cell(row, pupil.lastPractised || 'never');
+        cell(row, pupil.lastPractised || 'never', 'date');
         cell(row, String(pupil.answersThisWeek), 'number');
         const answers = pupil.answersThisWeek;
         const right = pupil.rightFirstThisWeek;
@@ -125,10 +125,10 @@ async function loadClass() {
 // ---- The class's fact grid ----
 
 const FACT_WORDS = {
-    addition: ['+', 'row a, column b: a + b'],
-    subtraction: ['-', 'row a, column b: (a + b) - b'],
-    multiplication: ['X', 'row a, column b: a X b'],
-    division: ['/', 'row a, column b: (a X b) / b'],
+    addition: 'row a, column b: a + b',
+    subtraction: 'row a, column b: (a + b) - b',
+    multiplication: 'row a, column b: a X b',
+    division: 'row a, column b: (a X b) / b',
 };
 
 async function loadGrid() {
@@ -140,19 +140,20 @@ async function loadGrid() {
         showError(error.message);
         return;
     }
-    const [sign, rule] = FACT_WORDS[type];
+    const rule = FACT_WORDS[type];
     $('grid-caption').textContent =
         `Pupils fluent in each ${type} fact, of ${grid.pupils} (${rule})`;
     const body = $('grid-rows');
     body.replaceChildren();
     const head = document.createElement('tr');
     const corner = document.createElement('th');
-    corner.textContent = `a ${sign} b`;
+    corner.scope = 'col';
+    corner.textContent = `a \\ b`;
     head.append(corner);
     for (let b = 1; b <= 10; b++) {
         const th = document.createElement('th');
         th.scope = 'col';
-        th.textContent = `b = ${b}`;
+        th.textContent = String(b);
         head.append(th);
     }
     body.append(head);
@@ -160,7 +161,7 @@ async function loadGrid() {
         const row = document.createElement('tr');
         const th = document.createElement('th');
         th.scope = 'row';
-        th.textContent = `a = ${i + 1}`;
+        th.textContent = String(i + 1);
         row.append(th);
         for (const count of counts) {
             // Four shades: none, under half, half or more, all of the class.
@@ -203,7 +204,7 @@ function reportLine(target, line) {
     target.append('\n');
 }
 
-let recordUrl = null;  // the Blob URL of the record shown, freed when another is
+let recordUrl = null;  // the Blob URL of the record shown, freed when another replaces it
 let reportName = null;  // the pupil whose report is open
 
 async function openReport(name) {
@@ -357,6 +358,7 @@ async function addPupil(event) {
 }
 
 function chosenPupil() {
+    say('');
     const name = $('change-pupil').value;
     if (!name) showError('Choose a pupil first.');
     return name || null;

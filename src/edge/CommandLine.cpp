@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ListenAddress.h"
 #include "NumberKinds.h"
 #include "Problem.h"
 #include "TypedWords.h"
@@ -45,11 +46,20 @@ const std::string FLUENT_VALUES = "a whole number of seconds from " +
                                   std::to_string(MAX_FLUENT_SECONDS);
 const std::string PLACES_VALUES =
     "a whole number from " + std::to_string(MIN_PLACES) + " to " + std::to_string(MAX_PLACES);
+const std::string SERVE_VALUES = "the folder of the class's files";
+const std::string LISTEN_VALUES =
+    "ADDRESS:PORT, such as 127.0.0.1:8080, localhost:8080 or [::1]:8080";
+const std::string TLS_CERT_VALUES = "a PEM certificate file";
+const std::string TLS_KEY_VALUES = "a PEM private key file";
 // Long-only options take values beyond any letter.
 constexpr int WORKSHEET = 1000;
 constexpr int REPORT = 1001;
 constexpr int REVIEW = 1002;
 constexpr int FLUENT = 1003;
+constexpr int SERVE = 1004;
+constexpr int LISTEN = 1005;
+constexpr int TLS_CERT = 1006;
+constexpr int TLS_KEY = 1007;
 // The widest line of --help: a terminal of 80 columns.
 constexpr std::size_t HELP_WIDTH = 80;
 
@@ -69,6 +79,10 @@ const option LONG_OPTIONS[] = {
     {"places", required_argument, nullptr, 'p'},
     {"practice", required_argument, nullptr, 'P'},
     {"fluent", required_argument, nullptr, FLUENT},
+    {"serve", required_argument, nullptr, SERVE},
+    {"listen", required_argument, nullptr, LISTEN},
+    {"tls-cert", required_argument, nullptr, TLS_CERT},
+    {"tls-key", required_argument, nullptr, TLS_KEY},
     {nullptr, 0, nullptr, 0},
 };
 // The leading colon makes getopt_long report a missing value as ':' and stay quiet.
@@ -103,6 +117,14 @@ const std::string& acceptedBy(int letter) {
             return PLACES_VALUES;
         case FLUENT:
             return FLUENT_VALUES;
+        case SERVE:
+            return SERVE_VALUES;
+        case LISTEN:
+            return LISTEN_VALUES;
+        case TLS_CERT:
+            return TLS_CERT_VALUES;
+        case TLS_KEY:
+            return TLS_KEY_VALUES;
         default:
             return FILE_VALUES;
     }
@@ -273,6 +295,23 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                  : letter == REVIEW ? line.reviewPath
                                     : line.practicePath) = std::string(value);
                 break;
+            case LISTEN:
+                if (auto address = readListenAddress(value)) {
+                    line.listenAddress = address->host;
+                    line.listenPort = address->port;
+                } else {
+                    return Failure{"invalid value '" + std::string(value) +
+                                   "' for --listen: expected " + address.reason()};
+                }
+                break;
+            case SERVE:
+            case TLS_CERT:
+            case TLS_KEY:
+                if (value.empty()) return refuse();
+                (letter == SERVE      ? line.serveDir
+                 : letter == TLS_CERT ? line.tlsCert
+                                      : line.tlsKey) = std::string(value);
+                break;
             case 'h':
                 help = true;
                 break;
@@ -311,6 +350,34 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
     const auto isGiven = [&given](int letter) {
         return std::find(given.begin(), given.end(), letter) != given.end();
     };
+    // The page asks each pupil for a lesson's settings, and the class folder holds the
+    // records, so a server takes none of the other options but the fluency time.
+    const bool serve = isGiven(SERVE);
+    for (const int letter : {LISTEN, TLS_CERT, TLS_KEY}) {
+        if (isGiven(letter) && !serve) {
+            return Failure{"option '" + nameOf(letter) + "' needs '--serve'"};
+        }
+    }
+    if (serve) {
+        for (const int letter : given) {
+            if (letter == SERVE || letter == LISTEN || letter == TLS_CERT || letter == TLS_KEY ||
+                letter == FLUENT) {
+                continue;
+            }
+            if (letter == WORKSHEET || letter == REPORT || letter == REVIEW || letter == 'P') {
+                return Failure{"options '--serve' and '" + nameOf(letter) +
+                               "' cannot be used together"};
+            }
+            return Failure{"option '" + nameOf(letter) + "' cannot be used with '--serve'"};
+        }
+        if (isGiven(TLS_CERT) != isGiven(TLS_KEY)) {
+            const bool cert = isGiven(TLS_CERT);
+            return Failure{"option '" + nameOf(cert ? TLS_CERT : TLS_KEY) + "' needs '" +
+                           nameOf(cert ? TLS_KEY : TLS_CERT) + "': HTTPS takes both files"};
+        }
+        line.action = ProgramAction::Serve;
+        return line;
+    }
     const bool practice = isGiven('P');
     int mode = 0;
     for (const int letter : given) {
@@ -429,6 +496,15 @@ std::string usageText() {
                                   n(MAX_HINTS) +
                                   " the default); with --practice, the next "
                                   "N problems practice would pose"},
+        {"    --serve=DIR",
+         "serve the tutor as web pages to the class whose pupils and records are kept in the "
+         "folder DIR (made with mode 0700 when missing): prints the pupils' address and the "
+         "teacher's, then serves until interrupted; --fluent as with --practice"},
+        {"    --listen=IP:PORT",
+         "with --serve: where to listen, as 127.0.0.1:8080 (the default), localhost:8080 or "
+         "[::1]:8080; port 0 takes any free port"},
+        {"    --tls-cert=FILE", "with --serve: serve HTTPS with the PEM certificate FILE"},
+        {"    --tls-key=FILE", "with --tls-cert: the PEM private key of the certificate"},
         {"-h, --help", "show this help and exit"},
         {"-V, --version", "show the version and exit"},
     };
@@ -467,6 +543,7 @@ std::string usageText() {
            "          uxa --worksheet=20 --level=3 --terms=3 --seed=12345 | lpr\n"
            "          uxa --record=anna.csv, then uxa --report=anna.csv or --review=anna.csv\n"
            "          uxa --practice=anna.csv --type=multiplication\n"
+           "          uxa --serve=class, then open the two addresses it prints\n"
            "\n"
            "Exit status: 0 when the lesson ends, 1 when reading or writing fails,\n"
            "2 on bad usage or a record that can't be opened.\n";

@@ -9,7 +9,7 @@
 #include "UxaArithClassroom.h"
 
 // What the command line asks the program to do.
-enum class ProgramAction { Lesson, Help, Version, Worksheet, Report, Review, Practice };
+enum class ProgramAction { Lesson, Help, Version, Worksheet, Report, Review, Practice, Serve };
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Lesson;
@@ -21,7 +21,14 @@ struct CommandLine {
     std::vector<std::string> reportPaths;  // with ProgramAction::Report, the records to read
     std::string reviewPath;                // with ProgramAction::Review, the record to review
     std::string practicePath;  // with ProgramAction::Practice, or a worksheet of its problems
-    int fluentSeconds = DEFAULT_FLUENT_SECONDS;  // how a practice or report reads the facts
+    int fluentSeconds = DEFAULT_FLUENT_SECONDS;  // how a practice, report or server reads facts
+    // With ProgramAction::Serve: the class's folder, where to listen, and the PEM files of
+    // TLS (both or neither). The address is an IPv6 one without its brackets, if IPv6.
+    std::string serveDir;
+    std::string listenAddress = "127.0.0.1";
+    int listenPort = 8080;  // 0: any free port
+    std::string tlsCert;
+    std::string tlsKey;
 };
 
 // Parses the options with getopt_long; a later option overrides an earlier one, but
@@ -29,7 +36,9 @@ struct CommandLine {
 // --worksheet, --report, --review and --practice exclude each other and the options that
 // mean nothing to them (--report takes no other option but --fluent; --review only
 // --hints and --seed; --practice neither --level nor --record), except that --practice
-// with --worksheet prints practice's next problems. --fluent needs --practice or --report.
+// with --worksheet prints practice's next problems. --fluent needs --practice, --report or
+// --serve. --serve takes no option of a lesson or another action, only --listen, --tls-cert
+// and --tls-key (which need it, and each other) and --fluent.
 // The words of --type, --hints and --numbers may be cut short as option names may. On
 // bad usage gives the reason in one line (without the program name), naming the option
 // and what it accepts, or for an unknown option the near one meant, if any. Restarts

@@ -51,3 +51,7 @@ Expected<PracticePreview> previewPractice(const PracticeSettings& settings, cons
     }
     return preview;
 }
+
+std::string practiceWorksheetTitle(const PracticePreview& preview, unsigned int seed) {
+    return "Uxa practice worksheet, seed " + std::to_string(seed) + "\n" + preview.opening + "\n";
+}

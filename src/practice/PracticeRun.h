@@ -33,4 +33,8 @@ struct PracticePreview {
 Expected<PracticePreview> previewPractice(const PracticeSettings& settings, const std::string& path,
                                           int count, SecondsClock clock = systemSeconds);
 
+// The title of a worksheet of preview drawn after seed: the seed, which makes the same
+// sheet again, and the first round's opening line, each on a line of its own.
+std::string practiceWorksheetTitle(const PracticePreview& preview, unsigned int seed);
+
 #endif

@@ -241,7 +241,7 @@ struct Tally {
         // A first attempt: a skip counts for the facts, not among the questions.
         const std::int64_t day = localDays.dayOf(line.time);
         facts.add(line, day);
-        if (!judged) return;
+        if (!isQuestion(line)) return;
         ++questions;
         if (group != nullptr) ++group->questions;
         if (cachedDayTally == nullptr || day != cachedDay) {

@@ -4,18 +4,15 @@
 
 #include <cerrno>
 
-#include "CivilDate.h"
-#include "RecordReader.h"
+bool recordMissing(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
 
 Expected<PracticeHistory> readPracticeHistory(const std::string& path, int fluentSeconds) {
     PracticeHistory history(fluentSeconds);
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) return history;
-    Expected<RecordReader> reader = RecordReader::open(path);
-    if (!reader) return Failure{reader.reason()};
-    LocalDays days;
-    const Status read = reader->eachLine(
-        [&history, &days](const RecordLine& line) { history.add(line, days.dayOf(line.time)); });
+    const Status read = eachRecordLine(
+        path, [&history](const RecordLine& line, std::int64_t day) { history.add(line, day); });
     if (!read) return Failure{read.reason()};
     history.endOfRecord();
     return history;

@@ -36,6 +36,16 @@ bool isRecordStart(std::optional<std::string_view> firstLine);
 // One answer, skip or stop, as one line of the record holds it.
 using RecordLine = AnswerLine;
 
+// An answer: right, wrong or skipped; a stop is none.
+inline bool isAnswer(const RecordLine& line) { return line.result != AnswerOutcome::Stop; }
+
+// One of the report's questions: a first attempt answered right or wrong. A skip is
+// none, so that a share right at the first attempt counts only what was tried.
+inline bool isQuestion(const RecordLine& line) {
+    return line.attempt == 1 &&
+           (line.result == AnswerOutcome::Right || line.result == AnswerOutcome::Wrong);
+}
+
 // The line as the record holds it, line end included: the time as
 // 2026-12-15T21:22:19Z, the tenths as 4.2. Cells are written as they are, so none may
 // hold a comma or a line end.

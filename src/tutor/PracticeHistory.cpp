@@ -23,7 +23,10 @@ void PracticeHistory::add(const AnswerLine& line, std::int64_t day) {
     if (group.type != round_.group.type) round_.group.type = MIXED_TYPE;
     if (line.result == AnswerOutcome::Stop) {
         round_.stopped = true;
-    } else if (line.attempt == 1) {
+        return;
+    }
+    round_.answeredLevel = line.level;
+    if (line.attempt == 1) {
         // Missed problems that come back open a round at their own level; the round's
         // own problems follow.
         round_.level = line.level;
@@ -39,6 +42,9 @@ void PracticeHistory::endOfRecord() {
 }
 
 void PracticeHistory::closeRound() {
+    if (round_.practisedOneGroup()) {
+        lastClosed_ = Practised{round_.group, round_.answeredLevel};
+    }
     // A round cut short earns nothing: the group stays at the level the whole round
     // before it earned, which is the level the cut round was at.
     if (!round_.open || !round_.oneGroup || round_.stopped || round_.questions < MAX_QUESTIONS) {
@@ -51,4 +57,11 @@ void PracticeHistory::closeRound() {
 int PracticeHistory::startLevel(const PracticeGroup& group) const {
     const auto found = earned_.find(group);
     return found == earned_.end() ? 1 : found->second;
+}
+
+std::optional<PracticeHistory::Practised> PracticeHistory::lastPractised() const {
+    if (round_.practisedOneGroup()) {
+        return Practised{round_.group, round_.answeredLevel};
+    }
+    return lastClosed_;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "AnswerLine.h"
 #include "FactFluency.h"
@@ -27,6 +28,15 @@ class PracticeHistory {
     // practised.
     int startLevel(const PracticeGroup& group) const;
 
+    // A round that practised one group: the group, and the level of its last answer.
+    struct Practised {
+        PracticeGroup group;
+        int level = 0;
+    };
+    // The last round of one group with an answer (right, wrong or skip) in it; none
+    // before any. A review round of several kinds, terms or places is passed over.
+    std::optional<Practised> lastPractised() const;
+
   private:
     // The round being read.
     struct Round {
@@ -34,9 +44,11 @@ class PracticeHistory {
         bool stopped = false;
         bool oneGroup = true;  // every line of one kind, terms and places
         PracticeGroup group;
-        int level = 0;      // of its last first attempt
-        int questions = 0;  // first attempts, stops aside
-        int right = 0;      // of them
+        int level = 0;          // of its last first attempt
+        int answeredLevel = 0;  // of its last answer; 0 while it has none
+        int questions = 0;      // first attempts, stops aside
+        int right = 0;          // of them
+        bool practisedOneGroup() const { return open && oneGroup && answeredLevel > 0; }
     };
     void closeRound();
 
@@ -44,6 +56,7 @@ class PracticeHistory {
     RoundStarts starts_;
     Round round_;
     std::map<PracticeGroup, int> earned_;
+    std::optional<Practised> lastClosed_;  // of the rounds closed
 };
 
 #endif

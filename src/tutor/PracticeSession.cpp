@@ -176,6 +176,7 @@ void PracticeSession::startRound(SessionStep& step) {
     SessionEvent opening;
     opening.type = SessionEvent::Type::Round;
     opening.line = openingText(choice_);
+    if (choice_.facts) opening.fluent = history_.facts().fluentCount(choice_.group.type);
     opening.text = (round_ > 1 ? "\n" : "") + opening.line + "\n";
     step.events.push_back(std::move(opening));
     question_ = 0;
@@ -189,8 +190,7 @@ void PracticeSession::nextQuestion(SessionStep& step) {
         end.type = SessionEvent::Type::RoundEnd;
         end.rightFirst = rightFirst_;
         end.questions = MAX_QUESTIONS;
-        end.line = "This round: " + std::to_string(rightFirst_) + " of " +
-                   std::to_string(MAX_QUESTIONS) + " right at the first attempt.";
+        end.line = roundEndLine(rightFirst_, MAX_QUESTIONS);
         end.text = "\n" + end.line + "\n";
         step.events.push_back(std::move(end));
         const int highest = kindOf(choice_.group.kind).highestLevel();

@@ -39,21 +39,42 @@ std::string roundReportText(int answered, int correct) {
     report += "\nYour results for this round are: \n\npercentage correct= \n\n";
     report.append(figure, written.ptr);
     report += ".\n\n";
+    const std::string words =
+        roundAdviceWords(roundAdvice([percentage](int percent) { return percentage >= percent; }));
+    if (!words.empty()) report += words + "\n\n";
+    return report;
+}
+
+RoundAdvice roundAdvice(const std::function<bool(int percent)>& atLeast) {
     // Practise more from the practise threshold up, and between going back and asking
     // for help: the two advice rules that share one message.
-    const bool practiceMore =
-        percentage >= PRACTICE_BEFORE_PASS_PERCENT ||
-        (percentage >= GO_BACK_LEVEL_PERCENT && percentage < REQUEST_TEACH_HELP_PERCENT);
-    if (percentage >= PASS_TO_NEXT_LEVEL_PERCENT) {
-        report += "Congratulations, you are ready to go to the next level!\n\n";
-    } else if (practiceMore) {
-        report +=
-            "You should practice more at your current level before moving to the next "
-            "level!\n\n";
-    } else if (percentage < GO_BACK_LEVEL_PERCENT) {
-        report += "Please return to the previous level.\n\n";
+    if (atLeast(PASS_TO_NEXT_LEVEL_PERCENT)) return RoundAdvice::NextLevel;
+    if (atLeast(PRACTICE_BEFORE_PASS_PERCENT) ||
+        (atLeast(GO_BACK_LEVEL_PERCENT) && !atLeast(REQUEST_TEACH_HELP_PERCENT))) {
+        return RoundAdvice::PractiseMore;
     }
-    return report;
+    if (!atLeast(GO_BACK_LEVEL_PERCENT)) return RoundAdvice::PreviousLevel;
+    return RoundAdvice::Nothing;
+}
+
+std::string roundAdviceWords(RoundAdvice advice) {
+    switch (advice) {
+        case RoundAdvice::NextLevel:
+            return "Congratulations, you are ready to go to the next level!";
+        case RoundAdvice::PractiseMore:
+            return "You should practice more at your current level before moving to the next "
+                   "level!";
+        case RoundAdvice::PreviousLevel:
+            return "Please return to the previous level.";
+        case RoundAdvice::Nothing:
+            break;
+    }
+    return "";
+}
+
+std::string roundEndLine(int rightFirst, int questions) {
+    return "This round: " + std::to_string(rightFirst) + " of " + std::to_string(questions) +
+           " right at the first attempt.";
 }
 
 std::string continuePromptText() {

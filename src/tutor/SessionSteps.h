@@ -58,6 +58,7 @@ struct SessionEvent {
     bool right = false;              // Reply: whether it praises
     int rightFirst = 0;              // RoundEnd: right at the first attempt
     int questions = 0;               // RoundEnd: questions of the round
+    int fluent = -1;                 // Round of facts: how many of them are fluent, else -1
 };
 
 // What comes next: the events to show, then what the session waits for.

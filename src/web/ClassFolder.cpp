@@ -28,6 +28,9 @@ constexpr std::size_t PIN_DIGITS = 4;
 constexpr std::size_t TOKEN_BYTES = 32;  // 256 bits drawn; 128 is the least we take
 constexpr std::size_t TOKEN_MIN_CHARACTERS = 32;
 constexpr std::size_t TOKEN_MAX_CHARACTERS = 512;
+// Far beyond any class; a larger number in a file name is no record of ours, so the next
+// number can never overflow.
+constexpr long RECORD_NUMBER_MAX = 999'999'999;
 
 const std::string NAME_RULE =
     "a name has 1 to 40 letters, digits, blanks, - or ', and no blank at either end";
@@ -198,6 +201,7 @@ bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = EIO;  // no progress and no reason: call it an I/O error
         if (written <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -266,12 +270,13 @@ Expected<std::optional<std::string>> readWhole(const std::string& path) {
         return Failure{std::strerror(errno)};
     }
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int error = errno;
-        const bool folder = S_ISDIR(status.st_mode);
+    const bool looked = ::fstat(fd, &status) == 0;
+    if (!looked || !S_ISREG(status.st_mode)) {
+        const int error = looked ? 0 : errno;
         ::close(fd);
-        if (folder) return Failure{std::strerror(EISDIR)};
-        return Failure{error != 0 ? std::strerror(error) : "not a regular file"};
+        if (!looked) return Failure{std::strerror(error)};
+        if (S_ISDIR(status.st_mode)) return Failure{std::strerror(EISDIR)};
+        return Failure{"not a regular file"};
     }
     std::string bytes;
     std::array<char, 4096> block{};
@@ -367,7 +372,8 @@ Expected<std::vector<Pupil>> parseClass(std::string_view bytes, const std::strin
     return pupils;
 }
 
-// The number N of a record named pupil-N.csv (N from 1, no leading zero); 0 for any other.
+// The number N of a record named pupil-N.csv (N from 1 to RECORD_NUMBER_MAX, no leading
+// zero); 0 for any other name.
 long recordNumber(std::string_view file) {
     constexpr std::string_view PREFIX = "pupil-";
     constexpr std::string_view SUFFIX = ".csv";
@@ -379,7 +385,8 @@ long recordNumber(std::string_view file) {
         file.substr(PREFIX.size(), file.size() - PREFIX.size() - SUFFIX.size());
     long number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '0') {
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '0' ||
+        number > RECORD_NUMBER_MAX) {
         return 0;
     }
     return number;
@@ -592,8 +599,8 @@ Expected<ClassFolder> ClassFolder::open(const std::string& dir) {
     const std::string classPath = dir + "/" + CLASS_FILE;
     Expected<std::optional<std::string>> classBytes = readWhole(classPath);
     if (!classBytes) return Failure{classPath + ": " + classBytes.reason()};
-    Expected<std::vector<Pupil>> pupils = parseClass(classBytes->value_or(""), classPath);
-    if (!pupils) return Failure{pupils.reason()};
+    Expected<std::vector<Pupil>> classPupils = parseClass(classBytes->value_or(""), classPath);
+    if (!classPupils) return Failure{classPupils.reason()};
 
     const std::string indexPath = records + "/" + INDEX_FILE;
     Expected<std::optional<std::string>> indexBytes = readWhole(indexPath);
@@ -620,7 +627,7 @@ Expected<ClassFolder> ClassFolder::open(const std::string& dir) {
     // case by hand), else a new one.
     bool indexChanged = false;
     std::vector<bool> taken(entries->size(), false);
-    for (Pupil& pupil : *pupils) {
+    for (Pupil& pupil : *classPupils) {
         const std::string folded = foldedName(pupil.name);
         const auto entry = std::find_if(entries->begin(), entries->end(), [&](const IndexEntry& e) {
             return foldedName(e.name) == folded;
@@ -644,11 +651,12 @@ Expected<ClassFolder> ClassFolder::open(const std::string& dir) {
         indexChanged = true;
     }
     if (indexChanged) {
-        if (const Status written = replaceFile(records, INDEX_FILE, indexText(*pupils)); !written) {
+        if (const Status written = replaceFile(records, INDEX_FILE, indexText(*classPupils));
+            !written) {
             return Failure{indexPath + ": " + written.reason()};
         }
     }
-    folder.pupils_ = std::move(*pupils);
+    folder.pupils_ = std::move(*classPupils);
     return folder;
 }
 
@@ -667,13 +675,13 @@ std::string ClassFolder::recordPath(const Pupil& pupil) const {
     return dir_ + "/" + RECORDS + "/" + pupil.record;
 }
 
-FolderChange ClassFolder::write(const std::vector<Pupil>& pupils, bool indexChanged) const {
-    if (const Status written = replaceFile(dir_, CLASS_FILE, classText(pupils)); !written) {
+FolderChange ClassFolder::write(const std::vector<Pupil>& after, bool indexChanged) const {
+    if (const Status written = replaceFile(dir_, CLASS_FILE, classText(after)); !written) {
         return {FolderOutcome::Failed, std::string(CLASS_FILE) + ": " + written.reason()};
     }
     if (!indexChanged) return {};
     const std::string records = dir_ + "/" + RECORDS;
-    if (const Status written = replaceFile(records, INDEX_FILE, indexText(pupils)); !written) {
+    if (const Status written = replaceFile(records, INDEX_FILE, indexText(after)); !written) {
         // Back to the class the index still describes. Should this fail too, the next start
         // still pairs each name of class.csv with a record.
         (void)replaceFile(dir_, CLASS_FILE, classText(pupils_));
@@ -687,11 +695,11 @@ FolderChange ClassFolder::add(const std::string& name, const std::string& pin) {
     if (!validPupilName(name)) return {FolderOutcome::Invalid, NAME_RULE};
     if (!validPin(pin)) return {FolderOutcome::Invalid, PIN_RULE};
     if (lookUp(name) != pupils_.end()) return {FolderOutcome::Taken, TAKEN};
-    std::vector<Pupil> pupils = pupils_;
-    pupils.push_back({name, pin, recordName(nextRecord_)});
-    FolderChange written = write(pupils, true);
+    std::vector<Pupil> after = pupils_;
+    after.push_back({name, pin, recordName(nextRecord_)});
+    FolderChange written = write(after, true);
     if (written.outcome == FolderOutcome::Done) {
-        pupils_ = std::move(pupils);
+        pupils_ = std::move(after);
         ++nextRecord_;
     }
     return written;
@@ -706,23 +714,23 @@ FolderChange ClassFolder::change(const std::string& name, const std::string& new
     const auto other = newName.empty() ? pupils_.end() : lookUp(newName);
     if (other != pupils_.end() && other != pupil) return {FolderOutcome::Taken, TAKEN};
 
-    std::vector<Pupil> pupils = pupils_;
-    Pupil& changed = pupils[static_cast<std::size_t>(pupil - pupils_.begin())];
+    std::vector<Pupil> after = pupils_;
+    Pupil& changed = after[static_cast<std::size_t>(pupil - pupils_.begin())];
     if (!newName.empty()) changed.name = newName;
     if (pin) changed.pin = *pin;
     if (changed.name == pupil->name && changed.pin == pupil->pin) return {};
-    FolderChange written = write(pupils, changed.name != pupil->name);
-    if (written.outcome == FolderOutcome::Done) pupils_ = std::move(pupils);
+    FolderChange written = write(after, changed.name != pupil->name);
+    if (written.outcome == FolderOutcome::Done) pupils_ = std::move(after);
     return written;
 }
 
 FolderChange ClassFolder::remove(const std::string& name) {
     const auto pupil = lookUp(name);
     if (pupil == pupils_.end()) return {FolderOutcome::Unknown, UNKNOWN};
-    const Pupil gone = *pupil;
-    std::vector<Pupil> pupils = pupils_;
-    pupils.erase(pupils.begin() + (pupil - pupils_.begin()));
-    FolderChange written = write(pupils, true);
+    const Pupil& gone = *pupil;
+    std::vector<Pupil> after = pupils_;
+    after.erase(after.begin() + (pupil - pupils_.begin()));
+    FolderChange written = write(after, true);
     if (written.outcome != FolderOutcome::Done) return written;
     if (const Status aside = setAside(dir_, gone.record, gone.name); !aside) {
         // The record stayed where the index had it: the class goes back to match.
@@ -730,6 +738,6 @@ FolderChange ClassFolder::remove(const std::string& name) {
         (void)replaceFile(dir_, CLASS_FILE, classText(pupils_));
         return {FolderOutcome::Failed, aside.reason()};
     }
-    pupils_ = std::move(pupils);
+    pupils_ = std::move(after);
     return {};
 }

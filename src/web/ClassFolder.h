@@ -59,14 +59,16 @@ class ClassFolder {
     // dir/removed/ and dir/removed/index.csv names whose it was.
     FolderChange remove(const std::string& name);
     // Each change is Done, or Invalid, Taken, Unknown or Failed with its reason; on Failed
-    // (the system's error) neither the files nor what this object holds have changed.
+    // ("FILE: " and the system's error) neither the files nor what this object holds have
+    // changed, unless putting back a file already written fails too.
 
   private:
     explicit ClassFolder(std::string dir) : dir_(std::move(dir)) {}
 
-    // Writes class.csv for pupils, then the index when indexChanged; on a failure puts
-    // class.csv back as pupils_ has it. What this object holds is the caller's to change.
-    FolderChange write(const std::vector<Pupil>& pupils, bool indexChanged) const;
+    // Writes class.csv for the class as it is after a change, then the index when
+    // indexChanged; on a failure puts class.csv back as pupils_ has it. pupils_ is the
+    // caller's to change.
+    FolderChange write(const std::vector<Pupil>& after, bool indexChanged) const;
     std::vector<Pupil>::const_iterator lookUp(std::string_view name) const;
 
     std::string dir_;

@@ -144,8 +144,9 @@ TEST(ClassFolderNames, NamesOfAnyScriptWithinTheRules) {
         {"ideographic full stop", "\xE7\x8E\x8B\xE3\x80\x82", false},
         {"enclosed CJK", "\xE3\x88\xB1", false},
         {"private use", "\xEE\x80\x80", false},
-        {"overlong A", "\xC1\x81", false},
+        {"overlong A in two bytes", "\xC1\x81", false},
         {"overlong slash", "\xE0\x80\xAF", false},
+        {"overlong A in three bytes", "Ad\xE0\x81\x81", false},
         {"surrogate", "\xED\xA0\x80", false},
         {"above U+10FFFF", "\xF4\x90\x80\x80", false},
         {"cut short", "Ada\xC3", false},
@@ -332,6 +333,7 @@ TEST(ClassFolderOpen, RefusesAnIndexThatCouldLeadOutOfTheRecords) {
         {"../class.csv,Ada", "a line is pupil-N.csv, a comma and a name"},
         {"/etc/passwd,Ada", "a line is pupil-N.csv, a comma and a name"},
         {"pupil-01.csv,Ada", "a line is pupil-N.csv, a comma and a name"},
+        {"pupil-1000000000.csv,Ada", "a line is pupil-N.csv, a comma and a name"},
         {"pupil-1.csv,Ada\npupil-1.csv,Bob", "the same as line 2"},
         {"pupil-1.csv,Ada\npupil-2.csv,ADA", "the same as line 2"},
     };
@@ -396,6 +398,14 @@ TEST(ClassFolderOpen, ReportsAFolderItCannotUse) {
     folder = f.open();
     ASSERT_FALSE(folder);
     EXPECT_EQ(folder.reason(), f.file("class.csv") + ": Is a directory");
+
+    // A FIFO is not waited on: the server's start must not stall.
+    Fixture fifo;
+    std::filesystem::create_directory(fifo.dir);
+    ASSERT_EQ(::mkfifo(fifo.file("class.csv").c_str(), 0600), 0);
+    folder = fifo.open();
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.reason(), fifo.file("class.csv") + ": not a regular file");
 }
 
 TEST(ClassFolderChanges, AddRenameAndRemoveKeepTheRecord) {
@@ -524,6 +534,13 @@ TEST(ClassFolderChanges, AFailedWriteLeavesTheFilesAndTheClassAsTheyWere) {
              writeFile(f.file("removed/pupil-1.csv"), "someone else's\n");
          },
          [](ClassFolder& c) { return c.remove("Ada"); }, "removed/pupil-1.csv: File exists"},
+        {"the removed index over the size limit", 50,
+         [](const Fixture& f) {
+             std::filesystem::create_directory(f.file("removed"));
+             writeFile(f.file("removed/index.csv"),
+                       "record,name\npupil-90.csv,Old Name One\npupil-91.csv,Old Name Two\n");
+         },
+         [](ClassFolder& c) { return c.remove("Ada"); }, "removed/index.csv: File too large"},
         {"the removed index is a folder", 0,
          [](const Fixture& f) { std::filesystem::create_directories(f.file("removed/index.csv")); },
          [](ClassFolder& c) { return c.remove("Ada"); }, "removed/index.csv: Is a directory"},

@@ -1,0 +1,38 @@
+#ifndef UXA_PUPIL_SUMMARY_H
+#define UXA_PUPIL_SUMMARY_H
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Expected.h"
+#include "FactFluency.h"
+#include "PracticeGroup.h"
+
+// One pupil's row of a class table: when the pupil last practised, how the last week went,
+// the fluent facts and the level reached, all counted as the progress report counts them.
+struct PupilSummary {
+    std::optional<std::int64_t> lastDay;  // local day of the last answer; none without one
+    // The week is today and the 6 days before it, by local days.
+    int answersThisWeek = 0;             // answers: right, wrong or skipped, at any attempt
+    int questionsThisWeek = 0;           // the report's questions: first attempts right or wrong
+    int rightFirstThisWeek = 0;          // of them, those answered right
+    std::array<int, DIVISION> fluent{};  // fluent facts of ADDITION .. DIVISION
+    // [operation - 1][Fact::index()]: row a, column b of the report's grid at
+    // (a - 1) * FACT_SIDE + (b - 1).
+    std::array<std::array<bool, FACTS_PER_OPERATION>, DIVISION> fluentFacts{};
+    std::optional<PracticeGroup> lastGroup;  // of the last round of one group practised
+    int lastLevel = 0;                       // of that round's last answer; 0 without one
+};
+
+// The summary of the record at path as of the local day today, read in one pass; a
+// missing file is an empty record. The reason instead when the file can't be read or is
+// no record.
+Expected<PupilSummary> summarisePupil(const std::string& path, std::int64_t today,
+                                      int fluentSeconds = DEFAULT_FLUENT_SECONDS);
+
+// A local day as the report writes it: 2027-01-04.
+std::string isoDate(std::int64_t day);
+
+#endif

@@ -1,0 +1,751 @@
+#include "WebApi.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "EventJson.h"
+#include "NumberKinds.h"
+#include "PracticeRun.h"
+#include "ProgressReport.h"
+#include "PupilSummary.h"
+#include "RecordLine.h"
+#include "WebAssets.h"
+#include "Worksheet.h"
+
+using nlohmann::json;
+
+namespace {
+
+const char* const SESSION_COOKIE = "uxa_session";
+// Session cookies kept per pupil after a newer sign-in, so that their tabs hear why.
+constexpr std::size_t OLD_TOKENS_KEPT = 4;
+// The longest answer line read; a longer one holds no answer.
+constexpr std::size_t LONGEST_ANSWER = 100;
+// Nesting of arrays and objects refused before parsing: no request needs more than 2.
+constexpr int DEEPEST_JSON = 8;
+
+WebResponse reply(int status, const json& body) {
+    WebResponse response;
+    response.status = status;
+    // Every text is the tutor's own or was read as UTF-8; a stray byte still never throws.
+    response.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    return response;
+}
+
+WebResponse error(int status, const std::string& message) {
+    return reply(status, {{"error", message}});
+}
+
+WebResponse text(const std::string& contentType, std::string body) {
+    WebResponse response;
+    response.contentType = contentType;
+    response.body = std::move(body);
+    return response;
+}
+
+bool nestedTooDeep(const std::string& body) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > DEEPEST_JSON) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// A JSON body's fields, read strictly: an object whose fields are all known, each of its
+// own type. The first fault found is kept for the 400 reply.
+class Fields {
+  public:
+    Fields(const std::string& body, std::initializer_list<const char*> known) {
+        if (nestedTooDeep(body)) {
+            fault_ = "the body nests too deeply";
+            return;
+        }
+        object_ = json::parse(body, nullptr, false);
+        if (object_.is_discarded()) {
+            fault_ = "the body is not JSON";
+            return;
+        }
+        if (!object_.is_object()) {
+            fault_ = "the body is not a JSON object";
+            return;
+        }
+        for (const auto& item : object_.items()) {
+            if (std::find_if(known.begin(), known.end(), [&item](const char* name) {
+                    return item.key() == name;
+                }) == known.end()) {
+                fault_ = "unknown field '" + item.key() + "'";
+                return;
+            }
+        }
+    }
+    const std::string& fault() const { return fault_; }
+    bool has(const char* name) const { return fault_.empty() && object_.contains(name); }
+
+    std::optional<std::string> string(const char* name) {
+        if (!has(name)) return std::nullopt;
+        const json& value = object_.at(name);
+        if (!value.is_string()) return wrongType(name, "a string");
+        return value.get<std::string>();
+    }
+    std::optional<int> integer(const char* name, int low, int high) {
+        if (!has(name)) return std::nullopt;
+        const json& value = object_.at(name);
+        if (!value.is_number_integer()) return wrongType(name, "a whole number");
+        const auto number = value.get<std::int64_t>();
+        if (number < low || number > high) {
+            fault_ = "'" + std::string(name) + "' must be from " + std::to_string(low) + " to " +
+                     std::to_string(high);
+            return std::nullopt;
+        }
+        return static_cast<int>(number);
+    }
+    // True when the field is there and true; a field of another value is a fault.
+    bool flag(const char* name) {
+        if (!has(name)) return false;
+        const json& value = object_.at(name);
+        if (!value.is_boolean() || !value.get<bool>()) {
+            wrongType(name, "true");
+            return false;
+        }
+        return true;
+    }
+    void require(const char* name) {
+        if (fault_.empty() && !object_.contains(name))
+            fault_ = "'" + std::string(name) + "' is missing";
+    }
+
+  private:
+    std::nullopt_t wrongType(const char* name, const char* what) {
+        fault_ = "'" + std::string(name) + "' must be " + what;
+        return std::nullopt;
+    }
+
+    json object_;
+    std::string fault_;
+};
+
+// The place of name among names, as the API spells them.
+template <typename Names>
+std::optional<int> placeOf(const Names& names, const std::string& name) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+std::string cookieValue(const std::string& header) {
+    const std::string wanted = std::string(SESSION_COOKIE) + "=";
+    std::size_t at = 0;
+    while (at < header.size()) {
+        while (at < header.size() && (header[at] == ' ' || header[at] == ';')) ++at;
+        const std::size_t end = std::min(header.find(';', at), header.size());
+        if (header.compare(at, wanted.size(), wanted) == 0) {
+            return header.substr(at + wanted.size(), end - at - wanted.size());
+        }
+        at = end;
+    }
+    return "";
+}
+
+bool isJson(const std::string& contentType) {
+    const std::string type = contentType.substr(0, contentType.find(';'));
+    std::string lower;
+    for (const char c : type) {
+        if (c != ' ') lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return lower == "application/json";
+}
+
+std::optional<std::string> readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+const char* const OPERATION_NAMES[] = {"addition", "subtraction", "multiplication", "division"};
+
+}  // namespace
+
+bool sameSecret(const std::string& given, const std::string& expected) {
+    // Every byte of the expected secret is read whatever was given.
+    unsigned char differ = given.size() == expected.size() ? 0 : 1;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const char other = i < given.size() ? given[i] : '\0';
+        differ |= static_cast<unsigned char>(other ^ expected[i]);
+    }
+    return differ == 0;
+}
+
+WebApi::WebApi(ClassFolder& folder, WebSettings settings)
+    : folder_(folder), settings_(std::move(settings)) {}
+
+WebResponse WebApi::handle(const WebRequest& request) {
+    if (request.body.size() > MAX_BODY) return error(413, "the body is over 64 KiB");
+    try {
+        return route(request);
+    } catch (const std::exception& failure) {
+        return error(500, failure.what());
+    }
+}
+
+WebResponse WebApi::route(const WebRequest& request) {
+    const std::string& path = request.path;
+    const std::string& method = request.method;
+    if (path.compare(0, 5, "/api/") != 0) {
+        const WebAsset* asset = findAsset(path);
+        if (asset == nullptr) return error(404, "no such page");
+        if (method != "GET" && method != "HEAD") {
+            WebResponse refused = error(405, "a page is only read");
+            refused.allow = "GET, HEAD";
+            return refused;
+        }
+        return text(std::string(asset->contentType), std::string(asset->body));
+    }
+
+    // Each path with the methods it takes, and what it does.
+    struct Route {
+        const char* path;
+        const char* method;
+        std::function<WebResponse()> run;
+    };
+    const std::vector<Route> routes = {
+        {"/api/pupils", "GET", [&] { return pupils(); }},
+        {"/api/pupils", "POST", [&] { return changePupils(request); }},
+        {"/api/pupils", "PATCH", [&] { return changePupils(request); }},
+        {"/api/pupils", "DELETE", [&] { return changePupils(request); }},
+        {"/api/login", "POST", [&] { return login(request); }},
+        {"/api/logout", "POST", [&] { return logout(request); }},
+        {"/api/me", "GET", [&] { return me(request); }},
+        {"/api/lesson", "GET", [&] { return lessonChoices(); }},
+        {"/api/lesson", "POST", [&] { return start(request, "lesson"); }},
+        {"/api/practice", "POST", [&] { return start(request, "practice"); }},
+        {"/api/review", "POST", [&] { return start(request, "review"); }},
+        {"/api/answer", "POST", [&] { return answer(request); }},
+        {"/api/class", "GET", [&] { return classTable(); }},
+        {"/api/grid", "GET", [&] { return grid(request); }},
+        {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
+        {"/api/record", "GET", [&] { return pupilText(request, "record"); }},
+        {"/api/worksheet", "GET", [&] { return pupilText(request, "worksheet"); }},
+    };
+    std::string allow;
+    const Route* found = nullptr;
+    for (const Route& candidate : routes) {
+        if (path != candidate.path) continue;
+        allow += (allow.empty() ? "" : ", ") + std::string(candidate.method);
+        if (method == candidate.method) found = &candidate;
+    }
+    if (allow.empty()) return error(404, "no such path");
+    if (found == nullptr) {
+        WebResponse refused = error(405, "use " + allow);
+        refused.allow = allow;
+        return refused;
+    }
+    // No form of another site can send JSON, so a JSON body proves the page sent it.
+    if ((method == "POST" || method == "PATCH") && !isJson(request.contentType)) {
+        return error(415, "the body must be application/json");
+    }
+    const bool teachers = path == "/api/class" || path == "/api/grid" || path == "/api/report" ||
+                          path == "/api/record" || path == "/api/worksheet" ||
+                          (path == "/api/pupils" && method != "GET");
+    if (teachers && !isTeacher(request)) return error(401, "the teacher's token is needed");
+    return found->run();
+}
+
+bool WebApi::isTeacher(const WebRequest& request) const {
+    const std::string bearer = "Bearer ";
+    if (request.authorization.compare(0, bearer.size(), bearer) != 0) return false;
+    return sameSecret(request.authorization.substr(bearer.size()), folder_.teacherToken());
+}
+
+std::shared_ptr<WebApi::Desk> WebApi::deskOf(const std::string& record) {
+    std::shared_ptr<Desk>& desk = desks_[record];
+    if (!desk) desk = std::make_shared<Desk>();
+    return desk;
+}
+
+WebResponse WebApi::pupils() {
+    json list = json::array();
+    std::lock_guard<std::mutex> lock(classMutex_);
+    for (const Pupil& pupil : folder_.pupils()) {
+        list.push_back({{"name", pupil.name}, {"pin", !pupil.pin.empty()}});
+    }
+    return reply(200, {{"pupils", list}});
+}
+
+WebResponse WebApi::login(const WebRequest& request) {
+    Fields fields(request.body, {"name", "pin"});
+    fields.require("name");
+    const std::optional<std::string> name = fields.string("name");
+    const std::string pin = fields.string("pin").value_or("");
+    if (!fields.fault().empty()) return error(400, fields.fault());
+
+    std::shared_ptr<Desk> desk;
+    std::string path;
+    std::string expectedPin;
+    std::string pupilName;
+    std::string record;
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        const Pupil* pupil = folder_.find(*name);
+        if (pupil == nullptr) return error(404, "no such pupil");
+        desk = deskOf(pupil->record);
+        path = folder_.recordPath(*pupil);
+        expectedPin = pupil->pin;
+        pupilName = pupil->name;
+        record = pupil->record;
+    }
+    const std::int64_t now = settings_.steadySeconds();
+    std::string token;
+    {
+        std::lock_guard<std::mutex> lock(desk->mutex);
+        if (now < desk->lockedUntil) return error(429, "too many wrong PINs: wait a minute");
+        if (!sameSecret(pin, expectedPin)) {
+            if (++desk->wrongPins >= WRONG_PINS) {
+                desk->wrongPins = 0;
+                desk->lockedUntil = now + LOCKOUT_SECONDS;
+            }
+            return error(401, "wrong PIN");
+        }
+        desk->wrongPins = 0;
+        token = settings_.token();
+        if (!desk->token.empty()) desk->oldTokens.push_back(desk->token);
+        desk->token = token;
+        desk->session.reset();  // taken over: the older tab's next request hears so
+    }
+    std::uint64_t due = 0;
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        tokens_[token] = record;
+        while (desk->oldTokens.size() > OLD_TOKENS_KEPT) {
+            tokens_.erase(desk->oldTokens.front());
+            desk->oldTokens.pop_front();
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(desk->mutex);
+        Expected<std::uint64_t> counted = dueCount(path, settings_.clock);
+        if (counted) due = *counted;
+    }
+    WebResponse response = reply(200, {{"name", pupilName}, {"due", due}});
+    response.setCookie = std::string(SESSION_COOKIE) + "=" + token +
+                         "; Path=/; HttpOnly; SameSite=Strict" +
+                         (settings_.secure ? "; Secure" : "");
+    return response;
+}
+
+Expected<WebApi::Sitting> WebApi::sitting(const WebRequest& request, WebResponse& refusal) {
+    const std::string token = cookieValue(request.cookie);
+    Sitting found;
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        const auto at = token.empty() ? tokens_.end() : tokens_.find(token);
+        const Pupil* pupil = nullptr;
+        if (at != tokens_.end()) {
+            for (const Pupil& candidate : folder_.pupils()) {
+                if (candidate.record == at->second) pupil = &candidate;
+            }
+        }
+        if (pupil == nullptr) {
+            refusal = error(401, "sign in first");
+            return Failure{"no session"};
+        }
+        found.desk = deskOf(pupil->record);
+        found.path = folder_.recordPath(*pupil);
+        found.token = token;
+    }
+    return found;
+}
+
+WebResponse WebApi::logout(const WebRequest& request) {
+    WebResponse refusal;
+    Expected<Sitting> seat = sitting(request, refusal);
+    if (!seat) return refusal;
+    {
+        std::lock_guard<std::mutex> lock(seat->desk->mutex);
+        if (seat->desk->token == seat->token) {
+            seat->desk->token.clear();
+            seat->desk->session.reset();
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        tokens_.erase(seat->token);
+    }
+    WebResponse response = reply(200, json::object());
+    response.setCookie =
+        std::string(SESSION_COOKIE) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict";
+    return response;
+}
+
+WebResponse WebApi::me(const WebRequest& request) {
+    WebResponse refusal;
+    Expected<Sitting> seat = sitting(request, refusal);
+    if (!seat) return refusal;
+    std::string name;
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        for (const Pupil& pupil : folder_.pupils()) {
+            if (folder_.recordPath(pupil) == seat->path) name = pupil.name;
+        }
+    }
+    std::lock_guard<std::mutex> lock(seat->desk->mutex);
+    if (seat->desk->token != seat->token) return error(409, "continued elsewhere");
+    Expected<std::uint64_t> due = dueCount(seat->path, settings_.clock);
+    if (!due) return error(500, due.reason());
+    const PupilSession* session = seat->desk->session.get();
+    const char* waiting = "nothing";
+    if (session != nullptr && session->waiting() == SessionStep::Waiting::Answer)
+        waiting = "answer";
+    if (session != nullptr && session->waiting() == SessionStep::Waiting::Continue) {
+        waiting = "continue";
+    }
+    return reply(200, {{"name", name}, {"due", *due}, {"waiting", waiting}});
+}
+
+WebResponse WebApi::lessonChoices() {
+    json kinds = json::array();
+    for (const ProblemKind* kind : numberKinds()) {
+        json entry = {{"name", std::string(kind->name())}, {"levels", kind->highestLevel()}};
+        if (kind->hasPlaces()) entry["places"] = {{"min", MIN_PLACES}, {"max", MAX_PLACES}};
+        kinds.push_back(std::move(entry));
+    }
+    json types = json::array();
+    for (const std::string_view name : TYPE_NAMES) types.push_back(std::string(name));
+    return reply(200, {{"numbers", kinds},
+                       {"types", types},
+                       {"terms", {{"min", MIN_TERMS}, {"max", MAX_TERMS}}},
+                       {"hints", {{"min", MIN_HINTS}, {"max", MAX_HINTS}}}});
+}
+
+WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
+    Expected<std::unique_ptr<PupilSession>> made = Failure{""};
+    std::function<Expected<std::unique_ptr<PupilSession>>(const std::string&)> make;
+    if (what == "practice") {
+        Fields fields(request.body, {"type"});
+        const std::optional<std::string> type = fields.string("type");
+        if (!fields.fault().empty()) return error(400, fields.fault());
+        PracticeSettings settings;
+        settings.fluentSeconds = settings_.fluentSeconds;
+        settings.seed = settings_.seed();
+        if (type) {
+            const std::optional<int> place = placeOf(TYPE_NAMES, *type);
+            if (!place) return error(400, "'type' must name an operation or mixed");
+            settings.type = *place + 1;
+        }
+        make = [settings, this](const std::string& path) {
+            return PupilSession::practice(path, settings, settings_.clock);
+        };
+    } else if (what == "lesson") {
+        Fields fields(request.body, {"numbers", "type", "terms", "level", "hints", "places"});
+        const std::string numbers = fields.string("numbers").value_or("whole");
+        const std::string type = fields.string("type").value_or("addition");
+        LessonSettings settings;
+        settings.terms = fields.integer("terms", MIN_TERMS, MAX_TERMS).value_or(MIN_TERMS);
+        settings.hints = fields.integer("hints", MIN_HINTS, MAX_HINTS).value_or(MIN_HINTS);
+        const std::optional<int> places = fields.integer("places", MIN_PLACES, MAX_PLACES);
+        if (!fields.fault().empty()) return error(400, fields.fault());
+        const std::optional<int> kind = placeOf(kindNames(), numbers);
+        if (!kind) return error(400, "'numbers' must be whole, decimals or fractions");
+        settings.numbers.kind = static_cast<NumberKind>(*kind + 1);
+        const ProblemKind& rules = kindOf(settings.numbers.kind);
+        if (places && !rules.hasPlaces()) return error(400, "'places' is only for decimals");
+        settings.numbers.places = places.value_or(MIN_PLACES);
+        const std::optional<int> level = fields.integer("level", 1, rules.highestLevel());
+        if (!fields.fault().empty()) return error(400, fields.fault());
+        settings.level = level.value_or(1);
+        const std::optional<int> typePlace = placeOf(TYPE_NAMES, type);
+        if (!typePlace) return error(400, "'type' must name an operation or mixed");
+        settings.type = *typePlace + 1;
+        settings.seed = settings_.seed();
+        make = [settings, this](const std::string& path) {
+            return PupilSession::lesson(path, settings, settings_.clock);
+        };
+    } else {
+        Fields fields(request.body, {"hints"});
+        const int hints = fields.integer("hints", MIN_HINTS, MAX_HINTS).value_or(1);
+        if (!fields.fault().empty()) return error(400, fields.fault());
+        const unsigned int seed = settings_.seed();
+        make = [hints, seed, this](const std::string& path) {
+            return PupilSession::review(path, hints, seed, settings_.clock);
+        };
+    }
+
+    WebResponse refusal;
+    Expected<Sitting> seat = sitting(request, refusal);
+    if (!seat) return refusal;
+    Desk& desk = *seat->desk;
+    std::lock_guard<std::mutex> lock(desk.mutex);
+    if (desk.token != seat->token) return error(409, "continued elsewhere");
+    desk.session.reset();  // a new session ends the one before: one writer a record
+    std::lock_guard<std::mutex> engine(engineMutex_);
+    made = make(seat->path);
+    if (!made) {
+        if (made.reason() == PupilSession::NOTHING_DUE) return error(409, made.reason());
+        return error(500, seat->path + ": " + made.reason());
+    }
+    Expected<SessionStep> step = (*made)->start();
+    if (!step) return error(500, step.reason());
+    desk.session = std::move(*made);
+    return reply(200, stepJson(*step));
+}
+
+WebResponse WebApi::answer(const WebRequest& request) {
+    Fields fields(request.body, {"text", "skip", "stop", "continue"});
+    const std::optional<std::string> typed = fields.string("text");
+    const bool skip = fields.flag("skip");
+    const bool stop = fields.flag("stop");
+    const bool go = fields.flag("continue");
+    if (!fields.fault().empty()) return error(400, fields.fault());
+    if (static_cast<int>(typed.has_value()) + skip + stop + go != 1) {
+        return error(400, "give one of 'text', 'skip', 'stop' or 'continue'");
+    }
+
+    WebResponse refusal;
+    Expected<Sitting> seat = sitting(request, refusal);
+    if (!seat) return refusal;
+    Desk& desk = *seat->desk;
+    std::lock_guard<std::mutex> lock(desk.mutex);
+    if (desk.token != seat->token) return error(409, "continued elsewhere");
+    PupilSession* session = desk.session.get();
+    if (session == nullptr || session->waiting() == SessionStep::Waiting::Nothing) {
+        return error(409, "no session in progress");
+    }
+    ChildInput input = ChildInput::of(skip   ? ChildInput::Kind::Skip
+                                      : stop ? ChildInput::Kind::Stop
+                                             : ChildInput::Kind::Continue);
+    if (typed) {
+        input = ChildInput::line(*typed);
+        const Problem* board = session->board();
+        // The stop and skip values are buttons on the page; typed, they answer nothing, as
+        // a line a console could not have sent answers nothing.
+        const auto status = board != nullptr && typed->size() <= LONGEST_ANSWER
+                                ? board->readTyped(*typed).status
+                                : TypedAnswer::Status::Unreadable;
+        const bool control = std::any_of(typed->begin(), typed->end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        });
+        if (typed->size() > LONGEST_ANSWER || control || status == TypedAnswer::Status::Stop ||
+            status == TypedAnswer::Status::Skip) {
+            input = ChildInput::of(ChildInput::Kind::TooLong);
+        }
+    }
+    std::lock_guard<std::mutex> engine(engineMutex_);
+    Expected<SessionStep> step = session->next(input);
+    if (!step) {
+        desk.session.reset();
+        return error(500, step.reason());
+    }
+    return reply(200, stepJson(*step));
+}
+
+WebResponse WebApi::classTable() {
+    struct Row {
+        std::string name;
+        bool pin;
+        std::string path;
+        std::shared_ptr<Desk> desk;
+    };
+    std::vector<Row> rows;
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        for (const Pupil& pupil : folder_.pupils()) {
+            rows.push_back(
+                {pupil.name, !pupil.pin.empty(), folder_.recordPath(pupil), deskOf(pupil.record)});
+        }
+    }
+    const std::int64_t today = LocalDays().dayOf(settings_.clock());
+    json list = json::array();
+    for (const Row& row : rows) {
+        std::lock_guard<std::mutex> lock(row.desk->mutex);
+        Expected<PupilSummary> summary = summarisePupil(row.path, today, settings_.fluentSeconds);
+        if (!summary) return error(500, row.name + ": " + summary.reason());
+        json facts = json::object();
+        for (int operation = 0; operation < 4; ++operation) {
+            facts[OPERATION_NAMES[operation]] =
+                summary->fluent[static_cast<std::size_t>(operation)];
+        }
+        json level = nullptr;
+        if (summary->lastGroup) {
+            level = {{"group", summary->lastGroup->name()}, {"level", summary->lastLevel}};
+        }
+        list.push_back(
+            {{"name", row.name},
+             {"pin", row.pin},
+             {"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
+             {"answersThisWeek", summary->answersThisWeek},
+             {"questionsThisWeek", summary->questionsThisWeek},
+             {"rightFirstThisWeek", summary->rightFirstThisWeek},
+             {"facts", facts},
+             {"level", level}});
+    }
+    return reply(200, {{"pupils", list}});
+}
+
+WebResponse WebApi::grid(const WebRequest& request) {
+    const auto asked = request.query.find("type");
+    const std::string type = asked == request.query.end() ? "" : asked->second;
+    int operation = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (type == OPERATION_NAMES[i]) operation = i;
+    }
+    if (operation < 0)
+        return error(400, "'type' must be addition, subtraction, multiplication or division");
+    std::vector<std::pair<std::string, std::shared_ptr<Desk>>> records;
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        for (const Pupil& pupil : folder_.pupils()) {
+            records.emplace_back(folder_.recordPath(pupil), deskOf(pupil.record));
+        }
+    }
+    const std::int64_t today = LocalDays().dayOf(settings_.clock());
+    std::array<int, FACTS_PER_OPERATION> counts{};
+    for (const auto& [path, desk] : records) {
+        std::lock_guard<std::mutex> lock(desk->mutex);
+        Expected<PupilSummary> summary = summarisePupil(path, today, settings_.fluentSeconds);
+        if (!summary) return error(500, path + ": " + summary.reason());
+        const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation)];
+        for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += fluent[i] ? 1 : 0;
+    }
+    json rows = json::array();
+    for (int a = 0; a < FACT_SIDE; ++a) {
+        json row = json::array();
+        for (int b = 0; b < FACT_SIDE; ++b) {
+            row.push_back(counts[static_cast<std::size_t>(a * FACT_SIDE + b)]);
+        }
+        rows.push_back(std::move(row));
+    }
+    return reply(200, {{"type", type}, {"pupils", records.size()}, {"rows", rows}});
+}
+
+WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what) {
+    const auto named = request.query.find("name");
+    if (named == request.query.end()) return error(400, "'name' is missing");
+    std::string path;
+    std::shared_ptr<Desk> desk;
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        const Pupil* pupil = folder_.find(named->second);
+        if (pupil == nullptr) return error(404, "no such pupil");
+        path = folder_.recordPath(*pupil);
+        desk = deskOf(pupil->record);
+    }
+    int count = 0;
+    if (what == "worksheet") {
+        const auto asked = request.query.find("count");
+        const std::string given = asked == request.query.end() ? "20" : asked->second;
+        const bool digits =
+            !given.empty() && given.size() <= 3 &&
+            std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; });
+        count = digits ? std::stoi(given) : 0;
+        if (count < 1 || count > MAX_WORKSHEET_PROBLEMS) {
+            return error(400,
+                         "'count' must be from 1 to " + std::to_string(MAX_WORKSHEET_PROBLEMS));
+        }
+    }
+    std::lock_guard<std::mutex> lock(desk->mutex);
+    if (what == "record") {
+        std::optional<std::string> record = readWhole(path);
+        // A pupil who has not answered yet has an empty record.
+        if (!record) {
+            if (exists(path)) return error(500, path + ": can't be read");
+            record = std::string(RECORD_HEADER) + "\n";
+        }
+        return text("text/csv; charset=utf-8", std::move(*record));
+    }
+    if (what == "report") {
+        if (!exists(path)) return text("text/plain; charset=utf-8", "No answers yet.\n");
+        const BarStyle bars = environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii;
+        Expected<std::string> report = progressReport(path, bars, settings_.fluentSeconds);
+        if (!report) return error(500, path + ": " + report.reason());
+        return text("text/plain; charset=utf-8", std::move(*report));
+    }
+    PracticeSettings settings;
+    settings.fluentSeconds = settings_.fluentSeconds;
+    settings.seed = settings_.seed();
+    std::lock_guard<std::mutex> engine(engineMutex_);
+    const Expected<PracticePreview> preview =
+        previewPractice(settings, path, count, settings_.clock);
+    if (!preview) return error(500, path + ": " + preview.reason());
+    return text(
+        "text/plain; charset=utf-8",
+        worksheetOf(practiceWorksheetTitle(*preview, settings.seed), preview->problems, MAX_HINTS));
+}
+
+WebResponse WebApi::changePupils(const WebRequest& request) {
+    FolderChange change;
+    std::string result;
+    std::optional<std::string> removedRecord;
+    if (request.method == "DELETE") {
+        const auto named = request.query.find("name");
+        if (named == request.query.end()) return error(400, "'name' is missing");
+        std::lock_guard<std::mutex> lock(classMutex_);
+        const Pupil* pupil = folder_.find(named->second);
+        if (pupil == nullptr) return error(404, "no such pupil");
+        const std::string record = pupil->record;
+        std::shared_ptr<Desk> desk = deskOf(record);
+        {
+            std::lock_guard<std::mutex> seated(desk->mutex);
+            desk->session.reset();  // the record is set aside: nothing may write it now
+            change = folder_.remove(named->second);
+        }
+        if (change.outcome == FolderOutcome::Done) {
+            for (auto at = tokens_.begin(); at != tokens_.end();) {
+                at = at->second == record ? tokens_.erase(at) : std::next(at);
+            }
+            desks_.erase(record);
+        }
+    } else {
+        const bool adding = request.method == "POST";
+        Fields fields(request.body,
+                      adding ? std::initializer_list<const char*>{"name", "pin"}
+                             : std::initializer_list<const char*>{"name", "newName", "pin"});
+        fields.require("name");
+        const std::optional<std::string> name = fields.string("name");
+        const std::optional<std::string> newName = fields.string("newName");
+        const std::optional<std::string> pin = fields.string("pin");
+        if (!fields.fault().empty()) return error(400, fields.fault());
+        std::lock_guard<std::mutex> lock(classMutex_);
+        change = adding ? folder_.add(*name, pin.value_or(""))
+                        : folder_.change(*name, newName.value_or(""), pin);
+        result = adding ? *name : newName.value_or(*name);
+        if (const Pupil* pupil = folder_.find(result)) result = pupil->name;
+    }
+    switch (change.outcome) {
+        case FolderOutcome::Done:
+            break;
+        case FolderOutcome::Invalid:
+            return error(400, change.reason);
+        case FolderOutcome::Taken:
+            return error(409, change.reason);
+        case FolderOutcome::Unknown:
+            return error(404, change.reason);
+        case FolderOutcome::Failed:
+            return error(500, change.reason);
+    }
+    if (request.method == "DELETE") return reply(200, json::object());
+    return reply(request.method == "POST" ? 201 : 200, {{"name", result}});
+}

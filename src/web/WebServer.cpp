@@ -1,0 +1,203 @@
+#include "WebServer.h"
+
+#include <httplib.h>
+#include <pthread.h>
+#include <sys/random.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "ClassFolder.h"
+#include "ListenAddress.h"
+#include "WebApi.h"
+
+namespace {
+
+// Connections served at once: a class of thirty keeps one or two each open, and an idle
+// one holds its thread only until the keep-alive wait ends.
+constexpr std::size_t SERVER_THREADS = 64;
+constexpr time_t WAIT_SECONDS = 5;
+
+// count random bytes as hex digits; getrandom blocks only before the system has entropy.
+std::string randomHex(std::size_t count) {
+    std::string bytes(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::getrandom(bytes.data() + got, count - got, 0);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+        } else if (errno != EINTR) {
+            throw std::runtime_error(std::string("no random bytes: ") + std::strerror(errno));
+        }
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        hex += digits[value >> 4];
+        hex += digits[value & 15];
+    }
+    return hex;
+}
+
+unsigned int randomSeed() {
+    unsigned int seed = 0;
+    for (const char digit : randomHex(sizeof seed)) {
+        seed = seed * 16 + static_cast<unsigned int>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
+    }
+    return seed;
+}
+
+std::int64_t steadySeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A file the server is told to read, checked first so that its reason can be told.
+bool readable(const std::string& path, const ServeComplaint& complain) {
+    std::ifstream in(path);
+    if (in) return true;
+    complain(path, std::strerror(errno));
+    return false;
+}
+
+WebRequest requestOf(const httplib::Request& request) {
+    WebRequest made;
+    made.method = request.method;
+    made.path = request.path;
+    for (const auto& [name, value] : request.params) made.query.emplace(name, value);
+    made.contentType = request.get_header_value("Content-Type");
+    made.authorization = request.get_header_value("Authorization");
+    made.cookie = request.get_header_value("Cookie");
+    made.body = request.body;
+    return made;
+}
+
+void answerWith(const WebResponse& response, httplib::Response& out) {
+    out.status = response.status;
+    if (!response.setCookie.empty()) out.set_header("Set-Cookie", response.setCookie);
+    if (!response.allow.empty()) out.set_header("Allow", response.allow);
+    out.set_content(response.body, response.contentType.c_str());
+}
+
+}  // namespace
+
+int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComplaint& complain) {
+    const bool tls = !settings.tlsCert.empty();
+    if (tls && (!readable(settings.tlsCert, complain) || !readable(settings.tlsKey, complain))) {
+        return 1;
+    }
+    Expected<ClassFolder> folder = ClassFolder::open(settings.folder);
+    if (!folder) {
+        complain(settings.folder, folder.reason());
+        return 1;
+    }
+
+    std::unique_ptr<httplib::Server> server;
+    if (tls) {
+        auto secure =
+            std::make_unique<httplib::SSLServer>(settings.tlsCert.c_str(), settings.tlsKey.c_str());
+        if (!secure->is_valid()) {
+            complain(settings.tlsCert, "not a PEM certificate that matches " + settings.tlsKey);
+            return 1;
+        }
+        server = std::move(secure);
+    } else {
+        server = std::make_unique<httplib::Server>();
+    }
+
+    WebSettings web;
+    web.secure = tls;
+    web.fluentSeconds = settings.fluentSeconds;
+    web.steadySeconds = steadySeconds;
+    web.token = [] { return randomHex(32); };
+    web.seed = randomSeed;
+    WebApi api(*folder, web);
+
+    const auto handler = [&api](const httplib::Request& request, httplib::Response& response) {
+        const WebResponse answered = api.handle(requestOf(request));
+        answerWith(answered, response);
+        if (request.path.rfind("/api/", 0) == 0) response.set_header("Cache-Control", "no-store");
+    };
+    for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"}) {
+        const std::string any = ".*";
+        const std::string name = method;
+        if (name == "GET") server->Get(any, handler);
+        if (name == "POST") server->Post(any, handler);
+        if (name == "PUT") server->Put(any, handler);
+        if (name == "PATCH") server->Patch(any, handler);
+        if (name == "DELETE") server->Delete(any, handler);
+        if (name == "OPTIONS") server->Options(any, handler);
+    }
+    // What the server refuses itself (a body too long, a request it can't read) is
+    // answered in JSON too.
+    server->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (!response.body.empty()) return;
+        const std::string reason = response.status == 413   ? "the body is over 64 KiB"
+                                   : response.status == 404 ? "no such path"
+                                                            : "the request can't be read";
+        response.set_header("Cache-Control", "no-store");
+        response.set_content(nlohmann::json{{"error", reason}}.dump(), "application/json");
+    });
+    server->set_default_headers({{"Content-Security-Policy", "default-src 'self'"},
+                                 {"X-Content-Type-Options", "nosniff"},
+                                 {"Referrer-Policy", "no-referrer"}});
+    server->set_payload_max_length(WebApi::MAX_BODY);
+    server->set_read_timeout(WAIT_SECONDS, 0);
+    server->set_write_timeout(WAIT_SECONDS, 0);
+    server->set_keep_alive_timeout(WAIT_SECONDS);
+    server->new_task_queue = [] { return new httplib::ThreadPool(SERVER_THREADS); };
+
+    // The signals are taken by one thread that waits for them, never by a handler that
+    // would interrupt the server's threads; they inherit the mask.
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, SIGINT);
+    sigaddset(&stopping, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const std::string& host = settings.address;
+    const std::string shown = urlHost(host);
+    int port = settings.port;
+    errno = 0;
+    const bool bound =
+        port == 0 ? (port = server->bind_to_any_port(host)) > 0 : server->bind_to_port(host, port);
+    if (!bound) {
+        const int reason = errno;
+        complain(
+            shown + ":" + std::to_string(settings.port),
+            "can't listen there" + (reason != 0 ? std::string(": ") + std::strerror(reason) : ""));
+        return 2;
+    }
+    if (!tls && !isLoopback(host)) {
+        complain("warning",
+                 "serving " + shown +
+                     " without TLS: names, PINs and answers cross the network as plain text");
+    }
+    const std::string base =
+        (tls ? "https://" : "http://") + shown + ":" + std::to_string(port) + "/";
+    out << "Pupils: " << base << "\nTeacher: " << base << "teacher?token=" << folder->teacherToken()
+        << std::endl;
+
+    std::thread waiter([&server, stopping] {
+        int signal = 0;
+        sigwait(&stopping, &signal);
+        server->stop();
+    });
+    const bool listened = server->listen_after_bind();
+    if (waiter.joinable()) {
+        // Stopped otherwise than by a signal: wake the waiter so that it can end.
+        if (server->is_running()) server->stop();
+        pthread_kill(waiter.native_handle(), SIGTERM);
+        waiter.join();
+    }
+    return listened ? 0 : 1;
+}

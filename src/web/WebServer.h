@@ -1,0 +1,29 @@
+#ifndef UXA_WEB_SERVER_H
+#define UXA_WEB_SERVER_H
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "AnswerLine.h"
+
+// Where and how the class is served.
+struct ServeSettings {
+    std::string folder;                 // the class folder
+    std::string address = "127.0.0.1";  // a host name, or an IPv4 or IPv6 address unbracketed
+    int port = 8080;                    // 0: any free port
+    std::string tlsCert;                // PEM files; both or neither
+    std::string tlsKey;
+    int fluentSeconds = DEFAULT_FLUENT_SECONDS;
+};
+
+// How serving tells of a failure: the thing it concerns and the reason.
+using ServeComplaint = std::function<void(const std::string& thing, const std::string& reason)>;
+
+// Serves the class in settings.folder until SIGINT or SIGTERM, then answers the requests
+// in flight and returns 0. First prints the pupils' and the teacher's addresses to out,
+// flushed. 1, told, when the folder or the TLS files can't be used; 2, told, when the
+// address can't be listened on.
+int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComplaint& complain);
+
+#endif

@@ -1,0 +1,474 @@
+// The class's JSON API as a page and a teacher use it, request by request, without a
+// socket: errors, sign-in and its lockout, sessions taken over, and sessions that give
+// the engine's own events and keep the record the console keeps.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EventJson.h"
+#include "PracticeRun.h"
+#include "ProgressReport.h"
+#include "PupilSession.h"
+#include "TempDir.h"
+#include "WebApi.h"
+
+using nlohmann::json;
+
+namespace {
+
+// 2027-01-04 10:00 UTC: the record's time of day in every test.
+std::int64_t fixedSeconds() { return 1799056800; }
+
+const std::string TEACHER = "Bearer teacher-token-of-this-test-0123456789abcdef";
+
+class WebApiTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.made());
+        writeFile(dir_.file("class/teacher-token"), "");  // replaced below
+        Expected<ClassFolder> opened = ClassFolder::open(dir_.file("class"));
+        ASSERT_TRUE(opened) << opened.reason();
+        folder_.emplace(std::move(*opened));
+        ASSERT_EQ(folder_->add("Ada", "1234").outcome, FolderOutcome::Done);
+        ASSERT_EQ(folder_->add("Bo", "").outcome, FolderOutcome::Done);
+        WebSettings settings;
+        settings.clock = fixedSeconds;
+        settings.steadySeconds = [this] { return steady_; };
+        settings.token = [this] { return "session-" + std::to_string(++tokens_); };
+        settings.seed = [] { return 7u; };
+        api_.emplace(*folder_, settings);
+        teacher_ = "Bearer " + folder_->teacherToken();
+    }
+
+    WebResponse call(const std::string& method, const std::string& target,
+                     const std::string& body = "{}", const std::string& cookie = "",
+                     const std::string& authorization = "") {
+        WebRequest request;
+        request.method = method;
+        const std::size_t query = target.find('?');
+        request.path = target.substr(0, query);
+        if (query != std::string::npos) {
+            std::istringstream pairs(target.substr(query + 1));
+            std::string pair;
+            while (std::getline(pairs, pair, '&')) {
+                const std::size_t equals = pair.find('=');
+                request.query.emplace(pair.substr(0, equals), pair.substr(equals + 1));
+            }
+        }
+        request.contentType = "application/json";
+        request.body = body;
+        request.cookie = cookie;
+        request.authorization = authorization;
+        return api_->handle(request);
+    }
+
+    // Signs in and gives the cookie that holds the session.
+    std::string signIn(const std::string& name, const std::string& pin = "") {
+        const WebResponse response =
+            call("POST", "/api/login", json{{"name", name}, {"pin", pin}}.dump());
+        EXPECT_EQ(response.status, 200) << response.body;
+        return response.setCookie.substr(0, response.setCookie.find(';'));
+    }
+
+    TempDir dir_;
+    std::optional<ClassFolder> folder_;
+    std::optional<WebApi> api_;
+    std::string teacher_;
+    std::int64_t steady_ = 1000;
+    int tokens_ = 0;
+};
+
+std::string errorOf(const WebResponse& response) {
+    const json body = json::parse(response.body, nullptr, false);
+    return body.is_object() && body.contains("error") ? body["error"].get<std::string>() : "";
+}
+
+struct Refusal {
+    const char* what;
+    const char* method;
+    const char* target;
+    std::string body;
+    const char* who;  // "", "pupil" (Bo's cookie) or "teacher"
+    int status;
+    const char* error;  // a part of the error's words
+};
+
+TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
+    const std::vector<Refusal> refusals = {
+        {"malformed JSON", "POST", "/api/login", "{\"name\":", "", 400, "not JSON"},
+        {"not an object", "POST", "/api/login", "[1]", "", 400, "not a JSON object"},
+        {"a field of the wrong type", "POST", "/api/login", R"({"name":5})", "", 400, "'name'"},
+        {"an unknown field", "POST", "/api/login", R"({"name":"Bo","admin":true})", "", 400,
+         "unknown field 'admin'"},
+        {"a field missing", "POST", "/api/login", "{}", "", 400, "'name' is missing"},
+        {"nested too deep", "POST", "/api/login", std::string(40, '[') + std::string(40, ']'), "",
+         400, "nests"},
+        {"over 64 KiB", "POST", "/api/login", std::string(64 * 1024 + 1, ' '), "", 413, "64 KiB"},
+        {"an unknown pupil", "POST", "/api/login", R"({"name":"Cy"})", "", 404, "no such pupil"},
+        {"a wrong PIN", "POST", "/api/login", R"({"name":"Ada","pin":"0000"})", "", 401,
+         "wrong PIN"},
+        {"a PIN missing", "POST", "/api/login", R"({"name":"Ada"})", "", 401, "wrong PIN"},
+        {"an unknown path", "GET", "/api/nothing", "", "", 404, "no such path"},
+        {"an unknown page", "GET", "/secret.txt", "", "", 404, "no such page"},
+        {"the wrong method", "GET", "/api/login", "", "", 405, "POST"},
+        {"a page written to", "POST", "/", "{}", "", 405, "only read"},
+        {"no session", "POST", "/api/answer", R"({"text":"5"})", "", 401, "sign in"},
+        {"no session in progress", "POST", "/api/answer", R"({"text":"5"})", "pupil", 409,
+         "no session in progress"},
+        {"two inputs at once", "POST", "/api/answer", R"({"text":"5","skip":true})", "pupil", 400,
+         "one of"},
+        {"skip false", "POST", "/api/answer", R"({"skip":false})", "pupil", 400, "'skip'"},
+        {"nothing due", "POST", "/api/review", "{}", "pupil", 409, "nothing is due"},
+        {"an unknown operation", "POST", "/api/practice", R"({"type":"roots"})", "pupil", 400,
+         "'type'"},
+        {"a level past the kind's", "POST", "/api/lesson",
+         R"({"numbers":"fractions","level":100000})", "pupil", 400, "'level' must be from 1"},
+        {"places for whole numbers", "POST", "/api/lesson", R"({"places":2})", "pupil", 400,
+         "only for decimals"},
+        {"hints out of bounds", "POST", "/api/lesson", R"({"hints":3})", "pupil", 400,
+         "'hints' must be from 0 to 2"},
+        {"terms as text", "POST", "/api/lesson", R"({"terms":"2"})", "pupil", 400,
+         "'terms' must be a whole number"},
+        {"a pupil's cookie on the teacher's API", "GET", "/api/class", "", "pupil", 401,
+         "teacher's token"},
+        {"no token", "GET", "/api/report?name=Bo", "", "", 401, "teacher's token"},
+        {"a deletion without the token", "DELETE", "/api/pupils?name=Bo", "", "", 401,
+         "teacher's token"},
+        {"a report of nobody", "GET", "/api/report?name=Cy", "", "teacher", 404, "no such pupil"},
+        {"a report without a name", "GET", "/api/report", "", "teacher", 400, "'name'"},
+        {"a worksheet of none", "GET", "/api/worksheet?name=Bo&count=0", "", "teacher", 400,
+         "'count'"},
+        {"a worksheet of 101", "GET", "/api/worksheet?name=Bo&count=101", "", "teacher", 400,
+         "'count'"},
+        {"a worksheet of words", "GET", "/api/worksheet?name=Bo&count=ten", "", "teacher", 400,
+         "'count'"},
+        {"a grid of nothing", "GET", "/api/grid?type=roots", "", "teacher", 400, "'type'"},
+        {"a name taken regardless of case", "POST", "/api/pupils", R"({"name":"ADA","pin":""})",
+         "teacher", 409, "taken"},
+        {"a name that is a path", "POST", "/api/pupils", R"({"name":"../x","pin":""})", "teacher",
+         400, ""},
+        {"a PIN of letters", "POST", "/api/pupils", R"({"name":"Cy","pin":"12a4"})", "teacher", 400,
+         ""},
+        {"a rename of nobody", "PATCH", "/api/pupils", R"({"name":"Cy","newName":"Di"})", "teacher",
+         404, ""},
+        {"a rename onto another", "PATCH", "/api/pupils", R"({"name":"Bo","newName":"ada"})",
+         "teacher", 409, "taken"},
+        {"a removal of nobody", "DELETE", "/api/pupils?name=Cy", "", "teacher", 404, ""},
+    };
+    const std::string bo = signIn("Bo");
+    for (const Refusal& refusal : refusals) {
+        const std::string who = refusal.who;
+        const WebResponse response =
+            call(refusal.method, refusal.target, refusal.body, who == "pupil" ? bo : "",
+                 who == "teacher" ? teacher_ : "");
+        EXPECT_EQ(response.status, refusal.status) << refusal.what << ": " << response.body;
+        EXPECT_EQ(response.contentType, "application/json") << refusal.what;
+        EXPECT_NE(errorOf(response).find(refusal.error), std::string::npos)
+            << refusal.what << ": " << response.body;
+    }
+}
+
+TEST_F(WebApiTest, APostOrPatchNeedsAJsonBody) {
+    for (const char* type : {"", "text/plain", "application/x-www-form-urlencoded",
+                             "multipart/form-data; boundary=x"}) {
+        WebRequest request;
+        request.method = "POST";
+        request.path = "/api/login";
+        request.contentType = type;
+        request.body = R"({"name":"Bo"})";
+        EXPECT_EQ(api_->handle(request).status, 415) << type;
+    }
+    WebRequest request;
+    request.method = "POST";
+    request.path = "/api/login";
+    request.contentType = "Application/JSON; charset=utf-8";
+    request.body = R"({"name":"Bo"})";
+    EXPECT_EQ(api_->handle(request).status, 200);
+}
+
+TEST_F(WebApiTest, WrongMethodNamesTheOnesThePathTakes) {
+    const WebResponse response = call("PUT", "/api/pupils", "{}", "", teacher_);
+    EXPECT_EQ(response.status, 405);
+    EXPECT_EQ(response.allow, "GET, POST, PATCH, DELETE");
+}
+
+TEST_F(WebApiTest, PupilsAreListedWithWhetherTheyHaveAPin) {
+    const WebResponse response = call("GET", "/api/pupils", "");
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(json::parse(response.body),
+              json::parse(R"({"pupils":[{"name":"Ada","pin":true},{"name":"Bo","pin":false}]})"));
+}
+
+TEST_F(WebApiTest, SignInSetsAPrivateCookieAndTellsWhatIsDue) {
+    const WebResponse response = call("POST", "/api/login", R"({"name":"ada","pin":"1234"})");
+    ASSERT_EQ(response.status, 200) << response.body;
+    EXPECT_EQ(json::parse(response.body), json::parse(R"({"name":"Ada","due":0})"));
+    EXPECT_EQ(response.setCookie, "uxa_session=session-1; Path=/; HttpOnly; SameSite=Strict");
+}
+
+TEST_F(WebApiTest, FiveWrongPinsLockThePupilForAMinuteEvenWithTheRightOne) {
+    for (int i = 1; i <= WebApi::WRONG_PINS; ++i) {
+        EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})").status, 401) << i;
+    }
+    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 429);
+    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Bo"})").status, 200) << "others sign in";
+    steady_ += WebApi::LOCKOUT_SECONDS - 1;
+    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 429);
+    steady_ += 1;
+    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 200);
+}
+
+TEST_F(WebApiTest, ARightPinBetweenWrongOnesStartsTheCountAgain) {
+    for (int i = 1; i < WebApi::WRONG_PINS; ++i) {
+        call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})");
+    }
+    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 200);
+    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})").status, 401);
+    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 200);
+}
+
+TEST_F(WebApiTest, SigningInAgainTakesTheSessionOver) {
+    const std::string first = signIn("Bo");
+    ASSERT_EQ(call("POST", "/api/practice", "{}", first).status, 200);
+    const std::string second = signIn("Bo");
+    const WebResponse older = call("POST", "/api/answer", R"({"text":"1"})", first);
+    EXPECT_EQ(older.status, 409);
+    EXPECT_EQ(errorOf(older), "continued elsewhere");
+    EXPECT_EQ(call("POST", "/api/practice", "{}", first).status, 409);
+    // The new one starts afresh: the old session ended with the sign-in.
+    EXPECT_EQ(errorOf(call("POST", "/api/answer", R"({"text":"1"})", second)),
+              "no session in progress");
+    EXPECT_EQ(call("POST", "/api/practice", "{}", second).status, 200);
+    EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", second).status, 200);
+}
+
+TEST_F(WebApiTest, APupilSessionWritesOnlyThatPupilsRecord) {
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    ASSERT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 200);
+    const std::string boRecord = folder_->recordPath(*folder_->find("Bo"));
+    const std::string adaRecord = folder_->recordPath(*folder_->find("Ada"));
+    EXPECT_NE(readFile(boRecord).find("\n"), std::string::npos);
+    std::ifstream ada(adaRecord);
+    EXPECT_FALSE(ada.good()) << "Ada has answered nothing";
+}
+
+TEST_F(WebApiTest, TeachersChangesToTheClassShowInItsList) {
+    EXPECT_EQ(call("POST", "/api/pupils", R"({"name":"Cy","pin":""})", "", teacher_).status, 201);
+    EXPECT_EQ(
+        call("PATCH", "/api/pupils", R"({"name":"Ada","newName":"Ada L","pin":""})", "", teacher_)
+            .body,
+        R"({"name":"Ada L"})");
+    EXPECT_EQ(call("DELETE", "/api/pupils?name=Bo", "", "", teacher_).status, 200);
+    EXPECT_EQ(
+        json::parse(call("GET", "/api/pupils", "").body),
+        json::parse(R"({"pupils":[{"name":"Ada L","pin":false},{"name":"Cy","pin":false}]})"));
+}
+
+TEST_F(WebApiTest, ARemovedPupilsSessionEnds) {
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    ASSERT_EQ(call("DELETE", "/api/pupils?name=Bo", "", "", teacher_).status, 200);
+    EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 401);
+}
+
+// A session's events through the API, beside the same session of the engine on a record
+// of its own, fed the same input.
+class SessionThroughApiTest : public WebApiTest {
+  protected:
+    // The engine's session runs first, then the API's: both draw from the one generator,
+    // each after seeding it with the same seed.
+    void expectSameSteps(const std::string& cookie, const std::string& path, PupilSession& engine,
+                         int answers) {
+        Expected<SessionStep> first = engine.start();
+        ASSERT_TRUE(first);
+        std::vector<std::pair<json, json>> expected;  // what is sent, and the step it gets
+        for (int i = 0; i < answers && engine.waiting() != SessionStep::Waiting::Nothing; ++i) {
+            json sent;
+            ChildInput input = ChildInput::of(ChildInput::Kind::Continue);
+            if (engine.waiting() == SessionStep::Waiting::Continue) {
+                sent = {{"continue", true}};
+            } else if (i % 4 == 1) {
+                sent = {{"text", "0"}};  // mostly a miss
+                input = ChildInput::line("0");
+            } else if (i % 7 == 3) {
+                sent = {{"skip", true}};
+                input = ChildInput::of(ChildInput::Kind::Skip);
+            } else {
+                const std::string right = engine.board()->shownAnswer();
+                sent = {{"text", right}};
+                input = ChildInput::line(right);
+            }
+            Expected<SessionStep> step = engine.next(input);
+            ASSERT_TRUE(step);
+            expected.emplace_back(sent, stepJson(*step));
+        }
+        const WebResponse opened = call("POST", path, body_, cookie);
+        ASSERT_EQ(opened.status, 200) << opened.body;
+        EXPECT_EQ(json::parse(opened.body), stepJson(*first));
+        for (const auto& [sent, step] : expected) {
+            const WebResponse answered = call("POST", "/api/answer", sent.dump(), cookie);
+            ASSERT_EQ(answered.status, 200) << answered.body;
+            ASSERT_EQ(json::parse(answered.body), step) << "after " << sent;
+        }
+    }
+    std::string body_ = "{}";
+};
+
+TEST_F(SessionThroughApiTest, PracticeGivesTheEnginesEvents) {
+    PracticeSettings settings;
+    settings.seed = 7;
+    settings.type = 3;
+    auto engine = PupilSession::practice(dir_.file("engine.csv"), settings, fixedSeconds);
+    ASSERT_TRUE(engine);
+    body_ = R"({"type":"multiplication"})";
+    expectSameSteps(signIn("Bo"), "/api/practice", **engine, 35);
+}
+
+TEST_F(SessionThroughApiTest, ALessonOfEachKindGivesTheEnginesEvents) {
+    const std::vector<std::pair<std::string, LessonSettings>> lessons = {
+        {R"({"numbers":"whole","type":"division","terms":2,"level":3,"hints":2})",
+         {{NumberKind::Whole, 1}, 3, 4, 2, 2, 7}},
+        {R"({"numbers":"decimals","places":2,"type":"mixed","level":4,"hints":1})",
+         {{NumberKind::Decimal, 2}, 4, 5, 2, 1, 7}},
+        {R"({"numbers":"fractions","type":"addition","terms":3,"level":5,"hints":1})",
+         {{NumberKind::Fraction, 1}, 5, 1, 3, 1, 7}},
+    };
+    int pupil = 0;
+    for (const auto& [body, settings] : lessons) {
+        SCOPED_TRACE(body);
+        const std::string name = "Pupil " + std::string(1, static_cast<char>('A' + pupil++));
+        ASSERT_EQ(folder_->add(name, "").outcome, FolderOutcome::Done);
+        auto engine = PupilSession::lesson(dir_.file(name + ".csv"), settings, fixedSeconds);
+        ASSERT_TRUE(engine);
+        body_ = body;
+        expectSameSteps(signIn(name), "/api/lesson", **engine, 30);
+    }
+}
+
+TEST_F(SessionThroughApiTest, AReviewGivesTheEnginesEvents) {
+    // Bo misses problems in a lesson; then both review them.
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(call("POST", "/api/lesson", R"({"type":"multiplication","level":2})", bo).status,
+              200);
+    for (int i = 0; i < 10; ++i) {
+        call("POST", "/api/answer", R"({"text":"0"})", bo);
+        call("POST", "/api/answer", R"({"skip":true})", bo);
+    }
+    const std::string record = folder_->recordPath(*folder_->find("Bo"));
+    writeFile(dir_.file("engine.csv"), readFile(record));
+    // Missed today, they fall due on a later day: the review runs tomorrow.
+    struct Tomorrow {
+        static std::int64_t seconds() { return fixedSeconds() + 86400; }
+    };
+    WebSettings settings;
+    settings.clock = Tomorrow::seconds;
+    settings.steadySeconds = [] { return 0; };
+    settings.token = [] { return std::string("tomorrow"); };
+    settings.seed = [] { return 7u; };
+    WebApi tomorrow(*folder_, settings);
+    api_.emplace(*folder_, settings);
+    auto engine = PupilSession::review(dir_.file("engine.csv"), 1, 7, Tomorrow::seconds);
+    ASSERT_TRUE(engine) << engine.reason();
+    expectSameSteps(signIn("Bo"), "/api/review", **engine, 30);
+}
+
+TEST_F(WebApiTest, ARecordKeptThroughThePageIsTheConsolesRecord) {
+    // The same practice at the console and on the page, answer for answer.
+    const std::vector<std::string> typed = {"1", "0", "7", "zz", "", "-100000"};
+    PracticeSettings settings;
+    settings.seed = 7;
+    std::string console;
+    for (int i = 0; i < 30; ++i) console += typed[static_cast<std::size_t>(i) % 3] + "\n";
+    std::istringstream in(console);
+    std::ostringstream out;
+    ASSERT_EQ(runPractice(
+                  settings, dir_.file("console.csv"), in, out,
+                  [](const std::string&, const std::string&) {}, fixedSeconds),
+              0);
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    for (int i = 0; i < 30; ++i) {
+        const json sent = {{"text", typed[static_cast<std::size_t>(i) % 3]}};
+        ASSERT_EQ(call("POST", "/api/answer", sent.dump(), bo).status, 200);
+    }
+    // Lines without their seconds, which a test can't make alike.
+    const auto withoutSeconds = [](const std::string& record) {
+        std::istringstream lines(record);
+        std::string line;
+        std::string kept;
+        while (std::getline(lines, line)) kept += line.substr(0, line.rfind(',')) + "\n";
+        return kept;
+    };
+    const std::string page = readFile(folder_->recordPath(*folder_->find("Bo")));
+    EXPECT_GT(std::count(page.begin(), page.end(), '\n'), 20);
+    EXPECT_EQ(withoutSeconds(page), withoutSeconds(readFile(dir_.file("console.csv"))));
+}
+
+TEST_F(WebApiTest, TheStopAndSkipValuesTypedAnswerNothing) {
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    for (const char* typed : {"-100000", "-1000000", "-0001000000"}) {
+        const json step =
+            json::parse(call("POST", "/api/answer", json{{"text", typed}}.dump(), bo).body);
+        EXPECT_EQ(step["waiting"], "answer") << typed;
+        ASSERT_EQ(step["events"].size(), 1U) << typed;
+        EXPECT_EQ(step["events"][0]["type"], "note") << typed;
+    }
+}
+
+TEST_F(WebApiTest, TheTeachersViewsOfAPupil) {
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(call("POST", "/api/practice", R"({"type":"addition"})", bo).status, 200);
+    for (int i = 0; i < 10; ++i) call("POST", "/api/answer", R"({"text":"3"})", bo);
+
+    const json table = json::parse(call("GET", "/api/class", "", "", teacher_).body);
+    ASSERT_EQ(table["pupils"].size(), 2U);
+    EXPECT_EQ(table["pupils"][0]["lastPractised"], nullptr) << "Ada has not practised";
+    const json& row = table["pupils"][1];
+    EXPECT_EQ(row["name"], "Bo");
+    EXPECT_EQ(row["lastPractised"], "2027-01-04");
+    EXPECT_EQ(row["answersThisWeek"], 10);
+    EXPECT_EQ(row["facts"]["addition"], 0) << "nothing is fluent on the first day";
+
+    const WebResponse report = call("GET", "/api/report?name=Bo", "", "", teacher_);
+    EXPECT_EQ(report.contentType, "text/plain; charset=utf-8");
+    const std::string path = folder_->recordPath(*folder_->find("Bo"));
+    EXPECT_EQ(report.body,
+              *progressReport(path, environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii));
+    const WebResponse record = call("GET", "/api/record?name=Bo", "", "", teacher_);
+    EXPECT_EQ(record.contentType, "text/csv; charset=utf-8");
+    EXPECT_EQ(record.body, readFile(path));
+
+    const WebResponse sheet = call("GET", "/api/worksheet?name=Bo&count=5", "", "", teacher_);
+    EXPECT_EQ(sheet.status, 200);
+    EXPECT_EQ(sheet.body.rfind("Uxa practice worksheet, seed 7\nPractice: addition facts", 0), 0U)
+        << sheet.body;
+    EXPECT_NE(sheet.body.find("5. "), std::string::npos);
+    EXPECT_NE(sheet.body.find('\f'), std::string::npos) << "the key on a page of its own";
+
+    const json grid = json::parse(call("GET", "/api/grid?type=addition", "", "", teacher_).body);
+    EXPECT_EQ(grid["pupils"], 2);
+    ASSERT_EQ(grid["rows"].size(), 10U);
+    EXPECT_EQ(grid["rows"][9].size(), 10U);
+}
+
+TEST_F(WebApiTest, PagesAreServedFromTheBinary) {
+    const std::vector<std::pair<std::string, std::string>> pages = {
+        {"/", "text/html"},
+        {"/teacher", "text/html"},
+        {"/app.css", "text/css"},
+        {"/pupil.js", "text/javascript"},
+        {"/teacher.js", "text/javascript"}};
+    for (const auto& [path, type] : pages) {
+        const WebResponse response = call("GET", path, "");
+        EXPECT_EQ(response.status, 200) << path;
+        EXPECT_EQ(response.contentType.rfind(type, 0), 0U) << path;
+        EXPECT_FALSE(response.body.empty()) << path;
+    }
+}
+
+}  // namespace
