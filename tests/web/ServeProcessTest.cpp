@@ -393,7 +393,7 @@ TEST_F(ServeProcessTest, EveryAnswerCarriesTheSafetyHeaders) {
         {"GET", "/api/pupils", "", "no-store", 200},
         {"GET", "/api/class", "", "no-store", 401},
         {"GET", "/api/no-such-thing", "", "no-store", 404},
-        {"POST", "/api/answer", "{}", "no-store", 401},
+        {"POST", "/api/answer", R"({"text":"5"})", "no-store", 401},
         {"POST", "/api/login", R"({"name":"P1"})", "no-store", 200},
         {"POST", "/api/login", "{", "no-store", 400},
     };
@@ -563,6 +563,38 @@ TEST_F(ServeProcessTest, AClassOfIdleConnectionsHoldsNobodyUp) {
         EXPECT_EQ(statusOf(answer), 200) << "page " << i << " had no answer";
     }
     for (const int fd : idle) close(fd);
+}
+
+TEST_F(ServeProcessTest, AClassOpeningItsPagesAtOnceIsAnsweredPromptly) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+
+    // Thirty browsers open the page in the same second, each on two connections: none may
+    // be dropped while the server accepts the others.
+    constexpr int CONNECTIONS = 60;
+    std::vector<int> status(CONNECTIONS, 0);
+    std::vector<std::chrono::milliseconds> took(CONNECTIONS);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> browsers;
+    for (int i = 0; i < CONNECTIONS; ++i) {
+        browsers.emplace_back([&, i] {
+            ++ready;
+            while (ready < CONNECTIONS) std::this_thread::yield();
+            const auto began = Clock::now();
+            const int fd = connectTo(lines.port);
+            if (fd < 0) return;
+            sendAll(fd, "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+            status[i] = statusOf(receiveAll(fd, std::chrono::seconds(10), true));
+            took[i] = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began);
+            close(fd);
+        });
+    }
+    for (std::thread& browser : browsers) browser.join();
+    for (int i = 0; i < CONNECTIONS; ++i) {
+        EXPECT_EQ(status[i], 200) << "connection " << i;
+        EXPECT_LT(took[i].count(), 900) << "connection " << i << " waited for a second try";
+    }
 }
 
 TEST_F(ServeProcessTest, ASignalToStopEndsTheServerWithStatusZero) {
