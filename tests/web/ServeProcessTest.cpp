@@ -473,8 +473,8 @@ TEST_F(ServeProcessTest, GarbageGetsAClientErrorAndTheNextClientAnAnswer) {
         "GET / HTTP/9.9 and more\r\n\r\n",
         "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n",
         "POST /api/login HTTP/1.1\r\nContent-Length: -5\r\n\r\n",
-        "POST /api/login HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 4\r\n\r\n"
-        "\0\0\0\0",
+        "POST /api/login HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 4\r\n\r\n" +
+            std::string(4, '\0'),
     };
     for (const std::string& bytes : garbage) {
         const std::string shown = bytes.substr(0, 40);
