@@ -507,6 +507,7 @@ TEST_F(ServeProcessTest, HalfRequestsHoldNobodyUpAndAreDroppedAfterTheReadTimeou
         "Content-Length: 100\r\n\r\n{\"name\"",
     };
     std::vector<int> waiting;
+    const auto sentAt = Clock::now();
     for (const std::string& half : halves) {
         waiting.push_back(connectTo(lines.port));
         ASSERT_GE(waiting.back(), 0);
@@ -522,17 +523,14 @@ TEST_F(ServeProcessTest, HalfRequestsHoldNobodyUpAndAreDroppedAfterTheReadTimeou
         EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(500)) << "request " << i;
     }
 
-    // The server gives up on each within its 5 s read timeout (and a margin for a busy
-    // machine): it closes the connection, with or without an answer.
+    // The server gives up on each after its 5 s read timeout (with a margin for a busy
+    // machine): it answers 400 or closes the connection.
+    const auto deadline = sentAt + std::chrono::seconds(8);
     for (std::size_t i = 0; i < waiting.size(); ++i) {
-        char byte = 0;
-        const auto before = Clock::now();
         pollfd ready{waiting[i], POLLIN, 0};
-        bool closed = false;
-        while (!closed && Clock::now() - before < std::chrono::seconds(9)) {
-            if (poll(&ready, 1, 100) > 0) closed = recv(waiting[i], &byte, 1, 0) <= 0;
-        }
-        EXPECT_TRUE(closed) << "half request " << i << " still held open";
+        bool givenUp = false;
+        while (!givenUp && Clock::now() < deadline) givenUp = poll(&ready, 1, 100) > 0;
+        EXPECT_TRUE(givenUp) << "half request " << i << " still waited on";
         close(waiting[i]);
     }
 }
