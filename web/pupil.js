@@ -16,8 +16,8 @@ async function api(method, path, body) {
     try {
         reply = await fetch(path, init);
     } catch {
-        throw Object.assign(new Error('The tutor cannot be reached. Is it still running?'),
-                            {status: 0});
+        throw Object.assign(
+            new Error('The tutor cannot be reached. Is it still running?'), {status: 0});
     }
     let data = null;
     try {
@@ -26,8 +26,8 @@ async function api(method, path, body) {
         data = null;
     }
     if (!reply.ok) {
-        const words = data && typeof data.error === 'string' ? data.error
-                                                             : `the tutor answered ${reply.status}`;
+        const words = data && typeof data.error === 'string' ? data.error :
+                                                               `the tutor answered ${reply.status}`;
         throw Object.assign(new Error(words), {status: reply.status});
     }
     return data;
@@ -284,14 +284,13 @@ function showStep(step) {
     if (waiting === 'answer') {
         $('answer').value = '';
         $('answer').focus();
-    } else if (waiting === 'continue') {
-        $('continue').focus();
-    } else {
-        $('problem').textContent = '';
-        $('question-number').textContent = '';
-        $('hints-list').replaceChildren();
-        $('done').focus();
+        return;
     }
+    // The round or the session is over: its last problem is answered and goes.
+    $('problem').textContent = '';
+    $('question-number').textContent = '';
+    $('hints-list').replaceChildren();
+    $(waiting === 'continue' ? 'continue' : 'done').focus();
 }
 
 let busy = false;  // one request at a time: a second Enter must not answer twice

@@ -97,14 +97,18 @@ async function loadClass() {
         cell(row, pupil.pin ? 'yes' : 'no');
         cell(row, pupil.lastPractised || 'never', 'date');
         cell(row, String(pupil.answersThisWeek), 'number');
-        const answers = pupil.answersThisWeek;
+        // The share is of the week's questions: first attempts answered, skips aside.
+        const questions = pupil.questionsThisWeek;
         const right = pupil.rightFirstThisWeek;
-        cell(row, answers > 0 ? `${right} (${Math.round((100 * right) / answers)}%)` : '-',
-             'number');
+        cell(
+            row,
+            questions > 0 ? `${right} of ${questions} (${Math.round((100 * right) / questions)}%)` :
+                            '-',
+            'number');
         for (const operation of OPERATIONS) {
-            const fluent = pupil.facts && Number.isInteger(pupil.facts[operation])
-                               ? pupil.facts[operation]
-                               : 0;
+            const fluent = pupil.facts && Number.isInteger(pupil.facts[operation]) ?
+                pupil.facts[operation] :
+                0;
             cell(row, `${fluent}/100`, 'number');
         }
         cell(row, pupil.level ? `${pupil.level.group}, level ${pupil.level.level}` : '-');
@@ -177,7 +181,12 @@ async function loadGrid() {
 
 // ---- A pupil's report ----
 
-const SIGN_CLASS = {'#': 'sign-fluent', '+': 'sign-right', 'x': 'sign-missed', '.': 'sign-never'};
+const SIGN_CLASS = {
+    '#': 'sign-fluent',
+    '+': 'sign-right',
+    'x': 'sign-missed',
+    '.': 'sign-never'
+};
 
 function sign(character) {
     const span = document.createElement('span');
@@ -204,7 +213,7 @@ function reportLine(target, line) {
     target.append('\n');
 }
 
-let recordUrl = null;  // the Blob URL of the record shown, freed when another replaces it
+let recordUrl = null;   // the Blob URL of the record shown, freed when another replaces it
 let reportName = null;  // the pupil whose report is open
 
 async function openReport(name) {
@@ -278,15 +287,14 @@ async function makeWorksheet(event) {
     showError('');
     let text;
     try {
-        text = await getText(
-            `/api/worksheet?name=${encodeURIComponent(reportName)}&count=${n}`);
+        text = await getText(`/api/worksheet?name=${encodeURIComponent(reportName)}&count=${n}`);
     } catch (error) {
         showError(error.message);
         return;
     }
     const [problems, key] = splitWorksheet(text);
-    $('worksheet-sheets').replaceChildren(sheet(reportName, problems),
-                                          sheet(`${reportName}: key`, key));
+    $('worksheet-sheets')
+        .replaceChildren(sheet(reportName, problems), sheet(`${reportName}: key`, key));
     $('worksheet-title').textContent = `Worksheet: ${reportName}`;
     $('worksheet-print').hidden = false;
     $('worksheet-title').focus();
@@ -302,8 +310,8 @@ async function makeClassSheets(event) {
     for (const pupil of pupils) {
         let text;
         try {
-            text = await getText(
-                `/api/worksheet?name=${encodeURIComponent(pupil.name)}&count=${n}`);
+            text =
+                await getText(`/api/worksheet?name=${encodeURIComponent(pupil.name)}&count=${n}`);
         } catch (error) {
             showError(`${pupil.name}: ${error.message}`);
             return;
@@ -395,8 +403,9 @@ async function removePupil() {
     const name = chosenPupil();
     if (!name) return;
     if (!window.confirm(`Remove ${name} from the class? The record is kept, set aside.`)) return;
-    await change('DELETE', `/api/pupils?name=${encodeURIComponent(name)}`, undefined,
-                 `${name} has left the class; the record is kept.`);
+    await change(
+        'DELETE', `/api/pupils?name=${encodeURIComponent(name)}`, undefined,
+        `${name} has left the class; the record is kept.`);
     if (reportName === name) $('report-panel').hidden = true;
 }
 

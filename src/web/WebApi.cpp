@@ -88,14 +88,12 @@ class Fields {
             fault_ = "the body is not a JSON object";
             return;
         }
-        for (const auto& item : object_.items()) {
-            if (std::find_if(known.begin(), known.end(), [&item](const char* name) {
-                    return item.key() == name;
-                }) == known.end()) {
-                fault_ = "unknown field '" + item.key() + "'";
-                return;
-            }
-        }
+        const auto items = object_.items();
+        const auto unknown = std::find_if(items.begin(), items.end(), [&known](const auto& item) {
+            return std::none_of(known.begin(), known.end(),
+                                [&item](const char* name) { return item.key() == name; });
+        });
+        if (unknown != items.end()) fault_ = "unknown field '" + unknown.key() + "'";
     }
     const std::string& fault() const { return fault_; }
     bool has(const char* name) const { return fault_.empty() && object_.contains(name); }
@@ -281,6 +279,18 @@ bool WebApi::isTeacher(const WebRequest& request) const {
     return sameSecret(request.authorization.substr(bearer.size()), folder_.teacherToken());
 }
 
+std::vector<WebApi::Seat> WebApi::seats() {
+    std::lock_guard<std::mutex> lock(classMutex_);
+    const std::vector<Pupil>& inClass = folder_.pupils();
+    std::vector<Seat> seated;
+    std::transform(inClass.begin(), inClass.end(), std::back_inserter(seated),
+                   [this](const Pupil& pupil) {
+                       return Seat{pupil.name, !pupil.pin.empty(), folder_.recordPath(pupil),
+                                   deskOf(pupil.record)};
+                   });
+    return seated;
+}
+
 std::shared_ptr<WebApi::Desk> WebApi::deskOf(const std::string& record) {
     std::shared_ptr<Desk>& desk = desks_[record];
     if (!desk) desk = std::make_shared<Desk>();
@@ -288,11 +298,11 @@ std::shared_ptr<WebApi::Desk> WebApi::deskOf(const std::string& record) {
 }
 
 WebResponse WebApi::pupils() {
+    const std::vector<Seat> seated = seats();
     json list = json::array();
-    std::lock_guard<std::mutex> lock(classMutex_);
-    for (const Pupil& pupil : folder_.pupils()) {
-        list.push_back({{"name", pupil.name}, {"pin", !pupil.pin.empty()}});
-    }
+    std::transform(seated.begin(), seated.end(), std::back_inserter(list), [](const Seat& seat) {
+        return json{{"name", seat.name}, {"pin", seat.pin}};
+    });
     return reply(200, {{"pupils", list}});
 }
 
@@ -363,12 +373,13 @@ Expected<WebApi::Sitting> WebApi::sitting(const WebRequest& request, WebResponse
     {
         std::lock_guard<std::mutex> lock(classMutex_);
         const auto at = token.empty() ? tokens_.end() : tokens_.find(token);
-        const Pupil* pupil = nullptr;
-        if (at != tokens_.end()) {
-            for (const Pupil& candidate : folder_.pupils()) {
-                if (candidate.record == at->second) pupil = &candidate;
-            }
-        }
+        const std::vector<Pupil>& inClass = folder_.pupils();
+        const auto seated =
+            at == tokens_.end()
+                ? inClass.end()
+                : std::find_if(inClass.begin(), inClass.end(),
+                               [&at](const Pupil& pupil) { return pupil.record == at->second; });
+        const Pupil* pupil = seated == inClass.end() ? nullptr : &*seated;
         if (pupil == nullptr) {
             refusal = error(401, "sign in first");
             return Failure{"no session"};
@@ -434,7 +445,8 @@ WebResponse WebApi::lessonChoices() {
         kinds.push_back(std::move(entry));
     }
     json types = json::array();
-    for (const std::string_view name : TYPE_NAMES) types.push_back(std::string(name));
+    std::transform(TYPE_NAMES.begin(), TYPE_NAMES.end(), std::back_inserter(types),
+                   [](std::string_view name) { return std::string(name); });
     return reply(200, {{"numbers", kinds},
                        {"types", types},
                        {"terms", {{"min", MIN_TERMS}, {"max", MAX_TERMS}}},
@@ -442,7 +454,6 @@ WebResponse WebApi::lessonChoices() {
 }
 
 WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
-    Expected<std::unique_ptr<PupilSession>> made = Failure{""};
     std::function<Expected<std::unique_ptr<PupilSession>>(const std::string&)> make;
     if (what == "practice") {
         Fields fields(request.body, {"type"});
@@ -502,7 +513,7 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
     if (desk.token != seat->token) return error(409, "continued elsewhere");
     desk.session.reset();  // a new session ends the one before: one writer a record
     std::lock_guard<std::mutex> engine(engineMutex_);
-    made = make(seat->path);
+    Expected<std::unique_ptr<PupilSession>> made = make(seat->path);
     if (!made) {
         if (made.reason() == PupilSession::NOTHING_DUE) return error(409, made.reason());
         return error(500, seat->path + ": " + made.reason());
@@ -563,23 +574,10 @@ WebResponse WebApi::answer(const WebRequest& request) {
 }
 
 WebResponse WebApi::classTable() {
-    struct Row {
-        std::string name;
-        bool pin;
-        std::string path;
-        std::shared_ptr<Desk> desk;
-    };
-    std::vector<Row> rows;
-    {
-        std::lock_guard<std::mutex> lock(classMutex_);
-        for (const Pupil& pupil : folder_.pupils()) {
-            rows.push_back(
-                {pupil.name, !pupil.pin.empty(), folder_.recordPath(pupil), deskOf(pupil.record)});
-        }
-    }
+    const std::vector<Seat> rows = seats();
     const std::int64_t today = LocalDays().dayOf(settings_.clock());
     json list = json::array();
-    for (const Row& row : rows) {
+    for (const Seat& row : rows) {
         std::lock_guard<std::mutex> lock(row.desk->mutex);
         Expected<PupilSummary> summary = summarisePupil(row.path, today, settings_.fluentSeconds);
         if (!summary) return error(500, row.name + ": " + summary.reason());
@@ -614,28 +612,21 @@ WebResponse WebApi::grid(const WebRequest& request) {
     }
     if (operation < 0)
         return error(400, "'type' must be addition, subtraction, multiplication or division");
-    std::vector<std::pair<std::string, std::shared_ptr<Desk>>> records;
-    {
-        std::lock_guard<std::mutex> lock(classMutex_);
-        for (const Pupil& pupil : folder_.pupils()) {
-            records.emplace_back(folder_.recordPath(pupil), deskOf(pupil.record));
-        }
-    }
+    const std::vector<Seat> records = seats();
     const std::int64_t today = LocalDays().dayOf(settings_.clock());
     std::array<int, FACTS_PER_OPERATION> counts{};
-    for (const auto& [path, desk] : records) {
-        std::lock_guard<std::mutex> lock(desk->mutex);
-        Expected<PupilSummary> summary = summarisePupil(path, today, settings_.fluentSeconds);
-        if (!summary) return error(500, path + ": " + summary.reason());
+    for (const Seat& seat : records) {
+        std::lock_guard<std::mutex> lock(seat.desk->mutex);
+        Expected<PupilSummary> summary = summarisePupil(seat.path, today, settings_.fluentSeconds);
+        if (!summary) return error(500, seat.name + ": " + summary.reason());
         const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation)];
         for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += fluent[i] ? 1 : 0;
     }
     json rows = json::array();
-    for (int a = 0; a < FACT_SIDE; ++a) {
+    const auto side = static_cast<std::size_t>(FACT_SIDE);
+    for (std::size_t a = 0; a < side; ++a) {
         json row = json::array();
-        for (int b = 0; b < FACT_SIDE; ++b) {
-            row.push_back(counts[static_cast<std::size_t>(a * FACT_SIDE + b)]);
-        }
+        for (std::size_t b = 0; b < side; ++b) row.push_back(counts[a * side + b]);
         rows.push_back(std::move(row));
     }
     return reply(200, {{"type", type}, {"pupils", records.size()}, {"rows", rows}});
@@ -698,7 +689,6 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
 WebResponse WebApi::changePupils(const WebRequest& request) {
     FolderChange change;
     std::string result;
-    std::optional<std::string> removedRecord;
     if (request.method == "DELETE") {
         const auto named = request.query.find("name");
         if (named == request.query.end()) return error(400, "'name' is missing");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "ClassFolder.h"
 #include "PupilSession.h"
@@ -52,7 +53,7 @@ struct WebSettings {
 class WebApi {
   public:
     // The request body's largest size; the server refuses a longer one before it is read.
-    static constexpr std::size_t MAX_BODY = 64 * 1024;
+    static constexpr std::size_t MAX_BODY = std::size_t{64} * 1024;
     // Wrong PINs in a row that lock a pupil's logins, and for how long.
     static constexpr int WRONG_PINS = 5;
     static constexpr std::int64_t LOCKOUT_SECONDS = 60;
@@ -71,6 +72,12 @@ class WebApi {
         int wrongPins = 0;
         std::int64_t lockedUntil = 0;
         std::deque<std::string> oldTokens;
+    };
+    struct Seat {  // a pupil of the class as the teacher's views read one
+        std::string name;
+        bool pin;
+        std::string path;  // the record
+        std::shared_ptr<Desk> desk;
     };
     struct Sitting {  // the desk a session cookie names
         std::shared_ptr<Desk> desk;
@@ -94,6 +101,8 @@ class WebApi {
     // The desk of the request's session cookie, or the error to give.
     Expected<Sitting> sitting(const WebRequest& request, WebResponse& error);
     std::shared_ptr<Desk> deskOf(const std::string& record);
+    // Every pupil of the class, in its order.
+    std::vector<Seat> seats();
     bool isTeacher(const WebRequest& request) const;
 
     ClassFolder& folder_;

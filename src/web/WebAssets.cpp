@@ -1,5 +1,6 @@
 #include "WebAssets.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -11,8 +12,7 @@ namespace {
 }  // namespace
 
 const WebAsset* findAsset(std::string_view path) {
-    for (const WebAsset& asset : WEB_ASSET_FILES) {
-        if (asset.path == path) return &asset;
-    }
-    return nullptr;
+    const auto* found = std::find_if(WEB_ASSET_FILES.begin(), WEB_ASSET_FILES.end(),
+                                     [path](const WebAsset& asset) { return asset.path == path; });
+    return found == WEB_ASSET_FILES.end() ? nullptr : found;
 }

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sys/random.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -48,11 +49,7 @@ std::string randomHex(std::size_t count) {
 }
 
 unsigned int randomSeed() {
-    unsigned int seed = 0;
-    for (const char digit : randomHex(sizeof seed)) {
-        seed = seed * 16 + static_cast<unsigned int>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
-    }
-    return seed;
+    return static_cast<unsigned int>(std::stoul(randomHex(sizeof(unsigned int)), nullptr, 16));
 }
 
 std::int64_t steadySeconds() {
@@ -153,7 +150,10 @@ int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComp
     server->set_read_timeout(WAIT_SECONDS, 0);
     server->set_write_timeout(WAIT_SECONDS, 0);
     server->set_keep_alive_timeout(WAIT_SECONDS);
-    server->new_task_queue = [] { return new httplib::ThreadPool(SERVER_THREADS); };
+    // httplib takes the pool and deletes it when it stops.
+    server->new_task_queue = [] {
+        return new httplib::ThreadPool(SERVER_THREADS);  // NOLINT(cppcoreguidelines-owning-memory)
+    };
 
     // The signals are taken by one thread that waits for them, never by a handler that
     // would interrupt the server's threads; they inherit the mask.
@@ -187,17 +187,18 @@ int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComp
     out << "Pupils: " << base << "\nTeacher: " << base << "teacher?token=" << folder->teacherToken()
         << std::endl;
 
-    std::thread waiter([&server, stopping] {
-        int signal = 0;
-        sigwait(&stopping, &signal);
-        server->stop();
+    std::atomic<bool> over{false};
+    std::thread waiter([&server, &over, stopping] {
+        const timespec tick{0, 200L * 1000 * 1000};  // how soon the waiter sees the end
+        while (!over) {
+            if (sigtimedwait(&stopping, nullptr, &tick) > 0) {
+                server->stop();
+                return;
+            }
+        }
     });
     const bool listened = server->listen_after_bind();
-    if (waiter.joinable()) {
-        // Stopped otherwise than by a signal: wake the waiter so that it can end.
-        if (server->is_running()) server->stop();
-        pthread_kill(waiter.native_handle(), SIGTERM);
-        waiter.join();
-    }
+    over = true;  // stopped otherwise than by a signal, the waiter ends too
+    waiter.join();
     return listened ? 0 : 1;
 }

@@ -19,9 +19,10 @@ const OVERALL_SECONDS = 120;
 const PUPIL = 'Zoë Ann';
 const PIN = '4821';
 const OPERATIONS = ['addition', 'subtraction', 'multiplication', 'division'];
-const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
-                        '--no-first-run', '--disable-background-networking',
-                        '--disable-component-update', '--disable-sync'];
+const CHROMIUM_FLAGS = [
+    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'
+];
 
 class Failure extends Error {}
 
@@ -49,7 +50,8 @@ try {
     ({chromium} = require('playwright-core'));
     axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 } catch {
-    console.error('e2e: playwright-core or axe-core is missing: run `npm ci --prefix tests/browser`');
+    console.error(
+        'e2e: playwright-core or axe-core is missing: run `npm ci --prefix tests/browser`');
     process.exit(1);
 }
 
@@ -95,9 +97,12 @@ function solve(problem) {
     const a = Number(match[1]);
     const b = Number(match[3]);
     switch (match[2]) {
-        case '+': return a + b;
-        case '-': return a - b;
-        case 'X': return a * b;
+        case '+':
+            return a + b;
+        case '-':
+            return a - b;
+        case 'X':
+            return a * b;
         default:
             check(b !== 0 && a % b === 0, `the division "${problem}" does not come out whole`);
             return a / b;
@@ -116,13 +121,14 @@ function readRecord(file) {
 
 async function runAxe(page, what) {
     await page.evaluate(axeSource);
-    const results = await page.evaluate(() =>
-        window.axe.run(document, {resultTypes: ['violations']}));
-    const grave = results.violations.filter((v) => v.impact === 'serious' ||
-                                                   v.impact === 'critical');
+    const results =
+        await page.evaluate(() => window.axe.run(document, {resultTypes: ['violations']}));
+    const grave =
+        results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
     if (grave.length > 0) {
-        const lines = grave.map((v) => `  ${v.impact} ${v.id}: ${v.help} (${
-            v.nodes.map((n) => n.target.join(' ')).join('; ')})`);
+        const lines = grave.map(
+            (v) => `  ${v.impact} ${v.id}: ${v.help} (${
+                v.nodes.map((n) => n.target.join(' ')).join('; ')})`);
         fail(`axe-core finds on ${what}:\n${lines.join('\n')}`);
     }
 }
@@ -131,15 +137,19 @@ async function runAxe(page, what) {
 
 function startServer(classDir) {
     return new Promise((resolve, reject) => {
-        const server = spawn(binary, [`--serve=${classDir}`, '--listen=127.0.0.1:0'],
-                             {stdio: ['ignore', 'pipe', 'pipe']});
+        const server = spawn(
+            binary, [`--serve=${classDir}`, '--listen=127.0.0.1:0'],
+            {stdio: ['ignore', 'pipe', 'pipe']});
         let out = '';
         let err = '';
         const timer = setTimeout(
             () => reject(new Failure(`the server printed no addresses in 10 s: ${out}${err}`)),
             10000);
-        server.stderr.on('data', (chunk) => { err += chunk; });
-        server.on('error', (error) => reject(new Failure(`cannot start ${binary}: ${error.message}`)));
+        server.stderr.on('data', (chunk) => {
+            err += chunk;
+        });
+        server.on(
+            'error', (error) => reject(new Failure(`cannot start ${binary}: ${error.message}`)));
         server.on('exit', (code, signal) => {
             clearTimeout(timer);
             reject(new Failure(`the server ended (${signal || code}) at the start: ${err.trim()}`));
@@ -147,8 +157,9 @@ function startServer(classDir) {
         server.stdout.on('data', (chunk) => {
             out += chunk;
             const pupils = /^Pupils: (http:\/\/127\.0\.0\.1:\d+\/)\n/m.exec(out);
-            const teacher = /^Teacher: (http:\/\/127\.0\.0\.1:\d+\/teacher\?token=([A-Za-z0-9_-]+))\n/m
-                                .exec(out);
+            const teacher =
+                /^Teacher: (http:\/\/127\.0\.0\.1:\d+\/teacher\?token=([A-Za-z0-9_-]+))\n/m.exec(
+                    out);
             if (pupils && teacher) {
                 clearTimeout(timer);
                 server.removeAllListeners('exit');
@@ -186,8 +197,8 @@ async function signIn(page) {
     await page.keyboard.type('0000');
     await page.keyboard.press('Enter');
     const alert = page.getByRole('alert');
-    await waitFor(async () => /PIN/i.test(await alert.textContent()),
-                  'a wrong PIN to be refused in words');
+    await waitFor(
+        async () => /PIN/i.test(await alert.textContent()), 'a wrong PIN to be refused in words');
     await waitFor(() => isFocused(pin), 'the PIN field to take the focus again');
     await page.keyboard.type(PIN);
     await page.keyboard.press('Enter');
@@ -209,8 +220,9 @@ async function answer(page, text) {
     await page.keyboard.press('Enter');
     check((await reply).ok(), `the answer "${text}" got ${(await reply).status()}`);
     const session = page.locator('[aria-busy]');
-    await waitFor(async () => (await session.getAttribute('aria-busy')) === 'false',
-                  'the page to show the reply');
+    await waitFor(
+        async () => (await session.getAttribute('aria-busy')) === 'false',
+        'the page to show the reply');
 }
 
 // On a phone 320 pixels wide the round reads without scrolling sideways.
@@ -235,10 +247,12 @@ async function playRound(page, practise) {
     const fluentAtStart = Number(/(\d+) of (\d+) fluent/.exec(await roundLine.textContent())[1]);
     const bar = page.getByRole('progressbar');
     check(await bar.isVisible(), 'a facts round shows no progress bar');
-    check(Number(await bar.getAttribute('value')) === fluentAtStart,
-          'the progress bar does not show the round\'s fluent facts');
-    check(await page.getByText(`${fluentAtStart} of 100`, {exact: true}).isVisible(),
-          `no "${fluentAtStart} of 100" beside the progress bar`);
+    check(
+        Number(await bar.getAttribute('value')) === fluentAtStart,
+        'the progress bar does not show the round\'s fluent facts');
+    check(
+        await page.getByText(`${fluentAtStart} of 100`, {exact: true}).isVisible(),
+        `no "${fluentAtStart} of 100" beside the progress bar`);
 
     const answers = [];  // {problem, given, result} in the order typed
     const asked = [];
@@ -253,10 +267,11 @@ async function playRound(page, practise) {
             await answer(page, wrong);
             answers.push({problem: shown, given: wrong, result: 'wrong'});
             const remember = `Remember: ${shown} = ${right}`;
-            await waitFor(async () => (await status.textContent()).includes(remember),
-                          `"${remember}" in the status region`);
-            check((await problem.textContent()).trim() === shown,
-                  'the problem changed after a miss');
+            await waitFor(
+                async () => (await status.textContent()).includes(remember),
+                `"${remember}" in the status region`);
+            check(
+                (await problem.textContent()).trim() === shown, 'the problem changed after a miss');
             if (screenshots) {
                 fs.mkdirSync(path.join(repo, 'docs'), {recursive: true});
                 await page.screenshot({path: path.join(repo, 'docs', 'pupil-practice.png')});
@@ -271,10 +286,12 @@ async function playRound(page, practise) {
     const end = await status.textContent();
     const ended = /This round: (\d+) of (\d+) right at the first attempt\./.exec(end);
     check(ended, `the round never ended in the status region (last: "${end}")`);
-    check(Number(ended[1]) === Number(ended[2]) - 1,
-          `one miss, yet the round's end says "${ended[0]}"`);
-    check(asked.indexOf(missed, 1) > 0,
-          `the missed fact ${missed} did not come back in the round: ${asked.join(', ')}`);
+    check(
+        Number(ended[1]) === Number(ended[2]) - 1,
+        `one miss, yet the round's end says "${ended[0]}"`);
+    check(
+        asked.indexOf(missed, 1) > 0,
+        `the missed fact ${missed} did not come back in the round: ${asked.join(', ')}`);
     return answers;
 }
 
@@ -287,37 +304,54 @@ async function pupilVisit(context, pupilUrl) {
 
     // Practice goes straight on to the next round; the child stops it with the Stop button.
     const roundLine = page.getByText(/^Practice: .* facts, \d+ of \d+ fluent\.$/);
-    const [, operation, fluent] = /^Practice: (\w+) facts, (\d+) of/.exec(await roundLine.textContent());
+    const [, operation, fluent] =
+        /^Practice: (\w+) facts, (\d+) of/.exec(await roundLine.textContent());
+    const stoppedAt = (await page.getByRole('heading', {level: 2}).textContent()).trim();
     const stop = page.getByRole('button', {name: 'Stop', exact: true});
     await tabTo(page, stop, 'Stop');
     const stopped = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/answer');
     await page.keyboard.press('Enter');
     check((await stopped).ok(), `Stop got ${(await stopped).status()}`);
-    await waitFor(() => page.getByLabel('Answer', {exact: true}).isHidden(),
-                  'the answer field to go once stopped');
+    await waitFor(
+        () => page.getByLabel('Answer', {exact: true}).isHidden(),
+        'the answer field to go once stopped');
     await page.close();
+    // As at the console, the record keeps where the child stopped.
+    answers.push({problem: stoppedAt, given: '', result: 'stop'});
     return {answers, operation, fluentNow: Number(fluent)};
 }
 
 // ---- The record ----
 
 function checkRecord(classDir, answers) {
+    // records/index.csv names each pupil's record; the file is never named by the pupil.
     const folder = path.join(classDir, 'records');
-    const files = fs.readdirSync(folder).filter((f) => f.endsWith('.csv'));
-    check(files.length === 1, `records/ holds ${files.length} records, not 1: ${files.join(', ')}`);
-    check(!files[0].includes(PUPIL), `the record is named by the typed name: ${files[0]}`);
-    const rows = readRecord(path.join(folder, files[0]));
+    check(
+        fs.existsSync(path.join(folder, 'index.csv')), 'the class folder has no records/index.csv');
+    const index = readRecord(path.join(folder, 'index.csv')).filter((row) => row.name === PUPIL);
+    check(index.length === 1, `records/index.csv names ${PUPIL} ${index.length} times, not once`);
+    const file = index[0].record;
+    check(
+        file && !file.includes(PUPIL) && !file.includes('/'),
+        `the record's file name is "${file}"`);
+    const rows = readRecord(path.join(folder, file));
     const got = rows.map((r) => `${r.problem} -> ${r.given} ${r.result}`);
     const want = answers.map((a) => `${a.problem} -> ${a.given} ${a.result}`);
-    check(got.join('\n') === want.join('\n'),
-          `the record differs from the answers typed:\nrecord:\n${got.join('\n')}\ntyped:\n${
-              want.join('\n')}`);
-    return rows.length;
+    check(
+        got.join('\n') === want.join('\n'),
+        `the record differs from the answers typed:\nrecord:\n${got.join('\n')}\ntyped:\n${
+            want.join('\n')}`);
+    const answered = rows.filter((r) => r.result !== 'stop').length;  // a stop is no answer
+    // The report's questions: first attempts answered right or wrong.
+    const firsts = rows.filter((r) => r.attempt === '1' && /^(right|wrong)$/.test(r.result));
+    const rightFirst = firsts.filter((r) => r.result === 'right').length;
+    return {answered, questions: firsts.length, rightFirst, recordFile: path.join(folder, file)};
 }
 
 // ---- The teacher ----
 
-async function teacherVisit(context, teacherUrl, token, answered, operation, fluentNow) {
+async function teacherVisit(context, teacherUrl, token, record, operation, fluentNow) {
+    const {answered, questions, rightFirst, recordFile} = record;
     const page = await context.newPage();
     await page.setViewportSize({width: 1280, height: 800});
     await page.goto(teacherUrl);
@@ -328,32 +362,47 @@ async function teacherVisit(context, teacherUrl, token, answered, operation, flu
     // The server counts days in its own time zone: near midnight that may be UTC's yesterday
     // or tomorrow, so only the form of the date is checked.
     check(/^\d{4}-\d{2}-\d{2}$/.test(cells[1]), `the last day practised reads "${cells[1]}"`);
-    check(cells[2] === String(answered),
-          `the row shows ${cells[2]} answers this week, not ${answered}`);
+    check(
+        cells[2] === String(answered),
+        `the row shows ${cells[2]} answers this week, not ${answered}`);
+    const share = `${rightFirst} of ${questions} (${Math.round((100 * rightFirst) / questions)}%)`;
+    check(cells[3] === share, `the row shows "${cells[3]}" right first, not "${share}"`);
     check(cells[0] === 'yes', `the row says PIN "${cells[0]}" for a pupil with one`);
     // After the PIN, the last day, the answers and the share right come the facts columns.
     const factsCell = cells[4 + OPERATIONS.indexOf(operation)];
-    check(factsCell === `${fluentNow}/100`,
-          `${operation} facts read "${factsCell}", not ${fluentNow}/100: ${cells.join(' | ')}`);
+    check(
+        factsCell === `${fluentNow}/100`,
+        `${operation} facts read "${factsCell}", not ${fluentNow}/100: ${cells.join(' | ')}`);
 
     // The pupil's report: the same text as the API's, its signs kept as text.
-    const reportText = await (await fetch(new URL(`/api/report?name=${encodeURIComponent(PUPIL)}`,
-                                                  teacherUrl),
-                                          {headers: {Authorization: `Bearer ${token}`}})).text();
+    const reportText =
+        await (await fetch(new URL(`/api/report?name=${encodeURIComponent(PUPIL)}`, teacherUrl), {
+            headers: {Authorization: `Bearer ${token}`}
+        })).text();
     const open = row.getByRole('button', {name: PUPIL, exact: true});
     await tabTo(page, open, `the report button of ${PUPIL}`);
     await page.keyboard.press('Enter');
     const report = page.locator('#report');
     await waitFor(async () => ((await report.textContent()) || '').length > 0, 'the report');
-    check((await report.textContent()).trimEnd() === reportText.trimEnd(),
-          'the report on the page differs from GET /api/report');
-    check(await page.locator('#report .sign').count() > 0,
-          'the report\'s fact grids have no coloured cells');
-    check(await page.getByRole('link', {name: /record \(CSV\)/}).isVisible(),
-          'no link to download the record');
+    check(
+        (await report.textContent()).trimEnd() === reportText.trimEnd(),
+        'the report on the page differs from GET /api/report');
+    check(
+        await page.locator('#report .sign').count() > 0,
+        'the report\'s fact grids have no coloured cells');
+    const link = page.getByRole('link', {name: /record \(CSV\)/});
+    await waitFor(() => link.isVisible(), 'the link to download the record');
+    await tabTo(page, link, 'the link to download the record');
+    const [download] =
+        await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+    check(
+        fs.readFileSync(await download.path(), 'utf8') === fs.readFileSync(recordFile, 'utf8'),
+        'the record downloaded differs from the record file');
     await runAxe(page, 'the teacher\'s page');
     if (screenshots) {
-        await page.locator('#report-panel').evaluate((p) => { p.hidden = true; });
+        await page.locator('#report-panel').evaluate((p) => {
+            p.hidden = true;
+        });
         await page.evaluate(() => window.scrollTo(0, 0));
         await page.screenshot({path: path.join(repo, 'docs', 'teacher-class.png')});
     }
@@ -413,11 +462,12 @@ async function main() {
         });
 
         const {answers, operation, fluentNow} = await pupilVisit(context, urls.pupilUrl);
-        const answered = checkRecord(classDir, answers);
-        await teacherVisit(context, urls.teacherUrl, urls.token, answered, operation, fluentNow);
+        const record = checkRecord(classDir, answers);
+        await teacherVisit(context, urls.teacherUrl, urls.token, record, operation, fluentNow);
         check(troubles.length === 0, troubles.join('\n'));
-        console.log(`e2e: passed: ${answers.length} answers typed and recorded, both pages ` +
-                    'free of serious or critical axe findings');
+        console.log(
+            `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
+            'free of serious or critical axe findings');
     } finally {
         clearTimeout(watchdog);
         if (context) await context.close().catch(() => {});
