@@ -1,0 +1,780 @@
+// The served class as a process, reached over real sockets: its start lines and folder,
+// the headers of its answers, hostile bytes, signals, bad usage, TLS, thirty pupils at
+// once and a kill -9 under load.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempDir.h"
+#include "WebPupil.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// uxa started with args, its standard output read a line at a time and its standard
+// error kept in a scratch file. A process still running when the object goes is killed.
+class Served {
+  public:
+    explicit Served(const std::vector<std::string>& args) : errName_("/tmp/uxa-serve-err-XXXXXX") {
+        int output[2] = {-1, -1};
+        const int errScratch = mkostemp(errName_.data(), O_CLOEXEC);
+        if (errScratch < 0 || pipe2(output, O_CLOEXEC) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            dup2(errScratch, STDERR_FILENO);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // no server outlives a test that crashed
+            umask(022);  // the usual umask: the server's modes must not depend on it
+            std::vector<char*> argv{const_cast<char*>(UXA_BINARY)};
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(errScratch);
+        close(output[1]);
+        out_ = output[0];
+    }
+    ~Served() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) close(out_);
+        unlink(errName_.c_str());
+    }
+    Served(const Served&) = delete;
+    Served& operator=(const Served&) = delete;
+
+    // The next line of standard output with its line end; what came of it when the output
+    // closes or 10 s pass first.
+    std::string line() {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (pending_.find('\n') == std::string::npos && Clock::now() < deadline) {
+            pollfd ready{out_, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) continue;
+            char block[1024];
+            const ssize_t got = read(out_, block, sizeof block);
+            if (got <= 0) break;
+            pending_.append(block, static_cast<std::size_t>(got));
+        }
+        const std::size_t end = pending_.find('\n');
+        const std::string line = pending_.substr(0, end == std::string::npos ? end : end + 1);
+        pending_.erase(0, line.size());
+        return line;
+    }
+
+    // Sends signal, then waits for the exit: its status, 128 + the signal that ended it, or
+    // -1 when it still runs after 10 s.
+    int stop(int signal) {
+        if (pid_ > 0) kill(pid_, signal);
+        return wait();
+    }
+    int wait() {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (pid_ > 0 && Clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+    std::string err() const { return readFile(errName_); }
+    pid_t pid() const { return pid_; }
+
+  private:
+    std::string errName_;
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string pending_;
+};
+
+// What the two start lines say.
+struct StartLines {
+    std::string scheme;
+    std::string address;
+    int port = 0;
+    std::string token;
+};
+
+// Reads and checks the two start lines; a port of 0 when they are not as they must be.
+StartLines readStartLines(Served& server) {
+    static const std::regex pupils(R"(Pupils: (https?)://([0-9.]+):([0-9]+)/\n)");
+    static const std::regex teacher(
+        R"(Teacher: (https?)://([0-9.]+):([0-9]+)/teacher\?token=([A-Za-z0-9_-]+)\n)");
+    const std::string first = server.line();
+    const std::string second = server.line();
+    std::smatch p;
+    std::smatch t;
+    StartLines lines;
+    if (!std::regex_match(first, p, pupils) || !std::regex_match(second, t, teacher)) {
+        ADD_FAILURE() << "start lines: " << first << second << "stderr: " << server.err();
+        return lines;
+    }
+    EXPECT_EQ(p[1], t[1]);
+    EXPECT_EQ(p[2], t[2]);
+    EXPECT_EQ(p[3], t[3]);
+    lines.scheme = p[1];
+    lines.address = p[2];
+    lines.port = std::stoi(p[3]);
+    lines.token = t[4];
+    EXPECT_GT(lines.port, 0);
+    return lines;
+}
+
+std::string serveArg(const std::string& dir) { return "--serve=" + dir; }
+const std::string LOOPBACK_ANY_PORT = "--listen=127.0.0.1:0";
+
+httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
+
+// Adds pupils named P1, P2, ... through the teacher's API.
+void addPupils(httplib::Client& client, const std::string& token, int count) {
+    for (int i = 1; i <= count; ++i) {
+        const std::string body = R"({"name":"P)" + std::to_string(i) + R"(","pin":""})";
+        const httplib::Result added =
+            client.Post("/api/pupils", bearer(token), body, "application/json");
+        ASSERT_TRUE(added) << "P" << i;
+        ASSERT_EQ(added->status, 201) << "P" << i << ": " << added->body;
+    }
+}
+
+// The cookie a sign-in sets, as a request sends it back; empty when the sign-in failed.
+std::string signIn(httplib::Client& client, const std::string& name) {
+    const httplib::Result reply =
+        client.Post("/api/login", R"({"name":")" + name + R"(","pin":""})", "application/json");
+    if (!reply || reply->status != 200) return {};
+    const std::string cookie = reply->get_header_value("Set-Cookie");
+    return cookie.substr(0, cookie.find(';'));
+}
+
+// What one pupil practising sent and what came of it.
+struct Practice {
+    std::vector<std::string> sent;  // each answer typed, in order
+    int acknowledged = 0;           // answers the server replied 200 to
+    std::string failure;            // what went wrong, if anything
+    std::atomic<int> answered{0};   // answers acknowledged so far, as the run goes
+    std::atomic<bool> done{false};  // the run has ended, the fields above are whole
+};
+
+// Signs in as P<pupil> and types answers until count are sent or stop is set, as fast as
+// the server replies: the right answer, but every fifth a wrong one no other pupil ever
+// types (pupil X 100000 + the answer's index), and after a miss the one `Remember:` shows.
+void practise(int port, int pupil, int count, Practice& run, const std::atomic<bool>& stop) {
+    WebPupil child("127.0.0.1", port, "P" + std::to_string(pupil));
+    bool going = child.start();
+    for (int index = 0; going && index < count && !stop; ++index) {
+        run.sent.push_back(index % 5 == 4 && !child.remembering()
+                               ? std::to_string(pupil * 100000 + index)
+                               : child.expected());
+        going = child.answer(run.sent.back());
+        run.answered = child.acknowledged();
+    }
+    run.acknowledged = child.acknowledged();
+    run.failure = child.failure();
+    run.done = true;
+}
+
+// The lines of a record after its header, each checked whole: it ends in a line end and
+// has as many cells as the header. given gets the cells "given", in order.
+std::vector<std::string> recordLines(const std::string& bytes, std::vector<std::string>& given) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    std::size_t cells = 0;
+    std::size_t givenCell = 0;
+    while (at < bytes.size()) {
+        const std::size_t end = bytes.find('\n', at);
+        EXPECT_NE(end, std::string::npos) << "a line without its line end: " << bytes.substr(at);
+        if (end == std::string::npos) break;
+        const std::string line = bytes.substr(at, end - at);
+        at = end + 1;
+        std::vector<std::string> split;
+        std::size_t from = 0;
+        for (std::size_t comma = line.find(','); comma != std::string::npos;
+             comma = line.find(',', from)) {
+            split.push_back(line.substr(from, comma - from));
+            from = comma + 1;
+        }
+        split.push_back(line.substr(from));
+        if (cells == 0) {
+            EXPECT_EQ(line.rfind("time,", 0), 0u) << "no header: " << line;
+            cells = split.size();
+            for (givenCell = 0; givenCell < cells && split[givenCell] != "given"; ++givenCell) {
+            }
+            continue;
+        }
+        EXPECT_EQ(split.size(), cells) << line;
+        if (givenCell < split.size()) given.push_back(split[givenCell]);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The path of each pupil's record, by name, as the folder's index of records has it.
+std::map<std::string, std::string> recordPaths(const std::string& dir) {
+    std::map<std::string, std::string> paths;
+    const std::string index = readFile(dir + "/records/index.csv");
+    std::size_t at = index.find('\n');  // after the header
+    while (at != std::string::npos && at + 1 < index.size()) {
+        const std::size_t end = index.find('\n', at + 1);
+        const std::string line = index.substr(at + 1, end - at - 1);
+        const std::size_t comma = line.find(',');
+        if (comma != std::string::npos) {
+            paths[line.substr(comma + 1)] = dir + "/records/" + line.substr(0, comma);
+        }
+        at = end;
+    }
+    return paths;
+}
+
+// A connection to the port over a raw socket, or -1.
+int connectTo(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // A server that neither reads nor closes must not hang the test.
+    const timeval limit{10, 0};
+    if (fd >= 0 && setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0 &&
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+        return fd;
+    }
+    if (fd >= 0) close(fd);
+    return -1;
+}
+
+void sendAll(int fd, const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        // The server may answer and close before it has read everything: no SIGPIPE.
+        const ssize_t now = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (now <= 0) return;
+        sent += static_cast<std::size_t>(now);
+    }
+}
+
+// What the server sends back until it closes or the time is up; with headOnly, until the
+// head of an answer is in.
+std::string receiveAll(int fd, std::chrono::milliseconds within, bool headOnly = false) {
+    std::string got;
+    const auto deadline = Clock::now() + within;
+    while (Clock::now() < deadline && !(headOnly && got.find("\r\n\r\n") != std::string::npos)) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 50) <= 0) continue;
+        char block[4096];
+        const ssize_t now = recv(fd, block, sizeof block, 0);
+        if (now <= 0) break;
+        got.append(block, static_cast<std::size_t>(now));
+    }
+    return got;
+}
+
+// The status of a raw answer, 0 when there is none.
+int statusOf(const std::string& answer) {
+    const std::size_t space = answer.find(' ');
+    const bool http = answer.rfind("HTTP/1.", 0) == 0 && space == 8 && answer.size() > 12 &&
+                      answer.find("\r\n") != std::string::npos;
+    return http ? std::atoi(answer.substr(9, 3).c_str()) : 0;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+class ServeProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(tmp.made()); }
+
+    TempDir tmp;
+    const std::string dir = tmp.file("class");  // made by the server
+};
+
+TEST_F(ServeProcessTest, StartLinesNameTheBoundPortAndAKeptToken) {
+    std::string token;
+    {
+        Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+        const StartLines lines = readStartLines(server);
+        ASSERT_NE(lines.port, 0);
+        EXPECT_EQ(lines.scheme, "http");
+        EXPECT_EQ(lines.address, "127.0.0.1");
+        EXPECT_GE(lines.token.size(), 32u);
+        token = lines.token;
+
+        httplib::Client client("127.0.0.1", lines.port);
+        const httplib::Result page = client.Get("/");
+        ASSERT_TRUE(page) << "nothing on the port the start lines name";
+        EXPECT_EQ(page->status, 200);
+        addPupils(client, token, 1);
+        const std::string cookie = signIn(client, "P1");
+        ASSERT_FALSE(cookie.empty());
+        const httplib::Headers session{{"Cookie", cookie}};
+        ASSERT_TRUE(client.Post("/api/practice", session, "{}", "application/json"));
+        const httplib::Result answered =
+            client.Post("/api/answer", session, R"({"text":"1"})", "application/json");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->status, 200) << answered->body;
+        EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
+    }
+
+    // The folder, its records folder and every file in them are the server's alone,
+    // whatever the umask.
+    EXPECT_EQ(modeOf(dir), 0700u);
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string path = entry.path().string();
+        if (entry.is_directory()) {
+            EXPECT_EQ(modeOf(path) & 077, 0u) << path;
+        } else {
+            EXPECT_EQ(modeOf(path), 0600u) << path;
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 3) << "class.csv, teacher-token and the record at least";
+
+    Served again({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(again);
+    EXPECT_EQ(lines.token, token) << "a restart must keep the teacher's link";
+    httplib::Client client("127.0.0.1", lines.port);
+    const httplib::Result pupils = client.Get("/api/pupils");
+    ASSERT_TRUE(pupils);
+    EXPECT_EQ(nlohmann::json::parse(pupils->body, nullptr, false),
+              nlohmann::json::parse(R"({"pupils":[{"name":"P1","pin":false}]})"));
+}
+
+TEST_F(ServeProcessTest, EveryAnswerCarriesTheSafetyHeaders) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    httplib::Client client("127.0.0.1", lines.port);
+    addPupils(client, lines.token, 1);
+
+    struct Case {
+        const char* method;
+        const char* path;
+        const char* body;
+        const char* cache;  // the Cache-Control it must have; "" must not say no-store
+        int status;
+    };
+    const Case cases[] = {
+        {"GET", "/", "", "", 200},
+        {"GET", "/teacher", "", "", 200},
+        {"GET", "/app.css", "", "", 200},
+        {"GET", "/pupil.js", "", "", 200},
+        {"GET", "/no-such-page", "", nullptr, 404},
+        {"GET", "/api/pupils", "", "no-store", 200},
+        {"GET", "/api/class", "", "no-store", 401},
+        {"GET", "/api/no-such-thing", "", "no-store", 404},
+        {"POST", "/api/answer", R"({"text":"5"})", "no-store", 401},
+        {"POST", "/api/login", R"({"name":"P1"})", "no-store", 200},
+        {"POST", "/api/login", "{", "no-store", 400},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.method) + " " + c.path;
+        const httplib::Result reply = std::string(c.method) == "GET"
+                                          ? client.Get(c.path)
+                                          : client.Post(c.path, c.body, "application/json");
+        ASSERT_TRUE(reply) << what;
+        EXPECT_EQ(reply->status, c.status) << what;
+        EXPECT_EQ(reply->get_header_value("Content-Security-Policy"), "default-src 'self'") << what;
+        EXPECT_EQ(reply->get_header_value("X-Content-Type-Options"), "nosniff") << what;
+        EXPECT_EQ(reply->get_header_value("Referrer-Policy"), "no-referrer") << what;
+        const std::string cache = reply->get_header_value("Cache-Control");
+        if (c.cache != nullptr && *c.cache != '\0') {
+            EXPECT_EQ(cache, c.cache) << what;
+            EXPECT_TRUE(nlohmann::json::accept(reply->body)) << what << ": " << reply->body;
+        } else if (c.cache != nullptr) {
+            EXPECT_EQ(cache.find("no-store"), std::string::npos) << what;
+        }
+    }
+
+    const httplib::Result login =
+        client.Post("/api/login", R"({"name":"P1","pin":""})", "application/json");
+    ASSERT_TRUE(login);
+    const std::string cookie = login->get_header_value("Set-Cookie");
+    EXPECT_EQ(cookie.rfind("uxa_session=", 0), 0u) << cookie;
+    EXPECT_NE(cookie.find("; HttpOnly"), std::string::npos) << cookie;
+    EXPECT_NE(cookie.find("; SameSite=Strict"), std::string::npos) << cookie;
+    EXPECT_EQ(cookie.find("Secure"), std::string::npos) << "no TLS, no Secure: " << cookie;
+}
+
+TEST_F(ServeProcessTest, BodiesOverTheLimitAreRefusedWithJson) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+
+    struct Case {
+        std::size_t size;
+        bool refused;
+    };
+    const Case cases[] = {{64 * 1024, false}, {64 * 1024 + 1, true}, {1024 * 1024, true}};
+    for (const Case& c : cases) {
+        // A JSON body of exactly c.size bytes, so only its size can refuse it.
+        const std::string head = R"({"name":")";
+        const std::string tail = R"(","pin":""})";
+        const std::string body = head + std::string(c.size - head.size() - tail.size(), 'x') + tail;
+        const int fd = connectTo(lines.port);
+        ASSERT_GE(fd, 0);
+        sendAll(fd,
+                "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                "Connection: close\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n" + body);
+        const std::string answer = receiveAll(fd, std::chrono::seconds(5));
+        close(fd);
+        const int status = statusOf(answer);
+        if (c.refused) {
+            EXPECT_EQ(status, 413) << c.size << ": " << answer.substr(0, 200);
+            const std::string json = answer.substr(answer.find("\r\n\r\n") + 4);
+            const nlohmann::json error = nlohmann::json::parse(json, nullptr, false);
+            EXPECT_TRUE(error.is_object() && error.contains("error")) << c.size << ": " << json;
+        } else {
+            EXPECT_NE(status, 413) << c.size;
+            EXPECT_NE(status, 0) << c.size << ": no answer";
+        }
+    }
+}
+
+TEST_F(ServeProcessTest, GarbageGetsAClientErrorAndTheNextClientAnAnswer) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+
+    const std::string garbage[] = {
+        "\x01\x02\xff garbage \xfe\r\n\r\n",
+        "GET\r\n\r\n",
+        "GET / HTTP/9.9 and more\r\n\r\n",
+        "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n",
+        "POST /api/login HTTP/1.1\r\nContent-Length: -5\r\n\r\n",
+        "POST /api/login HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 4\r\n\r\n" +
+            std::string(4, '\0'),
+    };
+    for (const std::string& bytes : garbage) {
+        const std::string shown = bytes.substr(0, 40);
+        const int fd = connectTo(lines.port);
+        ASSERT_GE(fd, 0);
+        sendAll(fd, bytes);
+        const std::string answer = receiveAll(fd, std::chrono::seconds(6), true);
+        close(fd);
+        const int status = statusOf(answer);
+        EXPECT_GE(status, 400) << shown << " gave: " << answer.substr(0, 80);
+        EXPECT_LT(status, 500) << shown << " gave: " << answer.substr(0, 80);
+
+        httplib::Client client("127.0.0.1", lines.port);
+        const httplib::Result next = client.Get("/api/pupils");
+        ASSERT_TRUE(next) << "no answer after " << shown;
+        EXPECT_EQ(next->status, 200) << shown;
+    }
+}
+
+TEST_F(ServeProcessTest, HalfRequestsHoldNobodyUpAndAreDroppedAfterTheReadTimeout) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+
+    // A request line cut short, headers without their end, a body short of its length.
+    const std::string halves[] = {
+        "GET /api/pup",
+        "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\n",
+        "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+        "Content-Length: 100\r\n\r\n{\"name\"",
+    };
+    std::vector<int> waiting;
+    const auto sentAt = Clock::now();
+    for (const std::string& half : halves) {
+        waiting.push_back(connectTo(lines.port));
+        ASSERT_GE(waiting.back(), 0);
+        sendAll(waiting.back(), half);
+    }
+
+    httplib::Client client("127.0.0.1", lines.port);
+    for (int i = 0; i < 5; ++i) {
+        const auto asked = Clock::now();
+        const httplib::Result reply = client.Get("/api/pupils");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+        EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(500)) << "request " << i;
+    }
+
+    // The server gives up on each after its 5 s read timeout (with a margin for a busy
+    // machine): it answers 400 or closes the connection.
+    const auto deadline = sentAt + std::chrono::seconds(8);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        pollfd ready{waiting[i], POLLIN, 0};
+        bool givenUp = false;
+        while (!givenUp && Clock::now() < deadline) givenUp = poll(&ready, 1, 100) > 0;
+        EXPECT_TRUE(givenUp) << "half request " << i << " still waited on";
+        close(waiting[i]);
+    }
+}
+
+TEST_F(ServeProcessTest, AClassOfIdleConnectionsHoldsNobodyUp) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+
+    // Thirty pages open, each after a whole request, keeping its connection for the next
+    // answer while the child thinks, as a browser keeps it.
+    std::vector<int> idle;
+    for (int i = 0; i < 30; ++i) {
+        idle.push_back(connectTo(lines.port));
+        ASSERT_GE(idle.back(), 0);
+        sendAll(idle.back(), "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    httplib::Client client("127.0.0.1", lines.port);
+    const auto asked = Clock::now();
+    const httplib::Result reply = client.Get("/api/pupils");
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(500));
+    for (std::size_t i = 0; i < idle.size(); ++i) {
+        const std::string answer = receiveAll(idle[i], std::chrono::milliseconds(500), true);
+        EXPECT_EQ(statusOf(answer), 200) << "page " << i << " had no answer";
+    }
+    for (const int fd : idle) close(fd);
+}
+
+TEST_F(ServeProcessTest, AClassOpeningItsPagesAtOnceIsAnsweredPromptly) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+
+    // Thirty browsers open the page in the same second, each on two connections: none may
+    // be dropped while the server accepts the others.
+    constexpr int CONNECTIONS = 60;
+    std::vector<int> status(CONNECTIONS, 0);
+    std::vector<std::chrono::milliseconds> took(CONNECTIONS);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> browsers;
+    for (int i = 0; i < CONNECTIONS; ++i) {
+        browsers.emplace_back([&, i] {
+            ++ready;
+            while (ready < CONNECTIONS) std::this_thread::yield();
+            const auto began = Clock::now();
+            const int fd = connectTo(lines.port);
+            if (fd < 0) return;
+            sendAll(fd, "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+            status[i] = statusOf(receiveAll(fd, std::chrono::seconds(10), true));
+            took[i] = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began);
+            close(fd);
+        });
+    }
+    for (std::thread& browser : browsers) browser.join();
+    for (int i = 0; i < CONNECTIONS; ++i) {
+        EXPECT_EQ(status[i], 200) << "connection " << i;
+        EXPECT_LT(took[i].count(), 900) << "connection " << i << " waited for a second try";
+    }
+}
+
+TEST_F(ServeProcessTest, ASignalToStopEndsTheServerWithStatusZero) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+        ASSERT_NE(readStartLines(server).port, 0);
+        EXPECT_EQ(server.stop(signal), 0) << strsignal(signal) << ": " << server.err();
+        EXPECT_EQ(server.err(), "") << strsignal(signal);
+    }
+}
+
+TEST_F(ServeProcessTest, WhatCannotBeServedExitsWithOneLine) {
+    // A port already taken by someone else.
+    const int taken = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+    ASSERT_EQ(getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string takenPort = std::to_string(ntohs(address.sin_port));
+
+    writeFile(tmp.file("plain-file"), "not a folder\n");
+    writeFile(tmp.file("cert.pem"), "");
+    // Bad usage says so in its line, then points to --help, as every usage error does.
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        bool oneLine;
+    };
+    const Case cases[] = {
+        {{serveArg(dir), "--listen=127.0.0.1:" + takenPort}, 2, true},
+        {{serveArg(tmp.file("plain-file") + "/class"), LOOPBACK_ANY_PORT}, 1, true},
+        {{serveArg(dir), LOOPBACK_ANY_PORT, "--tls-cert=" + tmp.file("cert.pem")}, 2, false},
+        {{serveArg(dir), LOOPBACK_ANY_PORT, "--tls-key=" + tmp.file("cert.pem")}, 2, false},
+    };
+    for (const Case& c : cases) {
+        Served server(c.args);
+        const std::string out = server.line();
+        std::string what;
+        for (const std::string& arg : c.args) what += arg + " ";
+        EXPECT_EQ(server.wait(), c.status) << what;
+        EXPECT_EQ(out, "") << what;
+        const std::string err = server.err();
+        EXPECT_EQ(err.rfind("uxa: ", 0), 0u) << what << ": " << err;
+        if (c.oneLine) {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << err;
+        }
+    }
+    close(taken);
+}
+
+TEST_F(ServeProcessTest, AnAddressBeyondLoopbackWithoutTlsWarnsThatTrafficIsPlain) {
+    Served server({serveArg(dir), "--listen=0.0.0.0:0"});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    EXPECT_EQ(lines.address, "0.0.0.0");
+    httplib::Client client("127.0.0.1", lines.port);
+    ASSERT_TRUE(client.Get("/api/pupils"));
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+    const std::string err = server.err();
+    EXPECT_EQ(err.rfind("uxa: ", 0), 0u) << err;
+    EXPECT_NE(err.find("plain"), std::string::npos) << err;
+}
+
+TEST_F(ServeProcessTest, TlsServesHttpsWithASecureCookie) {
+    const std::string cert = tmp.file("cert.pem");
+    const std::string key = tmp.file("key.pem");
+    const std::string made =
+        "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=localhost -days 1 "
+        "-keyout " +
+        key + " -out " + cert + " 2>/dev/null";
+    ASSERT_EQ(std::system(made.c_str()), 0) << made;
+
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT, "--tls-cert=" + cert, "--tls-key=" + key});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    EXPECT_EQ(lines.scheme, "https");
+    EXPECT_EQ(server.err(), "") << "loopback under TLS needs no warning";
+
+    httplib::SSLClient client("127.0.0.1", lines.port);
+    client.enable_server_certificate_verification(false);
+    const httplib::Result added = client.Post("/api/pupils", bearer(lines.token),
+                                              R"({"name":"Ada","pin":""})", "application/json");
+    ASSERT_TRUE(added) << httplib::to_string(added.error());
+    EXPECT_EQ(added->status, 201);
+    const httplib::Result login =
+        client.Post("/api/login", R"({"name":"Ada","pin":""})", "application/json");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 200);
+    const std::string cookie = login->get_header_value("Set-Cookie");
+    EXPECT_NE(cookie.find("; Secure"), std::string::npos) << cookie;
+    EXPECT_NE(cookie.find("; HttpOnly"), std::string::npos) << cookie;
+
+    // Plain HTTP to the TLS port is no request: the server goes on serving.
+    httplib::Client plain("127.0.0.1", lines.port);
+    const httplib::Result refused = plain.Get("/api/pupils");
+    EXPECT_TRUE(!refused || refused->status >= 400);
+    ASSERT_TRUE(client.Get("/api/pupils"));
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+}
+
+TEST_F(ServeProcessTest, ThirtyPupilsAtOnceLoseNothingAndMixNothingUp) {
+    constexpr int PUPILS = 30;
+    constexpr int ANSWERS = 40;
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    httplib::Client teacher("127.0.0.1", lines.port);
+    addPupils(teacher, lines.token, PUPILS);
+
+    std::vector<Practice> runs(PUPILS);
+    const std::atomic<bool> never{false};
+    std::vector<std::thread> pupils;
+    for (int i = 0; i < PUPILS; ++i) {
+        pupils.emplace_back(practise, lines.port, i + 1, ANSWERS, std::ref(runs[i]),
+                            std::cref(never));
+    }
+    for (std::thread& pupil : pupils) pupil.join();
+
+    for (int i = 0; i < PUPILS; ++i) {
+        const std::string name = "P" + std::to_string(i + 1);
+        EXPECT_EQ(runs[i].failure, "") << name;
+        EXPECT_EQ(runs[i].acknowledged, ANSWERS) << name;
+        const httplib::Result record =
+            teacher.Get(("/api/record?name=" + name).c_str(), bearer(lines.token));
+        ASSERT_TRUE(record) << name;
+        ASSERT_EQ(record->status, 200) << name;
+        std::vector<std::string> given;
+        const std::vector<std::string> answers = recordLines(record->body, given);
+        EXPECT_EQ(answers.size(), static_cast<std::size_t>(ANSWERS)) << name;
+        EXPECT_EQ(given, runs[i].sent) << name << ": the record holds other answers";
+    }
+    EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
+}
+
+TEST_F(ServeProcessTest, KilledUnderLoadTheRecordsHoldEveryAcknowledgedAnswerWhole) {
+    constexpr int PUPILS = 10;
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    {
+        httplib::Client teacher("127.0.0.1", lines.port);
+        addPupils(teacher, lines.token, PUPILS);
+    }
+
+    std::vector<Practice> runs(PUPILS);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> pupils;
+    for (int i = 0; i < PUPILS; ++i) {
+        pupils.emplace_back(practise, lines.port, i + 1, 1000000, std::ref(runs[i]),
+                            std::cref(stop));
+    }
+    // Kill once every pupil is well under way, in the midst of their answers.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline &&
+           std::any_of(runs.begin(), runs.end(),
+                       [](const Practice& run) { return run.answered < 20 && !run.done; })) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(server.stop(SIGKILL), 128 + SIGKILL);
+    stop = true;
+    for (std::thread& pupil : pupils) pupil.join();
+
+    const std::map<std::string, std::string> paths = recordPaths(dir);
+    for (int i = 0; i < PUPILS; ++i) {
+        const std::string name = "P" + std::to_string(i + 1);
+        EXPECT_GT(runs[i].acknowledged, 0) << name << ": " << runs[i].failure;
+        const auto path = paths.find(name);
+        ASSERT_NE(path, paths.end()) << name << " has no record in the index";
+        std::vector<std::string> given;
+        const std::vector<std::string> answers = recordLines(readFile(path->second), given);
+        const std::size_t acknowledged = static_cast<std::size_t>(runs[i].acknowledged);
+        // Every acknowledged answer, and at most the one in flight besides.
+        EXPECT_GE(answers.size(), acknowledged) << name;
+        EXPECT_LE(answers.size(), acknowledged + 1) << name;
+        const std::size_t kept = std::min(given.size(), runs[i].sent.size());
+        EXPECT_EQ(std::vector<std::string>(given.begin(), given.begin() + kept),
+                  std::vector<std::string>(runs[i].sent.begin(), runs[i].sent.begin() + kept))
+            << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#ifndef UXA_TESTS_WEB_PUPIL_H
+#define UXA_TESTS_WEB_PUPIL_H
+
+// A pupil practising at the served tutor over one keep-alive connection, sending what
+// the page would send. The process tests and the load bench share it.
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The answer of a whole-number problem as the tutor writes it: "7 X 8", "56 / 8",
+// "12 + 30 - 4", multiplication and division before addition and subtraction.
+inline std::string answerOf(const std::string& problem) {
+    std::int64_t sum = 0;
+    char sign = '+';  // joins the term under way to sum
+    std::int64_t term = 0;
+    char joins = 0;  // the X or / that joins the next number to term
+    for (std::size_t at = 0; at < problem.size();) {
+        const char c = problem[at];
+        if (c >= '0' && c <= '9') {
+            std::size_t used = 0;
+            const std::int64_t number = std::stoll(problem.substr(at), &used);
+            at += used;
+            term = joins == 'X' ? term * number : joins == '/' ? term / number : number;
+            joins = 0;
+            continue;
+        }
+        if (c == 'X' || c == '/') joins = c;
+        if (c == '+' || c == '-') {
+            sum += sign == '+' ? term : -term;
+            sign = c;
+        }
+        ++at;
+    }
+    return std::to_string(sum + (sign == '+' ? term : -term));
+}
+
+class WebPupil {
+  public:
+    WebPupil(const std::string& host, int port, std::string name)
+        : client_(host, port), name_(std::move(name)) {
+        client_.set_keep_alive(true);
+        // As a browser does: a request's body never waits on Nagle for its headers' ACK.
+        client_.set_tcp_nodelay(true);
+        client_.set_connection_timeout(5, 0);
+        client_.set_read_timeout(10, 0);
+    }
+
+    // Signs in (no PIN) and starts practice; false, with failure() saying why, when
+    // either fails.
+    bool start() {
+        const nlohmann::json login{{"name", name_}, {"pin", ""}};
+        const httplib::Result reply = client_.Post("/api/login", login.dump(), "application/json");
+        if (!reply || reply->status != 200) return fail("sign-in", reply);
+        const std::string cookie = reply->get_header_value("Set-Cookie");
+        session_ = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+        return take("practice", client_.Post("/api/practice", session_, "{}", "application/json"));
+    }
+
+    // Sends typed as the answer to the board. A round's end is continued and a session
+    // that ended is started again, so that the board waits for an answer once more.
+    bool answer(const std::string& typed) {
+        const nlohmann::json sent{{"text", typed}};
+        httplib::Result reply =
+            client_.Post("/api/answer", session_, sent.dump(), "application/json");
+        if (reply && reply->status == 200) ++acknowledged_;
+        return take("answer", std::move(reply));
+    }
+
+    // The answer the board asks for: the problem's, or after a miss the one that the
+    // `Remember:` line shows.
+    const std::string& expected() const { return expected_; }
+    bool remembering() const { return remembering_; }
+    // Answers the server replied 200 to.
+    int acknowledged() const { return acknowledged_; }
+    const std::string& failure() const { return failure_; }
+    httplib::Client& client() { return client_; }
+
+  private:
+    // Reads the step of reply until the board waits for an answer.
+    bool take(const char* what, httplib::Result reply) {
+        for (;;) {
+            if (!reply || reply->status != 200) return fail(what, reply);
+            const nlohmann::json step = nlohmann::json::parse(reply->body, nullptr, false);
+            if (!step.is_object() || !step.contains("events")) return fail(what, reply);
+            for (const nlohmann::json& event : step["events"]) {
+                const std::string type = event.value("type", "");
+                if (type == "question") {
+                    expected_ = answerOf(event.value("problem", ""));
+                    remembering_ = false;
+                } else if (type == "remember") {
+                    const std::string text = event.value("text", "");
+                    expected_ = text.substr(text.rfind(" = ") + 3);
+                    remembering_ = true;
+                }
+            }
+            const std::string waiting = step.value("waiting", "");
+            if (waiting == "answer") return true;
+            what = waiting == "continue" ? "continue" : "practice again";
+            reply = waiting == "continue"
+                        ? client_.Post("/api/answer", session_, R"({"continue":true})",
+                                       "application/json")
+                        : client_.Post("/api/practice", session_, "{}", "application/json");
+        }
+    }
+
+    bool fail(const char* what, const httplib::Result& reply) {
+        failure_ = name_ + ": " + what + ": " +
+                   (reply ? std::to_string(reply->status) + " " + reply->body
+                          : httplib::to_string(reply.error()));
+        return false;
+    }
+
+    httplib::Client client_;
+    std::string name_;
+    httplib::Headers session_;
+    std::string expected_;
+    bool remembering_ = false;
+    int acknowledged_ = 0;
+    std::string failure_;
+};
+
+#endif
