@@ -454,6 +454,9 @@ WebResponse WebApi::lessonChoices() {
 }
 
 WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
+    WebResponse refusal;
+    Expected<Sitting> seat = sitting(request, refusal);
+    if (!seat) return refusal;
     std::function<Expected<std::unique_ptr<PupilSession>>(const std::string&)> make;
     if (what == "practice") {
         Fields fields(request.body, {"type"});
@@ -505,9 +508,6 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         };
     }
 
-    WebResponse refusal;
-    Expected<Sitting> seat = sitting(request, refusal);
-    if (!seat) return refusal;
     Desk& desk = *seat->desk;
     std::lock_guard<std::mutex> lock(desk.mutex);
     if (desk.token != seat->token) return error(409, "continued elsewhere");
@@ -525,6 +525,10 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
 }
 
 WebResponse WebApi::answer(const WebRequest& request) {
+    // Who asks comes first: a stranger learns nothing of what the body should hold.
+    WebResponse refusal;
+    Expected<Sitting> seat = sitting(request, refusal);
+    if (!seat) return refusal;
     Fields fields(request.body, {"text", "skip", "stop", "continue"});
     const std::optional<std::string> typed = fields.string("text");
     const bool skip = fields.flag("skip");
@@ -534,10 +538,6 @@ WebResponse WebApi::answer(const WebRequest& request) {
     if (static_cast<int>(typed.has_value()) + skip + stop + go != 1) {
         return error(400, "give one of 'text', 'skip', 'stop' or 'continue'");
     }
-
-    WebResponse refusal;
-    Expected<Sitting> seat = sitting(request, refusal);
-    if (!seat) return refusal;
     Desk& desk = *seat->desk;
     std::lock_guard<std::mutex> lock(desk.mutex);
     if (desk.token != seat->token) return error(409, "continued elsewhere");

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <sys/random.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cerrno>
@@ -146,6 +147,15 @@ int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComp
     server->set_default_headers({{"Content-Security-Policy", "default-src 'self'"},
                                  {"X-Content-Type-Options", "nosniff"},
                                  {"Referrer-Policy", "no-referrer"}});
+    // A reply goes out at once, not after the client's delayed acknowledgement.
+    server->set_tcp_nodelay(true);
+    // The listening socket is kept so that its queue can be made long enough for a whole
+    // class opening the page at once; the library listens with a queue of five.
+    int listening = -1;
+    server->set_socket_options([&listening](int socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     server->set_payload_max_length(WebApi::MAX_BODY);
     server->set_read_timeout(WAIT_SECONDS, 0);
     server->set_write_timeout(WAIT_SECONDS, 0);
@@ -177,6 +187,7 @@ int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComp
             "can't listen there" + (reason != 0 ? std::string(": ") + std::strerror(reason) : ""));
         return 2;
     }
+    if (listening >= 0) ::listen(listening, SOMAXCONN);
     if (!tls && !isLoopback(host)) {
         complain("warning",
                  "serving " + shown +

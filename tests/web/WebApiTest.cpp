@@ -116,6 +116,8 @@ TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
         {"the wrong method", "GET", "/api/login", "", "", 405, "POST"},
         {"a page written to", "POST", "/", "{}", "", 405, "only read"},
         {"no session", "POST", "/api/answer", R"({"text":"5"})", "", 401, "sign in"},
+        {"no session, nor a body", "POST", "/api/answer", "{}", "", 401, "sign in"},
+        {"no session, to start one", "POST", "/api/lesson", R"({"level":0})", "", 401, "sign in"},
         {"no session in progress", "POST", "/api/answer", R"({"text":"5"})", "pupil", 409,
          "no session in progress"},
         {"two inputs at once", "POST", "/api/answer", R"({"text":"5","skip":true})", "pupil", 400,
