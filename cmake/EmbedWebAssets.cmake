@@ -6,11 +6,13 @@ set(assets
     "/|pupil.html|text/html"
     "/teacher|teacher.html|text/html"
     "/app.css|app.css|text/css"
+    "/common.js|common.js|text/javascript"
     "/pupil.js|pupil.js|text/javascript"
     "/teacher.js|teacher.js|text/javascript"
 )
 set(delimiter "uxa_asset")
-set(text "constexpr std::array<WebAsset, 5> WEB_ASSET_FILES = {{\n")
+list(LENGTH assets count)
+set(text "constexpr std::array<WebAsset, ${count}> WEB_ASSET_FILES = {{\n")
 foreach(asset ${assets})
     string(REPLACE "|" ";" fields "${asset}")
     list(GET fields 0 path)

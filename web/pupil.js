@@ -2,40 +2,9 @@
 // play the session the server steps through. Everything shown is the server's own words.
 'use strict';
 
-const $ = (id) => document.getElementById(id);
-
-// Sends one API request; resolves with the parsed body, or throws an Error whose message
-// is the server's own words and whose status is the HTTP status.
+// Sends one API request; resolves with the parsed body, or throws as send does.
 async function api(method, path, body) {
-    const init = {method, headers: {}, credentials: 'same-origin'};
-    if (body !== undefined) {
-        init.headers['Content-Type'] = 'application/json';
-        init.body = JSON.stringify(body);
-    }
-    let reply;
-    try {
-        reply = await fetch(path, init);
-    } catch {
-        throw Object.assign(
-            new Error('The tutor cannot be reached. Is it still running?'), {status: 0});
-    }
-    let data = null;
-    try {
-        data = await reply.json();
-    } catch {
-        data = null;
-    }
-    if (!reply.ok) {
-        const words = data && typeof data.error === 'string' ? data.error :
-                                                               `the tutor answered ${reply.status}`;
-        throw Object.assign(new Error(words), {status: reply.status});
-    }
-    return data;
-}
-
-function showError(message) {
-    const text = message ? message.charAt(0).toUpperCase() + message.slice(1) : '';
-    $('error').textContent = text && !/[.!?]$/.test(text) ? `${text}.` : text;
+    return (await send(method, path, body)).json();
 }
 
 // Shows one section of the page and hides the others.
@@ -301,7 +270,8 @@ function setBusy(on) {
     $('session').setAttribute('aria-busy', String(on));
 }
 
-async function send(path, body) {
+// Sends the child's input and shows the step the server gives back.
+async function postStep(path, body) {
     if (busy) return;
     setBusy(true);
     try {
@@ -351,7 +321,7 @@ function answer(event) {
         $('answer').focus();
         return;
     }
-    send('/api/answer', {text});
+    postStep('/api/answer', {text});
 }
 
 document.addEventListener('DOMContentLoaded', () => {
@@ -367,10 +337,10 @@ document.addEventListener('DOMContentLoaded', () => {
     $('lesson-form').addEventListener('submit', startLesson);
     $('lesson-back').addEventListener('click', () => showChoices());
     $('answer-form').addEventListener('submit', answer);
-    $('skip').addEventListener('click', () => send('/api/answer', {skip: true}));
-    $('stop').addEventListener('click', () => send('/api/answer', {stop: true}));
-    $('continue').addEventListener('click', () => send('/api/answer', {continue: true}));
-    $('round-stop').addEventListener('click', () => send('/api/answer', {stop: true}));
+    $('skip').addEventListener('click', () => postStep('/api/answer', {skip: true}));
+    $('stop').addEventListener('click', () => postStep('/api/answer', {stop: true}));
+    $('continue').addEventListener('click', () => postStep('/api/answer', {continue: true}));
+    $('round-stop').addEventListener('click', () => postStep('/api/answer', {stop: true}));
     $('done').addEventListener('click', () => showChoices());
     showChoices();
 });

@@ -2,7 +2,6 @@
 // list. Every request carries the token that uxa printed in the teacher's address.
 'use strict';
 
-const $ = (id) => document.getElementById(id);
 const TOKEN_KEY = 'uxa-teacher-token';
 const OPERATIONS = ['addition', 'subtraction', 'multiplication', 'division'];
 
@@ -21,40 +20,12 @@ function takeToken() {
 
 const token = takeToken();
 
-// Sends one API request with the token. Resolves with the reply (ok); throws an Error whose
-// message is the server's own words.
-async function request(method, path, body) {
-    const init = {method, headers: {Authorization: `Bearer ${token}`}};
-    if (body !== undefined) {
-        init.headers['Content-Type'] = 'application/json';
-        init.body = JSON.stringify(body);
-    }
-    let reply;
-    try {
-        reply = await fetch(path, init);
-    } catch {
-        throw new Error('The tutor cannot be reached. Is it still running?');
-    }
-    if (!reply.ok) {
-        let words = `the tutor answered ${reply.status}`;
-        try {
-            const data = await reply.json();
-            if (data && typeof data.error === 'string') words = data.error;
-        } catch {
-            // not JSON: the status says it
-        }
-        throw Object.assign(new Error(words), {status: reply.status});
-    }
-    return reply;
-}
+// Sends one API request with the token, as send does.
+const request = (method, path, body) =>
+    send(method, path, body, {Authorization: `Bearer ${token}`});
 
 const getJson = async (path) => (await request('GET', path)).json();
 const getText = async (path) => (await request('GET', path)).text();
-
-function showError(message) {
-    const text = message ? message.charAt(0).toUpperCase() + message.slice(1) : '';
-    $('error').textContent = text && !/[.!?]$/.test(text) ? `${text}.` : text;
-}
 
 function say(text) {
     $('done-note').textContent = text;

@@ -463,7 +463,7 @@ TEST_F(WebApiTest, PagesAreServedFromTheBinary) {
         {"/", "text/html"},
         {"/teacher", "text/html"},
         {"/app.css", "text/css"},
-        {"/pupil.js", "text/javascript"},
+        {"/pupil.js", "text/javascript"}, {"/common.js", "text/javascript"},
         {"/teacher.js", "text/javascript"}};
     for (const auto& [path, type] : pages) {
         const WebResponse response = call("GET", path, "");

@@ -1,0 +1,39 @@
+// What both pages share: finding an element, one request to the API and its refusal in
+// the server's own words, and a message shown as a sentence.
+'use strict';
+
+const $ = (id) => document.getElementById(id);
+
+// Sends one API request, with a JSON body when body is given. Resolves with the reply when
+// it is ok; else throws an Error whose message is the server's own words and whose status
+// is the HTTP status (0 when the tutor can't be reached).
+async function send(method, path, body, headers = {}) {
+    const init = {method, headers: {...headers}, credentials: 'same-origin'};
+    if (body !== undefined) {
+        init.headers['Content-Type'] = 'application/json';
+        init.body = JSON.stringify(body);
+    }
+    let reply;
+    try {
+        reply = await fetch(path, init);
+    } catch {
+        throw Object.assign(
+            new Error('The tutor cannot be reached. Is it still running?'), {status: 0});
+    }
+    if (!reply.ok) {
+        let words = `the tutor answered ${reply.status}`;
+        try {
+            const data = await reply.json();
+            if (data && typeof data.error === 'string') words = data.error;
+        } catch {
+            // not JSON: the status says it
+        }
+        throw Object.assign(new Error(words), {status: reply.status});
+    }
+    return reply;
+}
+
+function showError(message) {
+    const text = message ? message.charAt(0).toUpperCase() + message.slice(1) : '';
+    $('error').textContent = text && !/[.!?]$/.test(text) ? `${text}.` : text;
+}
