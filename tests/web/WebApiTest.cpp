@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EventJson.h"
+#include "FileSizeLimit.h"
 #include "PracticeRun.h"
 #include "ProgressReport.h"
 #include "PupilSession.h"
@@ -410,6 +411,26 @@ TEST_F(WebApiTest, ARecordKeptThroughThePageIsTheConsolesRecord) {
     EXPECT_EQ(withoutSeconds(page), withoutSeconds(readFile(dir_.file("console.csv"))));
 }
 
+TEST_F(WebApiTest, AnAnswerTheRecordCannotTakeIsNeverAcknowledged) {
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    ASSERT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 200);
+    const std::string path = folder_->recordPath(*folder_->find("Bo"));
+    const std::string before = readFile(path);
+    {
+        const FileSizeLimit full(before.size());
+        const WebResponse refused = call("POST", "/api/answer", R"({"text":"1"})", bo);
+        EXPECT_EQ(refused.status, 500);
+        EXPECT_NE(errorOf(refused).find("could not be recorded"), std::string::npos)
+            << refused.body;
+    }
+    EXPECT_EQ(readFile(path), before) << "no torn line";
+    // The session ended with the answer it could not keep; a new one starts on the record.
+    EXPECT_EQ(errorOf(call("POST", "/api/answer", R"({"text":"1"})", bo)),
+              "no session in progress");
+    EXPECT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+}
+
 TEST_F(WebApiTest, TheStopAndSkipValuesTypedAnswerNothing) {
     const std::string bo = signIn("Bo");
     ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
@@ -463,7 +484,8 @@ TEST_F(WebApiTest, PagesAreServedFromTheBinary) {
         {"/", "text/html"},
         {"/teacher", "text/html"},
         {"/app.css", "text/css"},
-        {"/pupil.js", "text/javascript"}, {"/common.js", "text/javascript"},
+        {"/pupil.js", "text/javascript"},
+        {"/common.js", "text/javascript"},
         {"/teacher.js", "text/javascript"}};
     for (const auto& [path, type] : pages) {
         const WebResponse response = call("GET", path, "");
