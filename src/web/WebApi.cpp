@@ -516,7 +516,7 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
     Expected<std::unique_ptr<PupilSession>> made = make(seat->path);
     if (!made) {
         if (made.reason() == PupilSession::NOTHING_DUE) return error(409, made.reason());
-        return error(500, seat->path + ": " + made.reason());
+        return error(500, "the record can't be used: " + made.reason());  // no server path
     }
     Expected<SessionStep> step = (*made)->start();
     if (!step) return error(500, step.reason());
