@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -24,7 +25,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,27 +125,56 @@ struct StartLines {
     std::string token;
 };
 
+// A start line read as PREFIX SCHEME://ADDRESS:PORT/REST with its parts, an IPv4 address
+// and a port of digits; nothing when it is not so.
+std::optional<std::array<std::string, 4>> startLineParts(const std::string& line,
+                                                         const std::string& prefix) {
+    if (line.rfind(prefix, 0) != 0) return std::nullopt;
+    const std::size_t scheme = line.find("://", prefix.size());
+    const std::size_t colon = line.find(':', scheme + 3);
+    const std::size_t slash = line.find('/', colon);
+    if (scheme == std::string::npos || colon == std::string::npos || slash == std::string::npos) {
+        return std::nullopt;
+    }
+    std::array<std::string, 4> parts = {line.substr(prefix.size(), scheme - prefix.size()),
+                                        line.substr(scheme + 3, colon - scheme - 3),
+                                        line.substr(colon + 1, slash - colon - 1),
+                                        line.substr(slash + 1)};
+    const auto only = [](const std::string& text, const char* allowed) {
+        return !text.empty() && text.find_first_not_of(allowed) == std::string::npos;
+    };
+    if ((parts[0] != "http" && parts[0] != "https") || !only(parts[1], "0123456789.") ||
+        !only(parts[2], "0123456789") || parts[2].size() > 5) {
+        return std::nullopt;
+    }
+    return parts;
+}
+
 // Reads and checks the two start lines; a port of 0 when they are not as they must be.
 StartLines readStartLines(Served& server) {
-    static const std::regex pupils(R"(Pupils: (https?)://([0-9.]+):([0-9]+)/\n)");
-    static const std::regex teacher(
-        R"(Teacher: (https?)://([0-9.]+):([0-9]+)/teacher\?token=([A-Za-z0-9_-]+)\n)");
     const std::string first = server.line();
     const std::string second = server.line();
-    std::smatch p;
-    std::smatch t;
+    const auto pupils = startLineParts(first, "Pupils: ");
+    const auto teacher = startLineParts(second, "Teacher: ");
+    const std::string tokenAt = "teacher?token=";
+    const bool teachersPage =
+        teacher && (*teacher)[3].rfind(tokenAt, 0) == 0 && (*teacher)[3].back() == '\n';
+    const std::string token =
+        teachersPage
+            ? (*teacher)[3].substr(tokenAt.size(), (*teacher)[3].size() - tokenAt.size() - 1)
+            : "";
+    const std::string urlSafe = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
     StartLines lines;
-    if (!std::regex_match(first, p, pupils) || !std::regex_match(second, t, teacher)) {
+    if (!pupils || (*pupils)[3] != "\n" || !teachersPage || token.empty() ||
+        token.find_first_not_of(urlSafe) != std::string::npos) {
         ADD_FAILURE() << "start lines: " << first << second << "stderr: " << server.err();
         return lines;
     }
-    EXPECT_EQ(p[1], t[1]);
-    EXPECT_EQ(p[2], t[2]);
-    EXPECT_EQ(p[3], t[3]);
-    lines.scheme = p[1];
-    lines.address = p[2];
-    lines.port = std::stoi(p[3]);
-    lines.token = t[4];
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ((*pupils)[i], (*teacher)[i]);
+    lines.scheme = (*pupils)[0];
+    lines.address = (*pupils)[1];
+    lines.port = std::stoi((*pupils)[2]);
+    lines.token = token;
     EXPECT_GT(lines.port, 0);
     return lines;
 }
