@@ -203,6 +203,11 @@ int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComp
         const timespec tick{0, 200L * 1000 * 1000};  // how soon the waiter sees the end
         while (!over) {
             if (sigtimedwait(&stopping, nullptr, &tick) > 0) {
+                // A signal right after the start lines may come before the server runs,
+                // and stopping a server not yet running does nothing.
+                while (!server->is_running() && !over) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
                 server->stop();
                 return;
             }
