@@ -6,6 +6,18 @@
 
 #include "RecordHistory.h"
 
+namespace {
+
+// The review of the record at path; a pupil who has not answered yet has no record, and
+// nothing due.
+Expected<ReviewPlan> planOf(const std::string& path, std::int64_t today) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return ReviewPlan{};
+    return planReview(path, today);
+}
+
+}  // namespace
+
 PupilSession::~PupilSession() = default;
 
 Status PupilSession::open(const std::string& path, SecondsClock clock) {
@@ -46,9 +58,7 @@ Expected<std::unique_ptr<PupilSession>> PupilSession::review(const std::string& 
                                                              unsigned int seed,
                                                              SecondsClock clock) {
     std::unique_ptr<PupilSession> session(new PupilSession);
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return Failure{NOTHING_DUE};  // no answer yet
-    Expected<ReviewPlan> plan = planReview(path, session->days_.dayOf(clock()));
+    Expected<ReviewPlan> plan = planOf(path, session->days_.dayOf(clock()));
     if (!plan) return Failure{plan.reason()};
     if (plan->dueCount() == 0) return Failure{NOTHING_DUE};
     session->plan_.emplace(std::move(*plan));
@@ -93,10 +103,7 @@ const Problem* PupilSession::board() const {
 }
 
 Expected<std::uint64_t> dueCount(const std::string& path, SecondsClock clock) {
-    // A pupil who has not answered yet has no record, and nothing due.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::uint64_t{0};
-    Expected<ReviewPlan> plan = planReview(path, LocalDays().dayOf(clock()));
+    Expected<ReviewPlan> plan = planOf(path, LocalDays().dayOf(clock()));
     if (!plan) return Failure{plan.reason()};
     return plan->dueCount();
 }

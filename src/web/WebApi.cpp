@@ -385,6 +385,7 @@ Expected<WebApi::Sitting> WebApi::sitting(const WebRequest& request, WebResponse
             return Failure{"no session"};
         }
         found.desk = deskOf(pupil->record);
+        found.name = pupil->name;
         found.path = folder_.recordPath(*pupil);
         found.token = token;
     }
@@ -416,13 +417,6 @@ WebResponse WebApi::me(const WebRequest& request) {
     WebResponse refusal;
     Expected<Sitting> seat = sitting(request, refusal);
     if (!seat) return refusal;
-    std::string name;
-    {
-        std::lock_guard<std::mutex> lock(classMutex_);
-        for (const Pupil& pupil : folder_.pupils()) {
-            if (folder_.recordPath(pupil) == seat->path) name = pupil.name;
-        }
-    }
     std::lock_guard<std::mutex> lock(seat->desk->mutex);
     if (seat->desk->token != seat->token) return error(409, "continued elsewhere");
     Expected<std::uint64_t> due = dueCount(seat->path, settings_.clock);
@@ -434,7 +428,7 @@ WebResponse WebApi::me(const WebRequest& request) {
     if (session != nullptr && session->waiting() == SessionStep::Waiting::Continue) {
         waiting = "continue";
     }
-    return reply(200, {{"name", name}, {"due", *due}, {"waiting", waiting}});
+    return reply(200, {{"name", seat->name}, {"due", *due}, {"waiting", waiting}});
 }
 
 WebResponse WebApi::lessonChoices() {

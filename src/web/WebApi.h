@@ -81,6 +81,7 @@ class WebApi {
     };
     struct Sitting {  // the desk a session cookie names
         std::shared_ptr<Desk> desk;
+        std::string name;
         std::string path;  // the pupil's record
         std::string token;
     };
