@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "EventJson.h"
+#include "LessonChoices.h"
 #include "NumberKinds.h"
-#include "PracticeRun.h"
+#include "PracticePreview.h"
 #include "ProgressReport.h"
-#include "PupilSummary.h"
+#include "PupilRecord.h"
 #include "RecordLine.h"
 #include "WebAssets.h"
 #include "Worksheet.h"
@@ -199,7 +200,7 @@ bool sameSecret(const std::string& given, const std::string& expected) {
 }
 
 WebApi::WebApi(ClassFolder& folder, WebSettings settings)
-    : folder_(folder), settings_(std::move(settings)) {}
+    : folder_(folder), settings_(std::move(settings)), env_(systemEnv(settings_.clock)) {}
 
 WebResponse WebApi::handle(const WebRequest& request) {
     if (request.body.size() > MAX_BODY) return error(413, "the body is over 64 KiB");
@@ -357,7 +358,7 @@ WebResponse WebApi::login(const WebRequest& request) {
     }
     {
         std::lock_guard<std::mutex> lock(desk->mutex);
-        Expected<std::uint64_t> counted = dueCount(path, settings_.clock);
+        Expected<std::uint64_t> counted = dueCount(env_, path);
         if (counted) due = *counted;
     }
     WebResponse response = reply(200, {{"name", pupilName}, {"due", due}});
@@ -419,7 +420,7 @@ WebResponse WebApi::me(const WebRequest& request) {
     if (!seat) return refusal;
     std::lock_guard<std::mutex> lock(seat->desk->mutex);
     if (seat->desk->token != seat->token) return error(409, "continued elsewhere");
-    Expected<std::uint64_t> due = dueCount(seat->path, settings_.clock);
+    Expected<std::uint64_t> due = dueCount(env_, seat->path);
     if (!due) return error(500, due.reason());
     const PupilSession* session = seat->desk->session.get();
     const char* waiting = "nothing";
@@ -432,10 +433,15 @@ WebResponse WebApi::me(const WebRequest& request) {
 }
 
 WebResponse WebApi::lessonChoices() {
+    const auto bounds = [](LessonSetting setting) {
+        const SettingRange range = settingRange(setting);
+        return json{{"min", range.low}, {"max", range.high}};
+    };
     json kinds = json::array();
     for (const ProblemKind* kind : numberKinds()) {
-        json entry = {{"name", std::string(kind->name())}, {"levels", kind->highestLevel()}};
-        if (kind->hasPlaces()) entry["places"] = {{"min", MIN_PLACES}, {"max", MAX_PLACES}};
+        json entry = {{"name", std::string(kind->name())},
+                      {"levels", settingRange(LessonSetting::Level, kind->id()).high}};
+        if (kind->hasPlaces()) entry["places"] = bounds(LessonSetting::Places);
         kinds.push_back(std::move(entry));
     }
     json types = json::array();
@@ -443,8 +449,8 @@ WebResponse WebApi::lessonChoices() {
                    [](std::string_view name) { return std::string(name); });
     return reply(200, {{"numbers", kinds},
                        {"types", types},
-                       {"terms", {{"min", MIN_TERMS}, {"max", MAX_TERMS}}},
-                       {"hints", {{"min", MIN_HINTS}, {"max", MAX_HINTS}}}});
+                       {"terms", bounds(LessonSetting::Terms)},
+                       {"hints", bounds(LessonSetting::Hints)}});
 }
 
 WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
@@ -471,20 +477,29 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         Fields fields(request.body, {"numbers", "type", "terms", "level", "hints", "places"});
         const std::string numbers = fields.string("numbers").value_or("whole");
         const std::string type = fields.string("type").value_or("addition");
+        const auto number = [&fields](const char* name, LessonSetting setting) {
+            const SettingRange range = settingRange(setting);
+            return fields.integer(name, range.low, range.high);
+        };
         LessonSettings settings;
-        settings.terms = fields.integer("terms", MIN_TERMS, MAX_TERMS).value_or(MIN_TERMS);
-        settings.hints = fields.integer("hints", MIN_HINTS, MAX_HINTS).value_or(MIN_HINTS);
-        const std::optional<int> places = fields.integer("places", MIN_PLACES, MAX_PLACES);
+        settings.terms = number("terms", LessonSetting::Terms).value_or(MIN_TERMS);
+        settings.hints = number("hints", LessonSetting::Hints).value_or(MIN_HINTS);
+        const std::optional<int> places = number("places", LessonSetting::Places);
+        settings.level = number("level", LessonSetting::Level).value_or(MIN_LEVEL);
         if (!fields.fault().empty()) return error(400, fields.fault());
         const std::optional<int> kind = placeOf(kindNames(), numbers);
         if (!kind) return error(400, "'numbers' must be whole, decimals or fractions");
         settings.numbers.kind = static_cast<NumberKind>(*kind + 1);
-        const ProblemKind& rules = kindOf(settings.numbers.kind);
-        if (places && !rules.hasPlaces()) return error(400, "'places' is only for decimals");
         settings.numbers.places = places.value_or(MIN_PLACES);
-        const std::optional<int> level = fields.integer("level", 1, rules.highestLevel());
-        if (!fields.fault().empty()) return error(400, fields.fault());
-        settings.level = level.value_or(1);
+        if (const std::optional<SettingFault> fault =
+                checkLessonSettings(settings, places.has_value())) {
+            if (fault->why == SettingFault::Why::NoPlaces) {
+                return error(400, "'places' is only for decimals");
+            }
+            // The others were read within the ranges of every kind; a level is the kind's.
+            return error(400, "'level' must be from " + std::to_string(fault->range.low) + " to " +
+                                  std::to_string(fault->range.high));
+        }
         const std::optional<int> typePlace = placeOf(TYPE_NAMES, type);
         if (!typePlace) return error(400, "'type' must name an operation or mixed");
         settings.type = *typePlace + 1;
@@ -569,11 +584,10 @@ WebResponse WebApi::answer(const WebRequest& request) {
 
 WebResponse WebApi::classTable() {
     const std::vector<Seat> rows = seats();
-    const std::int64_t today = LocalDays().dayOf(settings_.clock());
     json list = json::array();
     for (const Seat& row : rows) {
         std::lock_guard<std::mutex> lock(row.desk->mutex);
-        Expected<PupilSummary> summary = summarisePupil(row.path, today, settings_.fluentSeconds);
+        Expected<PupilSummary> summary = pupilSummary(env_, row.path, settings_.fluentSeconds);
         if (!summary) return error(500, row.name + ": " + summary.reason());
         json facts = json::object();
         for (int operation = 0; operation < 4; ++operation) {
@@ -607,11 +621,10 @@ WebResponse WebApi::grid(const WebRequest& request) {
     if (operation < 0)
         return error(400, "'type' must be addition, subtraction, multiplication or division");
     const std::vector<Seat> records = seats();
-    const std::int64_t today = LocalDays().dayOf(settings_.clock());
     std::array<int, FACTS_PER_OPERATION> counts{};
     for (const Seat& seat : records) {
         std::lock_guard<std::mutex> lock(seat.desk->mutex);
-        Expected<PupilSummary> summary = summarisePupil(seat.path, today, settings_.fluentSeconds);
+        Expected<PupilSummary> summary = pupilSummary(env_, seat.path, settings_.fluentSeconds);
         if (!summary) return error(500, seat.name + ": " + summary.reason());
         const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation)];
         for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += fluent[i] ? 1 : 0;
@@ -672,8 +685,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     settings.fluentSeconds = settings_.fluentSeconds;
     settings.seed = settings_.seed();
     std::lock_guard<std::mutex> engine(engineMutex_);
-    const Expected<PracticePreview> preview =
-        previewPractice(settings, path, count, settings_.clock);
+    const Expected<PracticePreview> preview = previewPractice(env_, settings, path, count);
     if (!preview) return error(500, path + ": " + preview.reason());
     return text(
         "text/plain; charset=utf-8",
