@@ -16,7 +16,7 @@ failures=0
 # comments and literals, members and longer names.
 make_tree() {
     local file includes header line
-    mkdir -p "$1"/src/{base,model,tutor,console,record,edge,practice,web} || exit 1
+    mkdir -p "$1"/src/{base,model,tutor,console,record,study,cli,web} || exit 1
     while read -r file includes; do
         : >"$1/$file"
         for header in $includes; do
@@ -44,15 +44,15 @@ src/Rational.h Problem.h
 src/Rational.cpp Rational.h LessonSteps.h ConsoleInput.h RecordLine.h
 src/UxaTeacher.h Rational.h
 src/UxaTeacher.cpp UxaTeacher.h LessonTexts.h console/ConsoleInput.h <iostream>
-src/edge/ExitStatus.h
-src/edge/CommandLine.h Problem.h Expected.h ExitStatus.h
-src/edge/CommandLine.cpp CommandLine.h ConsoleInput.h ../Rational.h RecordLine.h
-src/practice/FactSchedule.h
-src/practice/PracticeRun.h LessonSteps.h FactSchedule.h
-src/practice/PracticeRun.cpp PracticeRun.h record/RecordLine.h UxaTeacher.h
+src/cli/ExitStatus.h
+src/cli/CommandLine.h Problem.h Expected.h ExitStatus.h
+src/cli/CommandLine.cpp CommandLine.h ConsoleInput.h ../Rational.h RecordLine.h PracticeRun.h
+src/study/FactSchedule.h
+src/study/PracticeRun.h LessonSteps.h FactSchedule.h
+src/study/PracticeRun.cpp PracticeRun.h record/RecordLine.h ../model/Problem.h
 src/web/Server.h ../tutor/LessonSteps.h
-src/web/Server.cpp Server.h ../UxaTeacher.h RecordLine.h
-src/main.cpp edge/CommandLine.h practice/PracticeRun.h web/Server.h Rational.h
+src/web/Server.cpp Server.h ../study/FactSchedule.h RecordLine.h
+src/main.cpp cli/CommandLine.h study/PracticeRun.h web/Server.h Rational.h
 ROWS
     while IFS='|' read -r file line; do
         printf '%s\n' "$line" >>"$1/$file"
@@ -94,18 +94,21 @@ while IFS='|' read -r file line expected; do
         failures=1
     fi
 done <<'ROWS'
-src/model/Problem.cpp|#include "../LessonTexts.h"|src/model/Problem.cpp includes ../LessonTexts.h, a header of the lesson layer above the model
-src/model/NumberKinds.cpp|#include "LessonTexts.h"|src/model/NumberKinds.cpp includes LessonTexts.h, a header of the lesson layer above the model
+src/model/Problem.cpp|#include "../LessonTexts.h"|src/model/Problem.cpp includes ../LessonTexts.h, a header of the console layer above the model
+src/model/NumberKinds.cpp|#include "LessonTexts.h"|src/model/NumberKinds.cpp includes LessonTexts.h, a header of the console layer above the model
 src/model/NumberKinds.h|#include "../tutor/StepKinds.h"|src/model/NumberKinds.h includes ../tutor/StepKinds.h, a header of the tutor layer above the model
-src/model/Problem.cpp|#include "edge/ExitStatus.h"|src/model/Problem.cpp includes edge/ExitStatus.h, a header of the edge layer above the model
+src/model/Problem.cpp|#include "cli/ExitStatus.h"|src/model/Problem.cpp includes cli/ExitStatus.h, a header of the console layer above the model
 src/tutor/LessonSteps.cpp|#include "ConsoleInput.h"|src/tutor/LessonSteps.cpp includes ConsoleInput.h, a header of the console layer above the tutor
 src/tutor/LessonSteps.h|#include "../record/RecordLine.h"|src/tutor/LessonSteps.h includes ../record/RecordLine.h, a header of the record layer above the tutor
-src/record/RecordLine.cpp|#include "ConsoleInput.h"|src/record/RecordLine.cpp includes ConsoleInput.h, a header of the console layer beside the record
-src/console/ConsoleInput.cpp|#include "../LessonTexts.h"|src/console/ConsoleInput.cpp includes ../LessonTexts.h, a header of the lesson layer above the console
-src/Rational.cpp|#include "edge/ExitStatus.h"|src/Rational.cpp includes edge/ExitStatus.h, a header of the edge layer above the lesson
-src/record/RecordLine.cpp|#include "../practice/FactSchedule.h"|src/record/RecordLine.cpp includes ../practice/FactSchedule.h, a header of the practice layer above the record
-src/edge/CommandLine.cpp|#include "PracticeRun.h"|src/edge/CommandLine.cpp includes PracticeRun.h, a header of the practice layer beside the edge
-src/practice/PracticeRun.cpp|#include "web/Server.h"|src/practice/PracticeRun.cpp includes web/Server.h, a header of the web layer above the practice
+src/record/RecordLine.cpp|#include "ConsoleInput.h"|src/record/RecordLine.cpp includes ConsoleInput.h, a header of the console layer above the record
+src/console/ConsoleInput.cpp|#include "../web/Server.h"|src/console/ConsoleInput.cpp includes ../web/Server.h, a header of the web layer beside the console
+src/Rational.cpp|#include "web/Server.h"|src/Rational.cpp includes web/Server.h, a header of the web layer beside the console
+src/web/Server.cpp|#include "../UxaTeacher.h"|src/web/Server.cpp includes ../UxaTeacher.h, a header of the console layer beside the web
+src/web/Server.h|#include "cli/ExitStatus.h"|src/web/Server.h includes cli/ExitStatus.h, a header of the console layer beside the web
+src/record/RecordLine.cpp|#include "../study/FactSchedule.h"|src/record/RecordLine.cpp includes ../study/FactSchedule.h, a header of the study layer above the record
+src/cli/CommandLine.cpp|#include "Server.h"|src/cli/CommandLine.cpp includes Server.h, a header of the web layer beside the console
+src/study/PracticeRun.cpp|#include "web/Server.h"|src/study/PracticeRun.cpp includes web/Server.h, a header of the web layer above the study
+src/study/PracticeRun.h|#include "console/ConsoleInput.h"|src/study/PracticeRun.h includes console/ConsoleInput.h, a header of the console layer above the study
 src/web/Server.cpp|#include "main.cpp"|src/web/Server.cpp includes main.cpp, a header of the main layer above the web
 src/Rational.cpp|#include "UxaTeacher.h"|src/Rational, src/UxaTeacher include each other in a circle (src/Rational.cpp includes UxaTeacher.h, src/UxaTeacher.h includes Rational.h)
 src/model/Problem.h|#include "NumberKinds.h"|src/model/NumberKinds, src/model/Problem include each other in a circle (src/model/NumberKinds.h includes Problem.h, src/model/Problem.h includes NumberKinds.h)
@@ -141,8 +144,12 @@ while IFS='|' read -r file header expected; do
         failures=1
     fi
 done <<'ROWS'
-src/model/LevelSteps.cpp|UxaTeachingParameters.h|src/model/LevelSteps.cpp includes UxaTeachingParameters.h, a header of the lesson layer above the model
+src/model/LevelSteps.cpp|UxaTeachingParameters.h|src/model/LevelSteps.cpp includes UxaTeachingParameters.h, a header of the console layer above the model
 src/tutor/LessonRound.cpp|RecordLine.h|src/tutor/LessonRound.cpp includes RecordLine.h, a header of the record layer above the tutor
 src/tutor/PracticeSession.h|ConsoleDialogue.h|src/tutor/PracticeSession.h includes ConsoleDialogue.h, a header of the console layer above the tutor
+src/study/RecordedSession.cpp|ConsoleDialogue.h|src/study/RecordedSession.cpp includes ConsoleDialogue.h, a header of the console layer above the study
+src/web/WebApi.cpp|UxaArithClassroom.h|src/web/WebApi.cpp includes UxaArithClassroom.h, a header of the console layer beside the web
+src/web/PupilSession.h|PracticeRun.h|src/web/PupilSession.h includes PracticeRun.h, a header of the console layer beside the web
+src/cli/ConsoleRuns.cpp|WebApi.h|src/cli/ConsoleRuns.cpp includes WebApi.h, a header of the web layer beside the console
 ROWS
 exit "$failures"
