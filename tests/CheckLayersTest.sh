@@ -29,7 +29,9 @@ make_tree() {
     done <<'ROWS'
 src/base/Expected.h
 src/model/Problem.h Expected.h <string>
-src/model/Problem.cpp Problem.h <cstdlib>
+src/model/Problem.cpp Problem.h
+src/model/Draws.h
+src/model/Draws.cpp Draws.h <cstdlib>
 src/model/NumberKinds.h Problem.h
 src/model/NumberKinds.cpp NumberKinds.h ../base/Expected.h
 src/tutor/StepKinds.h
@@ -57,8 +59,8 @@ ROWS
     while IFS='|' read -r file line; do
         printf '%s\n' "$line" >>"$1/$file"
     done <<'ROWS'
-src/model/Problem.cpp|int drawFrom(int n) { return std::rand() % n + 1; }
-src/model/Problem.cpp|void seedDraws(unsigned seed) { std::srand(seed); }
+src/model/Draws.cpp|int drawFrom(int n) { return std::rand() % n + 1; }
+src/model/Draws.cpp|void seedDraws(unsigned seed) { std::srand(seed); }
 src/model/NumberKinds.cpp|// Never std::cout here: the caller prints. /* nor printf */
 src/model/NumberKinds.cpp|const char* const said = "std::cin, printf(), time( \" std::cout";
 src/model/NumberKinds.cpp|/* a note over two lines, std::cerr
@@ -123,9 +125,9 @@ src/tutor/LessonSteps.cpp|void warn() { std::cerr << "late\n"; }|src/tutor/Lesso
 src/model/Problem.h|inline void show() { std::printf("x"); }|src/model/Problem.h uses printf, console output the model layer may not use
 src/tutor/LessonSteps.cpp|auto now = std::time (nullptr);|src/tutor/LessonSteps.cpp uses time(, a clock the tutor layer may not use
 src/model/NumberKinds.cpp|auto t = std::chrono::system_clock::now();|src/model/NumberKinds.cpp uses system_clock, a clock the model layer may not use
-src/model/NumberKinds.cpp|int n = std::rand();|src/model/NumberKinds.cpp uses std::rand, the shared generator the model layer may not use outside src/model/Problem.cpp
-src/model/Problem.h|inline void reseed() { srand(2); }|src/model/Problem.h uses srand, the shared generator the model layer may not use outside src/model/Problem.cpp
-src/tutor/LessonSteps.cpp|void reseed() { std::srand(2); }|src/tutor/LessonSteps.cpp uses srand, the shared generator the tutor layer may not use outside src/model/Problem.cpp
+src/model/NumberKinds.cpp|int n = std::rand();|src/model/NumberKinds.cpp uses std::rand, the shared generator the model layer may not use outside src/model/Draws.cpp
+src/model/Problem.h|inline void reseed() { srand(2); }|src/model/Problem.h uses srand, the shared generator the model layer may not use outside src/model/Draws.cpp
+src/tutor/LessonSteps.cpp|void reseed() { std::srand(2); }|src/tutor/LessonSteps.cpp uses srand, the shared generator the tutor layer may not use outside src/model/Draws.cpp
 ROWS
 
 # A copy of the real tree, which passes as it is, with one upward include added at a time.

@@ -100,13 +100,13 @@ void play(Session& session, SessionStep first, const std::vector<Row>& rows) {
 const ChildInput NOTHING = ChildInput::of(ChildInput::Kind::Continue);
 
 TEST(LessonRoundSteps, RightWrongSkipAndTheRoundsEnd) {
-    seedDraws(1);
+    Draws draws(1);
     FixedProblems source(
         {wholeProblem(ADDITION, 3, 4), wholeProblem(ADDITION, 5, 9), wholeProblem(ADDITION, 8, 1),
          wholeProblem(ADDITION, 2, 6), wholeProblem(DIVISION, 7, 2)},
         4);
     Notebook notebook;
-    LessonRound round(source, 0, 1, &notebook);
+    LessonRound round(source, draws, 0, 1, &notebook);
     play(round, round.start(),
          {
              {NOTHING, {Type::Question}, Waiting::Answer, "\nQuestion #: 1\n"},
@@ -146,7 +146,8 @@ TEST(LessonRoundSteps, StopEndsTheSessionAtOnce) {
     for (const ChildInput& stop : {ChildInput::of(ChildInput::Kind::Stop),
                                    ChildInput::whole(-1000000), ChildInput::line("-1000000")}) {
         FixedProblems source({wholeProblem(ADDITION, 47, 38)}, 10);
-        LessonRound round(source, 1, 1, nullptr);
+        Draws draws;
+        LessonRound round(source, draws, 1, 1, nullptr);
         const SessionStep first = round.start();
         ASSERT_EQ(first.events.size(), 1u);
         EXPECT_EQ(first.events[0].problem, "47 + 38");
@@ -172,7 +173,8 @@ TEST(LessonRoundSteps, AdviceFollowsTheShareRight) {
     for (const Case& c : cases) {
         std::vector<Problem> problems(10, wholeProblem(ADDITION, 2, 2));
         FixedProblems source(problems, 10);
-        LessonRound round(source, 0, 1, nullptr);
+        Draws draws;
+        LessonRound round(source, draws, 0, 1, nullptr);
         SessionStep step = round.start();
         // The last questions are answered wrong, then skipped: counted, and never right.
         while (step.waiting == Waiting::Answer) {
@@ -196,7 +198,8 @@ TEST(ReviewRoundSteps, OpensWithTheDueAndEndsWithWhatIsLeft) {
     ASSERT_TRUE(rounds.startRound());
     EXPECT_EQ(ReviewRound::opening(rounds).text,
               "Review of problems you missed: 3 are due, 2 in this round.\n");
-    ReviewRound first(rounds, 0, 1, nullptr);
+    Draws draws;
+    ReviewRound first(rounds, draws, 0, 1, nullptr);
     play(first, first.start(),
          {
              {NOTHING, {Type::Question}, Waiting::Answer, "3 + 4"},
@@ -208,7 +211,7 @@ TEST(ReviewRoundSteps, OpensWithTheDueAndEndsWithWhatIsLeft) {
               "1 of 2 problems right at the first attempt.\n1 problem is still due."},
          });
     ASSERT_TRUE(rounds.startRound());
-    ReviewRound last(rounds, 0, 2, nullptr);
+    ReviewRound last(rounds, draws, 0, 2, nullptr);
     play(last, last.start(),
          {
              {NOTHING, {Type::Question}, Waiting::Answer, "6 X 7"},
