@@ -27,7 +27,7 @@ class SystemRecordFiles : public RecordFiles {
     Expected<std::uint64_t> read(const std::string& path, const Visit& visit) const override {
         Expected<RecordReader> reader = RecordReader::open(path);
         if (!reader) return Failure{reader.reason()};
-        if (const Status read = reader->eachLine(visit); !read) return Failure{read.reason()};
+        if (const Status lines = reader->eachLine(visit); !lines) return Failure{lines.reason()};
         return reader->skipped();
     }
 };

@@ -16,9 +16,9 @@ template <class Visit>
 Status eachRecordLine(const RecordFiles& files, const std::string& path, Visit&& visit) {
     if (files.missing(path)) return Done{};
     LocalDays days;
-    const Expected<std::uint64_t> read = files.read(
+    const Expected<std::uint64_t> skipped = files.read(
         path, [&visit, &days](const RecordLine& line) { visit(line, days.dayOf(line.time)); });
-    if (!read) return Failure{read.reason()};
+    if (!skipped) return Failure{skipped.reason()};
     return Done{};
 }
 
