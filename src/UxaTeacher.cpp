@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ConsoleInput.h"
+#include "HintText.h"
 #include "LessonTexts.h"
 #include "Problem.h"
 #include "Replies.h"
@@ -89,7 +90,7 @@ std::string UxaIntArithTeach::giveHintsForIntProblem(int* numbersIntQsAs, int ar
 }
 
 std::vector<std::string> UxaIntArithTeach::giveHintLines(const Problem& problem, int hints) {
-    return wholeHintLines(problem, hints);
+    return hintLines(wholeProblemHint(problem, hints), "");
 }
 
 void UxaIntArithTeach::giveHintsForIntAddition(int* numbersIntQsAs, int hints, std::string& s,

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "HintText.h"
 #include "LessonTexts.h"
 #include "NumberKinds.h"
 #include "Problem.h"
@@ -137,7 +138,7 @@ std::string worksheetOf(const std::string& title, const std::vector<Problem>& pr
     for (int n = 1; n <= count; ++n) {
         const Problem& problem = problems[n - 1];
         sheet += numberLabel(n, count) + answerText(problem) + "\n";
-        for (const std::string& line : problem.kind->hintLines(problem, hints)) {
+        for (const std::string& line : hintLines(problem, hints)) {
             sheet += fill(beforeOperators(line, problem.kind->breaksProducts()), hintLead,
                           HINT_CONTINUATION);
         }

@@ -63,6 +63,9 @@ std::vector<std::string_view> splitNonEmpty(std::string_view text, std::string_v
 
 // Appends value in decimal digits, a minus sign for a negative one.
 void appendWhole(std::string& text, std::int64_t value);
+// Appends units of the places-th decimal place (0 to 18) with exactly places digits after
+// a point, a minus sign for a negative count: "0.20", "12.300", "-3".
+void appendUnits(std::string& text, std::int64_t units, int places);
 // Reads a whole number as the tutor writes one (no sign but a minus, no leading zero, no
 // "-0") from low to high. False for anything else, value then unspecified. Inline: a
 // record's reader takes a dozen of these a line.
@@ -188,6 +191,8 @@ class ShortText {
     // value in decimal digits, a minus sign for a negative one.
     void putWhole(std::int64_t value);
     void putCount(std::uint64_t value);
+    // units of the places-th decimal place (0 to 18), as appendUnits writes them.
+    void putUnits(std::int64_t units, int places);
     std::string_view view() const { return {text_, size_}; }
 
   private:
@@ -196,6 +201,7 @@ class ShortText {
 };
 
 struct Problem;
+struct Hint;
 
 // One kind of number: everything the tutor does with its problems, and what the kind can
 // do. Each kind is one unit that implements this face; nothing else asks which kind a
@@ -280,8 +286,9 @@ class ProblemKind {
     virtual std::optional<Problem> factProblem(const Fact& /*fact*/) const;
     // The lowest level that could pose every fact of operation; 0 where the kind has none.
     virtual int factLevel(int /*operation*/) const { return 0; }
-    // The hint lines of problem in hint mode hints, without line ends; none in mode 0.
-    virtual std::vector<std::string> hintLines(const Problem& problem, int hints) const = 0;
+    // The worked hint of problem in hint mode hints, as steps (HintSteps): none in mode 0.
+    // HintText writes its lines.
+    virtual Hint hint(const Problem& problem, int hints) const = 0;
     // How a title names the numbers of a lesson with places ("Fractions", "Decimals with
     // 2 places"); "" where a title need not say.
     virtual std::string numbersTitle(int /*places*/) const { return ""; }

@@ -225,8 +225,8 @@ class WholeNumbers : public ProblemKind {
         return levels[static_cast<std::size_t>(operation - 1)];
     }
 
-    std::vector<std::string> hintLines(const Problem& problem, int hints) const override {
-        return wholeHintLines(problem, hints);
+    Hint hint(const Problem& problem, int hints) const override {
+        return wholeProblemHint(problem, hints);
     }
     bool couldDrawEveryFact(int operation, int level) const {
         for (int index = 0; index < FACTS_PER_OPERATION; ++index) {

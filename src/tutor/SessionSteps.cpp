@@ -1,5 +1,7 @@
 #include "SessionSteps.h"
 
+#include "HintText.h"
+
 SessionEvent questionEvent(const Problem& problem, int number, int attempt, int hints) {
     // A first attempt offers to stop the session, a repeat to skip the problem.
     return questionEvent(problem, number, attempt, hints,
@@ -13,7 +15,7 @@ SessionEvent questionEvent(const Problem& problem, int number, int attempt, int 
     question.number = number;
     question.attempt = attempt;
     question.problem = problem.text();
-    question.hints = problem.kind->hintLines(problem, hints);
+    question.hints = hintLines(problem, hints);
     question.text = "\nQuestion #: " + std::to_string(number) + "\n" + asked;
     return question;
 }
