@@ -34,6 +34,10 @@ struct Tail {
 
 // term with the parts of tail after it.
 HintTerm followedBy(HintTerm term, const Tail& tail) {
+    if (tail.parts.empty()) return term;
+    if (term.form != HintTerm::Form::Chain) term = HintTerm::chainOf(std::move(term));
+    term.parts.reserve(term.parts.size() + tail.parts.size());
+    term.operations.reserve(term.operations.size() + tail.parts.size());
     for (std::size_t i = 0; i < tail.parts.size(); ++i) {
         term.then(tail.operations[i], tail.parts[i]);
     }
