@@ -441,7 +441,7 @@ HintTerm productOf(const Problem& problem, const FactorParts& a, bool aHigh, con
 // 16.8 X 14.23 = 16.8 X 14 + 16.8 X 0.23, then the one before it too. With none, a
 // factor below 1 goes by its first place and the rest (0.23 = 0.2 + 0.03); with none of
 // those either, or beside factors of 1 alone, each factor is counted in units of its last
-// place: 8 X 3 X 0.01.
+// place: 8 X 3 X 0.01; a whole number times 1 alone has no hint.
 void productSteps(const Problem& problem, std::vector<HintStep>& steps) {
     const std::vector<Number>& operands = problem.operands;
     FactorParts last;
@@ -507,6 +507,8 @@ void productSteps(const Problem& problem, std::vector<HintStep>& steps) {
         written = true;
     }
     if (places > 0) counted.then(MULTIPLICATION, unitsOf(1, places));
+    // A whole number times 1 alone (4.0 X 1.0): nothing is left to hint.
+    if (counted.form == HintTerm::Form::Number) return;
     steps.push_back(stepOf(std::move(counted)));
 }
 

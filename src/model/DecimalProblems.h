@@ -54,11 +54,12 @@ bool readDecimal(std::string_view text, Number& value);
 TypedAnswer readTypedDecimal(std::string_view line);
 
 // The worked hint of a decimal problem, by place value and none of its steps the answer:
-// nothing in hint mode 0; the first step in mode 1, and from mode 2 the later steps too,
-// each with an operation still to do. Sums round to whole numbers (or tenths) and carry
-// the rests; products split a factor into its whole and decimal parts; divisions move
-// both points to make the divisor whole, then split the dividend into a multiple of the
-// divisor and a rest. A step may have words.
+// nothing in hint mode 0, nor where a whole number is multiplied or divided by 1 alone;
+// the first step in mode 1, and from mode 2 the later steps too, each with an operation
+// still to do. Sums round to whole numbers (or tenths) and carry the rests; products
+// split a factor into its whole and decimal parts; divisions move both points to make the
+// divisor whole, then split the dividend into a multiple of the divisor and a rest. A
+// step may have words.
 Hint decimalHint(const Problem& problem, int hints);
 
 #endif
