@@ -299,13 +299,6 @@ void append(HintTerm& chain, bool first, int operation, HintTerm term,
     }
 }
 
-HintStep stepOf(HintTerm expression, HintWords words = {}) {
-    HintStep step;
-    step.expression = std::move(expression);
-    step.words = std::move(words);
-    return step;
-}
-
 // The place of the first digit of units (units >= 1): the largest power of ten not above it.
 std::int64_t leadingPlace(std::int64_t units) {
     std::int64_t place = 1;
@@ -372,7 +365,7 @@ void sumSteps(const Problem& problem, const Step& step, std::vector<HintStep>& s
         if (!whole) {
             first = HintTerm::inBrackets(std::move(first)).then(MULTIPLICATION, unitsOf(1, places));
         }
-        steps.push_back(stepOf(std::move(first)));
+        steps.push_back(HintStep::of(std::move(first)));
         return;
     }
     std::int64_t rounded = 0;
@@ -391,7 +384,7 @@ void sumSteps(const Problem& problem, const Step& step, std::vector<HintStep>& s
         }
         rounded += subtraction && i > 0 ? -number.rounded : number.rounded;
     }
-    steps.push_back(stepOf(std::move(first)));
+    steps.push_back(HintStep::of(std::move(first)));
     // A number and one rest to add whose digits do not meet (30 + 0.23) is the answer in
     // two parts.
     if (rests == 1 && lastRest > 0 && rounded >= 0 &&
@@ -403,7 +396,7 @@ void sumSteps(const Problem& problem, const Step& step, std::vector<HintStep>& s
         const Rounded& number = split[static_cast<std::size_t>(i)];
         if (number.split) putRest(later, number.rest);
     }
-    steps.push_back(stepOf(std::move(later)));
+    steps.push_back(HintStep::of(std::move(later)));
 }
 
 // A factor cut into two parts that add up to it, by place value.
@@ -472,7 +465,7 @@ void productSteps(const Problem& problem, std::vector<HintStep>& steps) {
     if (cut.factor >= 0 && others) {
         HintTerm first = HintTerm::chainOf(productOf(problem, cut, true, none, true));
         first.then(ADDITION, productOf(problem, cut, false, none, true));
-        steps.push_back(stepOf(std::move(first)));
+        steps.push_back(HintStep::of(std::move(first)));
         if (last.factor < 0 || before.factor < 0) return;
         HintTerm later;
         for (const bool high : {true, false}) {
@@ -485,7 +478,7 @@ void productSteps(const Problem& problem, std::vector<HintStep>& steps) {
                 }
             }
         }
-        steps.push_back(stepOf(std::move(later)));
+        steps.push_back(HintStep::of(std::move(later)));
         return;
     }
     // Counts of 1 are left out, unless every count is 1.
@@ -509,7 +502,7 @@ void productSteps(const Problem& problem, std::vector<HintStep>& steps) {
     if (places > 0) counted.then(MULTIPLICATION, unitsOf(1, places));
     // A whole number times 1 alone (4.0 X 1.0): nothing is left to hint.
     if (counted.form == HintTerm::Form::Number) return;
-    steps.push_back(stepOf(std::move(counted)));
+    steps.push_back(HintStep::of(std::move(counted)));
 }
 
 // Divisions first make the divisor whole by moving both points (29.064 ÷ 16.8 =
@@ -530,13 +523,14 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
         // Dividing by 1 would be the whole hint: dividing by 0.1 is multiplying by 10, and
         // by 1 alone the dividend is counted in its units (4.0 = 40 X 0.1).
         if (moved > 0) {
-            steps.push_back(
-                stepOf(HintTerm::of(operands[0])
-                           .then(MULTIPLICATION,
-                                 HintTerm::whole(POWERS_OF_TEN[static_cast<std::size_t>(moved)]))));
+            steps.push_back(HintStep::of(
+                HintTerm::of(operands[0])
+                    .then(MULTIPLICATION,
+                          HintTerm::whole(POWERS_OF_TEN[static_cast<std::size_t>(moved)]))));
         } else if (operands[0].places > 0) {
-            steps.push_back(stepOf(HintTerm::whole(operands[0].numerator)
-                                       .then(MULTIPLICATION, unitsOf(1, operands[0].places))));
+            steps.push_back(
+                HintStep::of(HintTerm::whole(operands[0].numerator)
+                                 .then(MULTIPLICATION, unitsOf(1, operands[0].places))));
         }
         // A whole number divided by 1 alone: nothing is left to hint.
         return;
@@ -552,14 +546,14 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
             if (by == 1) continue;  // dividing by 1 is left out
             line = quotientOf(std::move(line), by);
         }
-        steps.push_back(stepOf(std::move(line), {HintWords::Code::MovedPoints, {moved}}));
+        steps.push_back(HintStep::of(std::move(line), {HintWords::Code::MovedPoints, {moved}}));
     }
     for (std::size_t i = 2; i < operands.size(); ++i) divisor *= operands[i].numerator;
     if (operands.size() > 2) {
         HintTerm line = quotientOf(shortest(dividend, dividendPlaces), divisor);
         // Not again when the divisors of 1 left out leave the step before as it was.
         if (steps.empty() || steps.back().expression != line)
-            steps.push_back(stepOf(std::move(line)));
+            steps.push_back(HintStep::of(std::move(line)));
     }
     // The quotient's first part: its whole part, or with none or nothing after it, its
     // first digit.
@@ -577,8 +571,8 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
         shown(rest)) {
         HintTerm split = HintTerm::chainOf(quotientOf(shortest(multiple, places), divisor));
         split.then(ADDITION, quotientOf(shortest(rest, places), divisor));
-        steps.push_back(stepOf(std::move(split)));
-        steps.push_back(stepOf(
+        steps.push_back(HintStep::of(std::move(split)));
+        steps.push_back(HintStep::of(
             shortest(lead, places).then(ADDITION, quotientOf(shortest(rest, places), divisor))));
     }
     if (!steps.empty()) return;
@@ -588,7 +582,7 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
         counted = HintTerm::inBrackets(std::move(counted))
                       .then(MULTIPLICATION, unitsOf(1, dividendPlaces));
     }
-    steps.push_back(stepOf(std::move(counted)));
+    steps.push_back(HintStep::of(std::move(counted)));
 }
 
 }  // namespace

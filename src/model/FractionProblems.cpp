@@ -131,13 +131,6 @@ HintTerm productOver(const std::vector<std::int64_t>& top, const std::vector<std
     return over;
 }
 
-HintStep stepOf(HintTerm expression, HintWords words = {}) {
-    HintStep step;
-    step.expression = std::move(expression);
-    step.words = std::move(words);
-    return step;
-}
-
 // The steps of a sum or difference: every number over the common denominator, unless
 // they all are, then the numerators to add or take away over it.
 void sumSteps(const Problem& problem, const Working& working, std::vector<HintStep>& steps) {
@@ -156,10 +149,10 @@ void sumSteps(const Problem& problem, const Working& working, std::vector<HintSt
             numerators.then(sign, HintTerm::whole(scaled));
         }
     }
-    if (!working.shared) steps.push_back(stepOf(std::move(over)));
+    if (!working.shared) steps.push_back(HintStep::of(std::move(over)));
     steps.push_back(
-        stepOf(HintTerm::over(std::move(numerators), HintTerm::whole(working.denominator)),
-               reducingWords(working.numerator, working.denominator)));
+        HintStep::of(HintTerm::over(std::move(numerators), HintTerm::whole(working.denominator)),
+                     reducingWords(working.numerator, working.denominator)));
 }
 
 // The steps of a product or quotient: the divisors turned over, the products across, then
@@ -184,10 +177,10 @@ void productSteps(const Problem& problem, const Working& working, std::vector<Hi
             turned.then(MULTIPLICATION, std::move(fraction));
         }
     }
-    if (division) steps.push_back(stepOf(std::move(turned)));
+    if (division) steps.push_back(HintStep::of(std::move(turned)));
     bool multiplied = false;
     HintTerm across = productOver(top, bottom, multiplied);
-    if (multiplied) steps.push_back(stepOf(std::move(across)));
+    if (multiplied) steps.push_back(HintStep::of(std::move(across)));
     // Once a top and a bottom factor share nothing, dividing either further keeps it so:
     // one pass over the pairs leaves no factor in common.
     std::vector<std::int64_t> cancelled;
@@ -204,7 +197,7 @@ void productSteps(const Problem& problem, const Working& working, std::vector<Hi
     bool left = false;
     HintTerm shorter = cancelled.empty() ? HintTerm() : productOver(top, bottom, left);
     if (left) {
-        steps.push_back(stepOf(std::move(shorter), {HintWords::Code::Cancelled, cancelled}));
+        steps.push_back(HintStep::of(std::move(shorter), {HintWords::Code::Cancelled, cancelled}));
     } else if (multiplied) {
         // Words on the top and the bottom only where one top and one bottom are shown.
         steps.back().words = reducingWords(working.numerator, working.denominator);

@@ -49,6 +49,13 @@ bool HintTerm::operator==(const HintTerm& other) const {
            parts == other.parts && operations == other.operations;
 }
 
+HintStep HintStep::of(HintTerm expression, HintWords words) {
+    HintStep step;
+    step.expression = std::move(expression);
+    step.words = std::move(words);
+    return step;
+}
+
 Hint workedHint(std::vector<HintStep> steps, bool extra) {
     Hint hint;
     hint.layout = HintLayout::Worked;

@@ -98,6 +98,9 @@ struct HintStep {
     // How many parts at the end of the expression's chain are the rests carried from
     // rounding at the finer places before, which the step itself leaves as they were.
     std::size_t carried = 0;
+
+    // A step of expression and words that the standard hint shows and that rounds nothing.
+    static HintStep of(HintTerm expression, HintWords words = {});
 };
 
 // How the steps of a hint follow one another.

@@ -167,8 +167,7 @@ Place productPlace(int a, int b, Split first, Split second) {
 }
 
 HintStep stepOf(HintTerm expression, bool extra, std::int64_t place, std::size_t carried) {
-    HintStep step;
-    step.expression = std::move(expression);
+    HintStep step = HintStep::of(std::move(expression));
     step.extra = extra;
     step.place = place;
     step.carried = carried;
