@@ -44,8 +44,9 @@ HintTerm followedBy(HintTerm term, const Tail& tail) {
     return term;
 }
 
-// One place's work on its operands: the split (a chain, or brackets for a product), what
-// it comes to (a chain), and the rests the chain takes after its first part.
+// One place's work on its operands: the split (the operands as rounded values and rests,
+// a product's factors in brackets), what it comes to (a chain), and the parts that chain
+// takes after its first.
 struct Place {
     HintTerm split;
     HintTerm gathered;
@@ -53,9 +54,9 @@ struct Place {
 };
 
 // Rounds the operands at 10, then (when extra) the previous level's rounded values at
-// 100, 1000, 10000, 1000000, ... until a level splits nothing. compose(operands, splits,
-// level) works one level out; record(place, level, work, carried) turns it into the
-// level's steps, given the rests carried from the levels before (latest first).
+// 100, 1000, 10000, 1000000, ... until a level splits nothing. compose(operands, splits)
+// works one level out; record(place, level, work, carried) turns it into the level's
+// steps, given the rests carried from the levels before (latest first).
 template <class Composer, class Recorder>
 void roundingChain(std::vector<int> operands, bool extra, Composer compose, Recorder record) {
     std::vector<Split> splits(operands.size());
@@ -299,12 +300,12 @@ void wholeRoundingLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int
     if (!standard) return;
     Place work =
         roundingPlace({numbersIntQsAs[0], numbersIntQsAs[1]}, {{r0w, r0r}, {r1w, r1r}}, subtract);
-    const HintStep split = stepOf(std::move(work.split), false, TEN, 0);
+    const HintStep split = stepOf(std::move(work.split), false, 0, 0);
     if (!extra) {
         s = roundingLineText(split, nullptr) + "\n";
         return;
     }
-    const HintStep gathered = stepOf(std::move(work.gathered), true, TEN, 0);
+    const HintStep gathered = stepOf(std::move(work.gathered), true, 0, 0);
     s = roundingLineText(split, &gathered);
     save = partsText(gathered.expression, 1, gathered.expression.size());
 }
@@ -329,11 +330,11 @@ void wholeProductLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int 
     if (sss == HINT_LABEL) {
         Hint line;
         line.layout = HintLayout::Expanded;
-        line.steps.push_back(stepOf(std::move(work.split), false, TEN, 0));
-        line.steps.push_back(stepOf(std::move(work.gathered), false, TEN, 0));
+        line.steps.push_back(stepOf(std::move(work.split), false, 0, 0));
+        line.steps.push_back(stepOf(std::move(work.gathered), false, 0, 0));
         s = hintText(line, "");
     } else {
-        s = expansionLineText(sss, stepOf(std::move(work.gathered), true, TEN, 0));
+        s = expansionLineText(sss, stepOf(std::move(work.gathered), true, 0, 0));
     }
 }
 
