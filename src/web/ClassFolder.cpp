@@ -675,69 +675,68 @@ std::string ClassFolder::recordPath(const Pupil& pupil) const {
     return dir_ + "/" + RECORDS + "/" + pupil.record;
 }
 
-FolderChange ClassFolder::write(const std::vector<Pupil>& after, bool indexChanged) const {
+Status ClassFolder::write(const std::vector<Pupil>& after, bool indexChanged) const {
     if (const Status written = replaceFile(dir_, CLASS_FILE, classText(after)); !written) {
-        return {FolderOutcome::Failed, std::string(CLASS_FILE) + ": " + written.reason()};
+        return written.failure(std::string(CLASS_FILE) + ": ");
     }
-    if (!indexChanged) return {};
+    if (!indexChanged) return Done{};
     const std::string records = dir_ + "/" + RECORDS;
     if (const Status written = replaceFile(records, INDEX_FILE, indexText(after)); !written) {
         // Back to the class the index still describes. Should this fail too, the next start
         // still pairs each name of class.csv with a record.
         (void)replaceFile(dir_, CLASS_FILE, classText(pupils_));
-        return {FolderOutcome::Failed,
-                std::string(RECORDS) + "/" + INDEX_FILE + ": " + written.reason()};
+        return written.failure(std::string(RECORDS) + "/" + INDEX_FILE + ": ");
     }
-    return {};
+    return Done{};
 }
 
-FolderChange ClassFolder::add(const std::string& name, const std::string& pin) {
-    if (!validPupilName(name)) return {FolderOutcome::Invalid, NAME_RULE};
-    if (!validPin(pin)) return {FolderOutcome::Invalid, PIN_RULE};
-    if (lookUp(name) != pupils_.end()) return {FolderOutcome::Taken, TAKEN};
+Status ClassFolder::add(const std::string& name, const std::string& pin) {
+    if (!validPupilName(name)) return Failure{NAME_RULE, ErrorCode::Invalid};
+    if (!validPin(pin)) return Failure{PIN_RULE, ErrorCode::Invalid};
+    if (lookUp(name) != pupils_.end()) return Failure{TAKEN, ErrorCode::Taken};
     std::vector<Pupil> after = pupils_;
     after.push_back({name, pin, recordName(nextRecord_)});
-    FolderChange written = write(after, true);
-    if (written.outcome == FolderOutcome::Done) {
+    Status written = write(after, true);
+    if (written) {
         pupils_ = std::move(after);
         ++nextRecord_;
     }
     return written;
 }
 
-FolderChange ClassFolder::change(const std::string& name, const std::string& newName,
-                                 const std::optional<std::string>& pin) {
-    if (!newName.empty() && !validPupilName(newName)) return {FolderOutcome::Invalid, NAME_RULE};
-    if (pin && !validPin(*pin)) return {FolderOutcome::Invalid, PIN_RULE};
+Status ClassFolder::change(const std::string& name, const std::string& newName,
+                           const std::optional<std::string>& pin) {
+    if (!newName.empty() && !validPupilName(newName)) return Failure{NAME_RULE, ErrorCode::Invalid};
+    if (pin && !validPin(*pin)) return Failure{PIN_RULE, ErrorCode::Invalid};
     const auto pupil = lookUp(name);
-    if (pupil == pupils_.end()) return {FolderOutcome::Unknown, UNKNOWN};
+    if (pupil == pupils_.end()) return Failure{UNKNOWN, ErrorCode::NotFound};
     const auto other = newName.empty() ? pupils_.end() : lookUp(newName);
-    if (other != pupils_.end() && other != pupil) return {FolderOutcome::Taken, TAKEN};
+    if (other != pupils_.end() && other != pupil) return Failure{TAKEN, ErrorCode::Taken};
 
     std::vector<Pupil> after = pupils_;
     Pupil& changed = after[static_cast<std::size_t>(pupil - pupils_.begin())];
     if (!newName.empty()) changed.name = newName;
     if (pin) changed.pin = *pin;
-    if (changed.name == pupil->name && changed.pin == pupil->pin) return {};
-    FolderChange written = write(after, changed.name != pupil->name);
-    if (written.outcome == FolderOutcome::Done) pupils_ = std::move(after);
+    if (changed.name == pupil->name && changed.pin == pupil->pin) return Done{};
+    Status written = write(after, changed.name != pupil->name);
+    if (written) pupils_ = std::move(after);
     return written;
 }
 
-FolderChange ClassFolder::remove(const std::string& name) {
+Status ClassFolder::remove(const std::string& name) {
     const auto pupil = lookUp(name);
-    if (pupil == pupils_.end()) return {FolderOutcome::Unknown, UNKNOWN};
+    if (pupil == pupils_.end()) return Failure{UNKNOWN, ErrorCode::NotFound};
     const Pupil& gone = *pupil;
     std::vector<Pupil> after = pupils_;
     after.erase(after.begin() + (pupil - pupils_.begin()));
-    FolderChange written = write(after, true);
-    if (written.outcome != FolderOutcome::Done) return written;
+    Status written = write(after, true);
+    if (!written) return written;
     if (const Status aside = setAside(dir_, gone.record, gone.name); !aside) {
         // The record stayed where the index had it: the class goes back to match.
         (void)replaceFile(dir_ + "/" + RECORDS, INDEX_FILE, indexText(pupils_));
         (void)replaceFile(dir_, CLASS_FILE, classText(pupils_));
-        return {FolderOutcome::Failed, aside.reason()};
+        return aside;
     }
     pupils_ = std::move(after);
-    return {};
+    return Done{};
 }

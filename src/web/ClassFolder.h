@@ -17,14 +17,6 @@ struct Pupil {
     std::string record;
 };
 
-// What became of a change to the class; the server answers 200, 400, 409, 404 or 500.
-enum class FolderOutcome { Done, Invalid, Taken, Unknown, Failed };
-
-struct FolderChange {
-    FolderOutcome outcome = FolderOutcome::Done;
-    std::string reason;  // empty when done, else words fit for a teacher
-};
-
 // The folder of a class served on the web: DIR/class.csv (the pupils, header name,pin),
 // DIR/records/ (one record a pupil, named in DIR/records/index.csv, header record,name),
 // DIR/teacher-token, and DIR/removed/ where the records of removed pupils are set aside
@@ -50,17 +42,18 @@ class ClassFolder {
     const std::string& teacherToken() const { return token_; }
 
     // Adds a pupil at the end of the class, with a record name no pupil ever had.
-    FolderChange add(const std::string& name, const std::string& pin);
+    Status add(const std::string& name, const std::string& pin);
     // Renames the pupil (newName empty: keeps the name; the record stays the pupil's) and
     // sets the PIN (unset: keeps it; "" clears it).
-    FolderChange change(const std::string& name, const std::string& newName,
-                        const std::optional<std::string>& pin);
+    Status change(const std::string& name, const std::string& newName,
+                  const std::optional<std::string>& pin);
     // Takes the pupil out of the class. The record, when there is one, moves to
     // dir/removed/ and dir/removed/index.csv names whose it was.
-    FolderChange remove(const std::string& name);
-    // Each change is Done, or Invalid, Taken, Unknown or Failed with its reason; on Failed
-    // ("FILE: " and the system's error) neither the files nor what this object holds have
-    // changed, unless putting back a file already written fails too.
+    Status remove(const std::string& name);
+    // Each change is done, or fails with its reason in words fit for a teacher and its
+    // code: Invalid, Taken, NotFound, or Io ("FILE: " and the system's error), on which
+    // neither the files nor what this object holds have changed, unless putting back a
+    // file already written fails too.
 
   private:
     explicit ClassFolder(std::string dir) : dir_(std::move(dir)) {}
@@ -68,7 +61,7 @@ class ClassFolder {
     // Writes class.csv for the class as it is after a change, then the index when
     // indexChanged; on a failure puts class.csv back as pupils_ has it. pupils_ is the
     // caller's to change.
-    FolderChange write(const std::vector<Pupil>& after, bool indexChanged) const;
+    Status write(const std::vector<Pupil>& after, bool indexChanged) const;
     std::vector<Pupil>::const_iterator lookUp(std::string_view name) const;
 
     std::string dir_;

@@ -509,7 +509,7 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
     std::lock_guard<std::mutex> engine(engineMutex_);
     Expected<std::unique_ptr<PupilSession>> made = make(seat->path);
     if (!made) {
-        if (made.reason() == PupilSession::NOTHING_DUE) return error(409, made.reason());
+        if (made.code() == ErrorCode::NothingDue) return error(409, made.reason());
         return error(500, "the record can't be used: " + made.reason());  // no server path
     }
     Expected<SessionStep> step = (*made)->start();
@@ -681,7 +681,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
 }
 
 WebResponse WebApi::changePupils(const WebRequest& request) {
-    FolderChange change;
+    Status change = Done{};
     std::string result;
     if (request.method == "DELETE") {
         const auto named = request.query.find("name");
@@ -696,7 +696,7 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
             desk->session.reset();  // the record is set aside: nothing may write it now
             change = folder_.remove(named->second);
         }
-        if (change.outcome == FolderOutcome::Done) {
+        if (change) {
             for (auto at = tokens_.begin(); at != tokens_.end();) {
                 at = at->second == record ? tokens_.erase(at) : std::next(at);
             }
@@ -718,17 +718,17 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
         result = adding ? *name : newName.value_or(*name);
         if (const Pupil* pupil = folder_.find(result)) result = pupil->name;
     }
-    switch (change.outcome) {
-        case FolderOutcome::Done:
-            break;
-        case FolderOutcome::Invalid:
-            return error(400, change.reason);
-        case FolderOutcome::Taken:
-            return error(409, change.reason);
-        case FolderOutcome::Unknown:
-            return error(404, change.reason);
-        case FolderOutcome::Failed:
-            return error(500, change.reason);
+    if (!change) {
+        switch (change.code()) {
+            case ErrorCode::Invalid:
+                return error(400, change.reason());
+            case ErrorCode::Taken:
+                return error(409, change.reason());
+            case ErrorCode::NotFound:
+                return error(404, change.reason());
+            default:
+                return error(500, change.reason());
+        }
     }
     if (request.method == "DELETE") return reply(200, json::object());
     return reply(request.method == "POST" ? 201 : 200, {{"name", result}});

@@ -33,8 +33,8 @@ class WebApiTest : public ::testing::Test {
         Expected<ClassFolder> opened = ClassFolder::open(dir_.file("class"));
         ASSERT_TRUE(opened) << opened.reason();
         folder_.emplace(std::move(*opened));
-        ASSERT_EQ(folder_->add("Ada", "1234").outcome, FolderOutcome::Done);
-        ASSERT_EQ(folder_->add("Bo", "").outcome, FolderOutcome::Done);
+        ASSERT_EQ(folder_->add("Ada", "1234").reason(), "");
+        ASSERT_EQ(folder_->add("Bo", "").reason(), "");
         WebSettings settings;
         settings.clock = fixedSeconds;
         settings.steadySeconds = [this] { return steady_; };
@@ -344,7 +344,7 @@ TEST_F(SessionThroughApiTest, ALessonOfEachKindGivesTheEnginesEvents) {
     for (const auto& [body, settings] : lessons) {
         SCOPED_TRACE(body);
         const std::string name = "Pupil " + std::string(1, static_cast<char>('A' + pupil++));
-        ASSERT_EQ(folder_->add(name, "").outcome, FolderOutcome::Done);
+        ASSERT_EQ(folder_->add(name, "").reason(), "");
         auto engine = PupilSession::lesson(dir_.file(name + ".csv"), settings, fixedSeconds);
         ASSERT_TRUE(engine);
         body_ = body;
