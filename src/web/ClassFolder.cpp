@@ -13,6 +13,8 @@
 #include <iterator>
 #include <map>
 
+#include "WholeFile.h"
+
 namespace {
 
 constexpr const char* CLASS_FILE = "class.csv";
@@ -260,41 +262,6 @@ Status makeFolder(const std::string& folder) {
     return Done{};
 }
 
-// The whole of a regular file; nullopt when there is none. The reason, on failure, is the
-// system's or "not a regular file".
-Expected<std::optional<std::string>> readWhole(const std::string& path) {
-    // O_NONBLOCK: a FIFO in the file's place must not stall the server's start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::optional<std::string>();
-        return Failure{std::strerror(errno)};
-    }
-    struct stat status {};
-    const bool looked = ::fstat(fd, &status) == 0;
-    if (!looked || !S_ISREG(status.st_mode)) {
-        const int error = looked ? 0 : errno;
-        ::close(fd);
-        if (!looked) return Failure{std::strerror(error)};
-        if (S_ISDIR(status.st_mode)) return Failure{std::strerror(EISDIR)};
-        return Failure{"not a regular file"};
-    }
-    std::string bytes;
-    std::array<char, 4096> block{};
-    for (;;) {
-        const ssize_t got = ::read(fd, block.data(), block.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return Failure{std::strerror(error)};
-        }
-        if (got == 0) break;
-        bytes.append(block.data(), static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return std::optional<std::string>(std::move(bytes));
-}
-
 // ---- Tables: class.csv and the indexes ----
 
 struct TableLine {
@@ -461,8 +428,9 @@ bool isUrlSafe(char c) {
     return isAsciiLetterOrDigit(static_cast<unsigned char>(c)) || c == '-' || c == '_';
 }
 
-// The token of dir/teacher-token, made when missing. Its reason starts with the path.
-Expected<std::string> readOrMakeToken(const std::string& dir) {
+// The token of dir/teacher-token, made of newToken's hex digits when missing. Its reason
+// starts with the path.
+Expected<std::string> readOrMakeToken(const std::string& dir, RandomSource newToken) {
     const std::string path = dir + "/" + TOKEN_FILE;
     Expected<std::optional<std::string>> stored = readWhole(path);
     if (!stored) return Failure{path + ": " + stored.reason()};
@@ -477,28 +445,9 @@ Expected<std::string> readOrMakeToken(const std::string& dir) {
         return std::string(token);
     }
 
-    constexpr const char* SOURCE = "/dev/urandom";
-    std::array<unsigned char, TOKEN_BYTES> random{};
-    const int fd = ::open(SOURCE, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return systemFailure(SOURCE, errno);
-    std::size_t got = 0;
-    while (got < random.size()) {
-        const ssize_t read = ::read(fd, random.data() + got, random.size() - got);
-        if (read < 0 && errno == EINTR) continue;
-        if (read <= 0) {
-            const int error = read < 0 ? errno : EIO;
-            ::close(fd);
-            return systemFailure(SOURCE, error);
-        }
-        got += static_cast<std::size_t>(read);
-    }
-    ::close(fd);
-    constexpr std::string_view HEX = "0123456789abcdef";
-    std::string token;
-    for (const unsigned char byte : random) {
-        token += HEX[byte >> 4];
-        token += HEX[byte & 0x0F];
-    }
+    const Expected<std::string> made = newToken(TOKEN_BYTES);
+    if (!made) return made.failure(path + ": ");
+    const std::string& token = *made;
     if (const Status written = replaceFile(dir, TOKEN_FILE, token + "\n"); !written) {
         return Failure{path + ": " + written.reason()};
     }
@@ -588,7 +537,7 @@ std::string foldedName(std::string_view name) {
 
 // ---- The folder ----
 
-Expected<ClassFolder> ClassFolder::open(const std::string& dir) {
+Expected<ClassFolder> ClassFolder::open(const std::string& dir, RandomSource newToken) {
     const std::string records = dir + "/" + RECORDS;
     for (const std::string& folderName : {dir, records}) {
         if (const Status made = makeFolder(folderName); !made) {
@@ -608,7 +557,7 @@ Expected<ClassFolder> ClassFolder::open(const std::string& dir) {
     Expected<std::vector<IndexEntry>> entries = parseIndex(indexBytes->value_or(""), indexPath);
     if (!entries) return Failure{entries.reason()};
 
-    Expected<std::string> token = readOrMakeToken(dir);
+    Expected<std::string> token = readOrMakeToken(dir, newToken);
     if (!token) return Failure{token.reason()};
 
     ClassFolder folder(dir);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Expected.h"
+#include "RandomHex.h"
 
 // A pupil of the class. record is the file name of the pupil's record under the folder's
 // records/, chosen by the folder (pupil-N.csv), never made from the typed name.
@@ -16,6 +17,9 @@ struct Pupil {
     std::string pin;
     std::string record;
 };
+
+// Where a new token's random hex digits come from: count bytes as 2 x count digits.
+using RandomSource = Expected<std::string> (*)(std::size_t count);
 
 // The folder of a class served on the web: DIR/class.csv (the pupils, header name,pin),
 // DIR/records/ (one record a pupil, named in DIR/records/index.csv, header record,name),
@@ -27,13 +31,13 @@ class ClassFolder {
   public:
     // Opens dir, making it (mode 0700) when missing (an existing folder is used as it is),
     // and dir/records likewise. Reads dir/class.csv (none: no pupils), the record index and
-    // dir/teacher-token, which is made when missing: 32 bytes of /dev/urandom as 64 hex
+    // dir/teacher-token, which is made when missing: 32 bytes of newToken as 64 hex
     // digits. A pupil of class.csv with no record gets one; a record of the index whose
     // pupil is no longer in class.csv (a line deleted by hand) is set aside as remove does.
     // Else the reason, starting with the file's path (and ":LINE" for a bad line): a bad
     // name or PIN, a name taken twice regardless of case, a wrong header, a token shorter
     // than 32 URL-safe characters, or the system's error.
-    static Expected<ClassFolder> open(const std::string& dir);
+    static Expected<ClassFolder> open(const std::string& dir, RandomSource newToken = randomHex);
 
     const std::vector<Pupil>& pupils() const { return pupils_; }  // in class.csv order
     // The pupil of that name regardless of case; null when there is none.

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "PupilSummary.h"
 #include "RecordLine.h"
 #include "WebAssets.h"
+#include "WholeFile.h"
 #include "Worksheet.h"
 
 using nlohmann::json;
@@ -171,12 +171,6 @@ bool isJson(const std::string& contentType) {
         if (c != ' ') lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
     return lower == "application/json";
-}
-
-std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool exists(const std::string& path) {
@@ -653,13 +647,10 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     }
     std::lock_guard<std::mutex> lock(desk->mutex);
     if (what == "record") {
-        std::optional<std::string> record = readWhole(path);
+        Expected<std::optional<std::string>> record = readWhole(path);
+        if (!record) return error(500, record.failure(path + ": ").reason);
         // A pupil who has not answered yet has an empty record.
-        if (!record) {
-            if (exists(path)) return error(500, path + ": can't be read");
-            record = std::string(RECORD_HEADER) + "\n";
-        }
-        return text("text/csv; charset=utf-8", std::move(*record));
+        return text("text/csv; charset=utf-8", record->value_or(std::string(RECORD_HEADER) + "\n"));
     }
     if (what == "report") {
         if (!exists(path)) return text("text/plain; charset=utf-8", "No answers yet.\n");

@@ -198,6 +198,62 @@ TEST(ClassFolderOpen, MakesTheFolderWithItsTokenAndKeepsTheToken) {
     EXPECT_NE(another->teacherToken(), token);
 }
 
+TEST(ClassFolderOpen, MakesTheTokenFromTheSourceHandedInAndWritesNoneWhenItFails) {
+    struct Case {
+        const char* label;
+        RandomSource source;
+        std::string token;   // "" when the source fails
+        std::string reason;  // after "DIR/teacher-token: "
+    };
+    const Case cases[] = {
+        {"the source's digits",
+         [](std::size_t count) -> Expected<std::string> { return std::string(2 * count, 'c'); },
+         std::string(64, 'c'), ""},
+        {"a failed source",
+         [](std::size_t) -> Expected<std::string> { return Failure{"no random bytes: test"}; }, "",
+         "no random bytes: test"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        Expected<ClassFolder> folder = ClassFolder::open(f.dir, c.source);
+        if (c.token.empty()) {
+            EXPECT_FALSE(folder) << c.label;
+            EXPECT_EQ(folder.reason(), f.file("teacher-token") + ": " + c.reason) << c.label;
+            EXPECT_FALSE(exists(f.file("teacher-token"))) << c.label;
+            continue;
+        }
+        ASSERT_TRUE(folder) << c.label << ": " << folder.reason();
+        EXPECT_EQ(folder->teacherToken(), c.token) << c.label;
+        EXPECT_EQ(readFile(f.file("teacher-token")), c.token + "\n") << c.label;
+    }
+}
+
+TEST(RandomHex, GivesTwoDigitsAByteAndNeverTheSameTwice) {
+    for (const std::size_t count :
+         {std::size_t{0}, std::size_t{1}, std::size_t{4}, std::size_t{32}}) {
+        const Expected<std::string> first = randomHex(count);
+        const Expected<std::string> second = randomHex(count);
+        ASSERT_TRUE(first && second) << count << ": " << first.reason() << second.reason();
+        EXPECT_EQ(first->size(), 2 * count) << count;
+        EXPECT_EQ(first->find_first_not_of("0123456789abcdef"), std::string::npos) << *first;
+        // 2^-128 for 16 bytes or more: two equal draws are a broken source.
+        if (count >= 16) {
+            EXPECT_NE(*first, *second) << count;
+        }
+    }
+    // A seed takes every bit of its bytes: over 64 seeds each bit is seen set and clear.
+    unsigned int set = 0;
+    unsigned int clear = 0;
+    for (int i = 0; i < 64; ++i) {
+        const Expected<unsigned int> seed = randomSeed();
+        ASSERT_TRUE(seed) << seed.reason();
+        set |= *seed;
+        clear |= ~*seed;
+    }
+    EXPECT_EQ(set, ~0u);
+    EXPECT_EQ(clear, ~0u);
+}
+
 TEST(ClassFolderOpen, UsesAnExistingFolderAsItIs) {
     Fixture f;
     ASSERT_EQ(::mkdir(f.dir.c_str(), 0755), 0);
