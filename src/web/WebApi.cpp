@@ -178,8 +178,6 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0;
 }
 
-const char* const OPERATION_NAMES[] = {"addition", "subtraction", "multiplication", "division"};
-
 }  // namespace
 
 bool sameSecret(const std::string& given, const std::string& expected) {
@@ -570,9 +568,9 @@ WebResponse WebApi::classTable() {
         Expected<PupilSummary> summary = summarisePupil(row.path, today, settings_.fluentSeconds);
         if (!summary) return error(500, row.name + ": " + summary.reason());
         json facts = json::object();
-        for (int operation = 0; operation < 4; ++operation) {
-            facts[OPERATION_NAMES[operation]] =
-                summary->fluent[static_cast<std::size_t>(operation)];
+        for (int operation = ADDITION; operation <= DIVISION; ++operation) {
+            facts[std::string(operationName(operation))] =
+                summary->fluent[static_cast<std::size_t>(operation - 1)];
         }
         json level = nullptr;
         if (summary->lastGroup) {
@@ -594,12 +592,17 @@ WebResponse WebApi::classTable() {
 WebResponse WebApi::grid(const WebRequest& request) {
     const auto asked = request.query.find("type");
     const std::string type = asked == request.query.end() ? "" : asked->second;
-    int operation = -1;
-    for (int i = 0; i < 4; ++i) {
-        if (type == OPERATION_NAMES[i]) operation = i;
+    const int operation = operationNamed(type);
+    if (operation == 0) {
+        std::string names;
+        for (int other = ADDITION; other <= DIVISION; ++other) {
+            names += (other == ADDITION   ? ""
+                      : other == DIVISION ? " or "
+                                          : ", ") +
+                     std::string(operationName(other));
+        }
+        return error(400, "'type' must be " + names);
     }
-    if (operation < 0)
-        return error(400, "'type' must be addition, subtraction, multiplication or division");
     const std::vector<Seat> records = seats();
     const std::int64_t today = LocalDays().dayOf(settings_.clock());
     std::array<int, FACTS_PER_OPERATION> counts{};
@@ -607,7 +610,7 @@ WebResponse WebApi::grid(const WebRequest& request) {
         std::lock_guard<std::mutex> lock(seat.desk->mutex);
         Expected<PupilSummary> summary = summarisePupil(seat.path, today, settings_.fluentSeconds);
         if (!summary) return error(500, seat.name + ": " + summary.reason());
-        const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation)];
+        const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation - 1)];
         for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += fluent[i] ? 1 : 0;
     }
     json rows = json::array();
