@@ -179,14 +179,6 @@ char standingSign(FactStanding standing) {
     return '.';
 }
 
-// The fact at row a, column b of operation's grid: "a X b", "(a X b) / b". Subtraction
-// and division undo the operation numbered just before them.
-std::string factForm(const ProblemKind& kind, int operation) {
-    const std::string sign(kind.shownSign(operation));
-    if (operation != SUBTRACTION && operation != DIVISION) return "a" + sign + "b";
-    return "(a" + std::string(kind.shownSign(operation - 1)) + "b)" + sign + "b";
-}
-
 void writeFacts(const ReportTally& tally, std::string& text) {
     for (const ReportTally::Facts& facts : tally.facts) {
         const ProblemKind& kind = kindOf(facts.kind);

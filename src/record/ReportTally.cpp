@@ -226,14 +226,6 @@ struct Gathered {
 
 unsigned long long wide(std::uint64_t value) { return value; }
 
-// The kind whose facts the record's fact table holds, or null.
-const ProblemKind* factKind() {
-    const auto& kinds = numberKinds();
-    const auto found = std::find_if(kinds.begin(), kinds.end(),
-                                    [](const ProblemKind* kind) { return kind->hasFacts(); });
-    return found != kinds.end() ? *found : nullptr;
-}
-
 void tallyFacts(const Gathered& gathered, ReportTally& tally) {
     const ProblemKind* kind = factKind();
     if (kind == nullptr) return;

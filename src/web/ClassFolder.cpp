@@ -25,8 +25,6 @@ constexpr const char* INDEX_FILE = "index.csv";
 constexpr const char* INDEX_HEADER = "record,name";
 constexpr const char* TOKEN_FILE = "teacher-token";
 
-constexpr std::size_t NAME_MAX_CHARACTERS = 40;
-constexpr std::size_t PIN_DIGITS = 4;
 constexpr std::size_t TOKEN_BYTES = 32;  // 256 bits drawn; 128 is the least we take
 constexpr std::size_t TOKEN_MIN_CHARACTERS = 32;
 constexpr std::size_t TOKEN_MAX_CHARACTERS = 512;
@@ -34,9 +32,9 @@ constexpr std::size_t TOKEN_MAX_CHARACTERS = 512;
 // number can never overflow.
 constexpr long RECORD_NUMBER_MAX = 999'999'999;
 
-const std::string NAME_RULE =
-    "a name has 1 to 40 letters, digits, blanks, - or ', and no blank at either end";
-const std::string PIN_RULE = "a PIN is empty or 4 digits";
+const std::string NAME_RULE = "a name has 1 to " + std::to_string(NAME_MAX_CHARACTERS) +
+                              " letters, digits, blanks, - or ', and no blank at either end";
+const std::string PIN_RULE = "a PIN is empty or " + std::to_string(PIN_DIGITS) + " digits";
 const std::string TAKEN = "name already taken";
 const std::string UNKNOWN = "no such pupil";
 const std::string TOKEN_RULE = "a token has at least 32 letters, digits, - or _";

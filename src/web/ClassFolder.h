@@ -74,10 +74,14 @@ class ClassFolder {
     long nextRecord_ = 1;  // the number of the next record name: above every one ever used
 };
 
-// 1 to 40 characters (code points of valid UTF-8): letters of any script, digits, blanks,
-// '-' and '\'', with no blank at either end.
+// The longest name of a pupil, in characters, and the digits of a PIN.
+constexpr std::size_t NAME_MAX_CHARACTERS = 40;
+constexpr std::size_t PIN_DIGITS = 4;
+
+// 1 to NAME_MAX_CHARACTERS characters (code points of valid UTF-8): letters of any script,
+// digits, blanks, '-' and '\'', with no blank at either end.
 bool validPupilName(std::string_view name);
-// Empty, or exactly 4 ASCII digits.
+// Empty, or exactly PIN_DIGITS ASCII digits.
 bool validPin(std::string_view pin);
 // The name with its letters in one case, so that names equal regardless of case are equal.
 std::string foldedName(std::string_view name);

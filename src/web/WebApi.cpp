@@ -16,6 +16,7 @@
 #include "ProgressReport.h"
 #include "PupilSummary.h"
 #include "RecordLine.h"
+#include "ReportJson.h"
 #include "WebAssets.h"
 #include "WholeFile.h"
 #include "Worksheet.h"
@@ -25,6 +26,10 @@ using nlohmann::json;
 namespace {
 
 const char* const SESSION_COOKIE = "uxa_session";
+// The hint mode of a review, and the one the lesson form starts at, unless asked.
+constexpr int STANDARD_HINTS = 1;
+// The problems of a worksheet unless asked.
+constexpr int USUAL_WORKSHEET = 20;
 // Session cookies kept per pupil after a newer sign-in, so that their tabs hear why.
 constexpr std::size_t OLD_TOKENS_KEPT = 4;
 // The longest answer line read; a longer one holds no answer.
@@ -173,6 +178,14 @@ bool isJson(const std::string& contentType) {
     return lower == "application/json";
 }
 
+// Each name as a JSON string, in order.
+template <typename Names>
+json names(const Names& all) {
+    json list = json::array();
+    for (const std::string_view name : all) list.push_back(std::string(name));
+    return list;
+}
+
 bool exists(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0;
@@ -230,6 +243,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/login", "POST", [&] { return login(request); }},
         {"/api/logout", "POST", [&] { return logout(request); }},
         {"/api/me", "GET", [&] { return me(request); }},
+        {"/api/rules", "GET", [&] { return rules(); }},
         {"/api/lesson", "GET", [&] { return lessonChoices(); }},
         {"/api/lesson", "POST", [&] { return start(request, "lesson"); }},
         {"/api/practice", "POST", [&] { return start(request, "practice"); }},
@@ -426,17 +440,38 @@ WebResponse WebApi::me(const WebRequest& request) {
 WebResponse WebApi::lessonChoices() {
     json kinds = json::array();
     for (const ProblemKind* kind : numberKinds()) {
-        json entry = {{"name", std::string(kind->name())}, {"levels", kind->highestLevel()}};
+        json entry = {{"name", std::string(kind->name())},
+                      {"levels", kind->highestLevel()},
+                      {"lowestLevel", MIN_LEVEL}};
         if (kind->hasPlaces()) entry["places"] = {{"min", MIN_PLACES}, {"max", MAX_PLACES}};
         kinds.push_back(std::move(entry));
     }
-    json types = json::array();
-    std::transform(TYPE_NAMES.begin(), TYPE_NAMES.end(), std::back_inserter(types),
-                   [](std::string_view name) { return std::string(name); });
     return reply(200, {{"numbers", kinds},
-                       {"types", types},
+                       {"types", names(TYPE_NAMES)},
                        {"terms", {{"min", MIN_TERMS}, {"max", MAX_TERMS}}},
-                       {"hints", {{"min", MIN_HINTS}, {"max", MAX_HINTS}}}});
+                       {"hints",
+                        {{"min", MIN_HINTS},
+                         {"max", MAX_HINTS},
+                         {"names", names(HINT_NAMES)},
+                         {"usual", STANDARD_HINTS}}}});
+}
+
+WebResponse WebApi::rules() {
+    json operations = json::array();
+    const ProblemKind* facts = factKind();
+    for (int operation = ADDITION; operation <= DIVISION; ++operation) {
+        json entry = {{"name", std::string(operationName(operation))}};
+        if (facts != nullptr) entry["fact"] = factForm(*facts, operation);
+        operations.push_back(std::move(entry));
+    }
+    return reply(
+        200,
+        {{"operations", operations},
+         {"facts", {{"side", FACT_SIDE}, {"perOperation", FACTS_PER_OPERATION}}},
+         {"pin", {{"digits", PIN_DIGITS}}},
+         {"name", {{"longest", NAME_MAX_CHARACTERS}}},
+         {"longestAnswer", LONGEST_ANSWER},
+         {"worksheet", {{"min", 1}, {"max", MAX_WORKSHEET_PROBLEMS}, {"usual", USUAL_WORKSHEET}}}});
 }
 
 WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
@@ -474,9 +509,9 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         const ProblemKind& rules = kindOf(settings.numbers.kind);
         if (places && !rules.hasPlaces()) return error(400, "'places' is only for decimals");
         settings.numbers.places = places.value_or(MIN_PLACES);
-        const std::optional<int> level = fields.integer("level", 1, rules.highestLevel());
+        const std::optional<int> level = fields.integer("level", MIN_LEVEL, rules.highestLevel());
         if (!fields.fault().empty()) return error(400, fields.fault());
-        settings.level = level.value_or(1);
+        settings.level = level.value_or(MIN_LEVEL);
         const std::optional<int> typePlace = placeOf(TYPE_NAMES, type);
         if (!typePlace) return error(400, "'type' must name an operation or mixed");
         settings.type = *typePlace + 1;
@@ -486,7 +521,7 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         };
     } else {
         Fields fields(request.body, {"hints"});
-        const int hints = fields.integer("hints", MIN_HINTS, MAX_HINTS).value_or(1);
+        const int hints = fields.integer("hints", MIN_HINTS, MAX_HINTS).value_or(STANDARD_HINTS);
         if (!fields.fault().empty()) return error(400, fields.fault());
         const unsigned int seed = settings_.seed();
         make = [hints, seed, this](const std::string& path) {
@@ -635,10 +670,18 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         path = folder_.recordPath(*pupil);
         desk = deskOf(pupil->record);
     }
+    bool asJson = false;
+    if (what == "report") {
+        const auto format = request.query.find("format");
+        const std::string asked = format == request.query.end() ? "text" : format->second;
+        if (asked != "text" && asked != "json") return error(400, "'format' must be text or json");
+        asJson = asked == "json";
+    }
     int count = 0;
     if (what == "worksheet") {
         const auto asked = request.query.find("count");
-        const std::string given = asked == request.query.end() ? "20" : asked->second;
+        const std::string given =
+            asked == request.query.end() ? std::to_string(USUAL_WORKSHEET) : asked->second;
         const bool digits =
             !given.empty() && given.size() <= 3 &&
             std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -656,11 +699,15 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         return text("text/csv; charset=utf-8", record->value_or(std::string(RECORD_HEADER) + "\n"));
     }
     if (what == "report") {
-        if (!exists(path)) return text("text/plain; charset=utf-8", "No answers yet.\n");
+        if (!exists(path)) {
+            if (asJson) return reply(200, reportJson(ReportTally{}));
+            return text("text/plain; charset=utf-8", "No answers yet.\n");
+        }
+        Expected<ReportTally> tally = tallyRecord(path, settings_.fluentSeconds);
+        if (!tally) return error(500, path + ": " + tally.reason());
+        if (asJson) return reply(200, reportJson(*tally));
         const BarStyle bars = environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii;
-        Expected<std::string> report = progressReport(path, bars, settings_.fluentSeconds);
-        if (!report) return error(500, path + ": " + report.reason());
-        return text("text/plain; charset=utf-8", std::move(*report));
+        return text("text/plain; charset=utf-8", reportText(*tally, bars));
     }
     PracticeSettings settings;
     settings.fluentSeconds = settings_.fluentSeconds;
