@@ -85,12 +85,12 @@ std::optional<InputJudgement> takeAnswer(const Asking& asking, const ChildInput&
     return judged;
 }
 
-void appendReply(const InputJudgement& judged, std::vector<SessionEvent>& events) {
+void appendReply(Draws& draws, const InputJudgement& judged, std::vector<SessionEvent>& events) {
     if (judged.outcome != AnswerOutcome::Right && judged.outcome != AnswerOutcome::Wrong) return;
     if (!judged.note.empty()) events.push_back(textEvent(SessionEvent::Type::Note, judged.note));
     const bool right = judged.outcome == AnswerOutcome::Right;
     SessionEvent reply =
-        textEvent(SessionEvent::Type::Reply, right ? praiseText() : encouragementText());
+        textEvent(SessionEvent::Type::Reply, right ? praiseText(draws) : encouragementText(draws));
     reply.right = right;
     events.push_back(std::move(reply));
 }

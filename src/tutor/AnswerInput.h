@@ -41,7 +41,7 @@ std::optional<InputJudgement> takeAnswer(const Asking& asking, const ChildInput&
                                          LessonObserver* observer, SessionStep& step);
 
 // The events of a reply to a judged answer: the form note, then praise or encouragement
-// (one draw of the shared generator). Nothing for a skip or a stop.
-void appendReply(const InputJudgement& judged, std::vector<SessionEvent>& events);
+// (one draw from draws). Nothing for a skip or a stop.
+void appendReply(Draws& draws, const InputJudgement& judged, std::vector<SessionEvent>& events);
 
 #endif

@@ -27,7 +27,11 @@ std::string rememberText(const Problem& problem) {
 
 PracticeSession::PracticeSession(PracticeHistory& history, const PracticeSettings& settings,
                                  std::int64_t today, LessonObserver* observer)
-    : history_(history), settings_(settings), today_(today), observer_(observer) {}
+    : history_(history),
+      settings_(settings),
+      today_(today),
+      observer_(observer),
+      draws_(settings.seed) {}
 
 FactSchedule& PracticeSession::scheduleFor(int operation) {
     // One schedule a session and operation: its order and returns carry over rounds.
@@ -124,8 +128,8 @@ PosedProblem PracticeSession::nextProblem(const Choice& choice) {
         comingBack_.erase(comingBack_.begin());
         return back;
     }
-    DrawnProblems drawn(settings_.numbers, choice.level, choice.group.type, choice.group.terms,
-                        MAX_QUESTIONS);
+    DrawnProblems drawn(draws_, settings_.numbers, choice.level, choice.group.type,
+                        choice.group.terms, MAX_QUESTIONS);
     return drawn.next();
 }
 
@@ -163,7 +167,6 @@ std::vector<PosedProblem> PracticeSession::preview(int count) {
 }
 
 SessionStep PracticeSession::start() {
-    seedDraws(settings_.seed);
     SessionStep step;
     startRound(step);
     return step;
@@ -262,7 +265,7 @@ SessionStep PracticeSession::next(const ChildInput& input) {
         step.events.push_back(SessionEvent{});  // SessionEvent::Type::End
         return step;
     }
-    appendReply(*judged, step.events);
+    appendReply(draws_, *judged, step.events);
     const bool right = judged->outcome == AnswerOutcome::Right;
     switch (phase_) {
         case Phase::First:

@@ -16,14 +16,14 @@ std::string responseFor(int draw, const std::array<const char*, 4>& messages) {
 
 }  // namespace
 
-std::string praiseText() {
-    return responseFor(drawFrom(MAX_CORRECT_RESPONSES),
+std::string praiseText(Draws& draws) {
+    return responseFor(draws.from(MAX_CORRECT_RESPONSES),
                        {"Very Good! Wonderful!", "Excellent job!",
                         "Very nice Work! Failure is impossible.", "Great job! Keep it up!"});
 }
 
-std::string encouragementText() {
-    return responseFor(drawFrom(MAX_INCORRECT_RESPONSES),
+std::string encouragementText(Draws& draws) {
+    return responseFor(draws.from(MAX_INCORRECT_RESPONSES),
                        {"No. Again, please! Hang in there!", "Incorrect. Please try once more!",
                         "Don't give up! You will succeed!", "No. Please keep trying."});
 }

@@ -4,14 +4,16 @@
 #include <functional>
 #include <string>
 
+#include "Draws.h"
+
 // What the tutor says back to the child: praise, encouragement, a round's report with its
 // advice, and the prompt to go on. Texts only; the caller prints them and reads replies.
 
-// Words of praise after a right answer, chosen by one draw of drawFrom: "\n", the
+// Words of praise after a right answer, chosen by one draw from draws: "\n", the
 // message, "\n".
-std::string praiseText();
+std::string praiseText(Draws& draws);
 // Words of encouragement after a wrong answer, chosen the same way.
-std::string encouragementText();
+std::string encouragementText(Draws& draws);
 
 // The report of a lesson's round of answered questions with correct of them right: the
 // banner, the share right in percent as "%f" writes it (66.666667), and the advice of the
