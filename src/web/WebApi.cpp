@@ -700,7 +700,9 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     }
     if (what == "report") {
         if (!exists(path)) {
-            if (asJson) return reply(200, reportJson(ReportTally{}));
+            ReportTally none;  // no answers yet
+            none.fluentSeconds = settings_.fluentSeconds;
+            if (asJson) return reply(200, reportJson(none));
             return text("text/plain; charset=utf-8", "No answers yet.\n");
         }
         Expected<ReportTally> tally = tallyRecord(path, settings_.fluentSeconds);
