@@ -31,6 +31,9 @@ function say(text) {
     $('done-note').textContent = text;
 }
 
+// part of whole in whole percent, rounded half up.
+const share = (part, whole) => Math.round((100 * part) / whole);
+
 function cell(row, text, className) {
     const td = document.createElement('td');
     td.textContent = text;
@@ -72,9 +75,7 @@ async function loadClass() {
         const questions = pupil.questionsThisWeek;
         const right = pupil.rightFirstThisWeek;
         cell(
-            row,
-            questions > 0 ? `${right} of ${questions} (${Math.round((100 * right) / questions)}%)` :
-                            '-',
+            row, questions > 0 ? `${right} of ${questions} (${share(right, questions)}%)` : '-',
             'number');
         for (const operation of rules.operations) {
             const fluent = pupil.facts && Number.isInteger(pupil.facts[operation.name]) ?
@@ -161,8 +162,6 @@ function element(tag, text, className) {
     if (className) made.className = className;
     return made;
 }
-
-const share = (part, whole) => Math.round((100 * part) / whole);
 
 // Tenths of a second as the time a child took: "2 min 40 s".
 function duration(tenths) {
