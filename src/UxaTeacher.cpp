@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ConsoleInput.h"
+#include "ConsoleWords.h"
 #include "LessonTexts.h"
 #include "Problem.h"
 #include "Replies.h"
@@ -46,9 +47,11 @@ std::string UxaIntArithTeach::giveTeachsIntInstructsFinal() {
            "number of questions that you will be asked to answer.\"\n";
 }
 
-std::string UxaIntArithTeach::giveRandomCorrectResponse() { return praiseText(); }
+std::string UxaIntArithTeach::giveRandomCorrectResponse() { return replyText(true, drawPraise()); }
 
-std::string UxaIntArithTeach::giveRandomIncorrectResponse() { return encouragementText(); }
+std::string UxaIntArithTeach::giveRandomIncorrectResponse() {
+    return replyText(false, drawEncouragement());
+}
 
 std::string UxaIntArithTeach::giveRandomIntQuestion(int* numbersIntQsAs, int difficultyLevel,
                                                     int& arithType, int hints, int actFac,

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ConsoleWords.h"
 #include "LessonRound.h"
 #include "NumberKinds.h"
 #include "PracticeSession.h"
@@ -81,7 +82,7 @@ std::vector<Type> typesOf(const SessionStep& step) {
 
 std::string textOf(const SessionStep& step) {
     std::string text;
-    for (const SessionEvent& event : step.events) text += event.text;
+    for (const SessionEvent& event : step.events) text += consoleText(event);
     return text;
 }
 
@@ -183,7 +184,7 @@ TEST(LessonRoundSteps, AdviceFollowsTheShareRight) {
                                                       : ChildInput::of(ChildInput::Kind::Skip));
         }
         ASSERT_EQ(step.events.back().type, Type::RoundEnd) << c.right;
-        EXPECT_NE(step.events.back().text.find(c.advice), std::string::npos) << c.right;
+        EXPECT_NE(consoleText(step.events.back()).find(c.advice), std::string::npos) << c.right;
         EXPECT_EQ(step.events.back().rightFirst, c.right);
     }
 }
@@ -194,7 +195,7 @@ TEST(ReviewRoundSteps, OpensWithTheDueAndEndsWithWhatIsLeft) {
                  {wholeProblem(MULTIPLICATION, 6, 7), 1}});
     ReviewRounds rounds(due, 2);
     ASSERT_TRUE(rounds.startRound());
-    EXPECT_EQ(ReviewRound::opening(rounds).text,
+    EXPECT_EQ(consoleText(ReviewRound::opening(rounds)),
               "Review of problems you missed: 3 are due, 2 in this round.\n");
     ReviewRound first(rounds, 0, 1, nullptr);
     play(first, first.start(),
@@ -242,13 +243,13 @@ TEST(PracticeSteps, AMissedFactIsShownWithItsAnswerAndComesBackAfterTwoOthers) {
     PracticeSession& session = practice.session;
     SessionStep step = session.start();
     EXPECT_EQ(typesOf(step), (std::vector<Type>{Type::Round, Type::Question}));
-    EXPECT_EQ(step.events[0].text, "Practice: multiplication facts, 0 of 100 fluent.\n");
+    EXPECT_EQ(consoleText(step.events[0]), "Practice: multiplication facts, 0 of 100 fluent.\n");
     const std::string missed = step.events[1].problem;
 
     step = session.next(ChildInput::line("0"));
     EXPECT_EQ(typesOf(step), (std::vector<Type>{Type::Reply, Type::Remember}));
-    EXPECT_EQ(step.events[1].line, "Remember: " + missed + " = " + practice.right());
-    EXPECT_EQ(step.events[1].text, step.events[1].line + "\nAnswer = : ");
+    EXPECT_EQ(consoleLine(step.events[1]), "Remember: " + missed + " = " + practice.right());
+    EXPECT_EQ(consoleText(step.events[1]), consoleLine(step.events[1]) + "\nAnswer = : ");
     // Typed wrong again, it is shown again; typed right, the round goes on.
     step = session.next(ChildInput::line("0"));
     EXPECT_EQ(typesOf(step), (std::vector<Type>{Type::Reply, Type::Remember}));
@@ -273,15 +274,15 @@ TEST(PracticeSteps, RoundsFollowOneAnotherAndAWholeRoundRightStepsUp) {
     Practice practice(settings);
     PracticeSession& session = practice.session;
     SessionStep step = session.start();
-    EXPECT_EQ(step.events[0].line, "Practice: fraction addition, level 1.");
+    EXPECT_EQ(consoleLine(step.events[0]), "Practice: fraction addition, level 1.");
     for (int question = 1; question < 10; ++question) {
         step = session.next(ChildInput::line(practice.right()));
     }
     step = session.next(ChildInput::line(practice.right()));
     ASSERT_EQ(typesOf(step),
               (std::vector<Type>{Type::Reply, Type::RoundEnd, Type::Round, Type::Question}));
-    EXPECT_EQ(step.events[1].text, "\nThis round: 10 of 10 right at the first attempt.\n");
-    EXPECT_EQ(step.events[2].text, "\nPractice: fraction addition, level 2.\n");
+    EXPECT_EQ(consoleText(step.events[1]), "\nThis round: 10 of 10 right at the first attempt.\n");
+    EXPECT_EQ(consoleText(step.events[2]), "\nPractice: fraction addition, level 2.\n");
     EXPECT_EQ(step.waiting, Waiting::Answer);
 }
 
@@ -295,7 +296,7 @@ TEST(PracticeSteps, OutsideTheFactsAMissGetsASecondTryThenTheAnswer) {
     SessionStep step = session.next(ChildInput::line("1000/7"));
     ASSERT_EQ(typesOf(step), (std::vector<Type>{Type::Reply, Type::Question}));
     EXPECT_EQ(step.events[1].attempt, 2);
-    EXPECT_NE(step.events[1].text.find("-100000"), std::string::npos) << "offers to skip";
+    EXPECT_NE(consoleText(step.events[1]).find("-100000"), std::string::npos) << "offers to skip";
     step = session.next(ChildInput::of(ChildInput::Kind::Skip));
     EXPECT_EQ(typesOf(step), std::vector<Type>{Type::Remember});
     step = session.next(ChildInput::of(ChildInput::Kind::Stop));
