@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,12 +28,12 @@ BENCHMARK_CAPTURE(composeQuestion, division_32767_3, 32767, 3, 4);
 // A whole fraction or decimal question with extra hints, over problems drawn once at a
 // high level, so that the common denominators and products are as large as they come.
 void composeQuestionOf(benchmark::State& state, NumberKind kind, int places, int terms) {
-    std::srand(2026);
+    Draws draws(2026);
     const ProblemKind& rules = kindOf(kind);
     const int level = rules.highestLevel();
     std::vector<Problem> problems;
     for (int operation = ADDITION; operation <= DIVISION; ++operation) {
-        problems.push_back(rules.draw(level, places, operation, terms));
+        problems.push_back(rules.draw(draws, level, places, operation, terms));
     }
     std::size_t next = 0;
     for (auto _ : state) {

@@ -1,7 +1,6 @@
 #include "UxaArithClassroom.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -103,7 +102,8 @@ void UxaIntArithClassroom::runClassroom() {
     std::ostream& out = *out_;
     const ProblemKind& kind = kindOf(numbers_.kind);
 
-    std::srand(seed_ ? *seed_ : static_cast<unsigned int>(std::time(nullptr)));
+    draws_ = Draws(seed_ ? *seed_ : static_cast<unsigned int>(std::time(nullptr)));
+    lesson.arithTeach.setDraws(draws_);
 
     out << std::string(31, ' ') << "Uxalore (Uxa)" << std::endl;
     out << std::string(104, '=') << std::endl;
@@ -126,8 +126,8 @@ void UxaIntArithClassroom::runClassroom() {
             break;
         }
         ++roundsStarted_;
-        DrawnProblems drawn(numbers_, lesson.difficultyLevel, lesson.arithType, lesson.terms,
-                            lesson.MAX_QUESTIONS);
+        DrawnProblems drawn(draws_, numbers_, lesson.difficultyLevel, lesson.arithType,
+                            lesson.terms, lesson.MAX_QUESTIONS);
         // The round's end shows its report, or a review's results; a review ends with the
         // last of its problems.
         if (!playRound(lesson, drawn, review ? &*review : nullptr)) break;
@@ -234,9 +234,9 @@ bool UxaIntArithClassroom::playRound(Lesson& lesson, ProblemSource& source, Revi
     std::optional<LessonRound> drawnRound;
     std::optional<ReviewRound> reviewRound;
     LessonRound& round = review != nullptr
-                             ? static_cast<LessonRound&>(
-                                   reviewRound.emplace(*review, hints, roundsStarted_, observer_))
-                             : drawnRound.emplace(source, hints, roundsStarted_, observer_);
+                             ? static_cast<LessonRound&>(reviewRound.emplace(
+                                   *review, draws_, hints, roundsStarted_, observer_))
+                             : drawnRound.emplace(source, draws_, hints, roundsStarted_, observer_);
     // What the run keeps of the round as it goes: the problem on the board and its counts.
     const auto keep = [&](const SessionStep& step) {
         if (lesson.arithType == lesson.MAX_ARITHMETIC_TYPES && !step.events.empty() &&

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Draws.h"
 #include "LessonObserver.h"
 #include "Problem.h"
 #include "ProblemSource.h"
@@ -37,7 +38,7 @@ class UxaIntArithClassroom {
     // report, or the input ends.
     void runClassroom();
 
-    // Seeds the generator with this value instead of the clock, so a run can be replayed.
+    // Seeds the run's draws with this value instead of the clock, so a run can be replayed.
     void setSeed(unsigned int seed) { seed_ = seed; }
     // Settings that every round uses instead of asking for them.
     void setPresets(const LessonPresets& presets) { presets_ = presets; }
@@ -106,6 +107,7 @@ class UxaIntArithClassroom {
     std::istream* in_;
     std::ostream* out_;
     std::optional<unsigned int> seed_;
+    Draws draws_;  // the run's, seeded once as it starts
     LessonPresets presets_;
     LessonNumbers numbers_;
     LessonObserver* observer_ = nullptr;

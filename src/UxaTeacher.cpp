@@ -47,16 +47,18 @@ std::string UxaIntArithTeach::giveTeachsIntInstructsFinal() {
            "number of questions that you will be asked to answer.\"\n";
 }
 
-std::string UxaIntArithTeach::giveRandomCorrectResponse() { return replyText(true, drawPraise()); }
+std::string UxaIntArithTeach::giveRandomCorrectResponse() {
+    return replyText(true, drawPraise(draws()));
+}
 
 std::string UxaIntArithTeach::giveRandomIncorrectResponse() {
-    return replyText(false, drawEncouragement());
+    return replyText(false, drawEncouragement(draws()));
 }
 
 std::string UxaIntArithTeach::giveRandomIntQuestion(int* numbersIntQsAs, int difficultyLevel,
                                                     int& arithType, int hints, int actFac,
                                                     int terms) {
-    const int type = drawFrom(MAX_ARITH_TYPES - 1);
+    const int type = draws().from(MAX_ARITH_TYPES - 1);
     arithType = type;
     return giveNewIntQuestion(numbersIntQsAs, difficultyLevel, type, hints, actFac, terms);
 }
@@ -70,7 +72,7 @@ void UxaIntArithTeach::getIntOperandCaps(int difficultyLevel, int arithType, int
 
 void UxaIntArithTeach::drawIntOperands(int* numbersIntQsAs, int difficultyLevel, int arithType,
                                        int terms) {
-    drawWholeOperands(numbersIntQsAs, difficultyLevel, arithType, terms);
+    drawWholeOperands(draws(), numbersIntQsAs, difficultyLevel, arithType, terms);
 }
 
 std::string UxaIntArithTeach::giveNewIntQuestion(int* numbersIntQsAs, int difficultyLevel,

@@ -5,13 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "Draws.h"
+
 struct Problem;
 
 // The teacher: instruction texts, drawing and wording of problems with their worked
 // hints, praise and encouragement, and the end-of-round report. Only checkProgress
 // and askIntQuestion's error message touch a stream; everything else returns text.
+// Draws come from a generator of its own, as an unseeded rand() starts, or the one set.
 class UxaIntArithTeach {
   public:
+    // Every draw from now on comes from draws, which stays the caller's and must outlive
+    // the teacher's use of it.
+    void setDraws(Draws& draws) { draws_ = &draws; }
+
     std::string giveTeachsIntIntroduction();
     std::string giveTeachsIntInstructsLevel1();
     std::string giveTeachsIntInstructsLevel2();
@@ -95,6 +102,10 @@ class UxaIntArithTeach {
     double getTotalPercentage() const { return totalPercent; }
 
   private:
+    Draws& draws() { return draws_ != nullptr ? *draws_ : ownDraws_; }
+
+    Draws ownDraws_;
+    Draws* draws_ = nullptr;
     int numberAnswered = 0;
     int totalNumberAnswered = 0;
     int numberCorrect = 0;

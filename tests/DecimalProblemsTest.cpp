@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -274,13 +273,14 @@ TEST(DecimalProblemsTest, DrawnProblemsKeepTheirRulesAtEverySetting) {
             for (int terms = MIN_TERMS; terms <= MAX_TERMS; ++terms) {
                 for (int operation = ADDITION; operation <= DIVISION; ++operation) {
                     for (int draw = 0; draw < 10; ++draw, ++seed) {
-                        std::srand(seed);
-                        const Problem problem = drawDecimalProblem(level, places, operation, terms);
-                        std::srand(seed);
-                        const bool again =
-                            drawDecimalProblem(level, places, operation, terms) == problem;
+                        Draws draws(seed);
+                        const Problem problem =
+                            drawDecimalProblem(draws, level, places, operation, terms);
+                        Draws again(seed);
+                        const bool same =
+                            drawDecimalProblem(again, level, places, operation, terms) == problem;
                         EXPECT_EQ(faultsOf(problem, level, places, operation, terms) +
-                                      (again ? "" : "another draw on the same seed"),
+                                      (same ? "" : "another draw on the same seed"),
                                   "")
                             << "seed " << seed << " places " << places << " level " << level
                             << " terms " << terms << " operation " << operation << ": "

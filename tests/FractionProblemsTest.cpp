@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -229,8 +228,8 @@ TEST(FractionProblemsTest, DrawnProblemsAreRightAndStayWithinTheBound) {
         for (int operation = ADDITION; operation <= DIVISION; ++operation) {
             for (int terms = MIN_TERMS; terms <= MAX_TERMS; ++terms) {
                 for (unsigned seed = 1; seed <= 20; ++seed) {
-                    std::srand(seed);
-                    const Problem problem = drawFractionProblem(level, operation, terms);
+                    Draws draws(seed);
+                    const Problem problem = drawFractionProblem(draws, level, operation, terms);
                     const std::string row = "level " + std::to_string(level) + " " +
                                             std::string(operationName(operation)) + " of " +
                                             std::to_string(terms) + " seed " +
@@ -282,9 +281,9 @@ TEST(FractionProblemsTest, DrawnProblemsAreRightAndStayWithinTheBound) {
 TEST(FractionProblemsTest, LevelsReachEveryDenominatorOfTheirRange) {
     for (const int level : {1, 3, 9}) {
         std::vector<bool> seen(static_cast<std::size_t>(level) + 2, false);
-        std::srand(7);
+        Draws draws(7);
         for (int draw = 0; draw < 100; ++draw) {
-            for (const Number& operand : drawFractionProblem(level, ADDITION, 2).operands) {
+            for (const Number& operand : drawFractionProblem(draws, level, ADDITION, 2).operands) {
                 if (operand.denominator <= level + 1) {
                     seen[static_cast<std::size_t>(operand.denominator)] = true;
                 }

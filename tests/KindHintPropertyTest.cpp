@@ -3,7 +3,6 @@
 // record line that reads back as the same problem.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,8 +60,9 @@ TEST(KindHintPropertyTest, DrawnProblemsTeachWithoutGivingTheAnswerAndReadBack) 
             for (int operation = ADDITION; operation <= DIVISION; ++operation) {
                 for (int terms = MIN_TERMS; terms <= MAX_TERMS; ++terms) {
                     for (unsigned seed = 1; seed <= 25; ++seed) {
-                        std::srand(seed);
-                        const Problem problem = kind.draw(level, setting.places, operation, terms);
+                        Draws draws(seed);
+                        const Problem problem =
+                            kind.draw(draws, level, setting.places, operation, terms);
                         EXPECT_EQ(faultsOf(problem, level), "")
                             << kind.name() << " places " << setting.places << " level " << level
                             << " seed " << seed << ": " << problem.text();

@@ -4,7 +4,6 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,7 +52,8 @@ TEST(ManyTermsArithmeticTest, AnswerGoesAfterTheOperands) {
 TEST(ManyTermsDrawTest, OperandsAndAnswersStayInRange) {
     const char* const SIGNS[] = {"", " + ", " - ", " X ", " / "};
     UxaIntArithTeach teacher{};
-    std::srand(99);
+    Draws draws(99);
+    teacher.setDraws(draws);
     for (int terms : {3, 5, 10}) {
         for (int type = 1; type <= 4; ++type) {
             for (int level : {1, 100, 1000000}) {
@@ -90,7 +90,8 @@ TEST(ManyTermsDrawTest, LongSubtractionsNeverLandOnASpecialValue) {
     // With ten terms at the top level a difference reaches below -100000 often, so
     // over many draws an unguarded generator would hit it.
     UxaIntArithTeach teacher{};
-    std::srand(4);
+    Draws draws(4);
+    teacher.setDraws(draws);
     int below = 0;
     for (int draw = 0; draw < 200000; ++draw) {
         std::array<int, 12> a{};
@@ -146,7 +147,8 @@ TEST(ManyTermsDrawTest, FactorsReachTheLargestThatStillFitThirtyTwoBits) {
     const Case cases[] = {{3, 1290}, {4, 215}, {5, 73}, {6, 35},
                           {7, 21},   {8, 14},  {9, 10}, {10, 8}};
     UxaIntArithTeach teacher{};
-    std::srand(3);
+    Draws draws(3);
+    teacher.setDraws(draws);
     for (const Case& c : cases) {
         int largest = 0;
         for (int draw = 0; draw < 4000; ++draw) {

@@ -2,7 +2,9 @@
 // child does, and the events each step gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -102,13 +104,13 @@ void play(Session& session, SessionStep first, const std::vector<Row>& rows) {
 const ChildInput NOTHING = ChildInput::of(ChildInput::Kind::Continue);
 
 TEST(LessonRoundSteps, RightWrongSkipAndTheRoundsEnd) {
-    seedDraws(1);
+    Draws draws(1);
     FixedProblems source(
         {wholeProblem(ADDITION, 3, 4), wholeProblem(ADDITION, 5, 9), wholeProblem(ADDITION, 8, 1),
          wholeProblem(ADDITION, 2, 6), wholeProblem(DIVISION, 7, 2)},
         4);
     Notebook notebook;
-    LessonRound round(source, 0, 1, &notebook);
+    LessonRound round(source, draws, 0, 1, &notebook);
     play(round, round.start(),
          {
              {NOTHING, {Type::Question}, Waiting::Answer, "\nQuestion #: 1\n"},
@@ -148,7 +150,8 @@ TEST(LessonRoundSteps, StopEndsTheSessionAtOnce) {
     for (const ChildInput& stop : {ChildInput::of(ChildInput::Kind::Stop),
                                    ChildInput::whole(-1000000), ChildInput::line("-1000000")}) {
         FixedProblems source({wholeProblem(ADDITION, 47, 38)}, 10);
-        LessonRound round(source, 1, 1, nullptr);
+        Draws draws;
+        LessonRound round(source, draws, 1, 1, nullptr);
         const SessionStep first = round.start();
         ASSERT_EQ(first.events.size(), 1u);
         EXPECT_EQ(first.events[0].problem, "47 + 38");
@@ -174,7 +177,8 @@ TEST(LessonRoundSteps, AdviceFollowsTheShareRight) {
     for (const Case& c : cases) {
         std::vector<Problem> problems(10, wholeProblem(ADDITION, 2, 2));
         FixedProblems source(problems, 10);
-        LessonRound round(source, 0, 1, nullptr);
+        Draws draws;
+        LessonRound round(source, draws, 0, 1, nullptr);
         SessionStep step = round.start();
         // The last questions are answered wrong, then skipped: counted, and never right.
         while (step.waiting == Waiting::Answer) {
@@ -245,7 +249,8 @@ TEST(LessonRoundSteps, TheRoundsEndGivesBothCountsAndTheAdviceOfEach) {
         // and both advices in each, the console's words giving any attempt's, the page's
         // the first attempt's.
         FixedProblems source(std::vector<Problem>(20, wholeProblem(ADDITION, 2, 3)), 10);
-        LessonRound console(source, 0, 1, nullptr);
+        Draws draws(5);
+        LessonRound console(source, draws, 0, 1, nullptr);
         LessonSettings settings;
         settings.level = 3;
         settings.seed = 5;
@@ -286,7 +291,8 @@ TEST(ReviewRoundSteps, OpensWithTheDueAndEndsWithWhatIsLeft) {
     ASSERT_TRUE(rounds.startRound());
     EXPECT_EQ(consoleText(ReviewRound::opening(rounds)),
               "Review of problems you missed: 3 are due, 2 in this round.\n");
-    ReviewRound first(rounds, 0, 1, nullptr);
+    Draws draws;
+    ReviewRound first(rounds, draws, 0, 1, nullptr);
     play(first, first.start(),
          {
              {NOTHING, {Type::Question}, Waiting::Answer, "3 + 4"},
@@ -298,7 +304,7 @@ TEST(ReviewRoundSteps, OpensWithTheDueAndEndsWithWhatIsLeft) {
               "1 of 2 problems right at the first attempt.\n1 problem is still due."},
          });
     ASSERT_TRUE(rounds.startRound());
-    ReviewRound last(rounds, 0, 2, nullptr);
+    ReviewRound last(rounds, draws, 0, 2, nullptr);
     play(last, last.start(),
          {
              {NOTHING, {Type::Question}, Waiting::Answer, "6 X 7"},
@@ -511,6 +517,187 @@ TEST(PracticeSteps, ThePreviewPosesWhatTheSessionPosesWhenEveryAnswerIsRight) {
             EXPECT_EQ(preview[n].level, session.board().level) << c.name << ", problem " << n;
             step = session.next(ChildInput::line(practice.right()));
             ASSERT_TRUE(step.events.front().right) << c.name << ", problem " << n;
+        }
+    }
+}
+
+// Every field of an event written out, so that two event lists compare whole.
+std::string written(const SessionEvent& event) {
+    std::string text = std::to_string(static_cast<int>(event.type)) + "|" + consoleText(event) +
+                       "|" + std::to_string(event.number) + "|" + std::to_string(event.attempt) +
+                       "|" + event.problem + "|";
+    for (const std::string& hint : event.hints) text += hint + "\n";
+    return text + "|" + consoleLine(event) + "|" + (event.right ? "right" : "not") + "|" +
+           std::to_string(event.words) + "|" + std::to_string(event.rightFirst) + "|" +
+           std::to_string(event.rightAny) + "|" + std::to_string(event.skips) + "|" +
+           std::to_string(event.questions) + "|" + std::to_string(event.fluent) + "|" +
+           std::to_string(event.levelEarned);
+}
+
+// A child at one session: answers right, now and then wrong or by a skip, continues at
+// each round's end and stops after INPUTS inputs. What it does follows only from what
+// the session showed, so two sessions that show the same get the same.
+template <typename Session>
+class Child {
+  public:
+    static constexpr int INPUTS = 70;
+
+    explicit Child(Session& session) : session_(session) {}
+
+    // The start, then one input to the step before; false once the session is over.
+    bool step() {
+        if (over_) return false;
+        const SessionStep step = inputs_ < 0 ? session_.start() : session_.next(input());
+        ++inputs_;
+        for (const SessionEvent& event : step.events) seen.push_back(written(event));
+        seen.push_back("waiting " + std::to_string(static_cast<int>(step.waiting)));
+        waiting_ = step.waiting;
+        over_ = step.over();
+        return !over_;
+    }
+
+    std::vector<std::string> seen;  // every event and wait, in order
+
+  private:
+    ChildInput input() const {
+        if (inputs_ >= INPUTS) return ChildInput::of(ChildInput::Kind::Stop);
+        if (waiting_ == Waiting::Continue) return ChildInput::of(ChildInput::Kind::Continue);
+        const std::string right = session_.board().problem.answerText();
+        if (inputs_ % 9 == 5) return ChildInput::of(ChildInput::Kind::Skip);
+        if (inputs_ % 4 == 2) return ChildInput::line(right + "1");
+        return ChildInput::line(right);
+    }
+
+    Session& session_;
+    int inputs_ = -1;
+    Waiting waiting_ = Waiting::Nothing;
+    bool over_ = false;
+};
+
+// What one session shows played alone, beside what two sessions made alike show when
+// their steps take turns, with a session of another seed between them.
+struct SideBySide {
+    std::vector<std::string> alone, first, second;
+};
+
+template <typename Session, typename Make>
+SideBySide playSideBySide(const Make& make, unsigned int seed) {
+    SideBySide seen;
+    {
+        auto session = make(seed);
+        Child<Session> child(*session);
+        while (child.step()) {
+        }
+        seen.alone = std::move(child.seen);
+    }
+    auto first = make(seed);
+    auto stranger = make(seed + 1);
+    auto second = make(seed);
+    Child<Session> a(*first);
+    Child<Session> b(*stranger);
+    Child<Session> c(*second);
+    for (bool more = true; more;) {
+        more = a.step();
+        more = b.step() || more;
+        more = c.step() || more;
+    }
+    seen.first = std::move(a.seen);
+    seen.second = std::move(c.seen);
+    return seen;
+}
+
+// Whether what a session showed took in a round's end and both kinds of reply.
+bool sawRoundEndAndReplies(const std::vector<std::string>& seen) {
+    const auto starts = [&seen](const std::string& lead) {
+        return std::any_of(seen.begin(), seen.end(),
+                           [&lead](const std::string& line) { return line.rfind(lead, 0) == 0; });
+    };
+    const std::string reply = std::to_string(static_cast<int>(Type::Reply)) + "|";
+    return starts(std::to_string(static_cast<int>(Type::RoundEnd)) + "|") &&
+           std::any_of(seen.begin(), seen.end(),
+                       [&reply](const std::string& line) {
+                           return line.rfind(reply, 0) == 0 &&
+                                  line.find("|right|") != std::string::npos;
+                       }) &&
+           std::any_of(seen.begin(), seen.end(), [&reply](const std::string& line) {
+               return line.rfind(reply, 0) == 0 && line.find("|not|") != std::string::npos;
+           });
+}
+
+TEST(SessionsSideBySide, LessonsAndReviewsWithOneSeedStepAsEachAlone) {
+    struct Case {
+        const char* name;
+        NumberKind kind;
+        int places, level, type, terms, hints;
+        bool review;
+    };
+    const Case cases[] = {
+        {"whole mixed", NumberKind::Whole, 1, 50, MIXED_TYPE, 2, 2, false},
+        {"whole division of three", NumberKind::Whole, 1, 1000, DIVISION, 3, 1, false},
+        {"fractions mixed", NumberKind::Fraction, 1, 9, MIXED_TYPE, 3, 2, false},
+        {"decimals multiplication", NumberKind::Decimal, 2, 100, MULTIPLICATION, 2, 2, false},
+        {"a review", NumberKind::Whole, 1, 1, ADDITION, 2, 1, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<DueList>> dues;
+        const auto make = [&](unsigned int seed) {
+            if (c.review) {
+                std::vector<PosedProblem> due;
+                for (int i = 1; i <= 25; ++i) {
+                    due.push_back({wholeProblem(i % 2 ? ADDITION : MULTIPLICATION, i, 7), 1});
+                }
+                dues.push_back(std::make_unique<DueList>(std::move(due)));
+                return std::make_unique<LessonSession>(*dues.back(), c.hints, seed, nullptr);
+            }
+            LessonSettings settings;
+            settings.numbers = {c.kind, c.places};
+            settings.level = c.level;
+            settings.type = c.type;
+            settings.terms = c.terms;
+            settings.hints = c.hints;
+            settings.seed = seed;
+            return std::make_unique<LessonSession>(settings, nullptr);
+        };
+        for (const unsigned int seed : {1u, 77u, 4000000000u}) {
+            const SideBySide seen = playSideBySide<LessonSession>(make, seed);
+            ASSERT_TRUE(sawRoundEndAndReplies(seen.alone)) << c.name << " seed " << seed;
+            EXPECT_EQ(seen.first, seen.alone) << c.name << " seed " << seed;
+            EXPECT_EQ(seen.second, seen.alone) << c.name << " seed " << seed;
+        }
+    }
+}
+
+TEST(SessionsSideBySide, PracticeWithOneSeedStepsAsEachAlone) {
+    struct Case {
+        const char* name;
+        NumberKind kind;
+        int places;
+        std::optional<int> type;
+        int terms;
+    };
+    const Case cases[] = {
+        {"whole facts", NumberKind::Whole, 1, std::nullopt, 2},
+        {"whole levels, three terms", NumberKind::Whole, 1, MIXED_TYPE, 3},
+        {"fractions", NumberKind::Fraction, 1, std::nullopt, 2},
+        {"decimals", NumberKind::Decimal, 3, SUBTRACTION, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<Practice>> practices;
+        const auto make = [&](unsigned int seed) {
+            PracticeSettings settings;
+            settings.numbers = {c.kind, c.places};
+            settings.type = c.type;
+            settings.terms = c.terms;
+            settings.hints = 2;
+            settings.seed = seed;
+            practices.push_back(std::make_unique<Practice>(settings));
+            return &practices.back()->session;
+        };
+        for (const unsigned int seed : {1u, 77u, 4000000000u}) {
+            const SideBySide seen = playSideBySide<PracticeSession>(make, seed);
+            ASSERT_TRUE(sawRoundEndAndReplies(seen.alone)) << c.name << " seed " << seed;
+            EXPECT_EQ(seen.first, seen.alone) << c.name << " seed " << seed;
+            EXPECT_EQ(seen.second, seen.alone) << c.name << " seed " << seed;
         }
     }
 }

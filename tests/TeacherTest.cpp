@@ -108,7 +108,8 @@ TEST(TeacherQuestionTest, NewQuestionDrawsOperandsWithinTheLevel) {
     };
     const Case cases[] = {{1, 10}, {2, 20}, {3277, 32768}, {5000, 32768}, {1000000, 32768}};
     for (const Case& c : cases) {
-        std::srand(7);
+        Draws draws(7);
+        t.setDraws(draws);
         int largest = 0;
         for (int i = 0; i < 3000; ++i) {
             std::array<int, 12> a{};
@@ -128,7 +129,8 @@ TEST(TeacherQuestionTest, NewQuestionDrawsOperandsWithinTheLevel) {
 TEST(TeacherQuestionTest, MixedQuestionDrawsTheOperationFirstAndShowsIt) {
     UxaIntArithTeach t{};
     const char ops[] = {'+', '-', 'X', '/'};
-    std::srand(11);
+    Draws draws(11);
+    t.setDraws(draws);
     bool seen[4] = {};
     for (int i = 0; i < 200; ++i) {
         std::array<int, 12> a{};
@@ -149,13 +151,16 @@ TEST(TeacherResponseTest, EachDrawPicksItsMessage) {
     UxaIntArithTeach t{};
     bool seen[4] = {};
     for (unsigned seed = 1; seed <= 64; ++seed) {
+        // The C library's generator says what a draw from the same seed must be.
         std::srand(seed);
         const int iNum = std::rand() % 32768 % 4;
         seen[iNum] = true;
-        std::srand(seed);
+        Draws praise(seed);
+        t.setDraws(praise);
         EXPECT_EQ(t.giveRandomCorrectResponse(),
                   std::string("\n") + PRAISE[static_cast<std::size_t>(iNum)] + "\n");
-        std::srand(seed);
+        Draws encouragement(seed);
+        t.setDraws(encouragement);
         EXPECT_EQ(t.giveRandomIncorrectResponse(),
                   std::string("\n") + ENCOURAGEMENT[static_cast<std::size_t>(iNum)] + "\n");
     }

@@ -113,7 +113,7 @@ TEST(WholeArithmeticTest, CapsKeepProductsWithin32BitsAndMatchTheTeacher) {
 }
 
 // A seed replays a lesson only while every draw keeps its place: the first operand,
-// then the others, one std::rand() each, and nothing else drawn.
+// then the others, one draw each as std::rand() gives it, and nothing else drawn.
 // The largest r with r^k not above the limit, beside its neighbour above, for limits at
 // and around powers, the ones caps and a record's reader ask for, and the largest.
 TEST(WholeArithmeticTest, LargestRootIsTheLastWholeRootNotAboveTheLimit) {
@@ -163,9 +163,9 @@ TEST(WholeArithmeticTest, DrawsOneRandomNumberPerOperandInOrder) {
         const WholeCaps caps = wholeOperandCaps(c.level, c.operation, c.terms);
         for (unsigned int seed = 1; seed <= 20; ++seed) {
             int board[WHOLE_BOARD_SIZE] = {};
-            std::srand(seed);
-            drawWholeOperands(board, c.level, c.operation, c.terms);
-            const int next = std::rand();
+            Draws draws(seed);
+            drawWholeOperands(draws, board, c.level, c.operation, c.terms);
+            const int next = draws.next();
             std::srand(seed);
             std::vector<int> expected;
             for (int i = 0; i < c.terms; ++i) {
@@ -178,8 +178,10 @@ TEST(WholeArithmeticTest, DrawsOneRandomNumberPerOperandInOrder) {
             EXPECT_EQ(board[c.terms], wholeResult(board, c.operation, c.terms)->value);
 
             int teacherBoard[WHOLE_BOARD_SIZE] = {};
-            std::srand(seed);
-            UxaIntArithTeach{}.drawIntOperands(teacherBoard, c.level, c.operation, c.terms);
+            Draws teacherDraws(seed);
+            UxaIntArithTeach teacher;
+            teacher.setDraws(teacherDraws);
+            teacher.drawIntOperands(teacherBoard, c.level, c.operation, c.terms);
             EXPECT_EQ(std::vector<int>(teacherBoard, teacherBoard + WHOLE_BOARD_SIZE),
                       std::vector<int>(board, board + WHOLE_BOARD_SIZE));
         }

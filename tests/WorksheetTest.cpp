@@ -333,7 +333,7 @@ TEST(WorksheetTest, ProblemsDifferWhereverTheSettingsHaveEnough) {
 TEST(WorksheetTest, SameSeedSameSheetOtherSeedOtherProblems) {
     const WorksheetSettings s = settingsOf(10, 100, 5, 3, 2, 2024);
     const std::string first = sheetFor(s);
-    std::rand();  // the shared generator moved on in between
+    std::rand();  // the C library's generator moves on in between, and no matter
     EXPECT_EQ(sheetFor(s), first);
 
     WorksheetSettings other = s;

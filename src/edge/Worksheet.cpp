@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -35,9 +34,9 @@ bool withinRange(const WorksheetSettings& settings) {
 
 // Draws the problems as a lesson at these settings draws them.
 std::vector<Problem> drawProblems(const WorksheetSettings& settings) {
-    DrawnProblems source(settings.numbers, settings.level, settings.type, settings.terms,
+    Draws draws(settings.seed);
+    DrawnProblems source(draws, settings.numbers, settings.level, settings.type, settings.terms,
                          settings.count);
-    std::srand(settings.seed);
     std::vector<Problem> problems;
     std::set<std::string> drawnBefore;
     for (int n = 0; n < settings.count; ++n) {

@@ -24,10 +24,9 @@ struct WorksheetSettings {
     LessonNumbers numbers = {};
 };
 
-// A printable page of count problems, drawn as the tutor draws them after
-// std::srand(seed), then a form feed and the answer key with the tutor's hints.
-// Every line fits 80 columns. Reseeds the shared generator and leaves it after the
-// last draw. The reason instead when a setting is out of its range.
+// A printable page of count problems, drawn as a lesson seeded with seed draws them,
+// from draws of the sheet's own, then a form feed and the answer key with the tutor's
+// hints. Every line fits 80 columns. The reason instead when a setting is out of its range.
 Expected<std::string> worksheet(const WorksheetSettings& settings);
 
 // The same page and key of the problems given, in order, under title (lines within 80

@@ -239,11 +239,11 @@ bool takeStep(const Problem& problem, Step& step) {
 // A count from 1 to n (n >= 1). Up to the draw range it is one draw; past it, three draws
 // read as the digits of a 45-bit number whose remainder by n, plus one, is the count (n
 // stays below 2^35 here, so no count is favoured by more than 1 part in 1000).
-std::int64_t drawCount(std::int64_t n) {
-    if (n <= MAX_WHOLE_OPERAND) return drawFrom(static_cast<int>(n));
+std::int64_t drawCount(Draws& draws, std::int64_t n) {
+    if (n <= MAX_WHOLE_OPERAND) return draws.from(static_cast<int>(n));
     std::int64_t combined = 0;
     for (int i = 0; i < 3; ++i) {
-        combined = combined * MAX_WHOLE_OPERAND + drawFrom(MAX_WHOLE_OPERAND) - 1;
+        combined = combined * MAX_WHOLE_OPERAND + draws.from(MAX_WHOLE_OPERAND) - 1;
     }
     return combined % n + 1;
 }
@@ -283,7 +283,7 @@ DrawLimits drawLimits(int level, int places, int operation, int terms) {
 }
 
 // Fills problem.operands with a fresh draw within the limits.
-void drawOperands(Problem& problem, const DrawLimits& limits, int places, int terms) {
+void drawOperands(Draws& draws, Problem& problem, const DrawLimits& limits, int places, int terms) {
     const std::int64_t scale = POWERS_OF_TEN[static_cast<std::size_t>(places)];
     const std::int64_t range = limits.range;
     const std::int64_t cap = limits.cap;
@@ -292,22 +292,23 @@ void drawOperands(Problem& problem, const DrawLimits& limits, int places, int te
     switch (problem.operation) {
         case MULTIPLICATION: {
             for (int i = 0; i < terms; ++i) {
-                operands.push_back(i < limits.withPlaces ? decimal(drawCount(cap * scale), places)
-                                                         : decimal(drawCount(cap), 0));
+                operands.push_back(i < limits.withPlaces
+                                       ? decimal(drawCount(draws, cap * scale), places)
+                                       : decimal(drawCount(draws, cap), 0));
             }
             break;
         }
         case DIVISION: {
-            const std::int64_t first = drawCount(cap * scale);
+            const std::int64_t first = drawCount(draws, cap * scale);
             operands.push_back(Number{});
             operands.push_back(decimal(first, places));
             std::int64_t divisors = first;
             for (int i = 2; i < terms; ++i) {
-                const std::int64_t divisor = drawCount(cap);
+                const std::int64_t divisor = drawCount(draws, cap);
                 operands.push_back(decimal(divisor, 0));
                 divisors *= divisor;
             }
-            const std::int64_t quotient = drawCount(range * scale * scale / divisors);
+            const std::int64_t quotient = drawCount(draws, range * scale * scale / divisors);
             // The dividend counts units of twice the places; it keeps only the places it needs.
             std::int64_t dividend = divisors * quotient;
             int dividendPlaces = 2 * places;
@@ -317,7 +318,7 @@ void drawOperands(Problem& problem, const DrawLimits& limits, int places, int te
         }
         default:
             for (int i = 0; i < terms; ++i) {
-                operands.push_back(decimal(drawCount(range * scale), places));
+                operands.push_back(decimal(drawCount(draws, range * scale), places));
             }
             // The first number of a subtraction is the others' sum and what it drew, so
             // that the answer is that draw: never below zero.
@@ -662,7 +663,7 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
 
 }  // namespace
 
-Problem drawDecimalProblem(int level, int places, int operation, int terms) {
+Problem drawDecimalProblem(Draws& draws, int level, int places, int operation, int terms) {
     level = std::clamp(level, MIN_LEVEL, MAX_DEC_LEVEL);
     places = std::clamp(places, MIN_PLACES, MAX_PLACES);
     terms = std::clamp(terms, MIN_TERMS, MAX_TERMS);
@@ -671,7 +672,7 @@ Problem drawDecimalProblem(int level, int places, int operation, int terms) {
     problem.operation = std::clamp(operation, ADDITION, DIVISION);
     const DrawLimits limits = drawLimits(level, places, problem.operation, terms);
     // Within the limits every draw settles: no answer is below zero, none passes the bound.
-    drawOperands(problem, limits, places, terms);
+    drawOperands(draws, problem, limits, places, terms);
     settleDecimal(problem);
     return problem;
 }
@@ -825,8 +826,8 @@ class Decimals : public ProblemKind {
         return problem.operands[problem.isDivision() ? 1 : 0].places;
     }
 
-    Problem draw(int level, int places, int operation, int terms) const override {
-        return drawDecimalProblem(level, places, operation, terms);
+    Problem draw(Draws& draws, int level, int places, int operation, int terms) const override {
+        return drawDecimalProblem(draws, level, places, operation, terms);
     }
     bool settle(Problem& problem) const override { return settleDecimal(problem); }
 

@@ -17,7 +17,7 @@ constexpr std::int64_t DECIMAL_BOUND = 1000000000000000000;  // 10^18
 const ProblemKind& decimals();
 
 // Draws a problem of terms (2 to 10) decimals with places (1 to 3) for operation (1 to
-// 4) at level (1 to 1000000), all draws through drawFrom: each operand from one unit of
+// 4) at level (1 to 1000000), all draws from draws: each operand from one unit of
 // the last place to ten times the level, at most 32768, written with exactly that many
 // places; a division's dividend is the divisor (or the product of the divisors) times a
 // drawn quotient of that many places, only the first divisor has places and further
@@ -26,7 +26,7 @@ const ProblemKind& decimals();
 // lessons bound them. A subtraction's first number is the sum of the others and one more
 // number drawn as they are, which is its answer: never below zero, while the first
 // number may pass the range. Always ends with a problem that settleDecimal accepts.
-Problem drawDecimalProblem(int level, int places, int operation, int terms);
+Problem drawDecimalProblem(Draws& draws, int level, int places, int operation, int terms);
 
 // Computes problem.answer (exact, in lowest terms) from its operation and operands.
 // False unless every operand is a decimal the lesson could show (a positive count of

@@ -268,12 +268,12 @@ constexpr std::size_t OPERAND_DIGITS = 7;
 constexpr std::size_t TYPED_DIGITS = 18;
 
 // One fraction with a denominator from 2 to top (top >= 2), then a numerator below it.
-Number drawFraction(int top) {
+Number drawFraction(Draws& draws, int top) {
     std::int64_t numerator = 1;
     std::int64_t denominator = 2;
     for (int draw = 0; draw < DRAWS_PER_FRACTION; ++draw) {
-        denominator = 1 + drawFrom(top - 1);
-        numerator = drawFrom(static_cast<int>(denominator) - 1);
+        denominator = 1 + draws.from(top - 1);
+        numerator = draws.from(static_cast<int>(denominator) - 1);
         if (std::gcd(numerator, denominator) == 1) return {numerator, denominator, 0};
     }
     // A proper fraction reduced stays proper, so its denominator stays from 2 to top.
@@ -411,7 +411,7 @@ bool readTypedParts(std::string_view line, TypedFraction& typed) {
 // multiply to 1/1024 and divide to 512/2), so a draw ends after at most 40 problems,
 // keeping its number of terms and operation, with every denominator still from 2 to
 // level + 1.
-Problem drawFractionProblem(int level, int operation, int terms) {
+Problem drawFractionProblem(Draws& draws, int level, int operation, int terms) {
     level = std::clamp(level, MIN_LEVEL, highestFractionLevel());
     Problem problem;
     problem.kind = &fractions();
@@ -420,7 +420,7 @@ Problem drawFractionProblem(int level, int operation, int terms) {
     for (int top = level + 1;; top = std::max(2, top / 2)) {
         for (int attempt = 0; attempt < DRAWS_PER_RANGE; ++attempt) {
             std::generate(problem.operands.begin(), problem.operands.end(),
-                          [top] { return drawFraction(top); });
+                          [&draws, top] { return drawFraction(draws, top); });
             if (operation == SUBTRACTION) raiseFirst(problem.operands);
             if (settleFraction(problem)) return problem;
         }
@@ -538,8 +538,8 @@ class Fractions : public ProblemKind {
     std::string_view groupPrefix() const override { return "fraction "; }
     int highestLevel() const override { return highestFractionLevel(); }
 
-    Problem draw(int level, int /*places*/, int operation, int terms) const override {
-        return drawFractionProblem(level, operation, terms);
+    Problem draw(Draws& draws, int level, int /*places*/, int operation, int terms) const override {
+        return drawFractionProblem(draws, level, operation, terms);
     }
     bool settle(Problem& problem) const override { return settleFraction(problem); }
     // A subtraction's first number has the least whole part that keeps the answer at or

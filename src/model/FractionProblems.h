@@ -18,12 +18,12 @@ const ProblemKind& fractions();
 
 // Draws a problem of terms (2 to 10) fractions for operation (1 to 4) at level (1 to the
 // highest fraction level): each denominator from 2 to level + 1, each numerator from 1 to its
-// denominator minus 1, each fraction in lowest terms; all draws through drawFrom. The first
+// denominator minus 1, each fraction in lowest terms; all draws from draws. The first
 // number of a subtraction then gets the least whole part (0 to 9) that keeps the answer at
 // or above zero, and is shown as a mixed number ("1 1/3 - 1/2"). A problem that passes the
 // bound is drawn again a bounded number of times, then with smaller denominators, so that
 // it always ends with a problem that settleFraction accepts.
-Problem drawFractionProblem(int level, int operation, int terms);
+Problem drawFractionProblem(Draws& draws, int level, int operation, int terms);
 
 // Computes problem.answer, in lowest terms, from its operation and operands. False unless
 // every operand is a fraction in lowest terms with a numerator from 1 and a denominator

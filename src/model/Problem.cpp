@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <numeric>
 #include <utility>
 
 namespace {
 
 constexpr std::array<std::string_view, 4> OUTCOME_NAMES = {"right", "wrong", "skip", "stop"};
-constexpr int DRAW_RANGE = MAX_WHOLE_OPERAND;  // rand() gives at least 15 bits
 
 // The teaching parameter's special value as the student types it.
 bool isValueText(std::string_view word, int value) {
@@ -100,10 +98,6 @@ int operationNamed(std::string_view name) {
     }
     return 0;
 }
-
-int drawFrom(int n) { return (std::rand() % DRAW_RANGE) % n + 1; }
-
-void seedDraws(unsigned int seed) { std::srand(seed); }
 
 std::string_view outcomeName(AnswerOutcome outcome) {
     return OUTCOME_NAMES[static_cast<std::size_t>(outcome)];

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Draws.h"
 #include "TeachingValues.h"
 
 // The facts of arithmetic that every part of the tutor shares: the operations, their
@@ -29,7 +30,7 @@ constexpr int DIVISION = 4;
 
 // The limits of a lesson's settings (MIN_TERMS, MAX_HINTS, ...) are teaching values.
 // Operands are drawn from 1 to this: a 15-bit draw, on which 32-bit products rest.
-constexpr int MAX_WHOLE_OPERAND = 32768;
+constexpr int MAX_WHOLE_OPERAND = DRAW_RANGE;
 
 // The names of problem types 1 to 5, as options and records write them.
 constexpr std::array<std::string_view, 5> TYPE_NAMES = {"addition", "subtraction", "multiplication",
@@ -94,12 +95,6 @@ int wrapToInt(std::int64_t value);
 
 // The largest r >= 1 with r to the power k not above limit (limit >= 1, k >= 1).
 std::int64_t largestRoot(std::int64_t limit, int k);
-
-// One draw of the shared generator (std::rand), reduced to 1..n (n >= 1). Every draw of
-// a lesson goes through here, in the order the lesson makes them.
-int drawFrom(int n);
-// Starts the shared generator's sequence again from seed: a session's draws replay.
-void seedDraws(unsigned int seed);
 
 // How one answer to a posed problem ended.
 enum class AnswerOutcome { Right, Wrong, Skip, Stop };
@@ -268,9 +263,9 @@ class ProblemKind {
     // Whether a long hint may break before a product's signs on a printed page.
     virtual bool breaksProducts() const { return true; }
 
-    // Draws a problem of operation (1 to 4) and terms (2 to 10) at level through drawFrom;
+    // Draws a problem of operation (1 to 4) and terms (2 to 10) at level from draws;
     // places (1 to 3) matters only where hasPlaces. Always one that settle accepts.
-    virtual Problem draw(int level, int places, int operation, int terms) const = 0;
+    virtual Problem draw(Draws& draws, int level, int places, int operation, int terms) const = 0;
     // Computes problem.answer from its operation and operands. False unless a lesson of
     // this kind could have posed it.
     virtual bool settle(Problem& problem) const = 0;

@@ -2,9 +2,10 @@
 
 #include "TeachingValues.h"
 
-DrawnProblems::DrawnProblems(const LessonNumbers& numbers, int level, int type, int terms,
-                             int questions)
-    : kind_(kindOf(numbers.kind)),
+DrawnProblems::DrawnProblems(Draws& draws, const LessonNumbers& numbers, int level, int type,
+                             int terms, int questions)
+    : draws_(draws),
+      kind_(kindOf(numbers.kind)),
       places_(numbers.places),
       level_(level),
       type_(type),
@@ -12,6 +13,6 @@ DrawnProblems::DrawnProblems(const LessonNumbers& numbers, int level, int type, 
       questions_(questions) {}
 
 PosedProblem DrawnProblems::next() {
-    const int operation = type_ == MAX_ARITH_TYPES ? drawFrom(MAX_ARITH_TYPES - 1) : type_;
-    return {kind_.draw(level_, places_, operation, terms_), level_};
+    const int operation = type_ == MAX_ARITH_TYPES ? draws_.from(MAX_ARITH_TYPES - 1) : type_;
+    return {kind_.draw(draws_, level_, places_, operation, terms_), level_};
 }

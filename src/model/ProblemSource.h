@@ -34,17 +34,19 @@ class ProblemSource {
     virtual void answered(int /*attempt*/, AnswerOutcome /*outcome*/) {}
 };
 
-// Problems drawn at a lesson's settings through the shared generator: for the mixed type
-// (the teaching parameters' highest) the operation of each first, then the problem by
-// its kind's rules.
+// Problems drawn at a lesson's settings from draws, which the caller owns and which
+// outlives the source: for the mixed type (the teaching parameters' highest) the
+// operation of each first, then the problem by its kind's rules.
 class DrawnProblems : public ProblemSource {
   public:
-    DrawnProblems(const LessonNumbers& numbers, int level, int type, int terms, int questions);
+    DrawnProblems(Draws& draws, const LessonNumbers& numbers, int level, int type, int terms,
+                  int questions);
     int questions() const override { return questions_; }
     bool hasMore() const override { return true; }
     PosedProblem next() override;
 
   private:
+    Draws& draws_;
     const ProblemKind& kind_;
     int places_;
     int level_;

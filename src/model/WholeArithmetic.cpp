@@ -75,13 +75,13 @@ WholeCaps wholeOperandCaps(int level, int operation, int terms) {
     return caps;
 }
 
-void drawWholeOperands(int* board, int level, int operation, int terms) {
+void drawWholeOperands(Draws& draws, int* board, int level, int operation, int terms) {
     const WholeCaps caps = wholeOperandCaps(level, operation, terms);
     const int count = std::max(terms, 2);
     const bool known = operation >= ADDITION && operation <= DIVISION;
     for (;;) {
-        board[0] = drawFrom(caps.first);
-        for (int i = 1; i < count; ++i) board[i] = drawFrom(caps.other);
+        board[0] = draws.from(caps.first);
+        for (int i = 1; i < count; ++i) board[i] = draws.from(caps.other);
         if (!known || !writeWholeAnswer(board, operation, count)) break;
         // Only a long subtraction can land on a special value; draw that problem again.
         if (!isStopOrSkip(board[count])) break;

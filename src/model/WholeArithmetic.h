@@ -41,11 +41,11 @@ struct WholeCaps {
 // capped so that the product fits 32 bits and divisors so that theirs stays within it.
 WholeCaps wholeOperandCaps(int level, int operation, int terms);
 
-// Draws max(terms, 2) operands within wholeOperandCaps through drawFrom, the first and
+// Draws max(terms, 2) operands within wholeOperandCaps from draws, the first and
 // then the others in order, into board, and for operation 1 to 4 writes the answer slots;
 // a problem whose answer is a stop or skip value is drawn again. board holds at least
 // max(terms, 2) + WHOLE_ANSWER_SLOTS ints.
-void drawWholeOperands(int* board, int level, int operation, int terms);
+void drawWholeOperands(Draws& draws, int* board, int level, int operation, int terms);
 
 // One operand at one place value: the nearest multiple and the signed rest.
 struct WholeSplit {

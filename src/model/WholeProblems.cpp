@@ -59,9 +59,9 @@ class WholeNumbers : public ProblemKind {
     bool answersWithRemainder() const override { return true; }
     bool breaksProducts() const override { return false; }
 
-    Problem draw(int level, int /*places*/, int operation, int terms) const override {
+    Problem draw(Draws& draws, int level, int /*places*/, int operation, int terms) const override {
         int board[WHOLE_BOARD_SIZE] = {};
-        drawWholeOperands(board, level, operation, terms);
+        drawWholeOperands(draws, board, level, operation, terms);
         Problem problem;
         problem.kind = this;
         problem.operation = operation;

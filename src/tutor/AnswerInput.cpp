@@ -87,7 +87,7 @@ std::optional<InputJudgement> takeAnswer(const Asking& asking, const ChildInput&
     return judged;
 }
 
-void appendReply(const Problem& problem, const InputJudgement& judged,
+void appendReply(Draws& draws, const Problem& problem, const InputJudgement& judged,
                  std::vector<SessionEvent>& events) {
     if (judged.outcome != AnswerOutcome::Right && judged.outcome != AnswerOutcome::Wrong) return;
     if (judged.note.fault != FormFault::None) {
@@ -98,6 +98,6 @@ void appendReply(const Problem& problem, const InputJudgement& judged,
     SessionEvent reply;
     reply.type = SessionEvent::Type::Reply;
     reply.right = judged.outcome == AnswerOutcome::Right;
-    reply.words = reply.right ? drawPraise() : drawEncouragement();
+    reply.words = reply.right ? drawPraise(draws) : drawEncouragement(draws);
     events.push_back(std::move(reply));
 }

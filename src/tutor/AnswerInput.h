@@ -42,8 +42,8 @@ std::optional<InputJudgement> takeAnswer(const Asking& asking, const ChildInput&
                                          LessonObserver* observer, SessionStep& step);
 
 // The events of a reply to a judged answer to problem: the form note, then praise or
-// encouragement (one draw of the shared generator). Nothing for a skip or a stop.
-void appendReply(const Problem& problem, const InputJudgement& judged,
+// encouragement (one draw from draws). Nothing for a skip or a stop.
+void appendReply(Draws& draws, const Problem& problem, const InputJudgement& judged,
                  std::vector<SessionEvent>& events);
 
 #endif

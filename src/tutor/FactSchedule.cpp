@@ -28,10 +28,10 @@ FactSchedule::FactSchedule(const FactFluency& facts, int operation, std::int64_t
     : facts_(facts), operation_(operation), today_(today) {
     std::array<int, FACTS_PER_OPERATION> order{};
     std::iota(order.begin(), order.end(), 0);
-    std::mt19937 random(seed);
+    std::mt19937 generator(seed);
     // Shuffled by hand: std::shuffle may differ between libraries, and a seed replays.
     for (std::size_t i = order.size() - 1; i > 0; --i) {
-        const std::size_t j = random() % (i + 1);
+        const std::size_t j = generator() % (i + 1);
         std::swap(order[i], order[j]);
     }
     for (std::size_t rank = 0; rank < order.size(); ++rank) {

@@ -6,8 +6,10 @@
 #include "AnswerInput.h"
 #include "Replies.h"
 
-LessonRound::LessonRound(ProblemSource& source, int hints, int round, LessonObserver* observer)
+LessonRound::LessonRound(ProblemSource& source, Draws& draws, int hints, int round,
+                         LessonObserver* observer)
     : source_(source),
+      draws_(draws),
       hints_(hints),
       round_(round),
       observer_(observer),
@@ -68,7 +70,7 @@ SessionStep LessonRound::next(const ChildInput& input) {
             } else {
                 newNext_ = false;
             }
-            appendReply(board_.problem, *judged, step.events);
+            appendReply(draws_, board_.problem, *judged, step.events);
             break;
     }
     return advance(std::move(step));

@@ -13,8 +13,10 @@
 // the share right at any attempt.
 class LessonRound {
   public:
-    // round is the round of the run (from 1) the observer is told; observer may be null.
-    LessonRound(ProblemSource& source, int hints, int round, LessonObserver* observer);
+    // Praise and encouragement draw from draws; round is the round of the run (from 1)
+    // the observer is told; observer may be null. None of them is owned.
+    LessonRound(ProblemSource& source, Draws& draws, int hints, int round,
+                LessonObserver* observer);
     LessonRound(const LessonRound&) = delete;
     LessonRound& operator=(const LessonRound&) = delete;
     LessonRound(LessonRound&&) = delete;
@@ -50,6 +52,7 @@ class LessonRound {
     SessionStep advance(SessionStep step);
 
     ProblemSource& source_;
+    Draws& draws_;
     int hints_;
     int round_;
     LessonObserver* observer_;
@@ -72,8 +75,8 @@ class LessonRound {
 class ReviewRound : public LessonRound {
   public:
     // rounds has started the round (ReviewRounds::startRound).
-    ReviewRound(ReviewRounds& rounds, int hints, int round, LessonObserver* observer)
-        : LessonRound(rounds, hints, round, observer), rounds_(rounds) {}
+    ReviewRound(ReviewRounds& rounds, Draws& draws, int hints, int round, LessonObserver* observer)
+        : LessonRound(rounds, draws, hints, round, observer), rounds_(rounds) {}
     // The line that opens the round, shown before its hint mode is asked.
     static SessionEvent opening(const ReviewRounds& rounds);
 

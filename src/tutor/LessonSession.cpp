@@ -20,11 +20,11 @@ class LessonSession::PagedRound : public LessonRound {
 };
 
 LessonSession::LessonSession(const LessonSettings& settings, LessonObserver* observer)
-    : settings_(settings), observer_(observer) {}
+    : settings_(settings), observer_(observer), draws_(settings.seed) {}
 
 LessonSession::LessonSession(DueProblems& due, int hints, unsigned int seed,
                              LessonObserver* observer)
-    : observer_(observer) {
+    : observer_(observer), draws_(seed) {
     settings_.hints = hints;
     settings_.seed = seed;
     review_.emplace(due, MAX_QUESTIONS);
@@ -37,10 +37,7 @@ const PosedProblem& LessonSession::board() const {
     return round_ ? round_->board() : none;
 }
 
-SessionStep LessonSession::start() {
-    seedDraws(settings_.seed);
-    return openRound();
-}
+SessionStep LessonSession::start() { return openRound(); }
 
 SessionStep LessonSession::openRound() {
     betweenRounds_ = false;
@@ -55,11 +52,13 @@ SessionStep LessonSession::openRound() {
         SessionEvent opening = ReviewRound::opening(*review_);
         opening.round = ++rounds_;
         step.events.push_back(std::move(opening));
-        round_ = std::make_unique<ReviewRound>(*review_, settings_.hints, rounds_, observer_);
+        round_ =
+            std::make_unique<ReviewRound>(*review_, draws_, settings_.hints, rounds_, observer_);
     } else {
-        drawn_ = std::make_unique<DrawnProblems>(settings_.numbers, settings_.level, settings_.type,
-                                                 settings_.terms, MAX_QUESTIONS);
-        round_ = std::make_unique<PagedRound>(*drawn_, settings_.hints, ++rounds_, observer_);
+        drawn_ = std::make_unique<DrawnProblems>(draws_, settings_.numbers, settings_.level,
+                                                 settings_.type, settings_.terms, MAX_QUESTIONS);
+        round_ =
+            std::make_unique<PagedRound>(*drawn_, draws_, settings_.hints, ++rounds_, observer_);
     }
     SessionStep first = round_->start();
     for (SessionEvent& event : first.events) step.events.push_back(std::move(event));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "Draws.h"
 #include "LessonRound.h"
 #include "NumberKinds.h"
 #include "ReviewRounds.h"
@@ -16,13 +17,14 @@ struct LessonSettings {
     int type = 1;           // 1 addition ... 5 mixed
     int terms = MIN_TERMS;  // MIN_TERMS to MAX_TERMS
     int hints = MIN_HINTS;  // MIN_HINTS to MAX_HINTS
-    unsigned int seed = 0;  // for the shared generator
+    unsigned int seed = 0;  // where the session's draws start
 };
 
 // A lesson or a review as one session for a front end that lays out its own page: its
 // rounds one after another, each ended by the round's share right at the first attempt
 // (a review's round by its results) and then waiting for the child to continue or stop.
-// The settings are given, never asked.
+// The settings are given, never asked. Its draws are its own, seeded once by the seed it
+// is given, so that sessions side by side draw as each would alone.
 class LessonSession {
   public:
     // A lesson of problems drawn by settings; observer may be null, and is not owned.
@@ -35,7 +37,7 @@ class LessonSession {
     LessonSession& operator=(LessonSession&&) = delete;
     ~LessonSession();
 
-    // Seeds the shared generator, then opens the first round with its first question.
+    // Opens the first round with its first question.
     SessionStep start();
     // What follows the child's input: an answer to the question on the board, or at a
     // round's end Continue for the next round or Stop; nothing once over.
@@ -51,6 +53,7 @@ class LessonSession {
 
     LessonSettings settings_;
     LessonObserver* observer_;
+    Draws draws_;
     std::optional<ReviewRounds> review_;
     std::unique_ptr<ProblemSource> drawn_;
     std::unique_ptr<LessonRound> round_;

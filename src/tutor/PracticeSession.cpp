@@ -10,7 +10,11 @@
 
 PracticeSession::PracticeSession(PracticeHistory& history, const PracticeSettings& settings,
                                  std::int64_t today, LessonObserver* observer)
-    : history_(history), settings_(settings), today_(today), observer_(observer) {}
+    : history_(history),
+      settings_(settings),
+      today_(today),
+      observer_(observer),
+      draws_(settings.seed) {}
 
 FactSchedule& PracticeSession::scheduleFor(int operation) {
     // One schedule a session and operation: its order and returns carry over rounds.
@@ -109,8 +113,8 @@ PosedProblem PracticeSession::nextProblem(const Choice& choice) {
         comingBack_.erase(comingBack_.begin());
         return back;
     }
-    DrawnProblems drawn(settings_.numbers, choice.level, choice.group.type, choice.group.terms,
-                        MAX_QUESTIONS);
+    DrawnProblems drawn(draws_, settings_.numbers, choice.level, choice.group.type,
+                        choice.group.terms, MAX_QUESTIONS);
     return drawn.next();
 }
 
@@ -148,7 +152,6 @@ std::vector<PosedProblem> PracticeSession::preview(int count) {
 }
 
 SessionStep PracticeSession::start() {
-    seedDraws(settings_.seed);
     SessionStep step;
     startRound(step);
     return step;
@@ -262,7 +265,7 @@ SessionStep PracticeSession::next(const ChildInput& input) {
         step.events.push_back(SessionEvent{});  // SessionEvent::Type::End
         return step;
     }
-    appendReply(board_.problem, *judged, step.events);
+    appendReply(draws_, board_.problem, *judged, step.events);
     const bool right = judged->outcome == AnswerOutcome::Right;
     if (right && phase_ != Phase::Remember) ++rightAny_;
     if (judged->outcome == AnswerOutcome::Skip && !boardSkipped_) {

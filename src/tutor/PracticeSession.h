@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Draws.h"
 #include "FactSchedule.h"
 #include "LessonObserver.h"
 #include "PracticeGroup.h"
@@ -32,7 +33,8 @@ struct PracticeSettings {
 // levels that a round earns. After a miss at a fact, or a problem missed twice or
 // skipped, the problem is shown with its answer and the child types it; it comes back
 // later. Every answer goes to the observer, and the history is expected to learn each
-// line the observer records.
+// line the observer records. Its draws are its own, seeded once by the settings' seed,
+// which also orders the facts.
 class PracticeSession {
   public:
     // Missed problems that come back in the next round, at most: the round stays at its
@@ -45,7 +47,7 @@ class PracticeSession {
     PracticeSession(PracticeHistory& history, const PracticeSettings& settings, std::int64_t today,
                     LessonObserver* observer = nullptr);
 
-    // Seeds the shared generator, then opens the first round with its first question.
+    // Opens the first round with its first question.
     SessionStep start();
     // What follows the child's input to the question on the board; nothing once stopped.
     SessionStep next(const ChildInput& input);
@@ -55,7 +57,7 @@ class PracticeSession {
 
     // The next count problems the session would pose were every answer right at the first
     // attempt, with their levels, facts that become fluent on the way included. Changes
-    // nothing of this session or its history. Seeds the shared generator.
+    // nothing of this session, its draws or its history: a session of its own plays them.
     std::vector<PosedProblem> preview(int count);
     // The event that opens the first round: what it practises.
     SessionEvent openingEvent();
@@ -100,6 +102,7 @@ class PracticeSession {
     PracticeSettings settings_;
     std::int64_t today_;
     LessonObserver* observer_;
+    Draws draws_;
     std::optional<FactSchedule> schedule_;
     std::map<PracticeGroup, int> levels_;           // as this session's rounds earned them
     std::vector<PosedProblem> comingBack_;          // missed problems for the next round

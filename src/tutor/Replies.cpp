@@ -10,9 +10,9 @@ int wordsFor(int draw) { return draw >= 1 && draw <= 3 ? draw - 1 : 3; }
 
 }  // namespace
 
-int drawPraise() { return wordsFor(drawFrom(MAX_CORRECT_RESPONSES)); }
+int drawPraise(Draws& draws) { return wordsFor(draws.from(MAX_CORRECT_RESPONSES)); }
 
-int drawEncouragement() { return wordsFor(drawFrom(MAX_INCORRECT_RESPONSES)); }
+int drawEncouragement(Draws& draws) { return wordsFor(draws.from(MAX_INCORRECT_RESPONSES)); }
 
 RoundAdvice roundAdvice(const std::function<bool(int percent)>& atLeast) {
     // Practise more from the practise threshold up, and between going back and asking

@@ -4,15 +4,16 @@
 #include <functional>
 #include <string>
 
+#include "Draws.h"
 #include "SessionSteps.h"
 
 // What the tutor gives back to the child, chosen: which praise or encouragement, and the
 // advice a round's share right earns. ConsoleWords words them.
 
-// Which words of praise follow a right answer, by one draw of drawFrom: 0 to 3.
-int drawPraise();
+// Which words of praise follow a right answer, by one draw from draws: 0 to 3.
+int drawPraise(Draws& draws);
 // Which words of encouragement follow a wrong answer, chosen the same way.
-int drawEncouragement();
+int drawEncouragement(Draws& draws);
 
 // The advice for a share that reaches percent exactly when atLeast(percent) holds.
 RoundAdvice roundAdvice(const std::function<bool(int percent)>& atLeast);
