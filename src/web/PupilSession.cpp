@@ -32,9 +32,9 @@ Expected<std::unique_ptr<PupilSession>> PupilSession::practice(const std::string
                                                                const PracticeSettings& settings,
                                                                SecondsClock clock) {
     std::unique_ptr<PupilSession> session(new PupilSession);
-    if (Status opened = session->open(path, clock); !opened) return Failure{opened.reason()};
+    if (Status opened = session->open(path, clock); !opened) return opened.failure();
     Expected<PracticeHistory> history = readPracticeHistory(path, settings.fluentSeconds);
-    if (!history) return Failure{history.reason()};
+    if (!history) return history.failure();
     session->history_.emplace(std::move(*history));
     PupilSession& self = *session;
     // The session chooses by every answer so far, this session's included.
@@ -49,7 +49,7 @@ Expected<std::unique_ptr<PupilSession>> PupilSession::lesson(const std::string& 
                                                              const LessonSettings& settings,
                                                              SecondsClock clock) {
     std::unique_ptr<PupilSession> session(new PupilSession);
-    if (Status opened = session->open(path, clock); !opened) return Failure{opened.reason()};
+    if (Status opened = session->open(path, clock); !opened) return opened.failure();
     session->lesson_ = std::make_unique<LessonSession>(settings, &*session->recorder_);
     return session;
 }
@@ -59,10 +59,10 @@ Expected<std::unique_ptr<PupilSession>> PupilSession::review(const std::string& 
                                                              SecondsClock clock) {
     std::unique_ptr<PupilSession> session(new PupilSession);
     Expected<ReviewPlan> plan = planOf(path, session->days_.dayOf(clock()));
-    if (!plan) return Failure{plan.reason()};
-    if (plan->dueCount() == 0) return Failure{NOTHING_DUE};
+    if (!plan) return plan.failure();
+    if (plan->dueCount() == 0) return Failure{NOTHING_DUE, ErrorCode::NothingDue};
     session->plan_.emplace(std::move(*plan));
-    if (Status opened = session->open(path, clock); !opened) return Failure{opened.reason()};
+    if (Status opened = session->open(path, clock); !opened) return opened.failure();
     session->lesson_ =
         std::make_unique<LessonSession>(*session->plan_, hints, seed, &*session->recorder_);
     return session;
@@ -104,6 +104,6 @@ const Problem* PupilSession::board() const {
 
 Expected<std::uint64_t> dueCount(const std::string& path, SecondsClock clock) {
     Expected<ReviewPlan> plan = planOf(path, LocalDays().dayOf(clock()));
-    if (!plan) return Failure{plan.reason()};
+    if (!plan) return plan.failure();
     return plan->dueCount();
 }

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,7 +16,9 @@
 #include "ProgressReport.h"
 #include "PupilSummary.h"
 #include "RecordLine.h"
+#include "ReportJson.h"
 #include "WebAssets.h"
+#include "WholeFile.h"
 #include "Worksheet.h"
 
 using nlohmann::json;
@@ -25,6 +26,10 @@ using nlohmann::json;
 namespace {
 
 const char* const SESSION_COOKIE = "uxa_session";
+// The hint mode of a review, and the one the lesson form starts at, unless asked.
+constexpr int STANDARD_HINTS = 1;
+// The problems of a worksheet unless asked.
+constexpr int USUAL_WORKSHEET = 20;
 // Session cookies kept per pupil after a newer sign-in, so that their tabs hear why.
 constexpr std::size_t OLD_TOKENS_KEPT = 4;
 // The longest answer line read; a longer one holds no answer.
@@ -173,18 +178,18 @@ bool isJson(const std::string& contentType) {
     return lower == "application/json";
 }
 
-std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// Each name as a JSON string, in order.
+template <typename Names>
+json names(const Names& all) {
+    json list = json::array();
+    for (const std::string_view name : all) list.push_back(std::string(name));
+    return list;
 }
 
 bool exists(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0;
 }
-
-const char* const OPERATION_NAMES[] = {"addition", "subtraction", "multiplication", "division"};
 
 }  // namespace
 
@@ -238,6 +243,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/login", "POST", [&] { return login(request); }},
         {"/api/logout", "POST", [&] { return logout(request); }},
         {"/api/me", "GET", [&] { return me(request); }},
+        {"/api/rules", "GET", [&] { return rules(); }},
         {"/api/lesson", "GET", [&] { return lessonChoices(); }},
         {"/api/lesson", "POST", [&] { return start(request, "lesson"); }},
         {"/api/practice", "POST", [&] { return start(request, "practice"); }},
@@ -434,17 +440,38 @@ WebResponse WebApi::me(const WebRequest& request) {
 WebResponse WebApi::lessonChoices() {
     json kinds = json::array();
     for (const ProblemKind* kind : numberKinds()) {
-        json entry = {{"name", std::string(kind->name())}, {"levels", kind->highestLevel()}};
+        json entry = {{"name", std::string(kind->name())},
+                      {"levels", kind->highestLevel()},
+                      {"lowestLevel", MIN_LEVEL}};
         if (kind->hasPlaces()) entry["places"] = {{"min", MIN_PLACES}, {"max", MAX_PLACES}};
         kinds.push_back(std::move(entry));
     }
-    json types = json::array();
-    std::transform(TYPE_NAMES.begin(), TYPE_NAMES.end(), std::back_inserter(types),
-                   [](std::string_view name) { return std::string(name); });
     return reply(200, {{"numbers", kinds},
-                       {"types", types},
+                       {"types", names(TYPE_NAMES)},
                        {"terms", {{"min", MIN_TERMS}, {"max", MAX_TERMS}}},
-                       {"hints", {{"min", MIN_HINTS}, {"max", MAX_HINTS}}}});
+                       {"hints",
+                        {{"min", MIN_HINTS},
+                         {"max", MAX_HINTS},
+                         {"names", names(HINT_NAMES)},
+                         {"usual", STANDARD_HINTS}}}});
+}
+
+WebResponse WebApi::rules() {
+    json operations = json::array();
+    const ProblemKind* facts = factKind();
+    for (int operation = ADDITION; operation <= DIVISION; ++operation) {
+        json entry = {{"name", std::string(operationName(operation))}};
+        if (facts != nullptr) entry["fact"] = factForm(*facts, operation);
+        operations.push_back(std::move(entry));
+    }
+    return reply(
+        200,
+        {{"operations", operations},
+         {"facts", {{"side", FACT_SIDE}, {"perOperation", FACTS_PER_OPERATION}}},
+         {"pin", {{"digits", PIN_DIGITS}}},
+         {"name", {{"longest", NAME_MAX_CHARACTERS}}},
+         {"longestAnswer", LONGEST_ANSWER},
+         {"worksheet", {{"min", 1}, {"max", MAX_WORKSHEET_PROBLEMS}, {"usual", USUAL_WORKSHEET}}}});
 }
 
 WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
@@ -482,9 +509,9 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         const ProblemKind& rules = kindOf(settings.numbers.kind);
         if (places && !rules.hasPlaces()) return error(400, "'places' is only for decimals");
         settings.numbers.places = places.value_or(MIN_PLACES);
-        const std::optional<int> level = fields.integer("level", 1, rules.highestLevel());
+        const std::optional<int> level = fields.integer("level", MIN_LEVEL, rules.highestLevel());
         if (!fields.fault().empty()) return error(400, fields.fault());
-        settings.level = level.value_or(1);
+        settings.level = level.value_or(MIN_LEVEL);
         const std::optional<int> typePlace = placeOf(TYPE_NAMES, type);
         if (!typePlace) return error(400, "'type' must name an operation or mixed");
         settings.type = *typePlace + 1;
@@ -494,7 +521,7 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         };
     } else {
         Fields fields(request.body, {"hints"});
-        const int hints = fields.integer("hints", MIN_HINTS, MAX_HINTS).value_or(1);
+        const int hints = fields.integer("hints", MIN_HINTS, MAX_HINTS).value_or(STANDARD_HINTS);
         if (!fields.fault().empty()) return error(400, fields.fault());
         const unsigned int seed = settings_.seed();
         make = [hints, seed, this](const std::string& path) {
@@ -509,7 +536,7 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
     std::lock_guard<std::mutex> engine(engineMutex_);
     Expected<std::unique_ptr<PupilSession>> made = make(seat->path);
     if (!made) {
-        if (made.reason() == PupilSession::NOTHING_DUE) return error(409, made.reason());
+        if (made.code() == ErrorCode::NothingDue) return error(409, made.reason());
         return error(500, "the record can't be used: " + made.reason());  // no server path
     }
     Expected<SessionStep> step = (*made)->start();
@@ -576,9 +603,9 @@ WebResponse WebApi::classTable() {
         Expected<PupilSummary> summary = summarisePupil(row.path, today, settings_.fluentSeconds);
         if (!summary) return error(500, row.name + ": " + summary.reason());
         json facts = json::object();
-        for (int operation = 0; operation < 4; ++operation) {
-            facts[OPERATION_NAMES[operation]] =
-                summary->fluent[static_cast<std::size_t>(operation)];
+        for (int operation = ADDITION; operation <= DIVISION; ++operation) {
+            facts[std::string(operationName(operation))] =
+                summary->fluent[static_cast<std::size_t>(operation - 1)];
         }
         json level = nullptr;
         if (summary->lastGroup) {
@@ -600,12 +627,17 @@ WebResponse WebApi::classTable() {
 WebResponse WebApi::grid(const WebRequest& request) {
     const auto asked = request.query.find("type");
     const std::string type = asked == request.query.end() ? "" : asked->second;
-    int operation = -1;
-    for (int i = 0; i < 4; ++i) {
-        if (type == OPERATION_NAMES[i]) operation = i;
+    const int operation = operationNamed(type);
+    if (operation == 0) {
+        std::string names;
+        for (int other = ADDITION; other <= DIVISION; ++other) {
+            names += (other == ADDITION   ? ""
+                      : other == DIVISION ? " or "
+                                          : ", ") +
+                     std::string(operationName(other));
+        }
+        return error(400, "'type' must be " + names);
     }
-    if (operation < 0)
-        return error(400, "'type' must be addition, subtraction, multiplication or division");
     const std::vector<Seat> records = seats();
     const std::int64_t today = LocalDays().dayOf(settings_.clock());
     std::array<int, FACTS_PER_OPERATION> counts{};
@@ -613,7 +645,7 @@ WebResponse WebApi::grid(const WebRequest& request) {
         std::lock_guard<std::mutex> lock(seat.desk->mutex);
         Expected<PupilSummary> summary = summarisePupil(seat.path, today, settings_.fluentSeconds);
         if (!summary) return error(500, seat.name + ": " + summary.reason());
-        const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation)];
+        const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation - 1)];
         for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += fluent[i] ? 1 : 0;
     }
     json rows = json::array();
@@ -638,10 +670,18 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         path = folder_.recordPath(*pupil);
         desk = deskOf(pupil->record);
     }
+    bool asJson = false;
+    if (what == "report") {
+        const auto format = request.query.find("format");
+        const std::string asked = format == request.query.end() ? "text" : format->second;
+        if (asked != "text" && asked != "json") return error(400, "'format' must be text or json");
+        asJson = asked == "json";
+    }
     int count = 0;
     if (what == "worksheet") {
         const auto asked = request.query.find("count");
-        const std::string given = asked == request.query.end() ? "20" : asked->second;
+        const std::string given =
+            asked == request.query.end() ? std::to_string(USUAL_WORKSHEET) : asked->second;
         const bool digits =
             !given.empty() && given.size() <= 3 &&
             std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -653,20 +693,23 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     }
     std::lock_guard<std::mutex> lock(desk->mutex);
     if (what == "record") {
-        std::optional<std::string> record = readWhole(path);
+        Expected<std::optional<std::string>> record = readWhole(path);
+        if (!record) return error(500, record.failure(path + ": ").reason);
         // A pupil who has not answered yet has an empty record.
-        if (!record) {
-            if (exists(path)) return error(500, path + ": can't be read");
-            record = std::string(RECORD_HEADER) + "\n";
-        }
-        return text("text/csv; charset=utf-8", std::move(*record));
+        return text("text/csv; charset=utf-8", record->value_or(std::string(RECORD_HEADER) + "\n"));
     }
     if (what == "report") {
-        if (!exists(path)) return text("text/plain; charset=utf-8", "No answers yet.\n");
+        if (!exists(path)) {
+            ReportTally none;  // no answers yet
+            none.fluentSeconds = settings_.fluentSeconds;
+            if (asJson) return reply(200, reportJson(none));
+            return text("text/plain; charset=utf-8", "No answers yet.\n");
+        }
+        Expected<ReportTally> tally = tallyRecord(path, settings_.fluentSeconds);
+        if (!tally) return error(500, path + ": " + tally.reason());
+        if (asJson) return reply(200, reportJson(*tally));
         const BarStyle bars = environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii;
-        Expected<std::string> report = progressReport(path, bars, settings_.fluentSeconds);
-        if (!report) return error(500, path + ": " + report.reason());
-        return text("text/plain; charset=utf-8", std::move(*report));
+        return text("text/plain; charset=utf-8", reportText(*tally, bars));
     }
     PracticeSettings settings;
     settings.fluentSeconds = settings_.fluentSeconds;
@@ -681,7 +724,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
 }
 
 WebResponse WebApi::changePupils(const WebRequest& request) {
-    FolderChange change;
+    Status change = Done{};
     std::string result;
     if (request.method == "DELETE") {
         const auto named = request.query.find("name");
@@ -696,7 +739,7 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
             desk->session.reset();  // the record is set aside: nothing may write it now
             change = folder_.remove(named->second);
         }
-        if (change.outcome == FolderOutcome::Done) {
+        if (change) {
             for (auto at = tokens_.begin(); at != tokens_.end();) {
                 at = at->second == record ? tokens_.erase(at) : std::next(at);
             }
@@ -718,17 +761,17 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
         result = adding ? *name : newName.value_or(*name);
         if (const Pupil* pupil = folder_.find(result)) result = pupil->name;
     }
-    switch (change.outcome) {
-        case FolderOutcome::Done:
-            break;
-        case FolderOutcome::Invalid:
-            return error(400, change.reason);
-        case FolderOutcome::Taken:
-            return error(409, change.reason);
-        case FolderOutcome::Unknown:
-            return error(404, change.reason);
-        case FolderOutcome::Failed:
-            return error(500, change.reason);
+    if (!change) {
+        switch (change.code()) {
+            case ErrorCode::Invalid:
+                return error(400, change.reason());
+            case ErrorCode::Taken:
+                return error(409, change.reason());
+            case ErrorCode::NotFound:
+                return error(404, change.reason());
+            default:
+                return error(500, change.reason());
+        }
     }
     if (request.method == "DELETE") return reply(200, json::object());
     return reply(request.method == "POST" ? 201 : 200, {{"name", result}});
