@@ -826,6 +826,13 @@ class Decimals : public ProblemKind {
     std::string_view unreadableText() const override {
         return "Please type a number such as 3.75.\n";
     }
+    // The places of the answer's shortest exact form: none for a whole one.
+    AnswerForm answerForm(const Problem& problem) const override {
+        std::int64_t units = 0;
+        int places = 0;
+        exactUnits(problem.answer.value.numerator, problem.answer.value.denominator, units, places);
+        return {AnswerForm::Type::Decimal, places};
+    }
 
     Hint hint(const Problem& problem, int hints) const override {
         return decimalHint(problem, hints);

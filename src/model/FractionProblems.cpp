@@ -282,31 +282,29 @@ void raiseFirst(std::vector<Number>& operands) {
 
 // What is wrong with the form of a typed fraction or mixed number that has a '/': of this
 // lead (the whole part), numerator and denominator.
-enum class FormFault { None, WholeNumber, LeadingZero, NotLowest, MixedAboveOne };
-
 FormFault formFaultOf(bool mixed, std::int64_t lead, std::int64_t numerator,
                       std::int64_t denominator) {
     if (numerator % denominator == 0) return FormFault::WholeNumber;
-    if (mixed && lead == 0) return FormFault::LeadingZero;
-    if (std::gcd(numerator, denominator) != 1) return FormFault::NotLowest;
+    if (mixed && lead == 0) return FormFault::WithoutZero;
+    if (std::gcd(numerator, denominator) != 1) return FormFault::NotLowestTerms;
     if (mixed && numerator > denominator) return FormFault::MixedAboveOne;
     return FormFault::None;
 }
 
 // The line that names a fault of form; "" for none.
-std::string formFaultText(FormFault fault, std::int64_t numerator, std::int64_t denominator) {
-    switch (fault) {
+std::string formFaultLine(const FormNote& note) {
+    switch (note.fault) {
         case FormFault::WholeNumber:
             return "That is the right amount, but write it as a whole number.\n";
-        case FormFault::LeadingZero: {
+        case FormFault::WithoutZero: {
             std::string line = "That is the right amount, but write it as ";
-            appendFraction(line, numerator, denominator);
+            appendFraction(line, note.numerator, note.denominator);
             line += ", without the 0.\n";
             // Long parts would pass 80 columns: then the fault alone.
             return line.size() <= 81 ? line
                                      : "That is the right amount, but write it without the 0.\n";
         }
-        case FormFault::NotLowest:
+        case FormFault::NotLowestTerms:
             return "That is the right amount, but not in lowest terms.\n";
         case FormFault::MixedAboveOne:
             return "That is the right amount, but in a mixed number the fraction is below 1.\n";
@@ -480,7 +478,7 @@ TypedAnswer readTypedFraction(std::string_view line) {
     TypedFraction parts;
     if (!readTypedParts(line, parts)) return typed;
     typed.status = TypedAnswer::Status::Answer;
-    typed.formFault = formFaultText(parts.fault, parts.numerator, parts.denominator);
+    typed.formFault = {parts.fault, parts.numerator, parts.denominator};
     typed.value = parts.value;
     typed.tooLarge = parts.tooLarge;
     // Only digits, signs, '/' and blanks got here, so the text holds no comma.
@@ -548,6 +546,15 @@ class Fractions : public ProblemKind {
     }
     std::string_view unreadableText() const override {
         return "Please type a fraction such as 3/4 or 1 1/2, or a whole number.\n";
+    }
+    std::string formFaultText(const FormNote& note) const override { return formFaultLine(note); }
+    // A whole amount is written as one, one below 1 as a proper fraction, any other as a
+    // mixed number (or its improper fraction).
+    AnswerForm answerForm(const Problem& problem) const override {
+        const Number& value = problem.answer.value;
+        if (value.numerator % value.denominator == 0) return {AnswerForm::Type::Whole, 0};
+        if (value.numerator < value.denominator) return {AnswerForm::Type::Fraction, 0};
+        return {AnswerForm::Type::MixedNumber, 0};
     }
 
     Hint hint(const Problem& problem, int hints) const override {

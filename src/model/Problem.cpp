@@ -183,7 +183,7 @@ std::optional<Problem> ProblemKind::factProblem(const Fact& /*fact*/) const { re
 std::optional<bool> ProblemKind::givenIsRight(const Problem& problem, std::string_view text) const {
     const TypedAnswer typed = problem.readTyped(text);
     if (typed.status != TypedAnswer::Status::Answer || typed.text != text) return std::nullopt;
-    std::string note;
+    FormNote note;
     return problem.judge(typed, note);
 }
 
@@ -242,13 +242,20 @@ bool Problem::judge(const Answer& given) const {
            (!hasRemainder() || given.remainder == answer.remainder);
 }
 
-bool Problem::judge(const TypedAnswer& typed, std::string& note) const {
-    note.clear();
+bool Problem::judge(const TypedAnswer& typed, FormNote& note) const {
+    note = {};
     if (typed.status != TypedAnswer::Status::Answer || typed.tooLarge) return false;
     if (!sameValue(typed.value, answer.value)) return false;
     if (hasRemainder() && typed.remainder != answer.remainder) return false;
     note = typed.formFault;
-    return note.empty();
+    return note.fault == FormFault::None;
+}
+
+bool Problem::judge(const TypedAnswer& typed, std::string& note) const {
+    FormNote fault;
+    const bool right = judge(typed, fault);
+    note = kind->formFaultText(fault);
+    return right;
 }
 
 TypedAnswer Problem::readTyped(std::string_view line) const {

@@ -4,6 +4,7 @@
 
 #include "CivilDate.h"
 #include "ConsoleDialogue.h"
+#include "ConsoleWords.h"
 #include "LessonRecorder.h"
 #include "PracticeRecord.h"
 #include "RecordHistory.h"
@@ -45,7 +46,7 @@ Expected<PracticePreview> previewPractice(const PracticeSettings& settings, cons
     Expected<PracticeHistory> history = readPracticeHistory(path, settings.fluentSeconds);
     if (!history) return Failure{history.reason()};
     PracticeSession session(*history, settings, LocalDays().dayOf(clock()));
-    PracticePreview preview{session.openingLine(), {}};
+    PracticePreview preview{consoleLine(session.openingEvent()), {}};
     for (PosedProblem& posed : session.preview(count)) {
         preview.problems.push_back(std::move(posed.problem));
     }
