@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ConsoleWords.h"
+#include "HintText.h"
 #include "LessonRound.h"
 #include "LessonSession.h"
 #include "NumberKinds.h"
@@ -155,7 +156,7 @@ TEST(LessonRoundSteps, StopEndsTheSessionAtOnce) {
         const SessionStep first = round.start();
         ASSERT_EQ(first.events.size(), 1u);
         EXPECT_EQ(first.events[0].problem, "47 + 38");
-        EXPECT_FALSE(first.events[0].hints.empty());
+        EXPECT_FALSE(first.events[0].hint.steps.empty());
         const SessionStep last = round.next(stop);
         EXPECT_EQ(typesOf(last), std::vector<Type>{Type::End});
         EXPECT_TRUE(last.over());
@@ -526,7 +527,7 @@ std::string written(const SessionEvent& event) {
     std::string text = std::to_string(static_cast<int>(event.type)) + "|" + consoleText(event) +
                        "|" + std::to_string(event.number) + "|" + std::to_string(event.attempt) +
                        "|" + event.problem + "|";
-    for (const std::string& hint : event.hints) text += hint + "\n";
+    for (const std::string& hint : hintLines(event.hint, event.problem)) text += hint + "\n";
     return text + "|" + consoleLine(event) + "|" + (event.right ? "right" : "not") + "|" +
            std::to_string(event.words) + "|" + std::to_string(event.rightFirst) + "|" +
            std::to_string(event.rightAny) + "|" + std::to_string(event.skips) + "|" +

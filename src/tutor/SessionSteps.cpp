@@ -1,7 +1,5 @@
 #include "SessionSteps.h"
 
-#include "HintText.h"
-
 namespace {
 
 SessionEvent posed(const Problem& problem, int number, int attempt, int hints, AnswerForm form) {
@@ -15,7 +13,7 @@ SessionEvent posed(const Problem& problem, int number, int attempt, int hints, A
     question.operands = problem.operands;
     question.form = form;
     question.hintMode = hints;
-    question.hints = hintLines(problem, hints);
+    question.hint = problem.kind->hint(problem, hints);
     return question;
 }
 

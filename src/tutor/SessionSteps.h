@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FactFluency.h"
+#include "HintSteps.h"
 #include "PracticeGroup.h"
 #include "Problem.h"
 
@@ -91,10 +92,10 @@ struct SessionEvent {
     AnswerForm form;  // the form its answer takes
     Answer answer;    // Remember: the right answer
     // Question: how it is asked.
-    int hintMode = 0;                // MIN_HINTS to MAX_HINTS
-    bool practice = false;           // posed by practice, its lines fitted to the width
-    bool fact = false;               // practice: a fact, asked for what it takes
-    std::vector<std::string> hints;  // the hint lines, without line ends
+    int hintMode = 0;       // MIN_HINTS to MAX_HINTS
+    bool practice = false;  // posed by practice, its lines fitted to the width
+    bool fact = false;      // practice: a fact, asked for what it takes
+    Hint hint;              // the hint of hintMode, as steps: none in mode 0
 
     // Reply.
     bool right = false;  // whether it praises
@@ -134,8 +135,8 @@ struct SessionStep {
     bool over() const { return waiting == Waiting::Nothing; }
 };
 
-// The event of problem posed as question number at attempt, with the hint lines of hint
-// mode hints, as a lesson asks it.
+// The event of problem posed as question number at attempt, with the hint of hint mode
+// hints, as a lesson asks it.
 SessionEvent questionEvent(const Problem& problem, int number, int attempt, int hints);
 // The same as practice asks it: fact says whether the round practises facts.
 SessionEvent practiceQuestionEvent(const Problem& problem, int number, int attempt, int hints,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ConsoleWords.h"
+#include "HintText.h"
 #include "NumberKinds.h"
 
 namespace {
@@ -132,6 +133,93 @@ json answerJson(const Answer& answer, const AnswerForm& form) {
     return {{"whole", value.numerator / value.denominator}};
 }
 
+const char* signName(HintSign sign) {
+    switch (sign) {
+        case HintSign::Divided:
+            return "divided";
+        case HintSign::Beside:
+            return "beside";
+        case HintSign::Spaced:
+            break;
+    }
+    return "spaced";
+}
+
+const char* wordsName(HintWords::Code code) {
+    switch (code) {
+        case HintWords::Code::DivideTopByBottom:
+            return "divideTopByBottom";
+        case HintWords::Code::DivideTopAndBottom:
+            return "divideTopAndBottom";
+        case HintWords::Code::Cancelled:
+            return "cancelled";
+        case HintWords::Code::MovedPoints:
+            return "movedPoints";
+        case HintWords::Code::None:
+            break;
+    }
+    return "none";
+}
+
+const char* layoutName(HintLayout layout) {
+    switch (layout) {
+        case HintLayout::Rounded:
+            return "rounded";
+        case HintLayout::Expanded:
+            return "expanded";
+        case HintLayout::Split:
+            return "split";
+        case HintLayout::Worked:
+            break;
+    }
+    return "worked";
+}
+
+// An expression of a hint as a tree: a number as numberJson writes it (a fraction over 1
+// keeps its denominator), {"parts":[...],"operations":[...]}, {"brackets":...} or
+// {"top":...,"bottom":...}.
+json termJson(const HintTerm& term) {
+    switch (term.form) {
+        case HintTerm::Form::Chain: {
+            json parts = json::array();
+            for (const HintTerm& part : term.parts) parts.push_back(termJson(part));
+            json operations = json::array();
+            for (const HintOperation& operation : term.operations) {
+                operations.push_back({{"operation", operationName(operation.operation)},
+                                      {"sign", signName(operation.sign)}});
+            }
+            return {{"parts", std::move(parts)}, {"operations", std::move(operations)}};
+        }
+        case HintTerm::Form::Brackets:
+            return {{"brackets", termJson(term.parts.at(0))}};
+        case HintTerm::Form::Bar:
+            return {{"top", termJson(term.parts.at(0))}, {"bottom", termJson(term.parts.at(1))}};
+        case HintTerm::Form::Number:
+            break;
+    }
+    if (term.fraction && term.number.places == 0) {
+        return {{"numerator", term.number.numerator}, {"denominator", term.number.denominator}};
+    }
+    return numberJson(term.number);
+}
+
+// A question's hint: {"layout":"worked","steps":[{"expression":...,"extra":false},...]},
+// with a step's words, place and carried rests where it has them.
+json hintJson(const Hint& hint) {
+    json steps = json::array();
+    for (const HintStep& step : hint.steps) {
+        json shown = {{"expression", termJson(step.expression)}, {"extra", step.extra}};
+        if (step.words.code != HintWords::Code::None) {
+            shown["words"] = {{"code", wordsName(step.words.code)},
+                              {"numbers", step.words.numbers}};
+        }
+        if (step.place != 0) shown["place"] = step.place;
+        if (step.carried != 0) shown["carried"] = step.carried;
+        steps.push_back(std::move(shown));
+    }
+    return {{"layout", layoutName(hint.layout)}, {"steps", std::move(steps)}};
+}
+
 // What a question and a Remember tell of their problem.
 void addProblem(json& shown, const SessionEvent& event) {
     shown["kind"] = kindOf(event.kind).name();
@@ -243,7 +331,8 @@ json stepJson(const SessionStep& step) {
                          {"number", event.number},
                          {"attempt", event.attempt},
                          {"problem", event.problem},
-                         {"hints", event.hints}};
+                         {"hints", hintLines(event.hint, event.problem)},
+                         {"hint", hintJson(event.hint)}};
                 addProblem(shown, event);
                 break;
             case SessionEvent::Type::Reply:

@@ -80,7 +80,97 @@ TEST(EventJsonTest, AQuestionOfEachKindCarriesItsProblemAsData) {
     };
     for (const Case& c : cases) {
         const Problem problem = recorded(c.problem, c.operation);
-        EXPECT_EQ(shown(questionEvent(problem, 1, 1, c.hints)), json::parse(c.json)) << c.name;
+        json question = shown(questionEvent(problem, 1, 1, c.hints));
+        // The hint's steps are the next test's; a question without hints has none.
+        ASSERT_TRUE(question.contains("hint")) << c.name;
+        if (c.hints == 0) {
+            EXPECT_EQ(question["hint"]["steps"], json::array()) << c.name;
+        }
+        question.erase("hint");
+        EXPECT_EQ(question, json::parse(c.json)) << c.name;
+    }
+}
+
+TEST(EventJsonTest, AQuestionsHintIsItsStepsAsExactTerms) {
+    struct Case {
+        const char* problem;  // as the record writes it
+        int operation;
+        int hints;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"47 + 38", ADDITION, 2,
+         R"({"layout":"rounded","steps":[{"expression":{"parts":[{"whole":50},)"
+         R"({"whole":3},{"whole":40},{"whole":2}],)"
+         R"("operations":[{"operation":"subtraction","sign":"spaced"},)"
+         R"({"operation":"addition","sign":"spaced"},{"operation":"subtraction",)"
+         R"("sign":"spaced"}]},"extra":false,"place":10},)"
+         R"({"expression":{"parts":[{"whole":90},{"whole":3},{"whole":2}],)"
+         R"("operations":[{"operation":"subtraction","sign":"spaced"},)"
+         R"({"operation":"subtraction","sign":"spaced"}]},"extra":true,"place":10}]})"},
+        {"47 X 38", MULTIPLICATION, 1,
+         R"({"layout":"expanded",)"
+         R"("steps":[{"expression":{"parts":[{"brackets":{"parts":[{"whole":50},)"
+         R"({"whole":3}],"operations":[{"operation":"subtraction","sign":"spaced"}]}},)"
+         R"({"brackets":{"parts":[{"whole":40},{"whole":2}],)"
+         R"("operations":[{"operation":"subtraction","sign":"spaced"}]}}],)"
+         R"("operations":[{"operation":"multiplication","sign":"beside"}]},)"
+         R"("extra":false,"place":10},{"expression":{"parts":[{"parts":[{"whole":50},)"
+         R"({"whole":40}],"operations":[{"operation":"multiplication",)"
+         R"("sign":"spaced"}]},{"parts":[{"whole":50},{"whole":2}],)"
+         R"("operations":[{"operation":"multiplication","sign":"spaced"}]},)"
+         R"({"parts":[{"whole":3},{"whole":40}],)"
+         R"("operations":[{"operation":"multiplication","sign":"spaced"}]},)"
+         R"({"parts":[{"whole":3},{"whole":2}],)"
+         R"("operations":[{"operation":"multiplication","sign":"spaced"}]}],)"
+         R"("operations":[{"operation":"subtraction","sign":"spaced"},)"
+         R"({"operation":"subtraction","sign":"spaced"},{"operation":"addition",)"
+         R"("sign":"spaced"}]},"extra":false,"place":10}]})"},
+        {"100 / 7", DIVISION, 2,
+         R"({"layout":"split","steps":[{"expression":{"top":{"whole":100},)"
+         R"("bottom":{"whole":7}},"extra":false},)"
+         R"({"expression":{"parts":[{"top":{"whole":98},"bottom":{"whole":7}},)"
+         R"({"top":{"whole":2},"bottom":{"whole":7}}],)"
+         R"("operations":[{"operation":"addition","sign":"spaced"}]},"extra":false},)"
+         R"({"expression":{"parts":[{"whole":14},{"top":{"whole":2},)"
+         R"("bottom":{"whole":7}}],"operations":[{"operation":"addition",)"
+         R"("sign":"spaced"}]},"extra":true}]})"},
+        {"2/3 + 1/2", ADDITION, 2,
+         R"({"layout":"worked","steps":[{"expression":{"parts":[{"numerator":4,)"
+         R"("denominator":6},{"numerator":3,"denominator":6}],)"
+         R"("operations":[{"operation":"addition","sign":"spaced"}]},"extra":false},)"
+         R"({"expression":{"top":{"parts":[{"whole":4},{"whole":3}],)"
+         R"("operations":[{"operation":"addition","sign":"spaced"}]},)"
+         R"("bottom":{"whole":6}},"extra":true}]})"},
+        {"2/3 / 4/5", DIVISION, 2,
+         R"({"layout":"worked","steps":[{"expression":{"parts":[{"numerator":2,)"
+         R"("denominator":3},{"numerator":5,"denominator":4}],)"
+         R"("operations":[{"operation":"multiplication","sign":"spaced"}]},)"
+         R"("extra":false},{"expression":{"top":{"parts":[{"whole":2},{"whole":5}],)"
+         R"("operations":[{"operation":"multiplication","sign":"spaced"}]},)"
+         R"("bottom":{"parts":[{"whole":3},{"whole":4}],)"
+         R"("operations":[{"operation":"multiplication","sign":"spaced"}]}},)"
+         R"("extra":true},{"expression":{"top":{"whole":5},)"
+         R"("bottom":{"parts":[{"whole":3},{"whole":2}],)"
+         R"("operations":[{"operation":"multiplication","sign":"spaced"}]}},)"
+         R"("extra":true,"words":{"code":"cancelled","numbers":[2]}}]})"},
+        {"3.75 + 1.50", ADDITION, 2,
+         R"({"layout":"worked","steps":[{"expression":{"parts":[{"whole":4},)"
+         R"({"digits":"25","places":2},{"whole":1},{"digits":"50","places":2}],)"
+         R"("operations":[{"operation":"subtraction","sign":"spaced"},)"
+         R"({"operation":"addition","sign":"spaced"},{"operation":"addition",)"
+         R"("sign":"spaced"}]},"extra":false},{"expression":{"parts":[{"whole":5},)"
+         R"({"digits":"25","places":2},{"digits":"50","places":2}],)"
+         R"("operations":[{"operation":"subtraction","sign":"spaced"},)"
+         R"({"operation":"addition","sign":"spaced"}]},"extra":true}]})"},
+        {"0.75 / 0.25", DIVISION, 2,
+         R"({"layout":"worked","steps":[{"expression":{"parts":[{"whole":75},)"
+         R"({"whole":25}],"operations":[{"operation":"division","sign":"divided"}]},)"
+         R"("extra":false,"words":{"code":"movedPoints","numbers":[2]}}]})"},
+    };
+    for (const Case& c : cases) {
+        const json question = shown(questionEvent(recorded(c.problem, c.operation), 1, 1, c.hints));
+        EXPECT_EQ(question["hint"], json::parse(c.hint)) << c.problem;
     }
 }
 
