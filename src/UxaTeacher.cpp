@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "ConsoleInput.h"
+#include "ConsoleWords.h"
+#include "HintText.h"
 #include "LessonTexts.h"
 #include "Problem.h"
 #include "Replies.h"
@@ -46,9 +48,13 @@ std::string UxaIntArithTeach::giveTeachsIntInstructsFinal() {
            "number of questions that you will be asked to answer.\"\n";
 }
 
-std::string UxaIntArithTeach::giveRandomCorrectResponse() { return praiseText(draws()); }
+std::string UxaIntArithTeach::giveRandomCorrectResponse() {
+    return replyText(true, drawPraise(draws()));
+}
 
-std::string UxaIntArithTeach::giveRandomIncorrectResponse() { return encouragementText(draws()); }
+std::string UxaIntArithTeach::giveRandomIncorrectResponse() {
+    return replyText(false, drawEncouragement(draws()));
+}
 
 std::string UxaIntArithTeach::giveRandomIntQuestion(int* numbersIntQsAs, int difficultyLevel,
                                                     int& arithType, int hints, int actFac,
@@ -89,7 +95,7 @@ std::string UxaIntArithTeach::giveHintsForIntProblem(int* numbersIntQsAs, int ar
 }
 
 std::vector<std::string> UxaIntArithTeach::giveHintLines(const Problem& problem, int hints) {
-    return wholeHintLines(problem, hints);
+    return hintLines(wholeProblemHint(problem, hints), "");
 }
 
 void UxaIntArithTeach::giveHintsForIntAddition(int* numbersIntQsAs, int hints, std::string& s,

@@ -9,6 +9,7 @@
 #include "DecimalProblems.h"
 #include "ExactOracle.h"
 #include "HintExpression.h"
+#include "HintText.h"
 #include "NumberKinds.h"
 #include "Problem.h"
 
@@ -251,9 +252,9 @@ std::string faultsOf(const Problem& problem, int level, int places, int operatio
     }
     if (operands[0].places == 0) return "first operand without a point";
     std::vector<std::string> shown = {problem.text(), problem.recordText(), problem.answerText()};
-    const std::vector<std::string> lines = decimalHintLines(problem, 2);
-    const std::string hintFault =
-        hint_expression::hintFaults(problem, decimalHintLines(problem, 1), lines);
+    const std::vector<std::string> lines = hintLines(decimalHint(problem, 2), problem.text());
+    const std::string hintFault = hint_expression::hintFaults(
+        problem, hintLines(decimalHint(problem, 1), problem.text()), lines);
     if (!hintFault.empty()) return hintFault;
     shown.insert(shown.end(), lines.begin(), lines.end());
     for (const std::string& text : shown) {

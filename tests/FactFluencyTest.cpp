@@ -140,6 +140,53 @@ TEST(FactFluencyTest, StandingFollowsTheFirstAttempts) {
     }
 }
 
+const char* nameOf(FactState state) {
+    switch (state) {
+        case FactState::New:
+            return "new";
+        case FactState::Learning:
+            return "learning";
+        case FactState::FastOnce:
+            return "fast once";
+        case FactState::Fluent:
+            return "fluent";
+    }
+    return "?";
+}
+
+TEST(FactFluencyTest, StateSaysHowFarAFactHasCome) {
+    struct Case {
+        const char* name;
+        std::vector<Answer> answers;
+        FactState state;
+    };
+    const Case cases[] = {
+        {"never asked", {}, FactState::New},
+        {"only a stop", {{1, 1, STOP, 20}}, FactState::New},
+        {"missed", {{1, 1, WRONG, 20}}, FactState::Learning},
+        {"skipped", {{1, 1, SKIP, 20}}, FactState::Learning},
+        {"right but slow", {{1, 1, RIGHT, 40}}, FactState::Learning},
+        {"right at the second attempt only",
+         {{1, 1, WRONG, 20}, {1, 2, RIGHT, 20}},
+         FactState::Learning},
+        {"once in time", {{1, 1, RIGHT, 20}}, FactState::FastOnce},
+        {"in time twice on one day", {{1, 1, RIGHT, 20}, {1, 1, RIGHT, 20}}, FactState::FastOnce},
+        {"slow, then in time", {{1, 1, RIGHT, 40}, {2, 1, RIGHT, 20}}, FactState::FastOnce},
+        {"in time on two days", {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20}}, FactState::Fluent},
+        {"fluent, then slow",
+         {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20}, {3, 1, RIGHT, 40}},
+         FactState::Learning},
+        {"fluent, then missed, then in time",
+         {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20}, {3, 1, WRONG, 20}, {4, 1, RIGHT, 20}},
+         FactState::FastOnce},
+    };
+    for (const Case& c : cases) {
+        FactFluency fluency;
+        for (const Answer& a : c.answers) answer(fluency, SEVEN_EIGHTS, a);
+        EXPECT_STREQ(nameOf(fluency.state(SEVEN_EIGHTS)), nameOf(c.state)) << c.name;
+    }
+}
+
 TEST(FactFluencyTest, DaysInTimeCountsTheDaysOfTheLastRunInTime) {
     struct Step {
         Answer answer;

@@ -12,6 +12,7 @@
 #include "ExactOracle.h"
 #include "FractionProblems.h"
 #include "HintExpression.h"
+#include "HintText.h"
 #include "NumberKinds.h"
 #include "Problem.h"
 
@@ -255,9 +256,11 @@ TEST(FractionProblemsTest, DrawnProblemsAreRightAndStayWithinTheBound) {
                     ASSERT_TRUE(exact.known) << row;
                     EXPECT_EQ(problem.answer, (Answer{{exact.num, exact.den, 0}, 0})) << row;
 
-                    const std::vector<std::string> lines = fractionHintLines(problem, 2);
+                    const std::vector<std::string> lines =
+                        hintLines(fractionHint(problem, 2), problem.text());
                     EXPECT_EQ(
-                        hint_expression::hintFaults(problem, fractionHintLines(problem, 1), lines),
+                        hint_expression::hintFaults(
+                            problem, hintLines(fractionHint(problem, 1), problem.text()), lines),
                         "")
                         << row;
                     for (const std::string& text : lines) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ExactOracle.h"
+#include "HintText.h"
 #include "Problem.h"
 
 namespace hint_expression {
@@ -259,9 +260,9 @@ inline void expectHints(const Problem& problem, const char* standard, const char
     std::vector<std::string> lines = {standard};
     if (*extra != '\0') lines.push_back(extra);
     const std::string shown = problem.text();
-    EXPECT_EQ(problem.kind->hintLines(problem, 0), std::vector<std::string>{}) << shown;
-    EXPECT_EQ(problem.kind->hintLines(problem, 1), std::vector<std::string>{standard}) << shown;
-    EXPECT_EQ(problem.kind->hintLines(problem, 2), lines) << shown;
+    EXPECT_EQ(hintLines(problem, 0), std::vector<std::string>{}) << shown;
+    EXPECT_EQ(hintLines(problem, 1), std::vector<std::string>{standard}) << shown;
+    EXPECT_EQ(hintLines(problem, 2), lines) << shown;
     EXPECT_EQ(hintFaults(problem, {standard}, lines), "") << shown;
 }
 

@@ -17,9 +17,7 @@ using hint_expression::isAnswerItself;
 
 // What is wrong with one drawn problem at a level, "" when nothing.
 std::string faultsOf(const Problem& problem, int level) {
-    const ProblemKind& kind = *problem.kind;
-    const std::string hint =
-        hintFaults(problem, kind.hintLines(problem, 1), kind.hintLines(problem, 2));
+    const std::string hint = hintFaults(problem, hintLines(problem, 1), hintLines(problem, 2));
     if (!hint.empty()) return hint;
     if (problem.operation == SUBTRACTION && problem.answer.value.numerator < 0) {
         return "below zero";

@@ -330,6 +330,7 @@ TEST(RecordFailureTest, DuringALessonALockHeldTooLongDefersTheWriteAndABriefOneI
         ASSERT_TRUE(holder.locked());
         EXPECT_EQ(record.append(line).reason(), "in use by another program");
         EXPECT_EQ(record.flush().reason(), "in use by another program");
+        EXPECT_EQ(record.flush().code(), ErrorCode::Busy);
         EXPECT_EQ(record.unwritten(), 1u);
         EXPECT_EQ(readFile(path), HEADER);
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleWords.h"
+#include "LessonRound.h"
 #include "ReviewRounds.h"
 #include "SimulatedStudent.h"
 #include "WholeProblems.h"
@@ -142,7 +144,7 @@ TEST(ReviewRoundTest, TheOpeningLineCountsTheDueProblems) {
         DueList list(problems);
         ReviewRounds rounds(list, 10);
         std::vector<std::string> texts;
-        while (rounds.startRound()) texts.push_back(rounds.openingText());
+        while (rounds.startRound()) texts.push_back(consoleText(ReviewRound::opening(rounds)));
         return texts;
     };
     EXPECT_EQ(openings(1),

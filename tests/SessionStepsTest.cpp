@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "ConsoleWords.h"
+#include "HintText.h"
 #include "LessonRound.h"
 #include "LessonSession.h"
 #include "NumberKinds.h"
@@ -84,7 +86,7 @@ std::vector<Type> typesOf(const SessionStep& step) {
 
 std::string textOf(const SessionStep& step) {
     std::string text;
-    for (const SessionEvent& event : step.events) text += event.text;
+    for (const SessionEvent& event : step.events) text += consoleText(event);
     return text;
 }
 
@@ -154,7 +156,7 @@ TEST(LessonRoundSteps, StopEndsTheSessionAtOnce) {
         const SessionStep first = round.start();
         ASSERT_EQ(first.events.size(), 1u);
         EXPECT_EQ(first.events[0].problem, "47 + 38");
-        EXPECT_FALSE(first.events[0].hints.empty());
+        EXPECT_FALSE(first.events[0].hint.steps.empty());
         const SessionStep last = round.next(stop);
         EXPECT_EQ(typesOf(last), std::vector<Type>{Type::End});
         EXPECT_TRUE(last.over());
@@ -188,8 +190,97 @@ TEST(LessonRoundSteps, AdviceFollowsTheShareRight) {
                                                       : ChildInput::of(ChildInput::Kind::Skip));
         }
         ASSERT_EQ(step.events.back().type, Type::RoundEnd) << c.right;
-        EXPECT_NE(step.events.back().text.find(c.advice), std::string::npos) << c.right;
+        EXPECT_NE(consoleText(step.events.back()).find(c.advice), std::string::npos) << c.right;
         EXPECT_EQ(step.events.back().rightFirst, c.right);
+    }
+}
+
+// The last event of a round played from step on, each question met as pattern says: r
+// right at once, w wrong then right, s wrong then skipped.
+template <typename Round>
+SessionEvent answeredAs(Round& round, SessionStep step, const std::string& pattern) {
+    while (step.waiting == Waiting::Answer) {
+        const SessionEvent& asked = step.events.back();
+        const char how = pattern[static_cast<std::size_t>(asked.number - 1)];
+        const std::int64_t right = round.board().problem.answer.value.numerator;
+        if (how == 'r' || (how == 'w' && asked.attempt > 1)) {
+            step = round.next(ChildInput::whole(right));
+        } else if (how == 's' && asked.attempt > 1) {
+            step = round.next(ChildInput::of(ChildInput::Kind::Skip));
+        } else {
+            step = round.next(ChildInput::whole(right + 1));
+        }
+    }
+    return step.events.back();
+}
+
+TEST(LessonRoundSteps, TheRoundsEndGivesBothCountsAndTheAdviceOfEach) {
+    struct Case {
+        const char* pattern;
+        int rightFirst, rightAny, skips;
+        RoundAdvice first, any;
+    };
+    // A miss at the tenth question ends the round: it is counted, and comes back no more.
+    const Case cases[] = {
+        {"wwwwwwwwww", 0, 9, 0, RoundAdvice::PreviousLevel, RoundAdvice::NextLevel},
+        {"rrrrrrrrrr", 10, 10, 0, RoundAdvice::NextLevel, RoundAdvice::NextLevel},
+        {"rrrrrwwwww", 5, 9, 0, RoundAdvice::PractiseMore, RoundAdvice::NextLevel},
+        {"rrrrrrrrrw", 9, 9, 0, RoundAdvice::NextLevel, RoundAdvice::NextLevel},
+        {"rrrrrrwwsr", 7, 9, 1, RoundAdvice::PractiseMore, RoundAdvice::NextLevel},
+        {"rrrrrrrssr", 8, 8, 2, RoundAdvice::PractiseMore, RoundAdvice::PractiseMore},
+        {"rrrrsssssr", 5, 5, 5, RoundAdvice::PractiseMore, RoundAdvice::PractiseMore},
+        {"rrrsssssss", 3, 3, 6, RoundAdvice::PreviousLevel, RoundAdvice::PreviousLevel},
+        {"rrrrsswwww", 4, 7, 2, RoundAdvice::PreviousLevel, RoundAdvice::PractiseMore},
+    };
+    const auto words = [](RoundAdvice advice) {
+        switch (advice) {
+            case RoundAdvice::NextLevel:
+                return "Congratulations, you are ready to go to the next level!";
+            case RoundAdvice::PractiseMore:
+                return "You should practice more at your current level";
+            case RoundAdvice::PreviousLevel:
+                return "Please return to the previous level.";
+            case RoundAdvice::Nothing:
+                break;
+        }
+        return "?";
+    };
+    for (const Case& c : cases) {
+        // The console's lesson round and a page's lesson, on the same answers: both counts
+        // and both advices in each, the console's words giving any attempt's, the page's
+        // the first attempt's.
+        FixedProblems source(std::vector<Problem>(20, wholeProblem(ADDITION, 2, 3)), 10);
+        Draws draws(5);
+        LessonRound console(source, draws, 0, 1, nullptr);
+        LessonSettings settings;
+        settings.level = 3;
+        settings.seed = 5;
+        LessonSession page(settings, nullptr);
+        struct Shown {
+            const char* where;
+            SessionEvent end;
+            Counting counted;
+            RoundAdvice worded;
+        };
+        const Shown shown[] = {
+            {"console", answeredAs(console, console.start(), c.pattern), Counting::AnyAttempt,
+             c.any},
+            {"page", answeredAs(page, page.start(), c.pattern), Counting::FirstAttempt, c.first},
+        };
+        for (const Shown& s : shown) {
+            const SessionEvent& end = s.end;
+            const std::string row = std::string(c.pattern) + " at the " + s.where;
+            ASSERT_EQ(end.type, Type::RoundEnd) << row;
+            EXPECT_EQ(end.questions, 10) << row;
+            EXPECT_EQ(end.rightFirst, c.rightFirst) << row;
+            EXPECT_EQ(end.rightAny, c.rightAny) << row;
+            EXPECT_EQ(end.skips, c.skips) << row;
+            EXPECT_EQ(end.adviceFirst, c.first) << row;
+            EXPECT_EQ(end.adviceAny, c.any) << row;
+            EXPECT_EQ(end.counted, s.counted) << row;
+            EXPECT_NE(consoleText(end).find(words(s.worded)), std::string::npos)
+                << row << ": " << consoleText(end);
+        }
     }
 }
 
@@ -199,7 +290,7 @@ TEST(ReviewRoundSteps, OpensWithTheDueAndEndsWithWhatIsLeft) {
                  {wholeProblem(MULTIPLICATION, 6, 7), 1}});
     ReviewRounds rounds(due, 2);
     ASSERT_TRUE(rounds.startRound());
-    EXPECT_EQ(ReviewRound::opening(rounds).text,
+    EXPECT_EQ(consoleText(ReviewRound::opening(rounds)),
               "Review of problems you missed: 3 are due, 2 in this round.\n");
     Draws draws;
     ReviewRound first(rounds, draws, 0, 1, nullptr);
@@ -248,13 +339,13 @@ TEST(PracticeSteps, AMissedFactIsShownWithItsAnswerAndComesBackAfterTwoOthers) {
     PracticeSession& session = practice.session;
     SessionStep step = session.start();
     EXPECT_EQ(typesOf(step), (std::vector<Type>{Type::Round, Type::Question}));
-    EXPECT_EQ(step.events[0].text, "Practice: multiplication facts, 0 of 100 fluent.\n");
+    EXPECT_EQ(consoleText(step.events[0]), "Practice: multiplication facts, 0 of 100 fluent.\n");
     const std::string missed = step.events[1].problem;
 
     step = session.next(ChildInput::line("0"));
     EXPECT_EQ(typesOf(step), (std::vector<Type>{Type::Reply, Type::Remember}));
-    EXPECT_EQ(step.events[1].line, "Remember: " + missed + " = " + practice.right());
-    EXPECT_EQ(step.events[1].text, step.events[1].line + "\nAnswer = : ");
+    EXPECT_EQ(consoleLine(step.events[1]), "Remember: " + missed + " = " + practice.right());
+    EXPECT_EQ(consoleText(step.events[1]), consoleLine(step.events[1]) + "\nAnswer = : ");
     // Typed wrong again, it is shown again; typed right, the round goes on.
     step = session.next(ChildInput::line("0"));
     EXPECT_EQ(typesOf(step), (std::vector<Type>{Type::Reply, Type::Remember}));
@@ -279,16 +370,94 @@ TEST(PracticeSteps, RoundsFollowOneAnotherAndAWholeRoundRightStepsUp) {
     Practice practice(settings);
     PracticeSession& session = practice.session;
     SessionStep step = session.start();
-    EXPECT_EQ(step.events[0].line, "Practice: fraction addition, level 1.");
+    EXPECT_EQ(consoleLine(step.events[0]), "Practice: fraction addition, level 1.");
     for (int question = 1; question < 10; ++question) {
         step = session.next(ChildInput::line(practice.right()));
     }
     step = session.next(ChildInput::line(practice.right()));
     ASSERT_EQ(typesOf(step),
               (std::vector<Type>{Type::Reply, Type::RoundEnd, Type::Round, Type::Question}));
-    EXPECT_EQ(step.events[1].text, "\nThis round: 10 of 10 right at the first attempt.\n");
-    EXPECT_EQ(step.events[2].text, "\nPractice: fraction addition, level 2.\n");
+    EXPECT_EQ(consoleText(step.events[1]), "\nThis round: 10 of 10 right at the first attempt.\n");
+    EXPECT_EQ(consoleText(step.events[2]), "\nPractice: fraction addition, level 2.\n");
     EXPECT_EQ(step.waiting, Waiting::Answer);
+}
+
+// A fact's state as a letter: n new, l learning, f fast once, F fluent.
+char letterOf(FactState state) {
+    switch (state) {
+        case FactState::New:
+            return 'n';
+        case FactState::Learning:
+            return 'l';
+        case FactState::FastOnce:
+            return 'f';
+        case FactState::Fluent:
+            return 'F';
+    }
+    return '?';
+}
+
+TEST(PracticeSteps, TheRoundsEndGivesItsFactsWithTheirStateAndTheLevelEarned) {
+    struct Case {
+        const char* name;
+        NumberKind kind;
+        int type;
+        const char* pattern;  // r right at once, w wrong then right, s skipped, m missed twice
+        int rightFirst, rightAny, skips;
+        int level, levelEarned;
+        const char* states;  // of the facts posed, in the order first posed
+    };
+    const Case cases[] = {
+        {"facts all right", NumberKind::Whole, MULTIPLICATION, "rrrrrrrrrr", 10, 10, 0, 1, 2,
+         "ffffffffff"},
+        {"the last fact skipped", NumberKind::Whole, ADDITION, "rrrrrrrrrs", 9, 9, 1, 1, 2,
+         "fffffffffl"},
+        {"by levels", NumberKind::Fraction, ADDITION, "rrrrrrwwrr", 8, 10, 0, 1, 1, ""},
+        {"missed twice, skipped", NumberKind::Fraction, ADDITION, "mmmmmmsrrr", 3, 3, 1, 1, 1, ""},
+    };
+    for (const Case& c : cases) {
+        PracticeSettings settings;
+        settings.numbers.kind = c.kind;
+        settings.type = c.type;
+        settings.seed = 9;
+        Practice practice(settings);
+        PracticeSession& session = practice.session;
+        SessionStep step = session.start();
+        std::optional<SessionEvent> end;
+        while (!end) {
+            const SessionEvent& last = step.events.back();
+            const char how = c.pattern[static_cast<std::size_t>(last.number - 1)];
+            const bool asked = last.type == Type::Question;
+            if (how == 's' && asked && last.attempt == 1) {
+                step = session.next(ChildInput::of(ChildInput::Kind::Skip));
+            } else if ((how == 'w' || how == 'm') && asked && last.attempt == 1) {
+                step = session.next(ChildInput::line("1000"));
+            } else if (how == 'm' && asked) {
+                step = session.next(ChildInput::line("1000"));
+            } else {
+                step = session.next(ChildInput::line(practice.right()));
+            }
+            // The next round opens in the same step.
+            for (const SessionEvent& event : step.events) {
+                if (event.type == Type::RoundEnd) end = event;
+            }
+        }
+        EXPECT_EQ(end->session, SessionEvent::Session::Practice) << c.name;
+        EXPECT_EQ(end->questions, 10) << c.name;
+        EXPECT_EQ(end->rightFirst, c.rightFirst) << c.name;
+        EXPECT_EQ(end->rightAny, c.rightAny) << c.name;
+        EXPECT_EQ(end->skips, c.skips) << c.name;
+        EXPECT_EQ(end->counted, Counting::FirstAttempt) << c.name;
+        EXPECT_EQ(end->adviceFirst, RoundAdvice::Nothing) << c.name;
+        EXPECT_EQ(end->level, c.level) << c.name;
+        EXPECT_EQ(end->levelEarned, c.levelEarned) << c.name;
+        std::string states;
+        for (const RoundFact& fact : end->facts) {
+            states += letterOf(fact.state);
+            EXPECT_EQ(fact.fact.operation, c.type) << c.name;
+        }
+        EXPECT_EQ(states, c.states) << c.name;
+    }
 }
 
 TEST(PracticeSteps, OutsideTheFactsAMissGetsASecondTryThenTheAnswer) {
@@ -301,7 +470,7 @@ TEST(PracticeSteps, OutsideTheFactsAMissGetsASecondTryThenTheAnswer) {
     SessionStep step = session.next(ChildInput::line("1000/7"));
     ASSERT_EQ(typesOf(step), (std::vector<Type>{Type::Reply, Type::Question}));
     EXPECT_EQ(step.events[1].attempt, 2);
-    EXPECT_NE(step.events[1].text.find("-100000"), std::string::npos) << "offers to skip";
+    EXPECT_NE(consoleText(step.events[1]).find("-100000"), std::string::npos) << "offers to skip";
     step = session.next(ChildInput::of(ChildInput::Kind::Skip));
     EXPECT_EQ(typesOf(step), std::vector<Type>{Type::Remember});
     step = session.next(ChildInput::of(ChildInput::Kind::Stop));
@@ -355,13 +524,15 @@ TEST(PracticeSteps, ThePreviewPosesWhatTheSessionPosesWhenEveryAnswerIsRight) {
 
 // Every field of an event written out, so that two event lists compare whole.
 std::string written(const SessionEvent& event) {
-    std::string text = std::to_string(static_cast<int>(event.type)) + "|" + event.text + "|" +
-                       std::to_string(event.number) + "|" + std::to_string(event.attempt) + "|" +
-                       event.problem + "|";
-    for (const std::string& hint : event.hints) text += hint + "\n";
-    return text + "|" + event.line + "|" + (event.right ? "right" : "not") + "|" +
-           std::to_string(event.rightFirst) + "|" + std::to_string(event.questions) + "|" +
-           std::to_string(event.fluent);
+    std::string text = std::to_string(static_cast<int>(event.type)) + "|" + consoleText(event) +
+                       "|" + std::to_string(event.number) + "|" + std::to_string(event.attempt) +
+                       "|" + event.problem + "|";
+    for (const std::string& hint : hintLines(event.hint, event.problem)) text += hint + "\n";
+    return text + "|" + consoleLine(event) + "|" + (event.right ? "right" : "not") + "|" +
+           std::to_string(event.words) + "|" + std::to_string(event.rightFirst) + "|" +
+           std::to_string(event.rightAny) + "|" + std::to_string(event.skips) + "|" +
+           std::to_string(event.questions) + "|" + std::to_string(event.fluent) + "|" +
+           std::to_string(event.levelEarned);
 }
 
 // A child at one session: answers right, now and then wrong or by a skip, continues at

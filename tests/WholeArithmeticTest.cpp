@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Replies.h"
+#include "ConsoleWords.h"
 #include "UxaArithmeticTeachingData.h"
 #include "UxaTeacher.h"
 #include "WholeArithmetic.h"

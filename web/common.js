@@ -1,5 +1,6 @@
 // What both pages share: finding an element, one request to the API and its refusal in
-// the server's own words, and a message shown as a sentence.
+// the server's own words, the tutor's rules as the API gives them, and a message shown as
+// a sentence.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
@@ -36,4 +37,24 @@ async function send(method, path, body, headers = {}) {
 function showError(message) {
     const text = message ? message.charAt(0).toUpperCase() + message.slice(1) : '';
     $('error').textContent = text && !/[.!?]$/.test(text) ? `${text}.` : text;
+}
+
+// The rules the pages show (GET /api/rules): the operations, the facts, a PIN's digits,
+// the longest name and answer, a worksheet's bounds. Asked for once; asked again after a
+// failure.
+let rulesAsked = null;
+function tutorRules() {
+    if (!rulesAsked) {
+        rulesAsked = send('GET', '/api/rules').then((reply) => reply.json());
+        rulesAsked.catch(() => {
+            rulesAsked = null;
+        });
+    }
+    return rulesAsked;
+}
+
+// A field that takes a PIN of the given digits.
+function pinField(input, digits) {
+    input.maxLength = digits;
+    input.pattern = `[0-9]{${digits}}`;
 }

@@ -115,7 +115,6 @@ async function signOut() {
 // ---- The lesson's settings ----
 
 let lessonChoices = null;
-const HINT_WORDS = ['none', 'standard', 'extra'];
 
 function addOption(select, value, text) {
     const option = document.createElement('option');
@@ -134,8 +133,8 @@ function setBounds(input, min, max) {
 // The level's and the places' bounds follow the kind of numbers chosen.
 function followKind() {
     const kind = lessonChoices.numbers.find((k) => k.name === $('numbers').value);
-    setBounds($('level'), 1, kind.levels);
-    $('level-range').textContent = `1 to ${kind.levels}`;
+    setBounds($('level'), kind.lowestLevel, kind.levels);
+    $('level-range').textContent = `${kind.lowestLevel} to ${kind.levels}`;
     $('places-line').hidden = !kind.places;
     $('places').disabled = !kind.places;
     if (kind.places) setBounds($('places'), kind.places.min, kind.places.max);
@@ -154,9 +153,9 @@ async function showLessonSettings() {
         for (const type of lessonChoices.types) addOption($('type'), type, type);
         const hints = lessonChoices.hints;
         for (let mode = hints.min; mode <= hints.max; mode++) {
-            addOption($('hints'), mode, HINT_WORDS[mode] || String(mode));
+            addOption($('hints'), mode, hints.names[mode - hints.min] || String(mode));
         }
-        $('hints').value = String(Math.min(Math.max(1, hints.min), hints.max));
+        $('hints').value = String(hints.usual);
         setBounds($('terms'), lessonChoices.terms.min, lessonChoices.terms.max);
         followKind();
     }
@@ -342,5 +341,11 @@ document.addEventListener('DOMContentLoaded', () => {
     $('continue').addEventListener('click', () => postStep('/api/answer', {continue: true}));
     $('round-stop').addEventListener('click', () => postStep('/api/answer', {stop: true}));
     $('done').addEventListener('click', () => showChoices());
+    tutorRules()
+        .then((rules) => {
+            $('pin').maxLength = rules.pin.digits;
+            $('answer').maxLength = rules.longestAnswer;
+        })
+        .catch((error) => showError(error.message));
     showChoices();
 });

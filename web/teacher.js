@@ -3,7 +3,7 @@
 'use strict';
 
 const TOKEN_KEY = 'uxa-teacher-token';
-const OPERATIONS = ['addition', 'subtraction', 'multiplication', 'division'];
+let rules = null;  // GET /api/rules: the operations, the facts and the forms' bounds
 
 // The token arrives once in the address; it is kept for this tab only and taken out of the
 // address bar, so it is neither left on screen nor in the history.
@@ -30,6 +30,9 @@ const getText = async (path) => (await request('GET', path)).text();
 function say(text) {
     $('done-note').textContent = text;
 }
+
+// part of whole in whole percent, rounded half up.
+const share = (part, whole) => Math.round((100 * part) / whole);
 
 function cell(row, text, className) {
     const td = document.createElement('td');
@@ -72,15 +75,13 @@ async function loadClass() {
         const questions = pupil.questionsThisWeek;
         const right = pupil.rightFirstThisWeek;
         cell(
-            row,
-            questions > 0 ? `${right} of ${questions} (${Math.round((100 * right) / questions)}%)` :
-                            '-',
+            row, questions > 0 ? `${right} of ${questions} (${share(right, questions)}%)` : '-',
             'number');
-        for (const operation of OPERATIONS) {
-            const fluent = pupil.facts && Number.isInteger(pupil.facts[operation]) ?
-                pupil.facts[operation] :
+        for (const operation of rules.operations) {
+            const fluent = pupil.facts && Number.isInteger(pupil.facts[operation.name]) ?
+                pupil.facts[operation.name] :
                 0;
-            cell(row, `${fluent}/100`, 'number');
+            cell(row, `${fluent}/${rules.facts.perOperation}`, 'number');
         }
         cell(row, pupil.level ? `${pupil.level.group}, level ${pupil.level.level}` : '-');
         rows.append(row);
@@ -99,13 +100,6 @@ async function loadClass() {
 
 // ---- The class's fact grid ----
 
-const FACT_WORDS = {
-    addition: 'row a, column b: a + b',
-    subtraction: 'row a, column b: (a + b) - b',
-    multiplication: 'row a, column b: a X b',
-    division: 'row a, column b: (a X b) / b',
-};
-
 async function loadGrid() {
     const type = $('grid-type').value;
     let grid;
@@ -115,9 +109,10 @@ async function loadGrid() {
         showError(error.message);
         return;
     }
-    const rule = FACT_WORDS[type];
+    const operation = rules.operations.find((o) => o.name === type);
     $('grid-caption').textContent =
-        `Pupils fluent in each ${type} fact, of ${grid.pupils} (${rule})`;
+        `Pupils fluent in each ${type} fact, of ${grid.pupils} (row a, ` +
+        `column b: ${operation ? operation.fact : '?'})`;
     const body = $('grid-rows');
     body.replaceChildren();
     const head = document.createElement('tr');
@@ -125,7 +120,7 @@ async function loadGrid() {
     corner.scope = 'col';
     corner.textContent = `a \\ b`;
     head.append(corner);
-    for (let b = 1; b <= 10; b++) {
+    for (let b = 1; b <= rules.facts.side; b++) {
         const th = document.createElement('th');
         th.scope = 'col';
         th.textContent = String(b);
@@ -152,36 +147,174 @@ async function loadGrid() {
 
 // ---- A pupil's report ----
 
-const SIGN_CLASS = {
-    '#': 'sign-fluent',
-    '+': 'sign-right',
-    'x': 'sign-missed',
-    '.': 'sign-never'
+// How the report draws each fact's standing: a sign and its colour, with the words the
+// legend and a screen reader give.
+const STANDINGS = {
+    fluent: {sign: '#', words: 'fluent'},
+    right: {sign: '+', words: 'right'},
+    missed: {sign: 'x', words: 'missed'},
+    never: {sign: '.', words: 'never asked'},
 };
 
-function sign(character) {
-    const span = document.createElement('span');
-    span.className = `sign ${SIGN_CLASS[character]}`;
-    span.textContent = character;
-    return span;
+function element(tag, text, className) {
+    const made = document.createElement(tag);
+    if (text !== undefined) made.textContent = text;
+    if (className) made.className = className;
+    return made;
 }
 
-// Appends one line of the report. A fact grid's row (" 7 |  #  +  x  .") and the legend
-// under the grid get their signs drawn as coloured cells; the text stays as it was.
-function reportLine(target, line) {
-    const gridRow = /^(\s*\d+ \|)((?:\s+[#+x.])+)(\s*)$/.exec(line);
-    const legend = /^# fluent/.test(line);
-    if (!gridRow && !legend) {
-        target.append(line, '\n');
-        return;
+// Tenths of a second as the time a child took: "2 min 40 s".
+function duration(tenths) {
+    const seconds = Math.floor((tenths + 5) / 10);
+    const hours = Math.floor(seconds / 3600);
+    const minutes = Math.floor(seconds / 60) % 60;
+    const rest = seconds % 60;
+    if (hours > 0) return `${hours} h ${minutes} min ${rest} s`;
+    if (minutes > 0) return `${minutes} min ${rest} s`;
+    return `${rest} s`;
+}
+
+function table(caption, headings, rows) {
+    const made = element('table', undefined, 'report-table');
+    made.append(element('caption', caption));
+    const head = document.createElement('tr');
+    for (const heading of headings) {
+        const th = element('th', heading);
+        th.scope = 'col';
+        head.append(th);
     }
-    const start = gridRow ? gridRow[1].length : 0;
-    target.append(line.slice(0, start));
-    for (const character of line.slice(start)) {
-        // In the legend, a sign stands at the start or after two blanks.
-        target.append(character in SIGN_CLASS ? sign(character) : character);
+    made.append(head);
+    for (const cells of rows) {
+        const row = document.createElement('tr');
+        cells.forEach((text, i) => {
+            if (i === 0) {
+                const th = element('th', text);
+                th.scope = 'row';
+                row.append(th);
+            } else {
+                row.append(element('td', text, 'number'));
+            }
+        });
+        made.append(row);
     }
-    target.append('\n');
+    const wrap = element('div', undefined, 'table-wrap');
+    wrap.append(made);
+    return wrap;
+}
+
+// One operation's facts: row a, column b, each cell the fact's standing.
+function factGrid(facts, fluentSeconds) {
+    const made = element('table', undefined, 'grid fact-grid');
+    made.append(element(
+        'caption',
+        `${facts.name} facts: ${facts.fluent} of ${facts.facts} fluent (row a, ` +
+            `column b: ${facts.form})`));
+    const head = document.createElement('tr');
+    const corner = element('th', 'a \\ b');
+    corner.scope = 'col';
+    head.append(corner);
+    facts.rows[0].forEach((_, b) => {
+        const th = element('th', String(b + 1));
+        th.scope = 'col';
+        head.append(th);
+    });
+    made.append(head);
+    facts.rows.forEach((standings, a) => {
+        const row = document.createElement('tr');
+        const th = element('th', String(a + 1));
+        th.scope = 'row';
+        row.append(th);
+        for (const standing of standings) {
+            const shown = STANDINGS[standing] || STANDINGS.never;
+            const td = element('td', shown.sign, `sign sign-${standing}`);
+            td.title = shown.words;
+            row.append(td);
+        }
+        made.append(row);
+    });
+    const legend = element('p', undefined, 'legend');
+    for (const [standing, shown] of Object.entries(STANDINGS)) {
+        const words = standing === 'fluent' ?
+            `fluent: right within ${fluentSeconds} s on two days` :
+            shown.words;
+        legend.append(element('span', shown.sign, `sign sign-${standing}`), ` ${words}  `);
+    }
+    const wrap = element('div', undefined, 'table-wrap');
+    wrap.append(made, legend);
+    return wrap;
+}
+
+function adviceWords(report) {
+    const advice = report.advice;
+    if (advice.code === 'moveUp') {
+        return `Every row of ${advice.questionsNeeded} questions or more is ` +
+            `${advice.passPercent}% right or more: move up a level.`;
+    }
+    const row = advice.code === 'practise' ? report.rows[advice.row] : null;
+    if (!row)
+        return `Answer ${advice.questionsNeeded} questions of one row of the table for advice.`;
+    const places = row.places === null ? '' : `, ${row.places} place${row.places === 1 ? '' : 's'}`;
+    return `Practise next: ${row.name}, ${row.terms} terms${places}, level ${row.level} ` +
+        `(${share(row.rightFirst, row.questions)}% right at the first attempt).`;
+}
+
+// The report drawn from its figures (GET /api/report?format=json).
+function drawReport(target, report) {
+    target.replaceChildren();
+    if (report.lines === 0) {
+        target.append(element('p', 'No answers recorded yet.'));
+    } else {
+        const totals = element('dl', undefined, 'totals');
+        for (const [term, value] of [
+                 ['Rounds', report.rounds], ['Questions', report.questions],
+                 ['First day', report.firstDay], ['Last day', report.lastDay],
+                 ['Time answering', duration(report.tenthsAnswering)]]) {
+            totals.append(element('dt', term), element('dd', String(value)));
+        }
+        target.append(totals);
+        target.append(table(
+            'By kind of lesson',
+            [
+                'Operation', 'Terms', 'Places', 'Level', 'Questions', 'Right first', 'Skips',
+                'Median right'
+            ],
+            report.rows.map(
+                (row) => [row.name, row.terms, row.places === null ? '-' : row.places, row.level,
+                          row.questions,
+                          row.questions > 0 ? `${share(row.rightFirst, row.questions)}%` : '-',
+                          row.skips,
+                          row.medianTenths === null ?
+                              '-' :
+                              `${Math.floor(row.medianTenths / 10)}.${row.medianTenths % 10} s`]
+                             .map(String))));
+        for (const facts of report.facts) target.append(factGrid(facts, report.fluentSeconds));
+        if (report.days.length > 0) {
+            target.append(table(
+                'Right at the first attempt, by day', ['Day', 'Right first', 'Questions'],
+                report.days.map(
+                    (day) =>
+                        [day.day, `${share(day.rightFirst, day.questions)}%`,
+                         String(day.questions)])));
+        }
+        if (report.missed.length > 0) {
+            target.append(table(
+                'Missed most often', ['Problem', 'Times'],
+                report.missed.map((miss) => [miss.problem, String(miss.times)])));
+        }
+        target.append(element('p', adviceWords(report), 'advice'));
+    }
+    const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+    if (report.linesPastGroups > 0) {
+        target.append(element(
+            'p', `${plural(report.linesPastGroups, 'line', 'lines')} left out of the table.`));
+    }
+    if (report.missesPastMissed > 0) {
+        target.append(element(
+            'p', `${plural(report.missesPastMissed, 'miss', 'misses')} left out of the list.`));
+    }
+    if (report.linesSkipped > 0) {
+        target.append(element('p', `${plural(report.linesSkipped, 'line', 'lines')} skipped.`));
+    }
 }
 
 let recordUrl = null;   // the Blob URL of the record shown, freed when another replaces it
@@ -191,16 +324,14 @@ async function openReport(name) {
     showError('');
     say('');
     reportName = name;
-    let text;
+    let report;
     try {
-        text = await getText(`/api/report?name=${encodeURIComponent(name)}`);
+        report = await getJson(`/api/report?name=${encodeURIComponent(name)}&format=json`);
     } catch (error) {
         showError(error.message);
         return;
     }
-    const report = $('report');
-    report.replaceChildren();
-    for (const line of text.replace(/\n$/, '').split('\n')) reportLine(report, line);
+    drawReport($('report'), report);
     $('report-title').textContent = `Report: ${name}`;
     $('report-panel').hidden = false;
     $('worksheet-print').hidden = true;
@@ -361,8 +492,8 @@ async function renamePupil() {
 async function setPin(pin) {
     const name = chosenPupil();
     if (!name) return;
-    if (pin !== '' && !/^[0-9]{4}$/.test(pin)) {
-        showError('A PIN is 4 digits.');
+    if (pin !== '' && !$('change-pin').checkValidity()) {
+        showError(`A PIN is ${rules.pin.digits} digits.`);
         $('change-pin').focus();
         return;
     }
@@ -380,11 +511,41 @@ async function removePupil() {
     if (reportName === name) $('report-panel').hidden = true;
 }
 
-document.addEventListener('DOMContentLoaded', () => {
+// Sets what the page shows of the tutor's rules: the operations' columns and choices, and
+// the bounds of each field.
+function showRules() {
+    const levelHead = $('level-head');
+    for (const operation of rules.operations) {
+        const name = operation.name.charAt(0).toUpperCase() + operation.name.slice(1);
+        const th = element('th', `${name} facts`, 'number');
+        th.scope = 'col';
+        levelHead.before(th);
+        const option = element('option', operation.name);
+        option.value = operation.name;
+        $('grid-type').append(option);
+    }
+    for (const id of ['worksheet-count', 'class-sheets-count']) {
+        $(id).min = String(rules.worksheet.min);
+        $(id).max = String(rules.worksheet.max);
+        $(id).value = String(rules.worksheet.usual);
+    }
+    for (const id of ['add-name', 'change-name']) $(id).maxLength = rules.name.longest;
+    for (const id of ['add-pin', 'change-pin']) pinField($(id), rules.pin.digits);
+    $('add-pin-label').textContent = `PIN (${rules.pin.digits} digits, or none)`;
+}
+
+document.addEventListener('DOMContentLoaded', async () => {
     if (!token) {
         $('no-token').hidden = false;
         return;
     }
+    try {
+        rules = await tutorRules();
+    } catch (error) {
+        showError(error.message);
+        return;
+    }
+    showRules();
     $('grid-type').addEventListener('change', loadGrid);
     $('worksheet-form').addEventListener('submit', makeWorksheet);
     $('worksheet-print-button').addEventListener('click', () => printSection('worksheet-print'));

@@ -5,11 +5,12 @@
 #include <utility>
 
 #include "ConsoleInput.h"
+#include "ConsoleWords.h"
 #include "LessonTexts.h"
 #include "TeachingValues.h"
 
 void showStep(const SessionStep& step, std::ostream& out) {
-    for (const SessionEvent& event : step.events) out << event.text;
+    for (const SessionEvent& event : step.events) out << consoleText(event);
 }
 
 std::optional<ChildInput> readAnswerInput(std::istream& in, std::ostream& out) {

@@ -8,9 +8,9 @@
 #include "SessionSteps.h"
 
 // The console as a front end of the tutor's sessions: it prints what a session gives,
-// in the session's own words, and reads what the child types.
+// in the console's words, and reads what the child types.
 
-// Prints the events of step, in order.
+// Prints the events of step in the console's words, in order.
 void showStep(const SessionStep& step, std::ostream& out);
 
 // Reads the child's answer line: the line as typed (blank or not), or a line too long to

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <utility>
 
+#include "HintText.h"
 #include "LessonTexts.h"
 #include "TeachingValues.h"
 
@@ -39,9 +40,6 @@ constexpr int MAX_PRODUCT_PLACES = 6;
 // Every answer's count of units is below 10^18, so 18 digits write any of them.
 constexpr int MAX_TYPED_DIGITS = 18;
 
-constexpr std::string_view PLUS = OPERATOR_TEXTS[ADDITION - 1];
-constexpr std::string_view TIMES = OPERATOR_TEXTS[MULTIPLICATION - 1];
-
 bool shown(std::int64_t value) { return value > -DECIMAL_BOUND && value < DECIMAL_BOUND; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -56,65 +54,11 @@ Number lowestTerms(std::int64_t n, std::int64_t d) {
     return divisor <= 1 ? Number{n, d, 0} : Number{n / divisor, d / divisor, 0};
 }
 
-// Appends value in decimal digits.
-void appendCount(std::string& text, std::uint64_t value) {
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    static_cast<void>(error);  // 24 characters hold every 64-bit value
-    text.append(digits, end);
-}
-
-// Puts units of the places-th decimal place (0 to 18) with exactly places digits after a
-// point: at most 39 characters.
-void putUnits(ShortText& text, std::int64_t units, int places) {
-    if (units < 0) text.put('-');
-    const auto scale = static_cast<std::uint64_t>(POWERS_OF_TEN[static_cast<std::size_t>(places)]);
-    text.putCount(magnitude(units) / scale);
-    if (places == 0) return;
-    // The digits of scale + fraction are the fraction's with its zeros, after a 1 that
-    // becomes the point.
-    ShortText fraction;
-    fraction.putCount(scale + magnitude(units) % scale);
-    text.put('.');
-    text.put(fraction.view().substr(1));
-}
-
-void appendUnits(std::string& text, std::int64_t units, int places) {
-    ShortText written;
-    putUnits(written, units, places);
-    text += written.view();
-}
-
 // Whether value is a decimal as problems write one: units of its places-th place.
 bool isDecimal(const Number& value) {
     return value.places >= 0 && value.places < static_cast<int>(POWERS_OF_TEN.size()) &&
            value.denominator == POWERS_OF_TEN[static_cast<std::size_t>(value.places)];
 }
-
-// A line built piece by piece.
-class Line {
-  public:
-    // Room for most lines, so that they seldom grow.
-    Line() { text_.reserve(128); }
-    void put(std::string_view piece) { text_ += piece; }
-    void put(char c) { text_ += c; }
-    void putNumber(std::uint64_t value) { appendCount(text_, value); }
-    void putNumber(std::int64_t value) { appendWhole(text_, value); }
-    // units of the places-th decimal place (0 to 18), with exactly places digits after a point.
-    void putUnits(std::int64_t units, int places) { appendUnits(text_, units, places); }
-    // A decimal operand as problems show it.
-    void putDecimal(const Number& value) {
-        if (isDecimal(value)) {
-            putUnits(value.numerator, value.places);
-        } else {
-            text_ += decimalValueText(value);
-        }
-    }
-    const std::string& text() const { return text_; }
-
-  private:
-    std::string text_;
-};
 
 // The value n/d (d > 0) as a count of units of its shortest exact place. False when it
 // has no finite decimal form or the count leaves 64 bits.
@@ -332,9 +276,27 @@ void drawOperands(Draws& draws, Problem& problem, const DrawLimits& limits, int 
 }
 
 // units of 10^-places as the shortest decimal of that value: 17, 0.2, 290.64, -3.
-void putShortest(Line& line, std::int64_t units, int places) {
+HintTerm shortest(std::int64_t units, int places) {
     for (; places > 0 && units % 10 == 0; --places) units /= 10;
-    line.putUnits(units, places);
+    return HintTerm::of(decimal(units, places));
+}
+
+// units of 10^-places with exactly places digits after the point: 0.20, 0.01.
+HintTerm unitsOf(std::int64_t units, int places) { return HintTerm::of(decimal(units, places)); }
+
+// a ÷ b.
+HintTerm quotientOf(HintTerm a, std::int64_t b) {
+    return a.then(DIVISION, HintTerm::whole(b), HintSign::Divided);
+}
+
+// term, or after a first part term added to the chain with operation.
+void append(HintTerm& chain, bool first, int operation, HintTerm term,
+            HintSign sign = HintSign::Spaced) {
+    if (first) {
+        chain = std::move(term);
+    } else {
+        chain.then(operation, std::move(term), sign);
+    }
 }
 
 // The place of the first digit of units (units >= 1): the largest power of ten not above it.
@@ -383,12 +345,12 @@ void sumSteps(const Problem& problem, const Step& step, std::vector<HintStep>& s
         if (subtraction && i > 0) split[at].rest = -split[at].rest;
         any = any || split[at].split;
     }
-    const auto sign = [subtraction](int i) { return i == 0 ? "" : subtraction ? " - " : " + "; };
-    const auto putRest = [places](Line& line, std::int64_t rest) {
-        line.put(rest > 0 ? " + " : " - ");
-        line.putUnits(static_cast<std::int64_t>(magnitude(rest)), places);
+    const int sign = subtraction ? SUBTRACTION : ADDITION;
+    const auto putRest = [places](HintTerm& chain, std::int64_t rest) {
+        chain.then(rest > 0 ? ADDITION : SUBTRACTION,
+                   unitsOf(static_cast<std::int64_t>(magnitude(rest)), places));
     };
-    Line first;
+    HintTerm first;
     if (!any) {
         bool whole = true;
         for (int i = 0; i < step.count; ++i) {
@@ -396,22 +358,14 @@ void sumSteps(const Problem& problem, const Step& step, std::vector<HintStep>& s
                                      POWERS_OF_TEN[static_cast<std::size_t>(places)] ==
                                  0;
         }
-        if (!whole) first.put('(');
         for (int i = 0; i < step.count; ++i) {
-            first.put(sign(i));
             const std::int64_t count = step.wholes[static_cast<std::size_t>(i)];
-            if (whole) {
-                putShortest(first, count, places);
-            } else {
-                first.putNumber(count);
-            }
+            append(first, i == 0, sign, whole ? shortest(count, places) : HintTerm::whole(count));
         }
         if (!whole) {
-            first.put(")");
-            first.put(TIMES);
-            first.putUnits(1, places);
+            first = HintTerm::inBrackets(std::move(first)).then(MULTIPLICATION, unitsOf(1, places));
         }
-        steps.push_back({first.text(), ""});
+        steps.push_back(HintStep::of(std::move(first)));
         return;
     }
     std::int64_t rounded = 0;
@@ -419,31 +373,30 @@ void sumSteps(const Problem& problem, const Step& step, std::vector<HintStep>& s
     std::int64_t lastRest = 0;
     for (int i = 0; i < step.count; ++i) {
         const Rounded& number = split[static_cast<std::size_t>(i)];
-        first.put(sign(i));
         if (number.split) {
-            putShortest(first, number.rounded, places);
+            append(first, i == 0, sign, shortest(number.rounded, places));
             putRest(first, number.rest);
             ++rests;
             lastRest = number.rest;
         } else {
-            first.putDecimal(problem.operands[static_cast<std::size_t>(i)]);
+            append(first, i == 0, sign,
+                   HintTerm::of(problem.operands[static_cast<std::size_t>(i)]));
         }
         rounded += subtraction && i > 0 ? -number.rounded : number.rounded;
     }
-    steps.push_back({first.text(), ""});
+    steps.push_back(HintStep::of(std::move(first)));
     // A number and one rest to add whose digits do not meet (30 + 0.23) is the answer in
     // two parts.
     if (rests == 1 && lastRest > 0 && rounded >= 0 &&
         rounded % (10 * leadingPlace(lastRest)) == 0) {
         return;
     }
-    Line later;
-    putShortest(later, rounded, places);
+    HintTerm later = shortest(rounded, places);
     for (int i = 0; i < step.count; ++i) {
         const Rounded& number = split[static_cast<std::size_t>(i)];
         if (number.split) putRest(later, number.rest);
     }
-    steps.push_back({later.text(), ""});
+    steps.push_back(HintStep::of(std::move(later)));
 }
 
 // A factor cut into two parts that add up to it, by place value.
@@ -457,9 +410,10 @@ struct FactorParts {
 
 // The product of the factors with factor a.factor replaced by its high or low part, and
 // b.factor likewise; a part 1 is left out of a product that has other factors.
-void putProduct(Line& line, const Problem& problem, const FactorParts& a, bool aHigh,
-                const FactorParts& b, bool bHigh) {
+HintTerm productOf(const Problem& problem, const FactorParts& a, bool aHigh, const FactorParts& b,
+                   bool bHigh) {
     const std::vector<Number>& operands = problem.operands;
+    HintTerm product = HintTerm::whole(1);
     bool written = false;
     for (std::size_t i = 0; i < operands.size(); ++i) {
         const auto index = static_cast<int>(i);
@@ -467,24 +421,20 @@ void putProduct(Line& line, const Problem& problem, const FactorParts& a, bool a
         const bool high = cut == &a ? aHigh : bHigh;
         if (cut != nullptr && high && cut->highPlaces == 0 && cut->high == 1) continue;
         if (cut == nullptr && operands[i].numerator == operands[i].denominator) continue;
-        if (written) line.put(TIMES);
+        HintTerm factor = cut == nullptr ? HintTerm::of(operands[i])
+                          : high         ? shortest(cut->high, cut->highPlaces)
+                                         : unitsOf(cut->low, cut->lowPlaces);
+        append(product, !written, MULTIPLICATION, std::move(factor));
         written = true;
-        if (cut == nullptr) {
-            line.putDecimal(operands[i]);
-        } else if (high) {
-            putShortest(line, cut->high, cut->highPlaces);
-        } else {
-            line.putUnits(cut->low, cut->lowPlaces);
-        }
     }
-    if (!written) line.put('1');
+    return product;
 }
 
 // Products split a factor that has a whole and a decimal part, the last such one:
 // 16.8 X 14.23 = 16.8 X 14 + 16.8 X 0.23, then the one before it too. With none, a
 // factor below 1 goes by its first place and the rest (0.23 = 0.2 + 0.03); with none of
 // those either, or beside factors of 1 alone, each factor is counted in units of its last
-// place: 8 X 3 X 0.01.
+// place: 8 X 3 X 0.01; a whole number times 1 alone has no hint.
 void productSteps(const Problem& problem, std::vector<HintStep>& steps) {
     const std::vector<Number>& operands = problem.operands;
     FactorParts last;
@@ -513,20 +463,22 @@ void productSteps(const Problem& problem, std::vector<HintStep>& steps) {
                factor.numerator != factor.denominator;
     });
     if (cut.factor >= 0 && others) {
-        Line first;
-        putProduct(first, problem, cut, true, none, true);
-        first.put(PLUS);
-        putProduct(first, problem, cut, false, none, true);
-        steps.push_back({first.text(), ""});
+        HintTerm first = HintTerm::chainOf(productOf(problem, cut, true, none, true));
+        first.then(ADDITION, productOf(problem, cut, false, none, true));
+        steps.push_back(HintStep::of(std::move(first)));
         if (last.factor < 0 || before.factor < 0) return;
-        Line later;
+        HintTerm later;
         for (const bool high : {true, false}) {
             for (const bool beforeHigh : {true, false}) {
-                if (!(high && beforeHigh)) later.put(PLUS);
-                putProduct(later, problem, last, high, before, beforeHigh);
+                HintTerm product = productOf(problem, last, high, before, beforeHigh);
+                if (high && beforeHigh) {
+                    later = HintTerm::chainOf(std::move(product));
+                } else {
+                    later.then(ADDITION, std::move(product));
+                }
             }
         }
-        steps.push_back({later.text(), ""});
+        steps.push_back(HintStep::of(std::move(later)));
         return;
     }
     // Counts of 1 are left out, unless every count is 1.
@@ -535,7 +487,7 @@ void productSteps(const Problem& problem, std::vector<HintStep>& steps) {
         for (int own = factor.places; own > 0 && units % 10 == 0; --own) units /= 10;
         return units == 1;
     });
-    Line counted;
+    HintTerm counted;
     int places = 0;
     bool written = false;
     for (std::size_t i = 0; i < operands.size(); ++i) {
@@ -544,15 +496,13 @@ void productSteps(const Problem& problem, std::vector<HintStep>& steps) {
         for (; own > 0 && units % 10 == 0; --own) units /= 10;
         places += own;
         if (units == 1 && (written || !ones)) continue;  // times 1 is left out
-        if (written) counted.put(TIMES);
-        counted.putNumber(units);
+        append(counted, !written, MULTIPLICATION, HintTerm::whole(units));
         written = true;
     }
-    if (places > 0) {
-        counted.put(TIMES);
-        counted.putUnits(1, places);
-    }
-    steps.push_back({counted.text(), ""});
+    if (places > 0) counted.then(MULTIPLICATION, unitsOf(1, places));
+    // A whole number times 1 alone (4.0 X 1.0): nothing is left to hint.
+    if (counted.form == HintTerm::Form::Number) return;
+    steps.push_back(HintStep::of(std::move(counted)));
 }
 
 // Divisions first make the divisor whole by moving both points (29.064 ÷ 16.8 =
@@ -572,19 +522,17 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
     if (together == 1) {
         // Dividing by 1 would be the whole hint: dividing by 0.1 is multiplying by 10, and
         // by 1 alone the dividend is counted in its units (4.0 = 40 X 0.1).
-        Line line;
         if (moved > 0) {
-            line.putDecimal(operands[0]);
-            line.put(TIMES);
-            line.putNumber(POWERS_OF_TEN[static_cast<std::size_t>(moved)]);
+            steps.push_back(HintStep::of(
+                HintTerm::of(operands[0])
+                    .then(MULTIPLICATION,
+                          HintTerm::whole(POWERS_OF_TEN[static_cast<std::size_t>(moved)]))));
         } else if (operands[0].places > 0) {
-            line.putNumber(operands[0].numerator);
-            line.put(TIMES);
-            line.putUnits(1, operands[0].places);
-        } else {
-            return;  // a whole number divided by 1 alone: nothing is left to hint
+            steps.push_back(
+                HintStep::of(HintTerm::whole(operands[0].numerator)
+                                 .then(MULTIPLICATION, unitsOf(1, operands[0].places))));
         }
-        steps.push_back({line.text(), ""});
+        // A whole number divided by 1 alone: nothing is left to hint.
         return;
     }
     if (moved > 0) {
@@ -592,28 +540,20 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
         const int kept = std::max(dividendPlaces - moved, 0);
         dividend *= POWERS_OF_TEN[static_cast<std::size_t>(kept + moved - dividendPlaces)];
         dividendPlaces = kept;
-        Line line;
-        putShortest(line, dividend, dividendPlaces);
+        HintTerm line = shortest(dividend, dividendPlaces);
         for (std::size_t i = 1; i < operands.size(); ++i) {
             const std::int64_t by = i == 1 ? divisor : operands[i].numerator;
             if (by == 1) continue;  // dividing by 1 is left out
-            line.put(DIVISION_SIGN);
-            line.putNumber(by);
+            line = quotientOf(std::move(line), by);
         }
-        steps.push_back({line.text(), moved == 1 ? "move both points 1 place to the right"
-                                                 : "move both points " + std::to_string(moved) +
-                                                       " places to the right"});
+        steps.push_back(HintStep::of(std::move(line), {HintWords::Code::MovedPoints, {moved}}));
     }
     for (std::size_t i = 2; i < operands.size(); ++i) divisor *= operands[i].numerator;
     if (operands.size() > 2) {
-        Line line;
-        putShortest(line, dividend, dividendPlaces);
-        line.put(DIVISION_SIGN);
-        line.putNumber(divisor);
+        HintTerm line = quotientOf(shortest(dividend, dividendPlaces), divisor);
         // Not again when the divisors of 1 left out leave the step before as it was.
-        if (steps.empty() || steps.back().expression != line.text()) {
-            steps.push_back({line.text(), ""});
-        }
+        if (steps.empty() || steps.back().expression != line)
+            steps.push_back(HintStep::of(std::move(line)));
     }
     // The quotient's first part: its whole part, or with none or nothing after it, its
     // first digit.
@@ -629,36 +569,20 @@ void quotientSteps(const Problem& problem, const Step& step, std::vector<HintSte
     if (quotient % place != 0 && !__builtin_mul_overflow(divisor, lead, &multiple) &&
         !__builtin_mul_overflow(divisor, quotient - lead, &rest) && shown(multiple) &&
         shown(rest)) {
-        Line split;
-        putShortest(split, multiple, places);
-        split.put(DIVISION_SIGN);
-        split.putNumber(divisor);
-        split.put(PLUS);
-        putShortest(split, rest, places);
-        split.put(DIVISION_SIGN);
-        split.putNumber(divisor);
-        steps.push_back({split.text(), ""});
-        Line later;
-        putShortest(later, lead, places);
-        later.put(PLUS);
-        putShortest(later, rest, places);
-        later.put(DIVISION_SIGN);
-        later.putNumber(divisor);
-        steps.push_back({later.text(), ""});
+        HintTerm split = HintTerm::chainOf(quotientOf(shortest(multiple, places), divisor));
+        split.then(ADDITION, quotientOf(shortest(rest, places), divisor));
+        steps.push_back(HintStep::of(std::move(split)));
+        steps.push_back(HintStep::of(
+            shortest(lead, places).then(ADDITION, quotientOf(shortest(rest, places), divisor))));
     }
     if (!steps.empty()) return;
     for (; dividendPlaces > 0 && dividend % 10 == 0; --dividendPlaces) dividend /= 10;
-    Line counted;
-    if (dividendPlaces > 0) counted.put('(');
-    counted.putNumber(dividend);
-    counted.put(DIVISION_SIGN);
-    counted.putNumber(divisor);
+    HintTerm counted = quotientOf(HintTerm::whole(dividend), divisor);
     if (dividendPlaces > 0) {
-        counted.put(')');
-        counted.put(TIMES);
-        counted.putUnits(1, dividendPlaces);
+        counted = HintTerm::inBrackets(std::move(counted))
+                      .then(MULTIPLICATION, unitsOf(1, dividendPlaces));
     }
-    steps.push_back({counted.text(), ""});
+    steps.push_back(HintStep::of(std::move(counted)));
 }
 
 }  // namespace
@@ -685,9 +609,10 @@ bool settleDecimal(Problem& problem) {
 }
 
 std::string decimalText(const Number& value) {
-    Line text;
-    text.putDecimal(value);
-    return text.text();
+    if (!isDecimal(value)) return decimalValueText(value);
+    std::string text;
+    appendUnits(text, value.numerator, value.places);
+    return text;
 }
 
 namespace {
@@ -697,7 +622,7 @@ void putValue(ShortText& text, const Number& value) {
     std::int64_t units = 0;
     int places = 0;
     if (exactUnits(value.numerator, value.denominator, units, places)) {
-        putUnits(text, units, places);
+        text.putUnits(units, places);
         return;
     }
     // No value a lesson settles comes here; a fraction keeps it exact all the same.
@@ -782,10 +707,7 @@ TypedAnswer readTypedDecimal(std::string_view line) {
     return typed;
 }
 
-namespace {
-
-// The hint lines of problem, shown as shown.
-std::vector<std::string> hintLinesOf(const Problem& problem, const std::string& shown, int hints) {
+Hint decimalHint(const Problem& problem, int hints) {
     Step step;
     if (hints <= 0 || !takeStep(problem, step)) return {};
     std::vector<HintStep> steps;
@@ -802,13 +724,7 @@ std::vector<std::string> hintLinesOf(const Problem& problem, const std::string& 
             quotientSteps(problem, step, steps);
             break;
     }
-    return hintLinesText(shown, steps, hints);
-}
-
-}  // namespace
-
-std::vector<std::string> decimalHintLines(const Problem& problem, int hints) {
-    return hintLinesOf(problem, problem.text(), hints);
+    return workedHint(std::move(steps), hints >= 2);
 }
 
 namespace {
@@ -910,9 +826,16 @@ class Decimals : public ProblemKind {
     std::string_view unreadableText() const override {
         return "Please type a number such as 3.75.\n";
     }
+    // The places of the answer's shortest exact form: none for a whole one.
+    AnswerForm answerForm(const Problem& problem) const override {
+        std::int64_t units = 0;
+        int places = 0;
+        exactUnits(problem.answer.value.numerator, problem.answer.value.denominator, units, places);
+        return {AnswerForm::Type::Decimal, places};
+    }
 
-    std::vector<std::string> hintLines(const Problem& problem, int hints) const override {
-        return decimalHintLines(problem, hints);
+    Hint hint(const Problem& problem, int hints) const override {
+        return decimalHint(problem, hints);
     }
     std::string numbersTitle(int places) const override {
         return "Decimals with " + std::to_string(places) + " place" + (places == 1 ? "" : "s");
@@ -929,7 +852,7 @@ class Decimals : public ProblemKind {
             text += "A division comes out exact: answer with a decimal such as 30 or 0.375.\n";
         }
         const std::string shown = problem.text();
-        return text + questionLinesText(shown, hintLinesOf(problem, shown, hints));
+        return text + questionLinesText(shown, ::hintLines(decimalHint(problem, hints), shown));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HintSteps.h"
 #include "Problem.h"
 
 // Problems of decimals: how they are drawn, written, read, judged and hinted. A decimal
@@ -52,13 +53,13 @@ bool readDecimal(std::string_view text, Number& value);
 // keeps the number as typed, trimmed, with a point for a decimal comma.
 TypedAnswer readTypedDecimal(std::string_view line);
 
-// The hint of a decimal problem as its lines, without line ends, by place value and none
-// of them the answer: nothing in hint mode 0; in mode 1 "hint: " and the problem, " = ",
-// its first step; in mode 2 also, when there are any, "Extra hint: = " and the later steps
-// joined by " = ", each with an operation still to do. Sums round to whole numbers (or
-// tenths) and carry the rests; products split a factor into its whole and decimal parts;
-// divisions move both points to make the divisor whole, then split the dividend into a
-// multiple of the divisor and a rest. A line may end in "; " and words.
-std::vector<std::string> decimalHintLines(const Problem& problem, int hints);
+// The worked hint of a decimal problem, by place value and none of its steps the answer:
+// nothing in hint mode 0, nor where a whole number is multiplied or divided by 1 alone;
+// the first step in mode 1, and from mode 2 the later steps too, each with an operation
+// still to do. Sums round to whole numbers (or tenths) and carry the rests; products
+// split a factor into its whole and decimal parts; divisions move both points to make the
+// divisor whole, then split the dividend into a multiple of the divisor and a rest. A
+// step may have words.
+Hint decimalHint(const Problem& problem, int hints);
 
 #endif

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <numeric>
 
+#include "HintText.h"
 #include "LessonTexts.h"
 #include "TeachingValues.h"
 
@@ -16,24 +17,12 @@ constexpr int DRAWS_PER_FRACTION = 4;
 // Problems drawn with one largest denominator before it is halved.
 constexpr int DRAWS_PER_RANGE = 4;
 
-constexpr std::string_view PLUS = OPERATOR_TEXTS[ADDITION - 1];
-constexpr std::string_view MINUS = OPERATOR_TEXTS[SUBTRACTION - 1];
-constexpr std::string_view TIMES = OPERATOR_TEXTS[MULTIPLICATION - 1];
-
 bool withinBound(std::int64_t value) { return value >= -FRACTION_BOUND && value <= FRACTION_BOUND; }
 
 void appendFraction(std::string& text, std::int64_t numerator, std::int64_t denominator) {
     appendWhole(text, numerator);
     text += '/';
     appendWhole(text, denominator);
-}
-
-// Joins numbers as "2", "2 and 3", "2, 3 and 5".
-void appendList(std::string& text, const std::vector<std::int64_t>& numbers) {
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0) text += i + 1 == numbers.size() ? " and " : ", ";
-        appendWhole(text, numbers[i]);
-    }
 }
 
 // The numbers of a problem's working. Addition and subtraction: every operand over the
@@ -106,71 +95,64 @@ bool work(const Problem& problem, Working& working) {
     return true;
 }
 
-// What is left to do once a fraction numerator/denominator is worked out: "" when it is
-// already the answer as written, else how to bring it to lowest terms.
-std::string reducingWords(std::int64_t numerator, std::int64_t denominator) {
+// What is left to do once a fraction numerator/denominator is worked out: nothing when
+// it is already the answer as written, else how to bring it to lowest terms.
+HintWords reducingWords(std::int64_t numerator, std::int64_t denominator) {
     const std::int64_t divisor = std::gcd(numerator, denominator);
-    if (denominator != 1 && denominator == divisor) return "then divide the top by the bottom";
-    if (divisor <= 1) return "";
-    std::string words = "then divide the top and the bottom by ";
-    appendWhole(words, divisor);
-    return words;
+    if (denominator != 1 && denominator == divisor) return {HintWords::Code::DivideTopByBottom, {}};
+    if (divisor <= 1) return {};
+    return {HintWords::Code::DivideTopAndBottom, {divisor}};
 }
 
-// (a X b X c)/(d X e), factors of 1 left out (a side of nothing else is 1, one of a single
-// factor has no brackets); whether it still has a product to work out, so that it is not
-// the answer written another way.
-bool appendProduct(std::string& text, const std::vector<std::int64_t>& top,
-                   const std::vector<std::int64_t>& bottom) {
-    std::size_t products = 0;
-    for (const std::vector<std::int64_t>* factors : {&top, &bottom}) {
-        const auto unlike = static_cast<std::size_t>(
-            std::count_if(factors->begin(), factors->end(), [](std::int64_t f) { return f != 1; }));
-        if (unlike >= 2) text += '(';
-        bool written = false;
-        for (const std::int64_t factor : *factors) {
-            if (factor == 1) continue;
-            if (written) text += TIMES;
-            appendWhole(text, factor);
-            written = true;
+// The factors other than 1 multiplied, 1 where there are none.
+HintTerm productOf(const std::vector<std::int64_t>& factors, std::size_t& unlike) {
+    HintTerm term = HintTerm::whole(1);
+    unlike = 0;
+    for (const std::int64_t factor : factors) {
+        if (factor == 1) continue;
+        if (unlike++ == 0) {
+            term = HintTerm::whole(factor);
+        } else {
+            term.then(MULTIPLICATION, HintTerm::whole(factor));
         }
-        if (!written) text += '1';
-        if (unlike >= 2) text += ')';
-        if (factors == &top) text += '/';
-        products = std::max(products, unlike);
     }
-    return products >= 2;
+    return term;
+}
+
+// (a X b X c)/(d X e) over a bar, factors of 1 left out (a side of nothing else is 1);
+// products says whether it still has a product to work out, so that it is not the answer
+// written another way.
+HintTerm productOver(const std::vector<std::int64_t>& top, const std::vector<std::int64_t>& bottom,
+                     bool& products) {
+    std::size_t above = 0;
+    std::size_t below = 0;
+    HintTerm over = HintTerm::over(productOf(top, above), productOf(bottom, below));
+    products = std::max(above, below) >= 2;
+    return over;
 }
 
 // The steps of a sum or difference: every number over the common denominator, unless
 // they all are, then the numerators to add or take away over it.
 void sumSteps(const Problem& problem, const Working& working, std::vector<HintStep>& steps) {
     const std::vector<Number>& operands = problem.operands;
-    const std::string_view sign = problem.operation == SUBTRACTION ? MINUS : PLUS;
-    // Room for every number within the bound, so that the steps seldom grow.
-    const std::size_t room = 16 * operands.size() + 8;
-    if (!working.shared) {
-        std::string over;
-        over.reserve(room);
-        for (std::size_t i = 0; i < operands.size(); ++i) {
-            if (i > 0) over += sign;
-            appendFraction(over,
-                           operands[i].numerator * (working.denominator / operands[i].denominator),
-                           working.denominator);
-        }
-        steps.push_back({std::move(over), ""});
-    }
-    std::string combined;
-    combined.reserve(room);
-    combined += '(';
+    const int sign = problem.operation == SUBTRACTION ? SUBTRACTION : ADDITION;
+    HintTerm over;
+    HintTerm numerators;
     for (std::size_t i = 0; i < operands.size(); ++i) {
-        if (i > 0) combined += sign;
-        appendWhole(combined,
-                    operands[i].numerator * (working.denominator / operands[i].denominator));
+        const std::int64_t scaled =
+            operands[i].numerator * (working.denominator / operands[i].denominator);
+        if (i == 0) {
+            over = HintTerm::fractionOf(scaled, working.denominator);
+            numerators = HintTerm::whole(scaled);
+        } else {
+            over.then(sign, HintTerm::fractionOf(scaled, working.denominator));
+            numerators.then(sign, HintTerm::whole(scaled));
+        }
     }
-    combined += ")/";
-    appendWhole(combined, working.denominator);
-    steps.push_back({std::move(combined), reducingWords(working.numerator, working.denominator)});
+    if (!working.shared) steps.push_back(HintStep::of(std::move(over)));
+    steps.push_back(
+        HintStep::of(HintTerm::over(std::move(numerators), HintTerm::whole(working.denominator)),
+                     reducingWords(working.numerator, working.denominator)));
 }
 
 // The steps of a product or quotient: the divisors turned over, the products across, then
@@ -183,22 +165,22 @@ void productSteps(const Problem& problem, const Working& working, std::vector<Hi
     std::vector<std::int64_t> bottom;
     top.reserve(operands.size());
     bottom.reserve(operands.size());
-    // Room for every number within the bound, so that the steps seldom grow.
-    const std::size_t room = 16 * operands.size() + 8;
-    std::string turned;
-    turned.reserve(room);
+    HintTerm turned;
     for (std::size_t i = 0; i < operands.size(); ++i) {
         const bool over = division && i > 0;
         top.push_back(over ? operands[i].denominator : operands[i].numerator);
         bottom.push_back(over ? operands[i].numerator : operands[i].denominator);
-        if (i > 0) turned += TIMES;
-        appendFraction(turned, top.back(), bottom.back());
+        HintTerm fraction = HintTerm::fractionOf(top.back(), bottom.back());
+        if (i == 0) {
+            turned = std::move(fraction);
+        } else {
+            turned.then(MULTIPLICATION, std::move(fraction));
+        }
     }
-    if (division) steps.push_back({std::move(turned), ""});
-    std::string across;
-    across.reserve(room);
-    const bool multiplied = appendProduct(across, top, bottom);
-    if (multiplied) steps.push_back({std::move(across), ""});
+    if (division) steps.push_back(HintStep::of(std::move(turned)));
+    bool multiplied = false;
+    HintTerm across = productOver(top, bottom, multiplied);
+    if (multiplied) steps.push_back(HintStep::of(std::move(across)));
     // Once a top and a bottom factor share nothing, dividing either further keeps it so:
     // one pass over the pairs leaves no factor in common.
     std::vector<std::int64_t> cancelled;
@@ -212,12 +194,10 @@ void productSteps(const Problem& problem, const Working& working, std::vector<Hi
             }
         }
     }
-    std::string shorter;
-    if (!cancelled.empty()) shorter.reserve(room);
-    if (!cancelled.empty() && appendProduct(shorter, top, bottom)) {
-        std::string words = "after cancelling ";
-        appendList(words, cancelled);
-        steps.push_back({std::move(shorter), std::move(words)});
+    bool left = false;
+    HintTerm shorter = cancelled.empty() ? HintTerm() : productOver(top, bottom, left);
+    if (left) {
+        steps.push_back(HintStep::of(std::move(shorter), {HintWords::Code::Cancelled, cancelled}));
     } else if (multiplied) {
         // Words on the top and the bottom only where one top and one bottom are shown.
         steps.back().words = reducingWords(working.numerator, working.denominator);
@@ -302,31 +282,29 @@ void raiseFirst(std::vector<Number>& operands) {
 
 // What is wrong with the form of a typed fraction or mixed number that has a '/': of this
 // lead (the whole part), numerator and denominator.
-enum class FormFault { None, WholeNumber, LeadingZero, NotLowest, MixedAboveOne };
-
 FormFault formFaultOf(bool mixed, std::int64_t lead, std::int64_t numerator,
                       std::int64_t denominator) {
     if (numerator % denominator == 0) return FormFault::WholeNumber;
-    if (mixed && lead == 0) return FormFault::LeadingZero;
-    if (std::gcd(numerator, denominator) != 1) return FormFault::NotLowest;
+    if (mixed && lead == 0) return FormFault::WithoutZero;
+    if (std::gcd(numerator, denominator) != 1) return FormFault::NotLowestTerms;
     if (mixed && numerator > denominator) return FormFault::MixedAboveOne;
     return FormFault::None;
 }
 
 // The line that names a fault of form; "" for none.
-std::string formFaultText(FormFault fault, std::int64_t numerator, std::int64_t denominator) {
-    switch (fault) {
+std::string formFaultLine(const FormNote& note) {
+    switch (note.fault) {
         case FormFault::WholeNumber:
             return "That is the right amount, but write it as a whole number.\n";
-        case FormFault::LeadingZero: {
+        case FormFault::WithoutZero: {
             std::string line = "That is the right amount, but write it as ";
-            appendFraction(line, numerator, denominator);
+            appendFraction(line, note.numerator, note.denominator);
             line += ", without the 0.\n";
             // Long parts would pass 80 columns: then the fault alone.
             return line.size() <= 81 ? line
                                      : "That is the right amount, but write it without the 0.\n";
         }
-        case FormFault::NotLowest:
+        case FormFault::NotLowestTerms:
             return "That is the right amount, but not in lowest terms.\n";
         case FormFault::MixedAboveOne:
             return "That is the right amount, but in a mixed number the fraction is below 1.\n";
@@ -500,7 +478,7 @@ TypedAnswer readTypedFraction(std::string_view line) {
     TypedFraction parts;
     if (!readTypedParts(line, parts)) return typed;
     typed.status = TypedAnswer::Status::Answer;
-    typed.formFault = formFaultText(parts.fault, parts.numerator, parts.denominator);
+    typed.formFault = {parts.fault, parts.numerator, parts.denominator};
     typed.value = parts.value;
     typed.tooLarge = parts.tooLarge;
     // Only digits, signs, '/' and blanks got here, so the text holds no comma.
@@ -516,19 +494,10 @@ TypedAnswer readTypedFraction(std::string_view line) {
     return typed;
 }
 
-namespace {
-
-// The hint lines of problem, shown as shown.
-std::vector<std::string> hintLinesOf(const Problem& problem, const std::string& shown, int hints) {
+Hint fractionHint(const Problem& problem, int hints) {
     Working working;
     if ((hints != 1 && hints != 2) || !posable(problem) || !work(problem, working)) return {};
-    return hintLinesText(shown, hintSteps(problem, working), hints);
-}
-
-}  // namespace
-
-std::vector<std::string> fractionHintLines(const Problem& problem, int hints) {
-    return hintLinesOf(problem, problem.text(), hints);
+    return workedHint(hintSteps(problem, working), hints == 2);
 }
 
 namespace {
@@ -578,9 +547,18 @@ class Fractions : public ProblemKind {
     std::string_view unreadableText() const override {
         return "Please type a fraction such as 3/4 or 1 1/2, or a whole number.\n";
     }
+    std::string formFaultText(const FormNote& note) const override { return formFaultLine(note); }
+    // A whole amount is written as one, one below 1 as a proper fraction, any other as a
+    // mixed number (or its improper fraction).
+    AnswerForm answerForm(const Problem& problem) const override {
+        const Number& value = problem.answer.value;
+        if (value.numerator % value.denominator == 0) return {AnswerForm::Type::Whole, 0};
+        if (value.numerator < value.denominator) return {AnswerForm::Type::Fraction, 0};
+        return {AnswerForm::Type::MixedNumber, 0};
+    }
 
-    std::vector<std::string> hintLines(const Problem& problem, int hints) const override {
-        return fractionHintLines(problem, hints);
+    Hint hint(const Problem& problem, int hints) const override {
+        return fractionHint(problem, hints);
     }
     std::string numbersTitle(int /*places*/) const override { return "Fractions"; }
     std::string introductionText() const override { return kindIntroductionText("fractions"); }
@@ -591,7 +569,7 @@ class Fractions : public ProblemKind {
         const std::string shown = problem.text();
         return questionOpeningText(actFac) +
                "Answer with a fraction in lowest terms (5/12, 7/4, 1 3/4) or a whole number.\n" +
-               questionLinesText(shown, hintLinesOf(problem, shown, hints));
+               questionLinesText(shown, ::hintLines(fractionHint(problem, hints), shown));
     }
 };
 

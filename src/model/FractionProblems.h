@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HintSteps.h"
 #include "Problem.h"
 
 // Problems of fractions: how they are drawn, written, read, judged and hinted. Every
@@ -51,13 +52,12 @@ bool readFraction(std::string_view text, Number& value);
 // runs of blanks made single and the ends trimmed.
 TypedAnswer readTypedFraction(std::string_view line);
 
-// The hint of a fraction problem as its lines, without line ends, none of them the answer:
-// nothing in hint mode 0; in mode 1 "hint: " and the problem, " = ", its first step; in
-// mode 2 also, when there are any, "Extra hint: = " and the later steps joined by " = ",
-// each with an operation still to do. Sums go over the common denominator, then add or
-// take away the numerators; products multiply across, then cancel what top and bottom
-// share; quotients first turn the divisors over. A line may end in "; " and words: what
-// the step did, or what is left to bring the answer to lowest terms.
-std::vector<std::string> fractionHintLines(const Problem& problem, int hints);
+// The worked hint of a fraction problem, none of its steps the answer: nothing but in
+// hint modes 1 and 2; the first step in mode 1, and in mode 2 the later steps too, each
+// with an operation still to do. Sums go over the common denominator, then add or take
+// away the numerators; products multiply across, then cancel what top and bottom share;
+// quotients first turn the divisors over. A step may have words: what it did, or what is
+// left to bring the answer to lowest terms.
+Hint fractionHint(const Problem& problem, int hints);
 
 #endif

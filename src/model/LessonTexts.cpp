@@ -50,34 +50,6 @@ std::string questionLinesText(const std::string& shown, const std::vector<std::s
     return text;
 }
 
-std::vector<std::string> hintLinesText(const std::string& shown, const std::vector<HintStep>& steps,
-                                       int hints) {
-    std::vector<std::string> lines;
-    if (hints < 1 || steps.empty()) return lines;
-    lines.reserve(2);
-    const auto finish = [&lines](std::string& line, const HintStep& last) {
-        if (!last.words.empty()) {
-            line += "; ";
-            line += last.words;
-        }
-        lines.push_back(std::move(line));
-    };
-    std::string line = "hint: ";
-    line += shown;
-    line += " = ";
-    line += steps[0].expression;
-    finish(line, steps[0]);
-    if (hints >= 2 && steps.size() > 1) {
-        std::string extra = "Extra hint: = ";
-        for (std::size_t i = 1; i < steps.size(); ++i) {
-            if (i > 1) extra += " = ";
-            extra += steps[i].expression;
-        }
-        finish(extra, steps.back());
-    }
-    return lines;
-}
-
 std::size_t columns(std::string_view line) {
     return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;

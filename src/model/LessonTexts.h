@@ -22,18 +22,6 @@ std::string levelInstructionsText(int highest);
 // The line that opens a question: how to quit (actFac 1) or skip it (actFac 10), then a
 // blank line.
 std::string questionOpeningText(int actFac);
-// One step of a worked hint: an expression equal in value to the problem, and words that
-// may follow it at the end of its line ("" for none).
-struct HintStep {
-    std::string expression;
-    std::string words;
-};
-// The hint lines (without line ends) of a problem shown as shown whose working goes
-// through steps (at least one): in hint mode 1 "hint: ", the problem, " = " and the first
-// step; in mode 2 also "Extra hint: = " and the later steps joined by " = ", when there are
-// any. A line ends with "; " and the words of its last step, when it has words.
-std::vector<std::string> hintLinesText(const std::string& shown, const std::vector<HintStep>& steps,
-                                       int hints);
 // The question line of a problem as shown, its hint lines (without line ends) and the
 // answer prompt after a blank line.
 std::string questionLinesText(const std::string& shown, const std::vector<std::string>& hint);

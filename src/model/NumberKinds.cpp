@@ -24,6 +24,19 @@ std::array<std::string_view, KIND_COUNT> kindNames() {
     return names;
 }
 
+const ProblemKind* factKind() {
+    const auto& kinds = numberKinds();
+    const auto found = std::find_if(kinds.begin(), kinds.end(),
+                                    [](const ProblemKind* kind) { return kind->hasFacts(); });
+    return found != kinds.end() ? *found : nullptr;
+}
+
+std::string factForm(const ProblemKind& kind, int operation) {
+    const std::string sign(kind.shownSign(operation));
+    if (operation != SUBTRACTION && operation != DIVISION) return "a" + sign + "b";
+    return "(a" + std::string(kind.shownSign(operation - 1)) + "b)" + sign + "b";
+}
+
 bool readRecordProblem(std::string_view text, int operation, Problem& problem) {
     // Each kind writes its operands its own way (digits, a point, a slash), so at most one
     // reads a line; whole numbers, the most common, are tried first.

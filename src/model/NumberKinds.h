@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "Problem.h"
@@ -24,6 +25,12 @@ const std::array<const ProblemKind*, KIND_COUNT>& numberKinds();
 const ProblemKind& kindOf(NumberKind kind);
 // The names of kinds 1 to KIND_COUNT, as --numbers takes them.
 std::array<std::string_view, KIND_COUNT> kindNames();
+
+// The kind whose facts (7 X 8) a record's fact table holds, or null when none has facts.
+const ProblemKind* factKind();
+// The fact at row a, column b of operation's grid (1 to 4) as kind writes it: "a X b",
+// "(a X b) / b". Subtraction and division undo the operation numbered just before them.
+std::string factForm(const ProblemKind& kind, int operation);
 
 // Reads a problem of any kind written as Problem::recordText writes it for operation (1
 // to 4) into problem, reusing its room; the kind follows from the text. False, problem

@@ -48,6 +48,28 @@ void ShortText::putCount(std::uint64_t value) {
     if (error == std::errc()) size_ = static_cast<std::size_t>(end - text_);
 }
 
+void ShortText::putUnits(std::int64_t units, int places) {
+    const std::uint64_t magnitude =
+        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    std::uint64_t scale = 1;
+    for (int place = 0; place < places; ++place) scale *= 10;
+    if (units < 0) put('-');
+    putCount(magnitude / scale);
+    if (places == 0) return;
+    // The digits of scale + fraction are the fraction's with its zeros, after a 1 that
+    // becomes the point.
+    ShortText fraction;
+    fraction.putCount(scale + magnitude % scale);
+    put('.');
+    put(fraction.view().substr(1));
+}
+
+void appendUnits(std::string& text, std::int64_t units, int places) {
+    ShortText written;
+    written.putUnits(units, places);
+    text += written.view();
+}
+
 bool isStopOrSkip(std::int64_t value) { return value == STOP_PROGRAM || value == SKIP_QUESTION; }
 
 bool isStopText(std::string_view word) { return isValueText(word, STOP_PROGRAM); }
@@ -161,7 +183,7 @@ std::optional<Problem> ProblemKind::factProblem(const Fact& /*fact*/) const { re
 std::optional<bool> ProblemKind::givenIsRight(const Problem& problem, std::string_view text) const {
     const TypedAnswer typed = problem.readTyped(text);
     if (typed.status != TypedAnswer::Status::Answer || typed.text != text) return std::nullopt;
-    std::string note;
+    FormNote note;
     return problem.judge(typed, note);
 }
 
@@ -220,13 +242,20 @@ bool Problem::judge(const Answer& given) const {
            (!hasRemainder() || given.remainder == answer.remainder);
 }
 
-bool Problem::judge(const TypedAnswer& typed, std::string& note) const {
-    note.clear();
+bool Problem::judge(const TypedAnswer& typed, FormNote& note) const {
+    note = {};
     if (typed.status != TypedAnswer::Status::Answer || typed.tooLarge) return false;
     if (!sameValue(typed.value, answer.value)) return false;
     if (hasRemainder() && typed.remainder != answer.remainder) return false;
     note = typed.formFault;
-    return note.empty();
+    return note.fault == FormFault::None;
+}
+
+bool Problem::judge(const TypedAnswer& typed, std::string& note) const {
+    FormNote fault;
+    const bool right = judge(typed, fault);
+    note = kind->formFaultText(fault);
+    return right;
 }
 
 TypedAnswer Problem::readTyped(std::string_view line) const {

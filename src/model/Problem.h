@@ -64,6 +64,9 @@ std::vector<std::string_view> splitNonEmpty(std::string_view text, std::string_v
 
 // Appends value in decimal digits, a minus sign for a negative one.
 void appendWhole(std::string& text, std::int64_t value);
+// Appends units of the places-th decimal place (0 to 18) with exactly places digits after
+// a point, a minus sign for a negative count: "0.20", "12.300", "-3".
+void appendUnits(std::string& text, std::int64_t units, int places);
 // Reads a whole number as the tutor writes one (no sign but a minus, no leading zero, no
 // "-0") from low to high. False for anything else, value then unspecified. Inline: a
 // record's reader takes a dozen of these a line.
@@ -157,14 +160,51 @@ struct Fact {
     }
 };
 
+// What form an answer takes, as the kind of its problem judges it.
+struct AnswerForm {
+    enum class Type {
+        Whole,              // a whole number
+        QuotientRemainder,  // a whole-number division's quotient and remainder
+        Fraction,           // a proper fraction in lowest terms
+        MixedNumber,        // a whole number and a proper fraction in lowest terms, or the
+                            // improper fraction in lowest terms
+        Decimal,            // a decimal of at most places places
+    };
+    Type type = Type::Whole;
+    int places = 0;  // Decimal: the places the answer needs
+
+    bool operator==(const AnswerForm& other) const {
+        return type == other.type && places == other.places;
+    }
+};
+
+// Why a right amount typed is not taken: the first fault of its form.
+enum class FormFault {
+    None,
+    WholeNumber,     // a whole amount written as a fraction ("4/2")
+    WithoutZero,     // a mixed number with the whole part 0 ("0 3/8")
+    NotLowestTerms,  // a fraction not in lowest terms ("6/8", "1 10/8")
+    MixedAboveOne,   // a mixed number whose fraction is not below 1 ("1 5/4")
+};
+// A fault of form with the fraction its words name: WithoutZero's, as typed.
+struct FormNote {
+    FormFault fault = FormFault::None;
+    std::int64_t numerator = 0;
+    std::int64_t denominator = 1;
+
+    bool operator==(const FormNote& other) const {
+        return fault == other.fault && numerator == other.numerator &&
+               denominator == other.denominator;
+    }
+};
+
 // A line typed as the answer to a problem, read.
 struct TypedAnswer {
     enum class Status { Answer, Stop, Skip, Unreadable } status = Status::Unreadable;
     Number value;                // with Status::Answer, exact, as typed (not reduced)
     std::int64_t remainder = 0;  // a whole-number division's, typed after its quotient
     bool tooLarge = false;       // a value past what value holds: read, but never the answer
-    std::string formFault;       // "" or, for a right amount written in a form the kind does
-                                 // not take, the line that names the first fault
+    FormNote formFault;          // the first fault of the form a right amount is written in
     std::string text;            // as the record keeps it: blanks made single, a decimal
                                  // comma made a point
 };
@@ -183,6 +223,8 @@ class ShortText {
     // value in decimal digits, a minus sign for a negative one.
     void putWhole(std::int64_t value);
     void putCount(std::uint64_t value);
+    // units of the places-th decimal place (0 to 18), as appendUnits writes them.
+    void putUnits(std::int64_t units, int places);
     std::string_view view() const { return {text_, size_}; }
 
   private:
@@ -191,6 +233,7 @@ class ShortText {
 };
 
 struct Problem;
+struct Hint;
 
 // One kind of number: everything the tutor does with its problems, and what the kind can
 // do. Each kind is one unit that implements this face; nothing else asks which kind a
@@ -260,6 +303,8 @@ class ProblemKind {
     }
     // What to print after a typed answer that is no answer, before the prompt again.
     virtual std::string_view unreadableText() const = 0;
+    // The line that names a fault of form, with its line end; "" for none.
+    virtual std::string formFaultText(const FormNote& /*note*/) const { return ""; }
     // Reads the record's given cell: nothing unless the tutor could have recorded it as
     // an answer to problem; else whether it is right. Unless a kind says otherwise, what
     // the tutor records is the typed line as readTyped keeps it, nothing else. The kinds
@@ -268,6 +313,12 @@ class ProblemKind {
 
     // The answer of problem as the tutor shows it to the child: "56", "14 r 2", "7/4".
     virtual std::string shownAnswer(const Problem& problem) const;
+    // The form problem's answer takes, a problem of this kind with its answer.
+    virtual AnswerForm answerForm(const Problem& problem) const = 0;
+    // The same as practice asks it, where a fact (fact true) may ask for less.
+    virtual AnswerForm practiceAnswerForm(const Problem& problem, bool /*fact*/) const {
+        return answerForm(problem);
+    }
     // Which fact problem is, if it is one: the kind has facts, and problem has two terms
     // in the form of a fact.
     virtual std::optional<Fact> factOf(const Problem& /*problem*/) const { return std::nullopt; }
@@ -275,8 +326,9 @@ class ProblemKind {
     virtual std::optional<Problem> factProblem(const Fact& /*fact*/) const;
     // The lowest level that could pose every fact of operation; 0 where the kind has none.
     virtual int factLevel(int /*operation*/) const { return 0; }
-    // The hint lines of problem in hint mode hints, without line ends; none in mode 0.
-    virtual std::vector<std::string> hintLines(const Problem& problem, int hints) const = 0;
+    // The worked hint of problem in hint mode hints, as steps (HintSteps): none in mode 0.
+    // HintText writes its lines.
+    virtual Hint hint(const Problem& problem, int hints) const = 0;
     // How a title names the numbers of a lesson with places ("Fractions", "Decimals with
     // 2 places"); "" where a title need not say.
     virtual std::string numbersTitle(int /*places*/) const { return ""; }
@@ -335,8 +387,10 @@ struct Problem {
     // Whether given is the answer: equal in value and, where there is one, in remainder.
     bool judge(const Answer& given) const;
     // Judges a typed answer (Status::Answer): right when equal in value and written in a
-    // form the kind takes. note is then "" or one line to print before the reply (the
-    // first fault of a right amount's form).
+    // form the kind takes. note is then no fault or the first fault of a right amount's
+    // form.
+    bool judge(const TypedAnswer& typed, FormNote& note) const;
+    // The same, note then "" or the line that names the fault, to print before the reply.
     bool judge(const TypedAnswer& typed, std::string& note) const;
 
     // Reads a line typed as the answer: the stop and skip values, an answer of this kind,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "HintText.h"
 #include "WholeArithmetic.h"
 
 namespace {
@@ -13,24 +14,53 @@ namespace {
 // A split whose rounded value is 0 leaves its operand whole.
 using Split = WholeSplit;
 
-// The standard line (level 0, without any line end of its own) and the extra lines
-// (levels 1 and up, each ending with "\n").
-struct Chain {
-    std::string standardLine;
-    std::string extraLines;
+// Parts that follow a chain's first part, each after its operation: the rests of one
+// place, or all those carried from the finer places.
+struct Tail {
+    std::vector<int> operations;
+    std::vector<HintTerm> parts;
+
+    void add(int operation, HintTerm part) {
+        operations.push_back(operation);
+        parts.push_back(std::move(part));
+    }
+    // This tail, then later after it.
+    void putBefore(Tail later) {
+        operations.insert(operations.end(), later.operations.begin(), later.operations.end());
+        parts.insert(parts.end(), std::make_move_iterator(later.parts.begin()),
+                     std::make_move_iterator(later.parts.end()));
+    }
+};
+
+// term with the parts of tail after it.
+HintTerm followedBy(HintTerm term, const Tail& tail) {
+    if (tail.parts.empty()) return term;
+    if (term.form != HintTerm::Form::Chain) term = HintTerm::chainOf(std::move(term));
+    term.parts.reserve(term.parts.size() + tail.parts.size());
+    term.operations.reserve(term.operations.size() + tail.parts.size());
+    for (std::size_t i = 0; i < tail.parts.size(); ++i) {
+        term.then(tail.operations[i], tail.parts[i]);
+    }
+    return term;
+}
+
+// One place's work on its operands: the split (the operands as rounded values and rests,
+// a product's factors in brackets), what it comes to (a chain), and the parts that chain
+// takes after its first.
+struct Place {
+    HintTerm split;
+    HintTerm gathered;
+    Tail tail;
 };
 
 // Rounds the operands at 10, then (when extra) the previous level's rounded values at
-// 100, 1000, 10000, 1000000, ... until a level splits nothing. compose(operands,
-// splits, level, text, tail) writes one level's text and its tail; a level's line is
-// its text, the tails of all earlier levels (latest first) and "\n".
-template <class Composer>
-Chain roundingChain(std::vector<int> operands, bool extra, Composer compose) {
-    Chain chain;
+// 100, 1000, 10000, 1000000, ... until a level splits nothing. compose(operands, splits)
+// works one level out; record(place, level, work, carried) turns it into the level's
+// steps, given the rests carried from the levels before (latest first).
+template <class Composer, class Recorder>
+void roundingChain(std::vector<int> operands, bool extra, Composer compose, Recorder record) {
     std::vector<Split> splits(operands.size());
-    std::string text;
-    std::string tail;
-    std::string carried;
+    Tail carried;
     std::int64_t tenFactor = TEN;
     for (int level = 0; level < TEN; ++level) {
         std::int64_t place = TEN;
@@ -51,211 +81,268 @@ Chain roundingChain(std::vector<int> operands, bool extra, Composer compose) {
         }
         if (!anySplit) break;
 
-        tail.clear();
-        compose(operands, splits, level, text, tail);
-        if (level == 0) {
-            chain.standardLine = text;
-        } else {
-            chain.extraLines += text;
-            chain.extraLines += carried;
-            chain.extraLines += '\n';
-        }
-        carried.insert(0, tail);
+        Place work = compose(operands, splits);
+        record(place, level, work, carried);
+        work.tail.putBefore(std::move(carried));
+        carried = std::move(work.tail);
         if (!extra) break;
 
         for (std::size_t i = 0; i < operands.size(); ++i) {
             if (splits[i].rounded != 0) operands[i] = splits[i].rounded;
         }
     }
-    return chain;
 }
 
-// Appends the pieces (strings or literals) in order.
-template <class... Pieces>
-void appendAll(std::string& out, const Pieces&... pieces) {
-    ((out += pieces), ...);
+// The sign of a rest once written after its number: a subtracted operand's rest takes
+// the sign it has once subtracted.
+int restSign(int rest, bool subtracted) {
+    return (rest > 0) != subtracted ? ADDITION : SUBTRACTION;
 }
 
-// Appends " + " or " - " and the magnitude of rest; a subtracted operand's rest is
-// written with the sign it takes once subtracted.
-void appendSigned(std::string& out, int rest, bool subtracted) {
-    out += (rest > 0) != subtracted ? " + " : " - ";
-    out += std::to_string(std::abs(rest));
-}
-
-// One addition (or subtraction) line over any number of operands: "hint: " with each
-// split operand as rounded value and signed rest; in hint mode 2 also "Extra hint: ",
-// the level's sum (first minus the others) and its tail, which goes to tail as well.
-// With no operand split, text becomes empty and tail is left as it was.
-void composeRoundingLine(const std::vector<int>& operands, const std::vector<Split>& splits,
-                         int hints, bool subtract, std::string& text, std::string& tail) {
-    text.clear();
-    if (std::none_of(splits.begin(), splits.end(), [](Split p) { return p.rounded != 0; })) {
-        return;
-    }
-    const bool standard = hints > 0;
-    const bool extra = hints == 2;
-    std::string levelTail;
+// One addition (or subtraction) level over any number of operands, some split: each
+// operand as its rounded value and signed rest, or whole; then the level's sum (first
+// minus the others) followed by the rests.
+Place roundingPlace(const std::vector<int>& operands, const std::vector<Split>& splits,
+                    bool subtract) {
+    Place work;
     std::int64_t total = 0;  // wide, so no set of operands can overflow it
-    if (standard) text += "hint: ";
     for (std::size_t i = 0; i < operands.size(); ++i) {
         const bool subtracted = subtract && i > 0;
         const bool split = splits[i].rounded != 0;
         const int value = split ? splits[i].rounded : operands[i];
-        if (standard) {
-            if (i > 0) text += subtract ? " - " : " + ";
-            text += std::to_string(value);
-            if (split) appendSigned(text, splits[i].rest, subtracted);
+        if (i == 0) {
+            work.split = HintTerm::whole(value);
+        } else {
+            work.split.then(subtract ? SUBTRACTION : ADDITION, HintTerm::whole(value));
         }
-        if (split) appendSigned(levelTail, splits[i].rest, subtracted);
+        if (split) {
+            const int sign = restSign(splits[i].rest, subtracted);
+            const HintTerm rest = HintTerm::whole(std::abs(splits[i].rest));
+            work.split.then(sign, rest);
+            work.tail.add(sign, rest);
+        }
         total += subtracted ? -std::int64_t{value} : std::int64_t{value};
     }
-    if (standard) text += extra ? " ; " : "\n";
-    if (extra) {
-        text += "Extra hint: ";
-        text += std::to_string(total);
-        text += levelTail;
-        tail = levelTail;
+    work.gathered = followedBy(HintTerm::whole(total), work.tail);
+    return work;
+}
+
+HintTerm product(std::int64_t a, std::int64_t b) {
+    return HintTerm::whole(a).then(MULTIPLICATION, HintTerm::whole(b));
+}
+
+// One product level of two factors, at least one split: the factors in brackets as
+// rounded value and rest, then multiplied out; its tail is the products after the first.
+Place productPlace(int a, int b, Split first, Split second) {
+    const int w0 = first.rounded;
+    const int w1 = second.rounded;
+    const int m0 = std::abs(first.rest);
+    const int m1 = std::abs(second.rest);
+    const int sign0 = first.rest > 0 ? ADDITION : SUBTRACTION;
+    const int sign1 = second.rest > 0 ? ADDITION : SUBTRACTION;
+    const auto bracket = [](int rounded, int sign, int rest) {
+        return HintTerm::inBrackets(HintTerm::whole(rounded).then(sign, HintTerm::whole(rest)));
+    };
+    Place work;
+    if (w1 == 0) {
+        work.split =
+            bracket(w0, sign0, m0).then(MULTIPLICATION, HintTerm::whole(b), HintSign::Beside);
+        work.gathered = HintTerm::chainOf(product(w0, b));
+        work.tail.add(sign0, product(m0, b));
+    } else if (w0 == 0) {
+        work.split =
+            HintTerm::whole(a).then(MULTIPLICATION, bracket(w1, sign1, m1), HintSign::Beside);
+        work.gathered = HintTerm::chainOf(product(a, w1));
+        work.tail.add(sign1, product(a, m1));
+    } else {
+        const int bothSign = (first.rest > 0) == (second.rest > 0) ? ADDITION : SUBTRACTION;
+        work.split =
+            bracket(w0, sign0, m0).then(MULTIPLICATION, bracket(w1, sign1, m1), HintSign::Beside);
+        work.gathered = HintTerm::chainOf(product(w0, w1));
+        work.tail.add(sign1, product(w0, m1));
+        work.tail.add(sign0, product(m0, w1));
+        work.tail.add(bothSign, product(m0, m1));
     }
+    work.gathered = followedBy(std::move(work.gathered), work.tail);
+    return work;
+}
+
+HintStep stepOf(HintTerm expression, bool extra, std::int64_t place, std::size_t carried) {
+    HintStep step = HintStep::of(std::move(expression));
+    step.extra = extra;
+    step.place = place;
+    step.carried = carried;
+    return step;
 }
 
 // The number of operands the problem array holds, kept within the array's slots.
 int operandCount(int terms) { return std::clamp(terms, MIN_TERMS, MAX_TERMS); }
 
-// The rounding hint shared by addition and subtraction: standard line, "\n", extra lines.
-std::string roundingHint(const int* numbersIntQsAs, int hints, int terms, bool subtract) {
+// The rounding hint shared by addition and subtraction: at the first place its split
+// (standard) and what it comes to (extra); at each later place (extra) both, every one
+// followed by the rests carried from the places before.
+Hint roundingHint(const int* numbersIntQsAs, int hints, int terms, bool subtract) {
+    Hint hint;
+    hint.layout = HintLayout::Rounded;
+    const bool standard = hints > 0;
+    const bool extra = hints == 2;
+    if (!standard) return hint;
     const std::vector<int> operands(numbersIntQsAs, numbersIntQsAs + operandCount(terms));
-    Chain chain = roundingChain(
-        operands, hints == 2,
-        [&](const std::vector<int>& ops, const std::vector<Split>& splits, int, std::string& text,
-            std::string& tail) { composeRoundingLine(ops, splits, hints, subtract, text, tail); });
-    std::string hint = std::move(chain.standardLine);
-    hint += '\n';
-    hint += chain.extraLines;
+    roundingChain(
+        operands, extra,
+        [subtract](const std::vector<int>& ops, const std::vector<Split>& splits) {
+            return roundingPlace(ops, splits, subtract);
+        },
+        [&hint, extra](std::int64_t place, int level, const Place& work, const Tail& carried) {
+            const std::size_t count = carried.parts.size();
+            hint.steps.push_back(stepOf(followedBy(work.split, carried), level > 0, place, count));
+            if (extra) {
+                hint.steps.push_back(
+                    stepOf(followedBy(work.gathered, carried), true, place, count));
+            }
+        });
     return hint;
 }
 
-}  // namespace
-
-void wholeRoundingLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r, int hints,
-                       bool subtract, std::string& s, std::string& save) {
-    const std::vector<int> operands{numbersIntQsAs[0], numbersIntQsAs[1]};
-    const std::vector<Split> splits{{r0w, r0r}, {r1w, r1r}};
-    composeRoundingLine(operands, splits, hints, subtract, s, save);
-}
-
-std::string wholeAdditionHint(const int* numbersIntQsAs, int hints, int terms) {
-    return roundingHint(numbersIntQsAs, hints, terms, false);
-}
-
-std::string wholeSubtractionHint(const int* numbersIntQsAs, int hints, int terms) {
-    return roundingHint(numbersIntQsAs, hints, terms, true);
-}
-
-std::string wholeMultiplicationHint(const int* numbersIntQsAs, int hints, int terms) {
+// A multiplication's hint of two factors: the bracketed factors rounded at ten and their
+// expansion (standard), then the expansion at each higher place (extra). None in hint
+// mode 0 and for more than two factors.
+Hint productHint(const int* numbersIntQsAs, int hints, int terms) {
+    Hint hint;
+    hint.layout = HintLayout::Expanded;
     // A product of three or more factors has no bracketed expansion to show.
-    if (hints == 0 || operandCount(terms) != 2) return "";
-    const std::vector<int> operands{numbersIntQsAs[0], numbersIntQsAs[1]};
-    Chain chain = roundingChain(operands, hints == 2,
-                                [](const std::vector<int>& ops, const std::vector<Split>& splits,
-                                   int level, std::string& text, std::string& tail) {
-                                    const int pair[] = {ops[0], ops[1]};
-                                    wholeProductLine(pair, splits[0].rounded, splits[1].rounded,
-                                                     splits[0].rest, splits[1].rest, text,
-                                                     level == 0 ? "hint: " : "Extra hint: ", tail);
-                                });
-    std::string s = std::move(chain.standardLine);
-    s += chain.extraLines;
-    return s;
+    if (hints == 0 || operandCount(terms) != 2) return hint;
+    roundingChain(
+        {numbersIntQsAs[0], numbersIntQsAs[1]}, hints == 2,
+        [](const std::vector<int>& ops, const std::vector<Split>& splits) {
+            return productPlace(ops[0], ops[1], splits[0], splits[1]);
+        },
+        [&hint](std::int64_t place, int level, const Place& work, const Tail& carried) {
+            if (level == 0) hint.steps.push_back(stepOf(work.split, false, place, 0));
+            hint.steps.push_back(
+                stepOf(followedBy(work.gathered, carried), level > 0, place, carried.parts.size()));
+        });
+    return hint;
 }
 
-void wholeProductLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r, std::string& s,
-                      std::string sss, std::string& save) {
-    if (r0w == 0 && r1w == 0) return;
-    const std::string a = std::to_string(numbersIntQsAs[0]);
-    const std::string b = std::to_string(numbersIntQsAs[1]);
-    const std::string w0 = std::to_string(r0w);
-    const std::string w1 = std::to_string(r1w);
-    const std::string m0 = std::to_string(std::abs(r0r));
-    const std::string m1 = std::to_string(std::abs(r1r));
-    const char* const sign0 = r0r > 0 ? " + " : " - ";
-    const char* const sign1 = r1r > 0 ? " + " : " - ";
-    const bool standard = sss == "hint: ";
-
-    std::string tail;
-    s = std::move(sss);
-    if (r1w == 0) {
-        if (standard) appendAll(s, "(", w0, sign0, m0, ")", b);
-        appendAll(s, " = ", w0, " X ", b);
-        appendAll(tail, sign0, m0, " X ", b);
-    } else if (r0w == 0) {
-        if (standard) appendAll(s, a, "(", w1, sign1, m1, ")");
-        appendAll(s, " = ", a, " X ", w1);
-        appendAll(tail, sign1, a, " X ", m1);
-    } else {
-        const char* const bothSign = (r0r > 0) == (r1r > 0) ? " + " : " - ";
-        if (standard) appendAll(s, "(", w0, sign0, m0, ")(", w1, sign1, m1, ")");
-        appendAll(s, " = ", w0, " X ", w1);
-        appendAll(tail, sign1, w0, " X ", m1, sign0, m0, " X ", w1, bothSign, m0, " X ", m1);
-    }
-    appendAll(s, tail, standard ? "\n" : " ");
-    save = std::move(tail);
-}
-
-std::string wholeDivisionHint(const int* numbersIntQsAs, int hints, int terms) {
-    std::string s;
+// A division's hint: the dividend over each divisor, over their product, then whole times
+// the product plus the remainder over it (standard); then the whole and the remainder
+// (extra). None in hint mode 0, for a divisor of 0 or a product of divisors beyond 32 bits.
+Hint quotientHint(const int* numbersIntQsAs, int hints, int terms) {
+    Hint hint;
+    hint.layout = HintLayout::Split;
     const int n = operandCount(terms);
     // Dividing by several numbers is dividing by their product. It is built in 64 bits
     // and the hint given up once it leaves int, since the answer slots hold ints.
     std::int64_t divisor = 1;
     for (int i = 1; i < n; ++i) {
         divisor *= numbersIntQsAs[i];
-        if (divisor < INT_MIN || divisor > INT_MAX) return s;
+        if (divisor < INT_MIN || divisor > INT_MAX) return hint;
     }
-    if (divisor == 0 || hints <= 0) return s;
+    if (divisor == 0 || hints <= 0) return hint;
 
     // The quotient and remainder as the lesson computes them.
     const std::optional<WholeResult> result = wholeResult(numbersIntQsAs, DIVISION, n);
     const std::int64_t dividend = numbersIntQsAs[0];
     const std::int64_t whole = result->value;
     const std::int64_t remainder = result->remainder;
-    const std::string over = "/" + std::to_string(divisor);
+    const auto over = [divisor](std::int64_t top) {
+        return HintTerm::over(HintTerm::whole(top), HintTerm::whole(divisor));
+    };
 
-    appendAll(s, "hint: ", std::to_string(dividend));
-    for (int i = 1; i < n; ++i) appendAll(s, "/", std::to_string(numbersIntQsAs[i]));
-    if (n > 2) appendAll(s, " = ", std::to_string(dividend), over);
-    appendAll(s, " = ", std::to_string(divisor * whole), over, " + ", std::to_string(remainder),
-              over, "\n");
+    HintTerm bars = HintTerm::whole(dividend);
+    for (int i = 1; i < n; ++i)
+        bars = HintTerm::over(std::move(bars), HintTerm::whole(numbersIntQsAs[i]));
+    hint.steps.push_back(stepOf(std::move(bars), false, 0, 0));
+    if (n > 2) hint.steps.push_back(stepOf(over(dividend), false, 0, 0));
+    hint.steps.push_back(
+        stepOf(over(divisor * whole).then(ADDITION, over(remainder)), false, 0, 0));
     if (hints == 2) {
-        appendAll(s, "Extra hint: = ", std::to_string(whole), " + ", std::to_string(remainder),
-                  over, "\n");
+        hint.steps.push_back(
+            stepOf(HintTerm::whole(whole).then(ADDITION, over(remainder)), true, 0, 0));
     }
-    return s;
+    return hint;
 }
 
-std::string wholeHint(const int* numbersIntQsAs, int operation, int hints, int terms) {
-    if (hints <= 0) return "";
+}  // namespace
+
+Hint wholeHintOf(const int* numbersIntQsAs, int operation, int hints, int terms) {
+    if (hints <= 0) return {};
     switch (operation) {
         case ADDITION:
-            return wholeAdditionHint(numbersIntQsAs, hints, terms);
+            return roundingHint(numbersIntQsAs, hints, terms, false);
         case SUBTRACTION:
-            return wholeSubtractionHint(numbersIntQsAs, hints, terms);
+            return roundingHint(numbersIntQsAs, hints, terms, true);
         case MULTIPLICATION:
-            return wholeMultiplicationHint(numbersIntQsAs, hints, terms);
+            return productHint(numbersIntQsAs, hints, terms);
         case DIVISION:
-            return wholeDivisionHint(numbersIntQsAs, hints, terms);
+            return quotientHint(numbersIntQsAs, hints, terms);
         default:
-            return "";
+            return {};
     }
 }
 
-std::vector<std::string> wholeHintLines(const Problem& problem, int hints) {
+Hint wholeProblemHint(const Problem& problem, int hints) {
     int board[WHOLE_BOARD_SIZE] = {};
     const int terms = std::min(problem.terms(), MAX_TERMS);
     for (int i = 0; i < terms; ++i) {
         board[i] = static_cast<int>(problem.operands[static_cast<std::size_t>(i)].numerator);
     }
-    const std::string hint = wholeHint(board, problem.operation, hints, problem.terms());
-    const std::vector<std::string_view> lines = splitNonEmpty(hint, "\n");
-    return {lines.begin(), lines.end()};
+    return wholeHintOf(board, problem.operation, hints, problem.terms());
+}
+
+void wholeRoundingLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r, int hints,
+                       bool subtract, std::string& s, std::string& save) {
+    s.clear();
+    if (r0w == 0 && r1w == 0) return;
+    const bool standard = hints > 0;
+    const bool extra = hints == 2;
+    if (!standard) return;
+    Place work =
+        roundingPlace({numbersIntQsAs[0], numbersIntQsAs[1]}, {{r0w, r0r}, {r1w, r1r}}, subtract);
+    const HintStep split = stepOf(std::move(work.split), false, 0, 0);
+    if (!extra) {
+        s = roundingLineText(split, nullptr) + "\n";
+        return;
+    }
+    const HintStep gathered = stepOf(std::move(work.gathered), true, 0, 0);
+    s = roundingLineText(split, &gathered);
+    save = partsText(gathered.expression, 1, gathered.expression.size());
+}
+
+std::string wholeAdditionHint(const int* numbersIntQsAs, int hints, int terms) {
+    return hintText(roundingHint(numbersIntQsAs, hints, terms, false), "");
+}
+
+std::string wholeSubtractionHint(const int* numbersIntQsAs, int hints, int terms) {
+    return hintText(roundingHint(numbersIntQsAs, hints, terms, true), "");
+}
+
+std::string wholeMultiplicationHint(const int* numbersIntQsAs, int hints, int terms) {
+    return hintText(productHint(numbersIntQsAs, hints, terms), "");
+}
+
+void wholeProductLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r, std::string& s,
+                      std::string sss, std::string& save) {
+    if (r0w == 0 && r1w == 0) return;
+    Place work = productPlace(numbersIntQsAs[0], numbersIntQsAs[1], {r0w, r0r}, {r1w, r1r});
+    save = partsText(work.gathered, 1, work.gathered.size());
+    if (sss == HINT_LABEL) {
+        Hint line;
+        line.layout = HintLayout::Expanded;
+        line.steps.push_back(stepOf(std::move(work.split), false, 0, 0));
+        line.steps.push_back(stepOf(std::move(work.gathered), false, 0, 0));
+        s = hintText(line, "");
+    } else {
+        s = expansionLineText(sss, stepOf(std::move(work.gathered), true, 0, 0));
+    }
+}
+
+std::string wholeDivisionHint(const int* numbersIntQsAs, int hints, int terms) {
+    return hintText(quotientHint(numbersIntQsAs, hints, terms), "");
+}
+
+std::string wholeHint(const int* numbersIntQsAs, int operation, int hints, int terms) {
+    if (hints <= 0) return "";
+    return hintText(wholeHintOf(numbersIntQsAs, operation, hints, terms), "");
 }

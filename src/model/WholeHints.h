@@ -4,11 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "HintSteps.h"
 #include "Problem.h"
 
 // The worked hints of whole-number problems, from the operands of a problem array
 // (slots 0 to terms - 1; terms is kept within MIN_TERMS to MAX_TERMS). Hint mode 1 gives
-// the standard hint, 2 the extra one too. Nothing here writes the array.
+// the standard hint, 2 the extra one too. Nothing here writes the array. The hints are
+// built as steps; their texts are HintText's lines of those steps.
+
+// The hint of the problem of operation (1 to 4) as steps: none in hint mode 0 or below,
+// for another operation, or where the problem has none. Sums and differences are
+// Rounded, products Expanded, divisions Split.
+Hint wholeHintOf(const int* numbersIntQsAs, int operation, int hints, int terms);
+// The same for a whole-number problem.
+Hint wholeProblemHint(const Problem& problem, int hints);
 
 // An addition's or subtraction's hint: "hint: " and each operand rounded at ten with its
 // signed rest ("hint: 50 - 3 + 40 - 2"), ended by "\n\n" in hint mode 1. In mode 2 the line
@@ -38,11 +47,8 @@ void wholeProductLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int 
 // a divisor of 0 or a product of divisors beyond 32 bits.
 std::string wholeDivisionHint(const int* numbersIntQsAs, int hints, int terms);
 
-// The hint of the problem of operation (1 to 4): "" in hint mode 0 or below, for another
-// operation, or when the problem has none.
+// The hint of the problem of operation (1 to 4) as a question prints it: "" in hint mode 0
+// or below, for another operation, or when the problem has none.
 std::string wholeHint(const int* numbersIntQsAs, int operation, int hints, int terms);
-// The same hint for a whole-number problem, as its lines without line ends, blank lines
-// left out.
-std::vector<std::string> wholeHintLines(const Problem& problem, int hints);
 
 #endif

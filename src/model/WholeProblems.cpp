@@ -192,6 +192,16 @@ class WholeNumbers : public ProblemKind {
         return shown;
     }
 
+    AnswerForm answerForm(const Problem& problem) const override {
+        return {
+            problem.isDivision() ? AnswerForm::Type::QuotientRemainder : AnswerForm::Type::Whole,
+            0};
+    }
+    // A division fact comes out whole: its quotient alone is asked.
+    AnswerForm practiceAnswerForm(const Problem& problem, bool fact) const override {
+        return fact ? AnswerForm{AnswerForm::Type::Whole, 0} : answerForm(problem);
+    }
+
     std::optional<Fact> factOf(const Problem& problem) const override {
         if (problem.kind != this || problem.terms() != 2) return std::nullopt;
         const std::int64_t first = problem.operands[0].numerator;
@@ -225,8 +235,8 @@ class WholeNumbers : public ProblemKind {
         return levels[static_cast<std::size_t>(operation - 1)];
     }
 
-    std::vector<std::string> hintLines(const Problem& problem, int hints) const override {
-        return wholeHintLines(problem, hints);
+    Hint hint(const Problem& problem, int hints) const override {
+        return wholeProblemHint(problem, hints);
     }
     bool couldDrawEveryFact(int operation, int level) const {
         for (int index = 0; index < FACTS_PER_OPERATION; ++index) {

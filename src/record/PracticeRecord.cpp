@@ -242,7 +242,7 @@ Status PracticeRecord::open(const std::string& path) {
     const Lock lock = lockRecord(*fd, lockWait_);
     if (lock == Lock::Busy) {
         ::close(*fd);
-        opened_ = Failure{IN_USE};
+        opened_ = Failure{IN_USE, ErrorCode::Busy};
         return opened_;
     }
     // Looked at again under the lock: another tutor may have written since.
@@ -273,7 +273,7 @@ Status PracticeRecord::flush() {
     // Exclusive even among tutors: only then does the line begin where the file ends,
     // and a line cut short can be taken back without cutting another writer's.
     const Lock lock = lockRecord(fd_, lockWait_);
-    if (lock == Lock::Busy) return Failure{IN_USE};
+    if (lock == Lock::Busy) return Failure{IN_USE, ErrorCode::Busy};
     Status written = writeHeaderIfEmpty(fd_);
     while (written && !unwritten_.empty()) {
         written = writeWhole(fd_, unwritten_.front());

@@ -27,239 +27,11 @@
 
 namespace {
 
-constexpr int DAYS_SHOWN = 14;
-constexpr int MISSED_SHOWN = 10;
-constexpr std::uint64_t QUESTIONS_FOR_ADVICE = 10;
+constexpr int DAYS_SHOWN = ReportTally::DAYS_SHOWN;
 constexpr unsigned long long BAR_CELLS = 40;
 constexpr std::size_t WIDTH = 80;
-// Bounds that keep memory in step with what a real record holds, however a file was
-// made: past them, lines are left out of the table or the missed list, and the report
-// says how many.
-constexpr std::size_t MAX_GROUPS = 25000;
-constexpr std::size_t MAX_MISSED = 500000;
-// A group counts its right answers by tenths taken in a short sorted list while few
-// different times occur, so that a group costs a few hundred bytes; past this many it
-// counts those under a minute in an array indexed by tenths (2.4 KB), the usual case of
-// a group practised often, and only the slower ones in the list.
-constexpr std::size_t FEW_TIMES = 16;
-constexpr int ARRAY_TENTHS = 600;
-// Different times kept in the lists: per group, which bounds the time an insertion takes,
-// and in all groups, which bounds memory. Past either, a time counts as the nearest one
-// kept; no child answers right over a minute in thousands of different times.
-constexpr std::size_t GROUP_TIMES = 4096;
-constexpr std::size_t ALL_TIMES = 1000000;
 
-// A count of right answers, kept in 32 bits to halve the arrays; one that would pass
-// them (4 billion answers at one tenth) is left uncounted.
-using Count = std::uint32_t;
-
-// One different time of a group's list.
-struct Time {
-    int tenths;
-    Count count;
-};
-
-// What the table shows for one kind of lesson.
-struct Group {
-    std::uint64_t questions = 0;
-    std::uint64_t rightFirst = 0;
-    std::uint64_t skips = 0;
-    std::uint64_t rights = 0;    // those counted in listed and counted
-    std::vector<Time> listed;    // by tenths
-    std::vector<Count> counted;  // by tenths below ARRAY_TENTHS
-
-    // Counts a right answer in tenths; listedTimes is the number of entries of every
-    // group's list, kept within ALL_TIMES.
-    void addRight(int tenths, std::size_t& listedTimes) {
-        if (!counted.empty() && tenths < ARRAY_TENTHS) {
-            count(counted[static_cast<std::size_t>(tenths)]);
-            return;
-        }
-        auto at = std::lower_bound(listed.begin(), listed.end(), tenths,
-                                   [](const Time& entry, int t) { return entry.tenths < t; });
-        if (at != listed.end() && at->tenths == tenths) {
-            count(at->count);
-            return;
-        }
-        if (!listed.empty() && (listed.size() >= GROUP_TIMES || listedTimes >= ALL_TIMES)) {
-            // The nearest kept time, the lower one when both are as near.
-            if (at == listed.end() ||
-                (at != listed.begin() && tenths - (at - 1)->tenths <= at->tenths - tenths)) {
-                --at;
-            }
-            count(at->count);
-            return;
-        }
-        listed.insert(at, {tenths, 1});
-        ++listedTimes;
-        ++rights;
-        if (counted.empty() && listed.size() > FEW_TIMES) {
-            counted.assign(ARRAY_TENTHS, 0);
-            auto slow = listed.begin();
-            while (slow != listed.end() && slow->tenths < ARRAY_TENTHS) {
-                counted[static_cast<std::size_t>(slow->tenths)] = slow->count;
-                ++slow;
-            }
-            listedTimes -= static_cast<std::size_t>(slow - listed.begin());
-            listed.erase(listed.begin(), slow);
-        }
-    }
-
-    void count(Count& times) {
-        if (times == std::numeric_limits<Count>::max()) return;
-        ++times;
-        ++rights;
-    }
-
-    // The tenths of the right answer at position rank (from 0) in order of time taken.
-    int rightAt(std::uint64_t rank) const {
-        for (std::size_t tenths = 0; tenths < counted.size(); ++tenths) {
-            if (rank < counted[tenths]) return static_cast<int>(tenths);
-            rank -= counted[tenths];
-        }
-        for (const Time& time : listed) {
-            if (rank < time.count) return time.tenths;
-            rank -= time.count;
-        }
-        return 0;
-    }
-
-    // The median in tenths, halfway between the middle two (rounded up) when even.
-    int medianTenths() const {
-        if (rights % 2 == 1) return rightAt(rights / 2);
-        return (rightAt(rights / 2 - 1) + rightAt(rights / 2) + 1) / 2;
-    }
-};
-
-// A group of the table: one kind of lesson, as its settings tell lessons apart. Its
-// fields are also the order of the table.
-struct GroupKey {
-    int kind;  // the kind's number
-    int operation;
-    int terms;
-    int places;  // 0 where the kind has none
-    int level;
-    bool operator<(const GroupKey& other) const {
-        return std::tie(kind, operation, terms, places, level) <
-               std::tie(other.kind, other.operation, other.terms, other.places, other.level);
-    }
-    bool operator!=(const GroupKey& other) const {
-        return level != other.level || operation != other.operation || terms != other.terms ||
-               places != other.places || kind != other.kind;
-    }
-    const ProblemKind& rules() const { return kindOf(static_cast<NumberKind>(kind)); }
-    // "decimal subtraction": the kind and the operation.
-    std::string name() const {
-        return PracticeGroup{static_cast<NumberKind>(kind), operation, terms, places}.name();
-    }
-};
-
-struct Day {
-    std::uint64_t questions = 0;
-    std::uint64_t rightFirst = 0;
-};
-
-// Everything the report shows, gathered line by line.
-struct Tally {
-    explicit Tally(int fluentSeconds) : facts(fluentSeconds) {}
-
-    std::uint64_t lines = 0;
-    std::uint64_t rounds = 0;
-    std::uint64_t questions = 0;
-    std::uint64_t tenths = 0;
-    std::int64_t firstTime = std::numeric_limits<std::int64_t>::max();
-    std::int64_t lastTime = std::numeric_limits<std::int64_t>::min();
-    std::map<GroupKey, Group> groups;
-    std::map<std::int64_t, Day> days;                       // the latest DAYS_SHOWN only
-    std::unordered_map<std::string, std::uint64_t> missed;  // by the problem as shown
-    std::string missedKey;
-    std::uint64_t linesPastGroups = 0;   // lines of groups beyond MAX_GROUPS
-    std::uint64_t missesPastMissed = 0;  // misses of problems beyond MAX_MISSED
-    std::size_t listedTimes = 0;         // entries of the groups' lists of times
-    FactFluency facts;
-
-    RoundStarts starts;
-    bool roundCounted = false;  // a round counts once something in it was answered
-
-    LocalDays localDays;
-    GroupKey cachedKey{-1, -1, -1, -1, -1};
-    Group* cachedGroup = nullptr;
-    std::int64_t cachedDay = std::numeric_limits<std::int64_t>::min();
-    Day* cachedDayTally = nullptr;
-
-    void addMiss(const Problem& problem) {
-        missedKey.clear();
-        problem.appendText(missedKey);
-        const auto found = missed.find(missedKey);
-        if (found != missed.end()) {
-            ++found->second;
-        } else if (missed.size() < MAX_MISSED) {
-            missed.emplace(missedKey, 1);
-        } else {
-            ++missesPastMissed;
-        }
-    }
-
-    void add(const RecordLine& line) {
-        ++lines;
-        if (starts.startsRound(line)) roundCounted = false;
-        tenths += static_cast<std::uint64_t>(line.tenths);
-        firstTime = std::min(firstTime, line.time);
-        lastTime = std::max(lastTime, line.time);
-
-        // Lines of one lesson share a group and a day: look the maps up only on a change.
-        const AnswerOutcome result = line.result;
-        const bool right = result == AnswerOutcome::Right;
-        const bool judged = right || result == AnswerOutcome::Wrong;
-        if (judged && !roundCounted) {
-            roundCounted = true;
-            ++rounds;
-        }
-
-        // Lines of one lesson share a group and a day: look the maps up only on a change.
-        const ProblemKind& kind = *line.problem.kind;
-        const GroupKey key{static_cast<int>(kind.id()), line.problem.operation,
-                           line.problem.terms(), kind.lessonPlaces(line.problem), line.level};
-        if (cachedGroup == nullptr || key != cachedKey) {
-            cachedKey = key;
-            const auto found = groups.find(key);
-            if (found != groups.end()) {
-                cachedGroup = &found->second;
-            } else if (groups.size() < MAX_GROUPS) {
-                cachedGroup = &groups[key];
-            } else {
-                cachedGroup = nullptr;
-            }
-        }
-        // A line of a group beyond the bound counts everywhere but in the table.
-        Group* const group = cachedGroup;
-        if (group == nullptr) ++linesPastGroups;
-        if (right && group != nullptr) group->addRight(line.tenths, listedTimes);
-        if (result == AnswerOutcome::Skip && group != nullptr) ++group->skips;
-        if (result == AnswerOutcome::Wrong || result == AnswerOutcome::Skip) addMiss(line.problem);
-        if (line.attempt != 1 || result == AnswerOutcome::Stop) return;
-        // A first attempt: a skip counts for the facts, not among the questions.
-        const std::int64_t day = localDays.dayOf(line.time);
-        facts.add(line, day);
-        if (!isQuestion(line)) return;
-        ++questions;
-        if (group != nullptr) ++group->questions;
-        if (cachedDayTally == nullptr || day != cachedDay) {
-            cachedDay = day;
-            cachedDayTally = &days[day];
-        }
-        ++cachedDayTally->questions;
-        if (right) {
-            if (group != nullptr) ++group->rightFirst;
-            ++cachedDayTally->rightFirst;
-        }
-        // Only the latest days are shown: an earlier one can never come back among them.
-        if (days.size() > static_cast<std::size_t>(DAYS_SHOWN)) {
-            if (days.begin()->first == cachedDay) cachedDayTally = nullptr;
-            days.erase(days.begin());
-        }
-    }
-};
+using Day = ReportTally::Day;
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
@@ -286,9 +58,8 @@ std::string format(const char* pattern, ...) {
 
 unsigned long long wide(std::uint64_t value) { return value; }
 
-// Share in whole percent, rounded half up.
 unsigned long long percent(std::uint64_t part, std::uint64_t whole) {
-    return (200 * wide(part) + wide(whole)) / (2 * wide(whole));
+    return wholePercent(part, whole);
 }
 
 std::string duration(std::uint64_t tenths) {
@@ -321,13 +92,12 @@ std::string bar(const Day& day, BarStyle style) {
     return text;
 }
 
-void writeTotals(const Tally& tally, std::string& text) {
-    LocalDays localDays;
+void writeTotals(const ReportTally& tally, std::string& text) {
     text += "Progress report\n\n";
     text += format("Rounds:          %llu\n", wide(tally.rounds));
     text += format("Questions:       %llu\n", wide(tally.questions));
-    text += "First day:       " + formatDate(localDays.dayOf(tally.firstTime)) + "\n";
-    text += "Last day:        " + formatDate(localDays.dayOf(tally.lastTime)) + "\n";
+    text += "First day:       " + formatDate(tally.firstDay) + "\n";
+    text += "Last day:        " + formatDate(tally.lastDay) + "\n";
     text += "Time answering:  " + duration(tally.tenths) + "\n";
 }
 
@@ -351,11 +121,16 @@ std::string tableLine(int nameWidth, const std::string& name,
     return line + "\n";
 }
 
-void writeTable(const Tally& tally, std::string& text) {
+// "decimal subtraction": the kind and the operation.
+std::string rowName(const ReportTally::Row& row) { return row.group.name(); }
+
+bool rowHasPlaces(const ReportTally::Row& row) { return kindOf(row.group.kind).hasPlaces(); }
+
+void writeTable(const ReportTally& tally, std::string& text) {
     // As wide as the longest name shown: "fraction multiplication" needs more than
     // "multiplication", and the table still fits 80 columns.
     std::size_t width = 14;
-    for (const auto& entry : tally.groups) width = std::max(width, entry.first.name().size());
+    for (const ReportTally::Row& row : tally.rows) width = std::max(width, rowName(row).size());
     const int w = static_cast<int>(width);
     std::vector<std::string> top;
     std::vector<std::string> bottom;
@@ -364,30 +139,26 @@ void writeTable(const Tally& tally, std::string& text) {
         bottom.emplace_back(column.bottom);
     }
     text += "\n" + tableLine(w, "Operation", top) + tableLine(w, "", bottom);
-    for (const auto& [key, group] : tally.groups) {
-        const std::string share = group.questions > 0
-                                      ? format("%llu%%", percent(group.rightFirst, group.questions))
-                                      : "-";
-        const int median = group.medianTenths();
+    for (const ReportTally::Row& row : tally.rows) {
+        const std::string share =
+            row.questions > 0 ? format("%llu%%", percent(row.rightFirst, row.questions)) : "-";
+        const int median = row.medianTenths;
         const std::string time =
-            group.rights > 0 ? format("%d.%d s", median / 10, median % 10) : "-";
+            row.rightAny > 0 ? format("%d.%d s", median / 10, median % 10) : "-";
         text += tableLine(
-            w, key.name(),
-            {std::to_string(key.terms), key.rules().hasPlaces() ? std::to_string(key.places) : "-",
-             std::to_string(key.level), std::to_string(group.questions), share,
-             std::to_string(group.skips), time});
+            w, rowName(row),
+            {std::to_string(row.group.terms),
+             rowHasPlaces(row) ? std::to_string(row.group.places) : "-", std::to_string(row.level),
+             std::to_string(row.questions), share, std::to_string(row.skips), time});
     }
 }
 
-void writeDays(const Tally& tally, BarStyle style, std::string& text) {
+void writeDays(const ReportTally& tally, BarStyle style, std::string& text) {
     if (tally.days.empty()) return;
     text +=
         format("\nRight at the first attempt, by day (the last %d with questions):\n", DAYS_SHOWN);
-    auto from = tally.days.end();
-    for (int shown = 0; shown < DAYS_SHOWN && from != tally.days.begin(); ++shown) --from;
-    for (auto at = from; at != tally.days.end(); ++at) {
-        const Day& day = at->second;
-        text += formatDate(at->first) + " " + bar(day, style) +
+    for (const Day& day : tally.days) {
+        text += formatDate(day.day) + " " + bar(day, style) +
                 format(" %3llu%%  of %llu\n", percent(day.rightFirst, day.questions),
                        wide(day.questions));
     }
@@ -408,47 +179,30 @@ char standingSign(FactStanding standing) {
     return '.';
 }
 
-// The kind whose facts the record's fact table holds, or null.
-const ProblemKind* factKind() {
-    const auto& kinds = numberKinds();
-    const auto found = std::find_if(kinds.begin(), kinds.end(),
-                                    [](const ProblemKind* kind) { return kind->hasFacts(); });
-    return found != kinds.end() ? *found : nullptr;
-}
-
-// The fact at row a, column b of operation's grid: "a X b", "(a X b) / b". Subtraction
-// and division undo the operation numbered just before them.
-std::string factForm(const ProblemKind& kind, int operation) {
-    const std::string sign(kind.shownSign(operation));
-    if (operation != SUBTRACTION && operation != DIVISION) return "a" + sign + "b";
-    return "(a" + std::string(kind.shownSign(operation - 1)) + "b)" + sign + "b";
-}
-
-void writeFacts(const Tally& tally, int fluentSeconds, std::string& text) {
-    const ProblemKind* kind = factKind();
-    if (kind == nullptr) return;
-    for (int operation = ADDITION; operation <= DIVISION; ++operation) {
-        if (!tally.facts.anyAsked(operation)) continue;
-        text += "\n" + PracticeGroup{kind->id(), operation, MIN_TERMS, 0}.name() +
-                format(" facts: %d of %d fluent\n", tally.facts.fluentCount(operation),
-                       FACTS_PER_OPERATION);
+void writeFacts(const ReportTally& tally, std::string& text) {
+    for (const ReportTally::Facts& facts : tally.facts) {
+        const ProblemKind& kind = kindOf(facts.kind);
+        const int operation = facts.operation;
+        text += "\n" + PracticeGroup{facts.kind, operation, MIN_TERMS, 0}.name() +
+                format(" facts: %d of %d fluent\n", facts.fluent, FACTS_PER_OPERATION);
         // Each sign sits under the last digit of its column's number; a bar and a rule
         // keep the row numbers apart from the signs.
         std::string header = " a \\ b |";
         for (int b = 1; b <= FACT_SIDE; ++b) header += format("%3d", b);
-        text += header + "   row a, column b: " + factForm(*kind, operation) + "\n";
+        text += header + "   row a, column b: " + factForm(kind, operation) + "\n";
         text += " ------+" + std::string(std::size_t{3} * FACT_SIDE, '-') + "\n";
         for (int a = 1; a <= FACT_SIDE; ++a) {
             std::string row = format("%6d |", a);
             for (int b = 1; b <= FACT_SIDE; ++b) {
                 row += "  ";
-                row += standingSign(tally.facts.standing({operation, a, b}));
+                row += standingSign(
+                    facts.standings[static_cast<std::size_t>(Fact{operation, a, b}.index())]);
             }
             text += row + "\n";
         }
         text +=
             format("# fluent: right within %d s on two days  + right  x missed  . never asked\n",
-                   fluentSeconds);
+                   tally.fluentSeconds);
     }
 }
 
@@ -464,68 +218,45 @@ std::vector<std::string> wordsOf(const std::string& sentence) {
     return words;
 }
 
-void writeMissed(const Tally& tally, std::string& text) {
+void writeMissed(const ReportTally& tally, std::string& text) {
     if (tally.missed.empty()) return;
-    using Entry = const std::pair<const std::string, std::uint64_t>*;
-    std::vector<Entry> entries(tally.missed.size());
-    std::transform(tally.missed.begin(), tally.missed.end(), entries.begin(),
-                   [](const auto& entry) { return &entry; });
-    const auto shown = std::min(entries.size(), static_cast<std::size_t>(MISSED_SHOWN));
-    std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(shown),
-                      entries.end(), [](Entry a, Entry b) {
-                          return a->second != b->second ? a->second > b->second
-                                                        : a->first < b->first;
-                      });
     text += "\nMissed most often (times, problem):\n";
-    for (std::size_t i = 0; i < shown; ++i) {
+    for (const ReportTally::Miss& miss : tally.missed) {
         // A long problem goes on under itself, broken before a sign: its words alternate
         // operand and sign, so each piece after the first is a sign and its operand.
-        const std::vector<std::string> words = wordsOf(entries[i]->first);
+        const std::vector<std::string> words = wordsOf(miss.problem);
         std::vector<std::string> pieces = {words.front()};
         for (std::size_t w = 1; w < words.size(); w += 2) {
             pieces.push_back(words[w] + (w + 1 < words.size() ? words[w + 1] : ""));
         }
-        appendWrapped(text, WIDTH, format("%6llu  ", wide(entries[i]->second)), pieces);
+        appendWrapped(text, WIDTH, format("%6llu  ", wide(miss.times)), pieces);
     }
 }
 
-void writeAdvice(const Tally& tally, std::string& text) {
-    const double pass = PASS_TO_NEXT_LEVEL_PERCENT;
-    const std::pair<const GroupKey, Group>* weakest = nullptr;
-    for (const auto& entry : tally.groups) {
-        const Group& group = entry.second;
-        if (group.questions < QUESTIONS_FOR_ADVICE) continue;
-        // Compare shares exactly, as cross products; the first in table order wins a tie.
-        if (weakest == nullptr || wide(group.rightFirst) * weakest->second.questions <
-                                      wide(weakest->second.rightFirst) * group.questions) {
-            weakest = &entry;
-        }
-    }
+void writeAdvice(const ReportTally& tally, std::string& text) {
     text += "\n";
-    if (weakest == nullptr) {
+    if (tally.advice == ReportTally::Advice::AnswerMore) {
         text += format("Advice: answer %llu questions of one row of the table for advice.\n",
-                       wide(QUESTIONS_FOR_ADVICE));
+                       wide(ReportTally::QUESTIONS_FOR_ADVICE));
         return;
     }
-    const GroupKey& key = weakest->first;
-    const Group& group = weakest->second;
-    if (100.0 * static_cast<double>(group.rightFirst) >=
-        pass * static_cast<double>(group.questions)) {
+    if (tally.advice == ReportTally::Advice::MoveUp) {
         text += format(
-            "Advice: every row of %llu questions or more is %.0f%% right or more: move up a "
+            "Advice: every row of %llu questions or more is %d%% right or more: move up a "
             "level.\n",
-            wide(QUESTIONS_FOR_ADVICE), pass);
+            wide(ReportTally::QUESTIONS_FOR_ADVICE), PASS_TO_NEXT_LEVEL_PERCENT);
         return;
     }
-    std::string lesson = key.name() + format(", %d terms", key.terms);
-    if (key.rules().hasPlaces()) {
-        lesson += format(", %d place%s", key.places, key.places == 1 ? "" : "s");
+    const ReportTally::Row& row = tally.rows[tally.adviceRow];
+    std::string lesson = rowName(row) + format(", %d terms", row.group.terms);
+    if (rowHasPlaces(row)) {
+        lesson += format(", %d place%s", row.group.places, row.group.places == 1 ? "" : "s");
     }
     // The lesson fits one line whatever it is (72 columns at most); the share may not.
-    appendWrapped(text, WIDTH, "",
-                  {format("Practise next: %s, level %d", lesson.c_str(), key.level),
-                   format(" (%llu%% right at the first attempt).",
-                          percent(group.rightFirst, group.questions))});
+    appendWrapped(
+        text, WIDTH, "",
+        {format("Practise next: %s, level %d", lesson.c_str(), row.level),
+         format(" (%llu%% right at the first attempt).", percent(row.rightFirst, row.questions))});
 }
 
 }  // namespace
@@ -546,37 +277,37 @@ bool environmentUsesUtf8() {
     return utf8;
 }
 
-Expected<std::string> progressReport(const std::string& path, BarStyle bars, int fluentSeconds) {
-    Expected<RecordReader> reader = RecordReader::open(path);
-    if (!reader) return Failure{reader.reason()};
-    Tally tally(fluentSeconds);
-    const Status read = reader->eachLine([&tally](const RecordLine& line) { tally.add(line); });
-    if (!read) return Failure{read.reason()};
-
+std::string reportText(const ReportTally& tally, BarStyle bars) {
     std::string text;
     if (tally.lines == 0) {
         text += "No answers recorded yet.\n";
     } else {
         writeTotals(tally, text);
         writeTable(tally, text);
-        writeFacts(tally, fluentSeconds, text);
+        writeFacts(tally, text);
         writeDays(tally, bars, text);
         writeMissed(tally, text);
         writeAdvice(tally, text);
     }
     if (tally.linesPastGroups > 0) {
-        text +=
-            format("\n%llu line%s of groups past the first %zu left out of the table.\n",
-                   wide(tally.linesPastGroups), tally.linesPastGroups == 1 ? "" : "s", MAX_GROUPS);
+        text += format("\n%llu line%s of groups past the first %zu left out of the table.\n",
+                       wide(tally.linesPastGroups), tally.linesPastGroups == 1 ? "" : "s",
+                       ReportTally::MAX_GROUPS);
     }
     if (tally.missesPastMissed > 0) {
         text += format("\n%llu miss%s of problems past the first %zu left out of the list.\n",
                        wide(tally.missesPastMissed), tally.missesPastMissed == 1 ? "" : "es",
-                       MAX_MISSED);
+                       ReportTally::MAX_MISSED);
     }
-    const std::uint64_t skipped = reader->skipped();
+    const std::uint64_t skipped = tally.linesSkipped;
     if (skipped > 0) {
         text += format("\n%llu line%s skipped.\n", wide(skipped), skipped == 1 ? "" : "s");
     }
     return text;
+}
+
+Expected<std::string> progressReport(const std::string& path, BarStyle bars, int fluentSeconds) {
+    Expected<ReportTally> tally = tallyRecord(path, fluentSeconds);
+    if (!tally) return tally.failure();
+    return reportText(*tally, bars);
 }

@@ -28,7 +28,7 @@ Expected<PupilSummary> summarisePupil(const RecordFiles& files, const std::strin
         ++summary.questionsThisWeek;
         if (line.result == AnswerOutcome::Right) ++summary.rightFirstThisWeek;
     });
-    if (!read) return Failure{read.reason()};
+    if (!read) return read.failure();
     history.endOfRecord();
 
     const FactFluency& facts = history.facts();

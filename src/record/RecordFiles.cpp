@@ -15,7 +15,7 @@ class SystemRecordFiles : public RecordFiles {
                                                  SecondsClock clock) const override {
         auto record = std::make_unique<PracticeRecord>();
         record->setClock(clock);
-        if (const Status opened = record->open(path); !opened) return Failure{opened.reason()};
+        if (const Status opened = record->open(path); !opened) return opened.failure();
         return std::unique_ptr<RecordSink>(std::move(record));
     }
 
@@ -26,8 +26,8 @@ class SystemRecordFiles : public RecordFiles {
 
     Expected<std::uint64_t> read(const std::string& path, const Visit& visit) const override {
         Expected<RecordReader> reader = RecordReader::open(path);
-        if (!reader) return Failure{reader.reason()};
-        if (const Status lines = reader->eachLine(visit); !lines) return Failure{lines.reason()};
+        if (!reader) return reader.failure();
+        if (const Status lines = reader->eachLine(visit); !lines) return lines.failure();
         return reader->skipped();
     }
 };

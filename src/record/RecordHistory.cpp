@@ -6,7 +6,7 @@ Expected<PracticeHistory> readPracticeHistory(const RecordFiles& files, const st
     const Status read = eachRecordLine(
         files, path,
         [&history](const RecordLine& line, std::int64_t day) { history.add(line, day); });
-    if (!read) return Failure{read.reason()};
+    if (!read) return read.failure();
     history.endOfRecord();
     return history;
 }

@@ -18,7 +18,7 @@ Status eachRecordLine(const RecordFiles& files, const std::string& path, Visit&&
     LocalDays days;
     const Expected<std::uint64_t> skipped = files.read(
         path, [&visit, &days](const RecordLine& line) { visit(line, days.dayOf(line.time)); });
-    if (!skipped) return Failure{skipped.reason()};
+    if (!skipped) return skipped.failure();
     return Done{};
 }
 

@@ -53,7 +53,7 @@ Expected<ReviewPlan> planReview(const RecordFiles& files, const std::string& pat
             }
         }
     });
-    if (!skipped) return Failure{skipped.reason()};
+    if (!skipped) return skipped.failure();
 
     plan.skipped_ = *skipped;
     for (const auto& entry : missed) {

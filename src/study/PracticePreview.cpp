@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ConsoleWords.h"
 #include "PupilRecord.h"
 #include "RecordHistory.h"
 
@@ -9,9 +10,9 @@ Expected<PracticePreview> previewPractice(const Env& env, const PracticeSettings
                                           const std::string& path, int count) {
     Expected<PracticeHistory> history =
         readPracticeHistory(*env.files, path, settings.fluentSeconds);
-    if (!history) return Failure{history.reason()};
+    if (!history) return history.failure();
     PracticeSession session(*history, settings, todayOf(env));
-    PracticePreview preview{session.openingLine(), {}};
+    PracticePreview preview{consoleLine(session.openingEvent()), {}};
     for (PosedProblem& posed : session.preview(count)) {
         preview.problems.push_back(std::move(posed.problem));
     }

@@ -11,7 +11,7 @@ Expected<ReviewPlan> reviewPlan(const Env& env, const std::string& path) {
 Expected<std::uint64_t> dueCount(const Env& env, const std::string& path) {
     if (env.files->missing(path)) return std::uint64_t{0};
     const Expected<ReviewPlan> plan = reviewPlan(env, path);
-    if (!plan) return Failure{plan.reason()};
+    if (!plan) return plan.failure();
     return plan->dueCount();
 }
 

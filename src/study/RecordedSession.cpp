@@ -10,7 +10,7 @@ Expected<std::unique_ptr<RecordedSession>> RecordedSession::opened(const Env& en
                                                                    const std::string& path,
                                                                    Warning warn) {
     Expected<std::unique_ptr<RecordSink>> record = env.files->append(path, env.clock);
-    if (!record) return Failure{record.reason()};
+    if (!record) return record.failure();
     std::unique_ptr<RecordedSession> session(new RecordedSession);
     session->env_ = env;
     session->record_ = std::move(*record);
@@ -27,7 +27,7 @@ Expected<std::unique_ptr<RecordedSession>> RecordedSession::practice(
     RecordedSession& self = **session;
     Expected<PracticeHistory> history =
         readPracticeHistory(*env.files, path, settings.fluentSeconds);
-    if (!history) return Failure{history.reason()};
+    if (!history) return history.failure();
     self.history_.emplace(std::move(*history));
     // The session chooses by every answer so far, this session's included.
     self.recorder_->setListener(
@@ -73,7 +73,7 @@ Expected<SessionStep> RecordedSession::checked(SessionStep step) {
             waiting_ = SessionStep::Waiting::Nothing;
             practice_.reset();
             lesson_.reset();
-            return Failure{"the answer could not be recorded: " + flushed.reason()};
+            return flushed.failure("the answer could not be recorded: ");
         }
     }
     waiting_ = step.waiting;

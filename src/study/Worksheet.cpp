@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "HintText.h"
 #include "LessonChoices.h"
 #include "LessonTexts.h"
 #include "NumberKinds.h"
@@ -135,7 +136,7 @@ std::string worksheetOf(const std::string& title, const std::vector<Problem>& pr
     for (int n = 1; n <= count; ++n) {
         const Problem& problem = problems[n - 1];
         sheet += numberLabel(n, count) + answerText(problem) + "\n";
-        for (const std::string& line : problem.kind->hintLines(problem, hints)) {
+        for (const std::string& line : hintLines(problem, hints)) {
             sheet += fill(beforeOperators(line, problem.kind->breaksProducts()), hintLead,
                           HINT_CONTINUATION);
         }
@@ -144,6 +145,8 @@ std::string worksheetOf(const std::string& title, const std::vector<Problem>& pr
 }
 
 Expected<std::string> worksheet(const WorksheetSettings& settings) {
-    if (!withinRange(settings)) return Failure{"a worksheet setting is out of its range"};
+    if (!withinRange(settings)) {
+        return Failure{"a worksheet setting is out of its range", ErrorCode::Invalid};
+    }
     return worksheetOf(title(settings), drawProblems(settings), settings.hints);
 }

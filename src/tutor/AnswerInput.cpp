@@ -1,15 +1,18 @@
 #include "AnswerInput.h"
 
-#include "LessonTexts.h"
+#include <utility>
+
 #include "Replies.h"
 #include "TeachingValues.h"
 
 namespace {
 
-SessionEvent textEvent(SessionEvent::Type type, std::string text) {
+// An event of type about an answer line to problem, for the reason note.
+SessionEvent noteEvent(SessionEvent::Type type, const Problem& problem, AnswerNote note) {
     SessionEvent event;
     event.type = type;
-    event.text = std::move(text);
+    event.kind = problem.kind->id();
+    event.note = note;
     return event;
 }
 
@@ -52,20 +55,19 @@ std::optional<InputJudgement> judgeInput(const Problem& problem, const ChildInpu
                 return judged;
             }
             // A blank line asks again without a word.
-            if (!trimmedLine(input.text).empty()) {
-                events.push_back(textEvent(SessionEvent::Type::Unreadable,
-                                           std::string(problem.unreadableText())));
+            if (trimmedLine(input.text).empty()) {
+                events.push_back(noteEvent(SessionEvent::Type::Prompt, problem, AnswerNote::Blank));
+                return std::nullopt;
             }
             break;
         }
         case ChildInput::Kind::TooLong:
-            events.push_back(
-                textEvent(SessionEvent::Type::Unreadable, std::string(problem.unreadableText())));
             break;
         case ChildInput::Kind::Continue:
             return std::nullopt;  // nothing to answer: the question stands
     }
-    events.push_back(textEvent(SessionEvent::Type::Prompt, std::string(ANSWER_PROMPT)));
+    events.push_back(noteEvent(SessionEvent::Type::Unreadable, problem, AnswerNote::Unreadable));
+    events.push_back(noteEvent(SessionEvent::Type::Prompt, problem, AnswerNote::Unreadable));
     return std::nullopt;
 }
 
@@ -85,12 +87,17 @@ std::optional<InputJudgement> takeAnswer(const Asking& asking, const ChildInput&
     return judged;
 }
 
-void appendReply(Draws& draws, const InputJudgement& judged, std::vector<SessionEvent>& events) {
+void appendReply(Draws& draws, const Problem& problem, const InputJudgement& judged,
+                 std::vector<SessionEvent>& events) {
     if (judged.outcome != AnswerOutcome::Right && judged.outcome != AnswerOutcome::Wrong) return;
-    if (!judged.note.empty()) events.push_back(textEvent(SessionEvent::Type::Note, judged.note));
-    const bool right = judged.outcome == AnswerOutcome::Right;
-    SessionEvent reply =
-        textEvent(SessionEvent::Type::Reply, right ? praiseText(draws) : encouragementText(draws));
-    reply.right = right;
+    if (judged.note.fault != FormFault::None) {
+        SessionEvent note = noteEvent(SessionEvent::Type::Note, problem, AnswerNote::Form);
+        note.formFault = judged.note;
+        events.push_back(std::move(note));
+    }
+    SessionEvent reply;
+    reply.type = SessionEvent::Type::Reply;
+    reply.right = judged.outcome == AnswerOutcome::Right;
+    reply.words = reply.right ? drawPraise(draws) : drawEncouragement(draws);
     events.push_back(std::move(reply));
 }

@@ -15,13 +15,14 @@ struct InputJudgement {
     AnswerOutcome outcome = AnswerOutcome::Skip;
     Answer given;       // meaningful for Right and Wrong
     std::string typed;  // a typed line's answer as the record keeps it; "" for numbers
-    std::string note;   // "" or the line that names a right amount's wrong form
+    FormNote note;      // the fault of a right amount's form, if any
 };
 
 // Judges input as the answer to problem: the stop and skip values and requests, a whole
 // answer read as numbers, or a line read by the problem's kind. Nothing when the input
 // holds no answer; events then has what to show before the child tries again (the
-// prompt alone after a blank line, the kind's reason and the prompt after anything else).
+// prompt alone after a blank line, that nothing was readable and the prompt after
+// anything else).
 std::optional<InputJudgement> judgeInput(const Problem& problem, const ChildInput& input,
                                          std::vector<SessionEvent>& events);
 
@@ -40,8 +41,9 @@ struct Asking {
 std::optional<InputJudgement> takeAnswer(const Asking& asking, const ChildInput& input,
                                          LessonObserver* observer, SessionStep& step);
 
-// The events of a reply to a judged answer: the form note, then praise or encouragement
-// (one draw from draws). Nothing for a skip or a stop.
-void appendReply(Draws& draws, const InputJudgement& judged, std::vector<SessionEvent>& events);
+// The events of a reply to a judged answer to problem: the form note, then praise or
+// encouragement (one draw from draws). Nothing for a skip or a stop.
+void appendReply(Draws& draws, const Problem& problem, const InputJudgement& judged,
+                 std::vector<SessionEvent>& events);
 
 #endif

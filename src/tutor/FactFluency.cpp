@@ -47,6 +47,20 @@ FactStanding FactFluency::standing(const Fact& fact) const {
     return seen.daysInTime >= 2 ? FactStanding::Fluent : FactStanding::Right;
 }
 
+FactState FactFluency::state(const Fact& fact) const {
+    const FactHistory& seen = history(fact);
+    switch (standing(fact)) {
+        case FactStanding::NeverAsked:
+            return FactState::New;
+        case FactStanding::Fluent:
+            return FactState::Fluent;
+        case FactStanding::Missed:
+        case FactStanding::Right:
+            break;
+    }
+    return seen.daysInTime > 0 ? FactState::FastOnce : FactState::Learning;
+}
+
 int FactFluency::fluentCount(int operation) const {
     int fluent = 0;
     for (int index = 0; index < FACTS_PER_OPERATION; ++index) {

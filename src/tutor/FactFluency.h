@@ -17,6 +17,10 @@ enum class FactStanding {
     Fluent,
 };
 
+// Where a fact stands for a child who learns it: never asked; asked, but not right in time
+// at its last first attempt; right in time on one day; fluent.
+enum class FactState { New, Learning, FastOnce, Fluent };
+
 // What the record says of one fact: its first attempts (a stop is none), the last kept.
 struct FactHistory {
     struct Attempt {
@@ -51,6 +55,9 @@ class FactFluency {
     const FactHistory& history(const Fact& fact) const;
     FactStanding standing(const Fact& fact) const;
     bool isFluent(const Fact& fact) const { return standing(fact) == FactStanding::Fluent; }
+    // Its state: fast once while the run of first attempts right in time that ends with the
+    // last one fell on one day, fluent from the second.
+    FactState state(const Fact& fact) const;
     // How many of operation's facts are fluent, and whether any was ever asked.
     int fluentCount(int operation) const;
     bool anyAsked(int operation) const;

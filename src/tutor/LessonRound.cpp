@@ -54,6 +54,7 @@ SessionStep LessonRound::next(const ChildInput& input) {
             step.events.push_back(SessionEvent{});  // SessionEvent::Type::End
             return step;
         case AnswerOutcome::Skip:
+            ++skips_;
             newNext_ = true;
             repeat_ = false;
             break;
@@ -69,34 +70,48 @@ SessionStep LessonRound::next(const ChildInput& input) {
             } else {
                 newNext_ = false;
             }
-            appendReply(draws_, *judged, step.events);
+            appendReply(draws_, board_.problem, *judged, step.events);
             break;
     }
     return advance(std::move(step));
 }
 
 SessionEvent LessonRound::endEvent() const {
+    // The console's lesson has always reported the share right at any attempt.
+    SessionEvent end = countsEvent(answered_);
+    end.counted = Counting::AnyAttempt;
+    return end;
+}
+
+SessionEvent LessonRound::countsEvent(int questions) const {
     SessionEvent end;
     end.type = SessionEvent::Type::RoundEnd;
-    end.text = roundReportText(answered_, correct_);
+    end.session = SessionEvent::Session::Lesson;
+    end.round = round_;
+    end.questions = questions;
     end.rightFirst = rightFirst_;
-    end.questions = answered_;
+    end.rightAny = correct_;
+    end.skips = skips_;
+    end.adviceFirst = adviceFor(rightFirst_, questions);
+    end.adviceAny = adviceFor(correct_, questions);
     return end;
 }
 
 SessionEvent ReviewRound::opening(const ReviewRounds& rounds) {
     SessionEvent event;
     event.type = SessionEvent::Type::Round;
-    event.text = rounds.openingText();
-    event.line = event.text.substr(0, event.text.size() - 1);
+    event.session = SessionEvent::Session::Review;
+    event.due = rounds.dueAtStart();
+    event.questions = rounds.questions();
     return event;
 }
 
 SessionEvent ReviewRound::endEvent() const {
-    SessionEvent end;
-    end.type = SessionEvent::Type::RoundEnd;
-    end.text = rounds_.endText();
-    end.rightFirst = rightFirst();
-    end.questions = rounds_.questions();
+    // A review gives no advice: its round ends with what is still due.
+    SessionEvent end = countsEvent(rounds_.questions());
+    end.session = SessionEvent::Session::Review;
+    end.adviceFirst = RoundAdvice::Nothing;
+    end.adviceAny = RoundAdvice::Nothing;
+    end.due = rounds_.left();
     return end;
 }

@@ -9,7 +9,8 @@
 // One round of a lesson: problems from a source, each posed until it is answered right,
 // skipped or the session stops. A wrong answer brings the problem back with its number,
 // offering to skip it; only its first answer counts. The round ends after its counted
-// questions, or when the source has no more, with the report of its share right.
+// questions, or when the source has no more, with its counts: the console's report gives
+// the share right at any attempt.
 class LessonRound {
   public:
     // Praise and encouragement draw from draws; round is the round of the run (from 1)
@@ -33,6 +34,8 @@ class LessonRound {
     int correct() const { return correct_; }
     // Questions answered right at their first attempt.
     int rightFirst() const { return rightFirst_; }
+    // Problems skipped.
+    int skips() const { return skips_; }
     // Whether the child stopped the session.
     bool stopped() const { return stopped_; }
     // The problem on the board, once one is posed.
@@ -42,6 +45,8 @@ class LessonRound {
     // The event that ends a round, and whether another round may follow.
     virtual SessionEvent endEvent() const;
     virtual bool mayContinue() const { return true; }
+    // The round's end with its counts as of questions questions, and each count's advice.
+    SessionEvent countsEvent(int questions) const;
 
   private:
     SessionStep advance(SessionStep step);
@@ -60,6 +65,7 @@ class LessonRound {
     int answered_ = 0;
     int correct_ = 0;
     int rightFirst_ = 0;
+    int skips_ = 0;
     bool stopped_ = false;
     bool ended_ = false;
 };

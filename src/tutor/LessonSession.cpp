@@ -3,30 +3,18 @@
 #include <utility>
 
 #include "Problem.h"
-#include "Replies.h"
 #include "TeachingValues.h"
 
 // A lesson's round whose end sums it up as practice does: the share right at the first
-// attempt, then the advice that share earns, counted exactly.
+// attempt, then the advice that share earns.
 class LessonSession::PagedRound : public LessonRound {
   public:
     using LessonRound::LessonRound;
 
   protected:
     SessionEvent endEvent() const override {
-        SessionEvent end;
-        end.type = SessionEvent::Type::RoundEnd;
-        end.rightFirst = rightFirst();
-        end.questions = answered();
-        end.line = roundEndLine(end.rightFirst, end.questions);
-        const RoundAdvice advice =
-            end.questions == 0 ? RoundAdvice::Nothing : roundAdvice([&end](int percent) {
-                return static_cast<long long>(end.rightFirst) * 100 >=
-                       static_cast<long long>(percent) * end.questions;
-            });
-        const std::string words = roundAdviceWords(advice);
-        if (!words.empty()) end.line += "\n" + words;
-        end.text = "\n" + end.line + "\n";
+        SessionEvent end = countsEvent(answered());
+        end.counted = Counting::FirstAttempt;
         return end;
     }
 };
@@ -61,9 +49,11 @@ SessionStep LessonSession::openRound() {
             step.events.push_back(SessionEvent{});  // SessionEvent::Type::End
             return step;
         }
-        step.events.push_back(ReviewRound::opening(*review_));
+        SessionEvent opening = ReviewRound::opening(*review_);
+        opening.round = ++rounds_;
+        step.events.push_back(std::move(opening));
         round_ =
-            std::make_unique<ReviewRound>(*review_, draws_, settings_.hints, ++rounds_, observer_);
+            std::make_unique<ReviewRound>(*review_, draws_, settings_.hints, rounds_, observer_);
     } else {
         drawn_ = std::make_unique<DrawnProblems>(draws_, settings_.numbers, settings_.level,
                                                  settings_.type, settings_.terms, MAX_QUESTIONS);

@@ -5,25 +5,8 @@
 
 #include "AnswerInput.h"
 #include "AnswerLine.h"
-#include "LessonTexts.h"
 #include "LevelSteps.h"
-#include "Replies.h"
 #include "TeachingValues.h"
-
-namespace {
-
-constexpr std::size_t WIDTH = 80;
-
-// "Remember: 7 X 8 = 56", wrapped before a sign when it would pass the width.
-std::string rememberText(const Problem& problem) {
-    std::vector<std::string> pieces = problem.textPieces();
-    pieces.push_back(" = " + problem.shownAnswer());
-    std::string text;
-    appendWrapped(text, WIDTH, "Remember: ", pieces);
-    return text;
-}
-
-}  // namespace
 
 PracticeSession::PracticeSession(PracticeHistory& history, const PracticeSettings& settings,
                                  std::int64_t today, LessonObserver* observer)
@@ -69,17 +52,19 @@ PracticeSession::Choice PracticeSession::choose() {
     return choice;
 }
 
-std::string PracticeSession::openingText(const Choice& choice) const {
-    const std::string name = choice.group.name();
-    if (choice.facts) {
-        return "Practice: " + name + " facts, " +
-               std::to_string(history_.facts().fluentCount(choice.group.type)) + " of " +
-               std::to_string(FACTS_PER_OPERATION) + " fluent.";
-    }
-    return "Practice: " + name + ", level " + std::to_string(choice.level) + ".";
+SessionEvent PracticeSession::opening(const Choice& choice, int round) const {
+    SessionEvent opening;
+    opening.type = SessionEvent::Type::Round;
+    opening.session = SessionEvent::Session::Practice;
+    opening.round = round;
+    opening.group = choice.group;
+    opening.practisesFacts = choice.facts;
+    opening.level = choice.level;
+    if (choice.facts) opening.fluent = history_.facts().fluentCount(choice.group.type);
+    return opening;
 }
 
-std::string PracticeSession::openingLine() { return openingText(choose()); }
+SessionEvent PracticeSession::openingEvent() { return opening(choose(), 1); }
 
 void PracticeSession::queueLeftBehind(const Choice& choice) {
     leftBehind_.clear();
@@ -176,28 +161,20 @@ void PracticeSession::startRound(SessionStep& step) {
     choice_ = choose();
     ++round_;
     queueLeftBehind(choice_);
-    SessionEvent opening;
-    opening.type = SessionEvent::Type::Round;
-    opening.line = openingText(choice_);
-    if (choice_.facts) opening.fluent = history_.facts().fluentCount(choice_.group.type);
-    opening.text = (round_ > 1 ? "\n" : "") + opening.line + "\n";
-    step.events.push_back(std::move(opening));
+    step.events.push_back(opening(choice_, round_));
     question_ = 0;
     rightFirst_ = 0;
+    rightAny_ = 0;
+    skips_ = 0;
+    roundFacts_.clear();
     nextQuestion(step);
 }
 
 void PracticeSession::nextQuestion(SessionStep& step) {
     if (question_ == MAX_QUESTIONS) {
-        SessionEvent end;
-        end.type = SessionEvent::Type::RoundEnd;
-        end.rightFirst = rightFirst_;
-        end.questions = MAX_QUESTIONS;
-        end.line = roundEndLine(rightFirst_, MAX_QUESTIONS);
-        end.text = "\n" + end.line + "\n";
-        step.events.push_back(std::move(end));
         const int highest = kindOf(choice_.group.kind).highestLevel();
         levels_[choice_.group] = earnedLevel(choice_.level, rightFirst_, MAX_QUESTIONS, highest);
+        step.events.push_back(roundEnd());
         comingBack_ = std::move(comingBackLater_);
         comingBackLater_.clear();
         // Rounds follow one another without a question.
@@ -208,17 +185,36 @@ void PracticeSession::nextQuestion(SessionStep& step) {
     board_ = nextProblem(choice_);
     phase_ = Phase::First;
     attempt_ = 1;
+    boardSkipped_ = false;
+    const std::optional<Fact> fact = board_.problem.fact();
+    if (fact && (choice_.facts || boardLeftBehind_) &&
+        std::find(roundFacts_.begin(), roundFacts_.end(), *fact) == roundFacts_.end()) {
+        roundFacts_.push_back(*fact);
+    }
     pose(step, question());
 }
 
+SessionEvent PracticeSession::roundEnd() const {
+    SessionEvent end;
+    end.type = SessionEvent::Type::RoundEnd;
+    end.session = SessionEvent::Session::Practice;
+    end.round = round_;
+    end.questions = MAX_QUESTIONS;
+    end.rightFirst = rightFirst_;
+    end.rightAny = rightAny_;
+    end.skips = skips_;
+    end.counted = Counting::FirstAttempt;
+    end.group = choice_.group;
+    end.practisesFacts = choice_.facts;
+    end.level = choice_.level;
+    end.levelEarned = levels_.at(choice_.group);
+    for (const Fact& fact : roundFacts_) end.facts.push_back({fact, history_.facts().state(fact)});
+    return end;
+}
+
 SessionEvent PracticeSession::question() const {
-    // Practice words its facts for what they take, and fits every line to the width.
-    const Problem& problem = board_.problem;
-    const int actFac = attempt_ == 1 ? 1 : 10;
-    return questionEvent(problem, question_, attempt_, settings_.hints,
-                         wrappedLines(problem.kind->practiceQuestionText(problem, settings_.hints,
-                                                                         actFac, choice_.facts),
-                                      WIDTH));
+    return practiceQuestionEvent(board_.problem, question_, attempt_, settings_.hints,
+                                 choice_.facts);
 }
 
 void PracticeSession::pose(SessionStep& step, SessionEvent event) {
@@ -239,10 +235,14 @@ void PracticeSession::remember(SessionStep& step) {
     const Problem& problem = board_.problem;
     SessionEvent event;
     event.type = SessionEvent::Type::Remember;
+    event.number = question_;
     event.attempt = attempt_;
     event.problem = problem.text();
-    event.line = "Remember: " + problem.text() + " = " + problem.shownAnswer();
-    event.text = rememberText(problem) + std::string(ANSWER_PROMPT);
+    event.kind = problem.kind->id();
+    event.operation = problem.operation;
+    event.operands = problem.operands;
+    event.form = problem.kind->practiceAnswerForm(problem, choice_.facts);
+    event.answer = problem.answer;
     pose(step, std::move(event));
 }
 
@@ -265,8 +265,13 @@ SessionStep PracticeSession::next(const ChildInput& input) {
         step.events.push_back(SessionEvent{});  // SessionEvent::Type::End
         return step;
     }
-    appendReply(draws_, *judged, step.events);
+    appendReply(draws_, board_.problem, *judged, step.events);
     const bool right = judged->outcome == AnswerOutcome::Right;
+    if (right && phase_ != Phase::Remember) ++rightAny_;
+    if (judged->outcome == AnswerOutcome::Skip && !boardSkipped_) {
+        boardSkipped_ = true;
+        ++skips_;
+    }
     switch (phase_) {
         case Phase::First:
             if (right) {

@@ -59,8 +59,8 @@ class PracticeSession {
     // attempt, with their levels, facts that become fluent on the way included. Changes
     // nothing of this session, its draws or its history: a session of its own plays them.
     std::vector<PosedProblem> preview(int count);
-    // What the first round practises, as its opening line names it, without the line end.
-    std::string openingLine();
+    // The event that opens the first round: what it practises.
+    SessionEvent openingEvent();
 
   private:
     // What a round practises.
@@ -73,7 +73,10 @@ class PracticeSession {
     enum class Phase { First, Again, Remember, Stopped };
 
     Choice choose();
-    std::string openingText(const Choice& choice) const;
+    // The event that opens round (from 1) of choice.
+    SessionEvent opening(const Choice& choice, int round) const;
+    // The event that ends the round under way, its level earned.
+    SessionEvent roundEnd() const;
     PosedProblem nextProblem(const Choice& choice);
     FactSchedule& scheduleFor(int operation);
     // The facts to open the round with: those of an operation practice moved on from
@@ -111,8 +114,12 @@ class PracticeSession {
     Choice choice_;  // of the round under way
     int question_ = 0;
     int rightFirst_ = 0;
+    int rightAny_ = 0;              // right when asked, not when typed from a Remember
+    int skips_ = 0;                 // problems skipped, each once
+    std::vector<Fact> roundFacts_;  // posed as facts, in the order first posed
     PosedProblem board_;
     bool boardLeftBehind_ = false;
+    bool boardSkipped_ = false;
     Phase phase_ = Phase::First;
     int attempt_ = 0;
 };

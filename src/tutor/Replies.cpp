@@ -1,49 +1,18 @@
 #include "Replies.h"
 
-#include <array>
-#include <charconv>
-
 #include "LessonTexts.h"
 #include "Problem.h"
 
 namespace {
 
-// The message for a draw of 1 to 3, the last one for any other draw, on a line of its own.
-std::string responseFor(int draw, const std::array<const char*, 4>& messages) {
-    const char* message = draw >= 1 && draw <= 3 ? messages[draw - 1] : messages[3];
-    return std::string("\n") + message + "\n";
-}
+// The words for a draw of 1 to 3, the last ones for any other draw.
+int wordsFor(int draw) { return draw >= 1 && draw <= 3 ? draw - 1 : 3; }
 
 }  // namespace
 
-std::string praiseText(Draws& draws) {
-    return responseFor(draws.from(MAX_CORRECT_RESPONSES),
-                       {"Very Good! Wonderful!", "Excellent job!",
-                        "Very nice Work! Failure is impossible.", "Great job! Keep it up!"});
-}
+int drawPraise(Draws& draws) { return wordsFor(draws.from(MAX_CORRECT_RESPONSES)); }
 
-std::string encouragementText(Draws& draws) {
-    return responseFor(draws.from(MAX_INCORRECT_RESPONSES),
-                       {"No. Again, please! Hang in there!", "Incorrect. Please try once more!",
-                        "Don't give up! You will succeed!", "No. Please keep trying."});
-}
-
-std::string roundReportText(int answered, int correct) {
-    // The share as the report has always printed it, a double with six decimals; the
-    // advice compares that same figure, so that the words never disagree with it.
-    const double percentage = static_cast<double>(correct) / static_cast<double>(answered) * 100.0;
-    char figure[400];  // room for the widest fixed double, 309 digits and six decimals
-    const std::to_chars_result written =
-        std::to_chars(figure, figure + sizeof figure, percentage, std::chars_format::fixed, 6);
-    std::string report = reportBanner();
-    report += "\nYour results for this round are: \n\npercentage correct= \n\n";
-    report.append(figure, written.ptr);
-    report += ".\n\n";
-    const std::string words =
-        roundAdviceWords(roundAdvice([percentage](int percent) { return percentage >= percent; }));
-    if (!words.empty()) report += words + "\n\n";
-    return report;
-}
+int drawEncouragement(Draws& draws) { return wordsFor(draws.from(MAX_INCORRECT_RESPONSES)); }
 
 RoundAdvice roundAdvice(const std::function<bool(int percent)>& atLeast) {
     // Practise more from the practise threshold up, and between going back and asking
@@ -57,24 +26,12 @@ RoundAdvice roundAdvice(const std::function<bool(int percent)>& atLeast) {
     return RoundAdvice::Nothing;
 }
 
-std::string roundAdviceWords(RoundAdvice advice) {
-    switch (advice) {
-        case RoundAdvice::NextLevel:
-            return "Congratulations, you are ready to go to the next level!";
-        case RoundAdvice::PractiseMore:
-            return "You should practice more at your current level before moving to the next "
-                   "level!";
-        case RoundAdvice::PreviousLevel:
-            return "Please return to the previous level.";
-        case RoundAdvice::Nothing:
-            break;
-    }
-    return "";
-}
-
-std::string roundEndLine(int rightFirst, int questions) {
-    return "This round: " + std::to_string(rightFirst) + " of " + std::to_string(questions) +
-           " right at the first attempt.";
+RoundAdvice adviceFor(int right, int questions) {
+    // In whole hundredths of a question, in 64 bits so that no count overflows.
+    return roundAdvice([right, questions](int percent) {
+        return questions > 0 &&
+               static_cast<long long>(right) * 100 >= static_cast<long long>(percent) * questions;
+    });
 }
 
 std::string continuePromptText() {

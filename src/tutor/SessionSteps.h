@@ -6,11 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "FactFluency.h"
+#include "HintSteps.h"
+#include "PracticeGroup.h"
 #include "Problem.h"
 
 // What passes between a session of the tutor and a front end. The front end hands in
-// what the child did; the session gives back what to show, in the console's exact
-// words, and what it waits for next. Neither side knows how the other reads or writes.
+// what the child did; the session gives back what happened, as data, and what it waits
+// for next. Neither side knows how the other reads, writes or words it.
 
 // What the child did.
 struct ChildInput {
@@ -34,31 +37,93 @@ struct ChildInput {
     static ChildInput of(Kind kind) { return {kind, {}, 0, 0}; }
 };
 
-// One thing to show. text is what the console prints for it, line ends and prompts
-// included; the other fields say the same for a front end that lays it out itself.
+// What a round's share right advises: the thresholds' three rules, one message each.
+enum class RoundAdvice { NextLevel, PractiseMore, PreviousLevel, Nothing };
+
+// Which answers a round's words count as right: those at a problem's first attempt, or
+// those at any of its attempts.
+enum class Counting { FirstAttempt, AnyAttempt };
+
+// Why an answer line brings a note or the prompt again rather than a reply alone.
+enum class AnswerNote {
+    None,
+    Form,        // a right amount in a form the kind does not take: formFault says which
+    Unreadable,  // nothing readable as an answer
+    Blank,       // a blank line
+};
+
+// A fact a round posed, and where it stands once the round is over.
+struct RoundFact {
+    Fact fact;
+    FactState state = FactState::New;
+
+    bool operator==(const RoundFact& other) const {
+        return fact == other.fact && state == other.state;
+    }
+};
+
+// One thing to show, as data: what happened, never the words for it. A front end's
+// renderer words it (ConsoleWords gives the console's); each field says what it holds for
+// the types named.
 struct SessionEvent {
     enum class Type {
-        Round,       // a round's opening line
-        Question,    // a problem posed: number, problem, hint lines
+        Round,       // a round opens: a review's due problems, or what practice practises
+        Question,    // a problem posed
         Note,        // a right amount in a form the kind does not take
         Reply,       // praise or encouragement
         Unreadable,  // the line typed holds no answer
         Prompt,      // the answer prompt again, alone
         Remember,    // a missed problem shown with its answer, then the prompt
-        RoundEnd,    // the share right at the first attempt and the advice, or the level
+        RoundEnd,    // a round's counts and the advice they give, or the level earned
         End,         // the session is over
     };
+    // What a round belongs to.
+    enum class Session { Lesson, Review, Practice };
+
     Type type = Type::End;
-    std::string text;                // the console's words
-    int number = 0;                  // Question: the number shown
-    int attempt = 0;                 // Question, Remember: 1 when first posed, then 2, 3, ...
-    std::string problem;             // Question, Remember: "7 X 8"
-    std::vector<std::string> hints;  // Question: the hint lines, without line ends
-    std::string line;                // Round, Remember, RoundEnd: the words without layout
-    bool right = false;              // Reply: whether it praises
-    int rightFirst = 0;              // RoundEnd: right at the first attempt
-    int questions = 0;               // RoundEnd: questions of the round
-    int fluent = -1;                 // Round of facts: how many of them are fluent, else -1
+
+    // Question, Remember: the problem posed.
+    int number = 0;                       // the number shown
+    int attempt = 0;                      // 1 when first posed, then 2, 3, ...
+    std::string problem;                  // as the question shows it: "7 X 8"
+    NumberKind kind = NumberKind::Whole;  // also Note, Unreadable: the kind that reads
+    int operation = 0;                    // ADDITION to DIVISION
+    std::vector<Number> operands;
+    AnswerForm form;  // the form its answer takes
+    Answer answer;    // Remember: the right answer
+    // Question: how it is asked.
+    int hintMode = 0;       // MIN_HINTS to MAX_HINTS
+    bool practice = false;  // posed by practice, its lines fitted to the width
+    bool fact = false;      // practice: a fact, asked for what it takes
+    Hint hint;              // the hint of hintMode, as steps: none in mode 0
+
+    // Reply.
+    bool right = false;  // whether it praises
+    int words = 0;       // which praise or encouragement, 0 to 3
+
+    // Note, Unreadable, Prompt: why the line is not taken as it is.
+    AnswerNote note = AnswerNote::None;
+    FormNote formFault;  // Note: the fault of form
+
+    // Round, RoundEnd.
+    Session session = Session::Lesson;
+    int round = 0;                // of the session, from 1
+    int questions = 0;            // Round: a review's problems in it; RoundEnd: questions
+    std::uint64_t due = 0;        // Review: due when it opens; still due at its end
+    PracticeGroup group;          // Practice: what it practises
+    bool practisesFacts = false;  // Practice: the facts of group's operation
+    int level = 0;                // Practice: the round's level
+    int fluent = -1;              // Round of facts: how many of them are fluent, else -1
+
+    // RoundEnd.
+    int rightFirst = 0;                              // right at the first attempt
+    int rightAny = 0;                                // right at any attempt
+    int skips = 0;                                   // problems skipped
+    RoundAdvice adviceFirst = RoundAdvice::Nothing;  // Lesson: the advice of each count
+    RoundAdvice adviceAny = RoundAdvice::Nothing;
+    Counting counted = Counting::FirstAttempt;  // the count the words give
+    int levelEarned = 0;           // Practice: the level the group's next round starts at
+    std::vector<RoundFact> facts;  // Practice: the facts posed, in the order first posed
 };
 
 // What comes next: the events to show, then what the session waits for.
@@ -70,11 +135,11 @@ struct SessionStep {
     bool over() const { return waiting == Waiting::Nothing; }
 };
 
-// The event of problem posed as question number, at attempt 1 with the stop
-// instruction or later with the skip one, with the hint lines of hint mode hints.
+// The event of problem posed as question number at attempt, with the hint of hint mode
+// hints, as a lesson asks it.
 SessionEvent questionEvent(const Problem& problem, int number, int attempt, int hints);
-// The same, with asked as the question's text after its header.
-SessionEvent questionEvent(const Problem& problem, int number, int attempt, int hints,
-                           const std::string& asked);
+// The same as practice asks it: fact says whether the round practises facts.
+SessionEvent practiceQuestionEvent(const Problem& problem, int number, int attempt, int hints,
+                                   bool fact);
 
 #endif

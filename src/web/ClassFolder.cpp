@@ -13,6 +13,8 @@
 #include <iterator>
 #include <map>
 
+#include "WholeFile.h"
+
 namespace {
 
 constexpr const char* CLASS_FILE = "class.csv";
@@ -23,8 +25,6 @@ constexpr const char* INDEX_FILE = "index.csv";
 constexpr const char* INDEX_HEADER = "record,name";
 constexpr const char* TOKEN_FILE = "teacher-token";
 
-constexpr std::size_t NAME_MAX_CHARACTERS = 40;
-constexpr std::size_t PIN_DIGITS = 4;
 constexpr std::size_t TOKEN_BYTES = 32;  // 256 bits drawn; 128 is the least we take
 constexpr std::size_t TOKEN_MIN_CHARACTERS = 32;
 constexpr std::size_t TOKEN_MAX_CHARACTERS = 512;
@@ -32,9 +32,9 @@ constexpr std::size_t TOKEN_MAX_CHARACTERS = 512;
 // number can never overflow.
 constexpr long RECORD_NUMBER_MAX = 999'999'999;
 
-const std::string NAME_RULE =
-    "a name has 1 to 40 letters, digits, blanks, - or ', and no blank at either end";
-const std::string PIN_RULE = "a PIN is empty or 4 digits";
+const std::string NAME_RULE = "a name has 1 to " + std::to_string(NAME_MAX_CHARACTERS) +
+                              " letters, digits, blanks, - or ', and no blank at either end";
+const std::string PIN_RULE = "a PIN is empty or " + std::to_string(PIN_DIGITS) + " digits";
 const std::string TAKEN = "name already taken";
 const std::string UNKNOWN = "no such pupil";
 const std::string TOKEN_RULE = "a token has at least 32 letters, digits, - or _";
@@ -260,41 +260,6 @@ Status makeFolder(const std::string& folder) {
     return Done{};
 }
 
-// The whole of a regular file; nullopt when there is none. The reason, on failure, is the
-// system's or "not a regular file".
-Expected<std::optional<std::string>> readWhole(const std::string& path) {
-    // O_NONBLOCK: a FIFO in the file's place must not stall the server's start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::optional<std::string>();
-        return Failure{std::strerror(errno)};
-    }
-    struct stat status {};
-    const bool looked = ::fstat(fd, &status) == 0;
-    if (!looked || !S_ISREG(status.st_mode)) {
-        const int error = looked ? 0 : errno;
-        ::close(fd);
-        if (!looked) return Failure{std::strerror(error)};
-        if (S_ISDIR(status.st_mode)) return Failure{std::strerror(EISDIR)};
-        return Failure{"not a regular file"};
-    }
-    std::string bytes;
-    std::array<char, 4096> block{};
-    for (;;) {
-        const ssize_t got = ::read(fd, block.data(), block.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return Failure{std::strerror(error)};
-        }
-        if (got == 0) break;
-        bytes.append(block.data(), static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return std::optional<std::string>(std::move(bytes));
-}
-
 // ---- Tables: class.csv and the indexes ----
 
 struct TableLine {
@@ -461,8 +426,9 @@ bool isUrlSafe(char c) {
     return isAsciiLetterOrDigit(static_cast<unsigned char>(c)) || c == '-' || c == '_';
 }
 
-// The token of dir/teacher-token, made when missing. Its reason starts with the path.
-Expected<std::string> readOrMakeToken(const std::string& dir) {
+// The token of dir/teacher-token, made of newToken's hex digits when missing. Its reason
+// starts with the path.
+Expected<std::string> readOrMakeToken(const std::string& dir, RandomSource newToken) {
     const std::string path = dir + "/" + TOKEN_FILE;
     Expected<std::optional<std::string>> stored = readWhole(path);
     if (!stored) return Failure{path + ": " + stored.reason()};
@@ -477,28 +443,9 @@ Expected<std::string> readOrMakeToken(const std::string& dir) {
         return std::string(token);
     }
 
-    constexpr const char* SOURCE = "/dev/urandom";
-    std::array<unsigned char, TOKEN_BYTES> random{};
-    const int fd = ::open(SOURCE, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return systemFailure(SOURCE, errno);
-    std::size_t got = 0;
-    while (got < random.size()) {
-        const ssize_t read = ::read(fd, random.data() + got, random.size() - got);
-        if (read < 0 && errno == EINTR) continue;
-        if (read <= 0) {
-            const int error = read < 0 ? errno : EIO;
-            ::close(fd);
-            return systemFailure(SOURCE, error);
-        }
-        got += static_cast<std::size_t>(read);
-    }
-    ::close(fd);
-    constexpr std::string_view HEX = "0123456789abcdef";
-    std::string token;
-    for (const unsigned char byte : random) {
-        token += HEX[byte >> 4];
-        token += HEX[byte & 0x0F];
-    }
+    const Expected<std::string> made = newToken(TOKEN_BYTES);
+    if (!made) return made.failure(path + ": ");
+    const std::string& token = *made;
     if (const Status written = replaceFile(dir, TOKEN_FILE, token + "\n"); !written) {
         return Failure{path + ": " + written.reason()};
     }
@@ -588,7 +535,7 @@ std::string foldedName(std::string_view name) {
 
 // ---- The folder ----
 
-Expected<ClassFolder> ClassFolder::open(const std::string& dir) {
+Expected<ClassFolder> ClassFolder::open(const std::string& dir, RandomSource newToken) {
     const std::string records = dir + "/" + RECORDS;
     for (const std::string& folderName : {dir, records}) {
         if (const Status made = makeFolder(folderName); !made) {
@@ -608,7 +555,7 @@ Expected<ClassFolder> ClassFolder::open(const std::string& dir) {
     Expected<std::vector<IndexEntry>> entries = parseIndex(indexBytes->value_or(""), indexPath);
     if (!entries) return Failure{entries.reason()};
 
-    Expected<std::string> token = readOrMakeToken(dir);
+    Expected<std::string> token = readOrMakeToken(dir, newToken);
     if (!token) return Failure{token.reason()};
 
     ClassFolder folder(dir);
@@ -675,69 +622,68 @@ std::string ClassFolder::recordPath(const Pupil& pupil) const {
     return dir_ + "/" + RECORDS + "/" + pupil.record;
 }
 
-FolderChange ClassFolder::write(const std::vector<Pupil>& after, bool indexChanged) const {
+Status ClassFolder::write(const std::vector<Pupil>& after, bool indexChanged) const {
     if (const Status written = replaceFile(dir_, CLASS_FILE, classText(after)); !written) {
-        return {FolderOutcome::Failed, std::string(CLASS_FILE) + ": " + written.reason()};
+        return written.failure(std::string(CLASS_FILE) + ": ");
     }
-    if (!indexChanged) return {};
+    if (!indexChanged) return Done{};
     const std::string records = dir_ + "/" + RECORDS;
     if (const Status written = replaceFile(records, INDEX_FILE, indexText(after)); !written) {
         // Back to the class the index still describes. Should this fail too, the next start
         // still pairs each name of class.csv with a record.
         (void)replaceFile(dir_, CLASS_FILE, classText(pupils_));
-        return {FolderOutcome::Failed,
-                std::string(RECORDS) + "/" + INDEX_FILE + ": " + written.reason()};
+        return written.failure(std::string(RECORDS) + "/" + INDEX_FILE + ": ");
     }
-    return {};
+    return Done{};
 }
 
-FolderChange ClassFolder::add(const std::string& name, const std::string& pin) {
-    if (!validPupilName(name)) return {FolderOutcome::Invalid, NAME_RULE};
-    if (!validPin(pin)) return {FolderOutcome::Invalid, PIN_RULE};
-    if (lookUp(name) != pupils_.end()) return {FolderOutcome::Taken, TAKEN};
+Status ClassFolder::add(const std::string& name, const std::string& pin) {
+    if (!validPupilName(name)) return Failure{NAME_RULE, ErrorCode::Invalid};
+    if (!validPin(pin)) return Failure{PIN_RULE, ErrorCode::Invalid};
+    if (lookUp(name) != pupils_.end()) return Failure{TAKEN, ErrorCode::Taken};
     std::vector<Pupil> after = pupils_;
     after.push_back({name, pin, recordName(nextRecord_)});
-    FolderChange written = write(after, true);
-    if (written.outcome == FolderOutcome::Done) {
+    Status written = write(after, true);
+    if (written) {
         pupils_ = std::move(after);
         ++nextRecord_;
     }
     return written;
 }
 
-FolderChange ClassFolder::change(const std::string& name, const std::string& newName,
-                                 const std::optional<std::string>& pin) {
-    if (!newName.empty() && !validPupilName(newName)) return {FolderOutcome::Invalid, NAME_RULE};
-    if (pin && !validPin(*pin)) return {FolderOutcome::Invalid, PIN_RULE};
+Status ClassFolder::change(const std::string& name, const std::string& newName,
+                           const std::optional<std::string>& pin) {
+    if (!newName.empty() && !validPupilName(newName)) return Failure{NAME_RULE, ErrorCode::Invalid};
+    if (pin && !validPin(*pin)) return Failure{PIN_RULE, ErrorCode::Invalid};
     const auto pupil = lookUp(name);
-    if (pupil == pupils_.end()) return {FolderOutcome::Unknown, UNKNOWN};
+    if (pupil == pupils_.end()) return Failure{UNKNOWN, ErrorCode::NotFound};
     const auto other = newName.empty() ? pupils_.end() : lookUp(newName);
-    if (other != pupils_.end() && other != pupil) return {FolderOutcome::Taken, TAKEN};
+    if (other != pupils_.end() && other != pupil) return Failure{TAKEN, ErrorCode::Taken};
 
     std::vector<Pupil> after = pupils_;
     Pupil& changed = after[static_cast<std::size_t>(pupil - pupils_.begin())];
     if (!newName.empty()) changed.name = newName;
     if (pin) changed.pin = *pin;
-    if (changed.name == pupil->name && changed.pin == pupil->pin) return {};
-    FolderChange written = write(after, changed.name != pupil->name);
-    if (written.outcome == FolderOutcome::Done) pupils_ = std::move(after);
+    if (changed.name == pupil->name && changed.pin == pupil->pin) return Done{};
+    Status written = write(after, changed.name != pupil->name);
+    if (written) pupils_ = std::move(after);
     return written;
 }
 
-FolderChange ClassFolder::remove(const std::string& name) {
+Status ClassFolder::remove(const std::string& name) {
     const auto pupil = lookUp(name);
-    if (pupil == pupils_.end()) return {FolderOutcome::Unknown, UNKNOWN};
+    if (pupil == pupils_.end()) return Failure{UNKNOWN, ErrorCode::NotFound};
     const Pupil& gone = *pupil;
     std::vector<Pupil> after = pupils_;
     after.erase(after.begin() + (pupil - pupils_.begin()));
-    FolderChange written = write(after, true);
-    if (written.outcome != FolderOutcome::Done) return written;
+    Status written = write(after, true);
+    if (!written) return written;
     if (const Status aside = setAside(dir_, gone.record, gone.name); !aside) {
         // The record stayed where the index had it: the class goes back to match.
         (void)replaceFile(dir_ + "/" + RECORDS, INDEX_FILE, indexText(pupils_));
         (void)replaceFile(dir_, CLASS_FILE, classText(pupils_));
-        return {FolderOutcome::Failed, aside.reason()};
+        return aside;
     }
     pupils_ = std::move(after);
-    return {};
+    return Done{};
 }

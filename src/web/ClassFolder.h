@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Expected.h"
+#include "RandomHex.h"
 
 // A pupil of the class. record is the file name of the pupil's record under the folder's
 // records/, chosen by the folder (pupil-N.csv), never made from the typed name.
@@ -17,13 +18,8 @@ struct Pupil {
     std::string record;
 };
 
-// What became of a change to the class; the server answers 200, 400, 409, 404 or 500.
-enum class FolderOutcome { Done, Invalid, Taken, Unknown, Failed };
-
-struct FolderChange {
-    FolderOutcome outcome = FolderOutcome::Done;
-    std::string reason;  // empty when done, else words fit for a teacher
-};
+// Where a new token's random hex digits come from: count bytes as 2 x count digits.
+using RandomSource = Expected<std::string> (*)(std::size_t count);
 
 // The folder of a class served on the web: DIR/class.csv (the pupils, header name,pin),
 // DIR/records/ (one record a pupil, named in DIR/records/index.csv, header record,name),
@@ -35,13 +31,13 @@ class ClassFolder {
   public:
     // Opens dir, making it (mode 0700) when missing (an existing folder is used as it is),
     // and dir/records likewise. Reads dir/class.csv (none: no pupils), the record index and
-    // dir/teacher-token, which is made when missing: 32 bytes of /dev/urandom as 64 hex
+    // dir/teacher-token, which is made when missing: 32 bytes of newToken as 64 hex
     // digits. A pupil of class.csv with no record gets one; a record of the index whose
     // pupil is no longer in class.csv (a line deleted by hand) is set aside as remove does.
     // Else the reason, starting with the file's path (and ":LINE" for a bad line): a bad
     // name or PIN, a name taken twice regardless of case, a wrong header, a token shorter
     // than 32 URL-safe characters, or the system's error.
-    static Expected<ClassFolder> open(const std::string& dir);
+    static Expected<ClassFolder> open(const std::string& dir, RandomSource newToken = randomHex);
 
     const std::vector<Pupil>& pupils() const { return pupils_; }  // in class.csv order
     // The pupil of that name regardless of case; null when there is none.
@@ -50,17 +46,18 @@ class ClassFolder {
     const std::string& teacherToken() const { return token_; }
 
     // Adds a pupil at the end of the class, with a record name no pupil ever had.
-    FolderChange add(const std::string& name, const std::string& pin);
+    Status add(const std::string& name, const std::string& pin);
     // Renames the pupil (newName empty: keeps the name; the record stays the pupil's) and
     // sets the PIN (unset: keeps it; "" clears it).
-    FolderChange change(const std::string& name, const std::string& newName,
-                        const std::optional<std::string>& pin);
+    Status change(const std::string& name, const std::string& newName,
+                  const std::optional<std::string>& pin);
     // Takes the pupil out of the class. The record, when there is one, moves to
     // dir/removed/ and dir/removed/index.csv names whose it was.
-    FolderChange remove(const std::string& name);
-    // Each change is Done, or Invalid, Taken, Unknown or Failed with its reason; on Failed
-    // ("FILE: " and the system's error) neither the files nor what this object holds have
-    // changed, unless putting back a file already written fails too.
+    Status remove(const std::string& name);
+    // Each change is done, or fails with its reason in words fit for a teacher and its
+    // code: Invalid, Taken, NotFound, or Io ("FILE: " and the system's error), on which
+    // neither the files nor what this object holds have changed, unless putting back a
+    // file already written fails too.
 
   private:
     explicit ClassFolder(std::string dir) : dir_(std::move(dir)) {}
@@ -68,7 +65,7 @@ class ClassFolder {
     // Writes class.csv for the class as it is after a change, then the index when
     // indexChanged; on a failure puts class.csv back as pupils_ has it. pupils_ is the
     // caller's to change.
-    FolderChange write(const std::vector<Pupil>& after, bool indexChanged) const;
+    Status write(const std::vector<Pupil>& after, bool indexChanged) const;
     std::vector<Pupil>::const_iterator lookUp(std::string_view name) const;
 
     std::string dir_;
@@ -77,10 +74,14 @@ class ClassFolder {
     long nextRecord_ = 1;  // the number of the next record name: above every one ever used
 };
 
-// 1 to 40 characters (code points of valid UTF-8): letters of any script, digits, blanks,
-// '-' and '\'', with no blank at either end.
+// The longest name of a pupil, in characters, and the digits of a PIN.
+constexpr std::size_t NAME_MAX_CHARACTERS = 40;
+constexpr std::size_t PIN_DIGITS = 4;
+
+// 1 to NAME_MAX_CHARACTERS characters (code points of valid UTF-8): letters of any script,
+// digits, blanks, '-' and '\'', with no blank at either end.
 bool validPupilName(std::string_view name);
-// Empty, or exactly 4 ASCII digits.
+// Empty, or exactly PIN_DIGITS ASCII digits.
 bool validPin(std::string_view pin);
 // The name with its letters in one case, so that names equal regardless of case are equal.
 std::string foldedName(std::string_view name);

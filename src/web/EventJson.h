@@ -6,8 +6,12 @@
 #include "SessionSteps.h"
 
 // A step of a session as the page takes it: {"events":[...],"waiting":"answer"}, each
-// event in the console's words without the console's layout. Events a page has no use
-// for (the answer prompt again) are left out.
+// event with its data and, for now, its console words without the console's layout.
+// Events a page has no use for (the answer prompt again) are left out.
 nlohmann::json stepJson(const SessionStep& step);
+
+// An exact number as an event writes it: {"whole":7}, {"numerator":1,"denominator":2}, or a
+// decimal shown with places {"digits":"325","places":2}.
+nlohmann::json numberJson(const Number& number);
 
 #endif

@@ -7,7 +7,7 @@
 
 Expected<std::unique_ptr<PupilSession>> PupilSession::of(
     Expected<std::unique_ptr<RecordedSession>> session) {
-    if (!session) return Failure{session.reason()};
+    if (!session) return session.failure();
     return std::unique_ptr<PupilSession>(new PupilSession(std::move(*session)));
 }
 
@@ -28,9 +28,9 @@ Expected<std::unique_ptr<PupilSession>> PupilSession::review(const std::string& 
                                                              SecondsClock clock) {
     const Env env = systemEnv(clock);
     // A pupil who has not answered yet has no record, and nothing due.
-    if (env.files->missing(path)) return Failure{NOTHING_DUE};
+    if (env.files->missing(path)) return Failure{NOTHING_DUE, ErrorCode::NothingDue};
     Expected<ReviewPlan> plan = reviewPlan(env, path);
-    if (!plan) return Failure{plan.reason()};
-    if (plan->dueCount() == 0) return Failure{NOTHING_DUE};
+    if (!plan) return plan.failure();
+    if (plan->dueCount() == 0) return Failure{NOTHING_DUE, ErrorCode::NothingDue};
     return of(RecordedSession::review(env, path, std::move(*plan), hints, seed, nullptr));
 }

@@ -23,8 +23,8 @@ class PupilSession {
     static Expected<std::unique_ptr<PupilSession>> lesson(const std::string& path,
                                                           const LessonSettings& settings,
                                                           SecondsClock clock);
-    // Nothing due, a missing record's nothing included, is a Failure whose reason is
-    // NOTHING_DUE.
+    // Nothing due, a missing record's nothing included, is a Failure of code NothingDue,
+    // whose reason is NOTHING_DUE.
     static Expected<std::unique_ptr<PupilSession>> review(const std::string& path, int hints,
                                                           unsigned int seed, SecondsClock clock);
     static constexpr const char* NOTHING_DUE = "nothing is due";

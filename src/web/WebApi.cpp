@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,7 +17,9 @@
 #include "ProgressReport.h"
 #include "PupilRecord.h"
 #include "RecordLine.h"
+#include "ReportJson.h"
 #include "WebAssets.h"
+#include "WholeFile.h"
 #include "Worksheet.h"
 
 using nlohmann::json;
@@ -26,6 +27,10 @@ using nlohmann::json;
 namespace {
 
 const char* const SESSION_COOKIE = "uxa_session";
+// The hint mode of a review, and the one the lesson form starts at, unless asked.
+constexpr int STANDARD_HINTS = 1;
+// The problems of a worksheet unless asked.
+constexpr int USUAL_WORKSHEET = 20;
 // Session cookies kept per pupil after a newer sign-in, so that their tabs hear why.
 constexpr std::size_t OLD_TOKENS_KEPT = 4;
 // The longest answer line read; a longer one holds no answer.
@@ -174,18 +179,18 @@ bool isJson(const std::string& contentType) {
     return lower == "application/json";
 }
 
-std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// Each name as a JSON string, in order.
+template <typename Names>
+json names(const Names& all) {
+    json list = json::array();
+    for (const std::string_view name : all) list.push_back(std::string(name));
+    return list;
 }
 
 bool exists(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0;
 }
-
-const char* const OPERATION_NAMES[] = {"addition", "subtraction", "multiplication", "division"};
 
 }  // namespace
 
@@ -239,6 +244,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/login", "POST", [&] { return login(request); }},
         {"/api/logout", "POST", [&] { return logout(request); }},
         {"/api/me", "GET", [&] { return me(request); }},
+        {"/api/rules", "GET", [&] { return rules(); }},
         {"/api/lesson", "GET", [&] { return lessonChoices(); }},
         {"/api/lesson", "POST", [&] { return start(request, "lesson"); }},
         {"/api/practice", "POST", [&] { return start(request, "practice"); }},
@@ -440,17 +446,36 @@ WebResponse WebApi::lessonChoices() {
     json kinds = json::array();
     for (const ProblemKind* kind : numberKinds()) {
         json entry = {{"name", std::string(kind->name())},
-                      {"levels", settingRange(LessonSetting::Level, kind->id()).high}};
+                      {"levels", settingRange(LessonSetting::Level, kind->id()).high},
+                      {"lowestLevel", settingRange(LessonSetting::Level, kind->id()).low}};
         if (kind->hasPlaces()) entry["places"] = bounds(LessonSetting::Places);
         kinds.push_back(std::move(entry));
     }
-    json types = json::array();
-    std::transform(TYPE_NAMES.begin(), TYPE_NAMES.end(), std::back_inserter(types),
-                   [](std::string_view name) { return std::string(name); });
+    json hints = bounds(LessonSetting::Hints);
+    hints["names"] = names(HINT_NAMES);
+    hints["usual"] = STANDARD_HINTS;
     return reply(200, {{"numbers", kinds},
-                       {"types", types},
+                       {"types", names(TYPE_NAMES)},
                        {"terms", bounds(LessonSetting::Terms)},
-                       {"hints", bounds(LessonSetting::Hints)}});
+                       {"hints", hints}});
+}
+
+WebResponse WebApi::rules() {
+    json operations = json::array();
+    const ProblemKind* facts = factKind();
+    for (int operation = ADDITION; operation <= DIVISION; ++operation) {
+        json entry = {{"name", std::string(operationName(operation))}};
+        if (facts != nullptr) entry["fact"] = factForm(*facts, operation);
+        operations.push_back(std::move(entry));
+    }
+    return reply(
+        200,
+        {{"operations", operations},
+         {"facts", {{"side", FACT_SIDE}, {"perOperation", FACTS_PER_OPERATION}}},
+         {"pin", {{"digits", PIN_DIGITS}}},
+         {"name", {{"longest", NAME_MAX_CHARACTERS}}},
+         {"longestAnswer", LONGEST_ANSWER},
+         {"worksheet", {{"min", 1}, {"max", MAX_WORKSHEET_PROBLEMS}, {"usual", USUAL_WORKSHEET}}}});
 }
 
 WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
@@ -509,7 +534,7 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         };
     } else {
         Fields fields(request.body, {"hints"});
-        const int hints = fields.integer("hints", MIN_HINTS, MAX_HINTS).value_or(1);
+        const int hints = fields.integer("hints", MIN_HINTS, MAX_HINTS).value_or(STANDARD_HINTS);
         if (!fields.fault().empty()) return error(400, fields.fault());
         const unsigned int seed = settings_.seed();
         make = [hints, seed, this](const std::string& path) {
@@ -524,7 +549,7 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
     std::lock_guard<std::mutex> engine(engineMutex_);
     Expected<std::unique_ptr<PupilSession>> made = make(seat->path);
     if (!made) {
-        if (made.reason() == PupilSession::NOTHING_DUE) return error(409, made.reason());
+        if (made.code() == ErrorCode::NothingDue) return error(409, made.reason());
         return error(500, "the record can't be used: " + made.reason());  // no server path
     }
     Expected<SessionStep> step = (*made)->start();
@@ -590,9 +615,9 @@ WebResponse WebApi::classTable() {
         Expected<PupilSummary> summary = pupilSummary(env_, row.path, settings_.fluentSeconds);
         if (!summary) return error(500, row.name + ": " + summary.reason());
         json facts = json::object();
-        for (int operation = 0; operation < 4; ++operation) {
-            facts[OPERATION_NAMES[operation]] =
-                summary->fluent[static_cast<std::size_t>(operation)];
+        for (int operation = ADDITION; operation <= DIVISION; ++operation) {
+            facts[std::string(operationName(operation))] =
+                summary->fluent[static_cast<std::size_t>(operation - 1)];
         }
         json level = nullptr;
         if (summary->lastGroup) {
@@ -614,19 +639,24 @@ WebResponse WebApi::classTable() {
 WebResponse WebApi::grid(const WebRequest& request) {
     const auto asked = request.query.find("type");
     const std::string type = asked == request.query.end() ? "" : asked->second;
-    int operation = -1;
-    for (int i = 0; i < 4; ++i) {
-        if (type == OPERATION_NAMES[i]) operation = i;
+    const int operation = operationNamed(type);
+    if (operation == 0) {
+        std::string names;
+        for (int other = ADDITION; other <= DIVISION; ++other) {
+            names += (other == ADDITION   ? ""
+                      : other == DIVISION ? " or "
+                                          : ", ") +
+                     std::string(operationName(other));
+        }
+        return error(400, "'type' must be " + names);
     }
-    if (operation < 0)
-        return error(400, "'type' must be addition, subtraction, multiplication or division");
     const std::vector<Seat> records = seats();
     std::array<int, FACTS_PER_OPERATION> counts{};
     for (const Seat& seat : records) {
         std::lock_guard<std::mutex> lock(seat.desk->mutex);
         Expected<PupilSummary> summary = pupilSummary(env_, seat.path, settings_.fluentSeconds);
         if (!summary) return error(500, seat.name + ": " + summary.reason());
-        const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation)];
+        const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation - 1)];
         for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += fluent[i] ? 1 : 0;
     }
     json rows = json::array();
@@ -651,10 +681,18 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         path = folder_.recordPath(*pupil);
         desk = deskOf(pupil->record);
     }
+    bool asJson = false;
+    if (what == "report") {
+        const auto format = request.query.find("format");
+        const std::string asked = format == request.query.end() ? "text" : format->second;
+        if (asked != "text" && asked != "json") return error(400, "'format' must be text or json");
+        asJson = asked == "json";
+    }
     int count = 0;
     if (what == "worksheet") {
         const auto asked = request.query.find("count");
-        const std::string given = asked == request.query.end() ? "20" : asked->second;
+        const std::string given =
+            asked == request.query.end() ? std::to_string(USUAL_WORKSHEET) : asked->second;
         const bool digits =
             !given.empty() && given.size() <= 3 &&
             std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -666,20 +704,23 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     }
     std::lock_guard<std::mutex> lock(desk->mutex);
     if (what == "record") {
-        std::optional<std::string> record = readWhole(path);
+        Expected<std::optional<std::string>> record = readWhole(path);
+        if (!record) return error(500, record.failure(path + ": ").reason);
         // A pupil who has not answered yet has an empty record.
-        if (!record) {
-            if (exists(path)) return error(500, path + ": can't be read");
-            record = std::string(RECORD_HEADER) + "\n";
-        }
-        return text("text/csv; charset=utf-8", std::move(*record));
+        return text("text/csv; charset=utf-8", record->value_or(std::string(RECORD_HEADER) + "\n"));
     }
     if (what == "report") {
-        if (!exists(path)) return text("text/plain; charset=utf-8", "No answers yet.\n");
+        if (!exists(path)) {
+            ReportTally none;  // no answers yet
+            none.fluentSeconds = settings_.fluentSeconds;
+            if (asJson) return reply(200, reportJson(none));
+            return text("text/plain; charset=utf-8", "No answers yet.\n");
+        }
+        Expected<ReportTally> tally = tallyRecord(path, settings_.fluentSeconds);
+        if (!tally) return error(500, path + ": " + tally.reason());
+        if (asJson) return reply(200, reportJson(*tally));
         const BarStyle bars = environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii;
-        Expected<std::string> report = progressReport(path, bars, settings_.fluentSeconds);
-        if (!report) return error(500, path + ": " + report.reason());
-        return text("text/plain; charset=utf-8", std::move(*report));
+        return text("text/plain; charset=utf-8", reportText(*tally, bars));
     }
     PracticeSettings settings;
     settings.fluentSeconds = settings_.fluentSeconds;
@@ -693,7 +734,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
 }
 
 WebResponse WebApi::changePupils(const WebRequest& request) {
-    FolderChange change;
+    Status change = Done{};
     std::string result;
     if (request.method == "DELETE") {
         const auto named = request.query.find("name");
@@ -708,7 +749,7 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
             desk->session.reset();  // the record is set aside: nothing may write it now
             change = folder_.remove(named->second);
         }
-        if (change.outcome == FolderOutcome::Done) {
+        if (change) {
             for (auto at = tokens_.begin(); at != tokens_.end();) {
                 at = at->second == record ? tokens_.erase(at) : std::next(at);
             }
@@ -730,17 +771,17 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
         result = adding ? *name : newName.value_or(*name);
         if (const Pupil* pupil = folder_.find(result)) result = pupil->name;
     }
-    switch (change.outcome) {
-        case FolderOutcome::Done:
-            break;
-        case FolderOutcome::Invalid:
-            return error(400, change.reason);
-        case FolderOutcome::Taken:
-            return error(409, change.reason);
-        case FolderOutcome::Unknown:
-            return error(404, change.reason);
-        case FolderOutcome::Failed:
-            return error(500, change.reason);
+    if (!change) {
+        switch (change.code()) {
+            case ErrorCode::Invalid:
+                return error(400, change.reason());
+            case ErrorCode::Taken:
+                return error(409, change.reason());
+            case ErrorCode::NotFound:
+                return error(404, change.reason());
+            default:
+                return error(500, change.reason());
+        }
     }
     if (request.method == "DELETE") return reply(200, json::object());
     return reply(request.method == "POST" ? 201 : 200, {{"name", result}});

@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 #include <pthread.h>
-#include <sys/random.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -18,6 +17,7 @@
 
 #include "ClassFolder.h"
 #include "ListenAddress.h"
+#include "RandomHex.h"
 #include "WebApi.h"
 
 namespace {
@@ -27,30 +27,11 @@ namespace {
 constexpr std::size_t SERVER_THREADS = 64;
 constexpr time_t WAIT_SECONDS = 5;
 
-// count random bytes as hex digits; getrandom blocks only before the system has entropy.
-std::string randomHex(std::size_t count) {
-    std::string bytes(count, '\0');
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t n = ::getrandom(bytes.data() + got, count - got, 0);
-        if (n > 0) {
-            got += static_cast<std::size_t>(n);
-        } else if (errno != EINTR) {
-            throw std::runtime_error(std::string("no random bytes: ") + std::strerror(errno));
-        }
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        hex += digits[value >> 4];
-        hex += digits[value & 15];
-    }
-    return hex;
-}
-
-unsigned int randomSeed() {
-    return static_cast<unsigned int>(std::stoul(randomHex(sizeof(unsigned int)), nullptr, 16));
+// The value, or the failure's reason thrown: the API answers it with a 500.
+template <class T>
+T orThrow(Expected<T> made) {
+    if (!made) throw std::runtime_error(made.reason());
+    return std::move(*made);
 }
 
 std::int64_t steadySeconds() {
@@ -115,8 +96,9 @@ int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComp
     web.secure = tls;
     web.fluentSeconds = settings.fluentSeconds;
     web.steadySeconds = steadySeconds;
-    web.token = [] { return randomHex(32); };
-    web.seed = randomSeed;
+    // A session cookie's 256 bits; without the system's random source nobody signs in.
+    web.token = [] { return orThrow(randomHex(32)); };
+    web.seed = [] { return orThrow(randomSeed()); };
     WebApi api(*folder, web);
 
     const auto handler = [&api](const httplib::Request& request, httplib::Response& response) {

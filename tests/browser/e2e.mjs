@@ -374,22 +374,32 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
         factsCell === `${fluentNow}/100`,
         `${operation} facts read "${factsCell}", not ${fluentNow}/100: ${cells.join(' | ')}`);
 
-    // The pupil's report: the same text as the API's, its signs kept as text.
-    const reportText =
-        await (await fetch(new URL(`/api/report?name=${encodeURIComponent(PUPIL)}`, teacherUrl), {
-            headers: {Authorization: `Bearer ${token}`}
-        })).text();
+    // The pupil's report: drawn from the API's figures, each fact's standing a coloured cell.
+    const reportUrl = new URL(`/api/report?name=${encodeURIComponent(PUPIL)}`, teacherUrl);
+    const asTeacher = {headers: {Authorization: `Bearer ${token}`}};
+    const reportText = await (await fetch(reportUrl, asTeacher)).text();
+    check(reportText.startsWith('Progress report\n'), `the report's text reads "${reportText}"`);
+    reportUrl.searchParams.set('format', 'json');
+    const figures = await (await fetch(reportUrl, asTeacher)).json();
+    check(figures.facts.length > 0, 'the report\'s figures have no fact grid');
     const open = row.getByRole('button', {name: PUPIL, exact: true});
     await tabTo(page, open, `the report button of ${PUPIL}`);
     await page.keyboard.press('Enter');
     const report = page.locator('#report');
-    await waitFor(async () => ((await report.textContent()) || '').length > 0, 'the report');
+    const lessons = report.getByRole('table', {name: 'By kind of lesson'});
+    await waitFor(() => lessons.isVisible(), 'the report');
+    const rowNames = (await lessons.getByRole('rowheader').allTextContents()).join(' | ');
     check(
-        (await report.textContent()).trimEnd() === reportText.trimEnd(),
-        'the report on the page differs from GET /api/report');
-    check(
-        await page.locator('#report .sign').count() > 0,
-        'the report\'s fact grids have no coloured cells');
+        rowNames === figures.rows.map((r) => r.name).join(' | '),
+        `the report's table names ${rowNames}, not the API's rows`);
+    for (const facts of figures.facts) {
+        const grid = report.getByRole('table', {name: new RegExp(`^${facts.name} facts: `)});
+        const standings = await grid.locator('td.sign').evaluateAll(
+            (cells) => cells.map((c) => c.className.replace('sign sign-', '')));
+        check(
+            standings.join() === facts.rows.flat().join(),
+            `the ${facts.name} grid's colours differ from the API's standings`);
+    }
     const link = page.getByRole('link', {name: /record \(CSV\)/});
     await waitFor(() => link.isVisible(), 'the link to download the record');
     await tabTo(page, link, 'the link to download the record');

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,62 @@ TEST(ClassFolderOpen, MakesTheFolderWithItsTokenAndKeepsTheToken) {
     EXPECT_NE(another->teacherToken(), token);
 }
 
+TEST(ClassFolderOpen, MakesTheTokenFromTheSourceHandedInAndWritesNoneWhenItFails) {
+    struct Case {
+        const char* label;
+        RandomSource source;
+        std::string token;   // "" when the source fails
+        std::string reason;  // after "DIR/teacher-token: "
+    };
+    const Case cases[] = {
+        {"the source's digits",
+         [](std::size_t count) -> Expected<std::string> { return std::string(2 * count, 'c'); },
+         std::string(64, 'c'), ""},
+        {"a failed source",
+         [](std::size_t) -> Expected<std::string> { return Failure{"no random bytes: test"}; }, "",
+         "no random bytes: test"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        Expected<ClassFolder> folder = ClassFolder::open(f.dir, c.source);
+        if (c.token.empty()) {
+            EXPECT_FALSE(folder) << c.label;
+            EXPECT_EQ(folder.reason(), f.file("teacher-token") + ": " + c.reason) << c.label;
+            EXPECT_FALSE(exists(f.file("teacher-token"))) << c.label;
+            continue;
+        }
+        ASSERT_TRUE(folder) << c.label << ": " << folder.reason();
+        EXPECT_EQ(folder->teacherToken(), c.token) << c.label;
+        EXPECT_EQ(readFile(f.file("teacher-token")), c.token + "\n") << c.label;
+    }
+}
+
+TEST(RandomHex, GivesTwoDigitsAByteAndNeverTheSameTwice) {
+    for (const std::size_t count :
+         {std::size_t{0}, std::size_t{1}, std::size_t{4}, std::size_t{32}}) {
+        const Expected<std::string> first = randomHex(count);
+        const Expected<std::string> second = randomHex(count);
+        ASSERT_TRUE(first && second) << count << ": " << first.reason() << second.reason();
+        EXPECT_EQ(first->size(), 2 * count) << count;
+        EXPECT_EQ(first->find_first_not_of("0123456789abcdef"), std::string::npos) << *first;
+        // 2^-128 for 16 bytes or more: two equal draws are a broken source.
+        if (count >= 16) {
+            EXPECT_NE(*first, *second) << count;
+        }
+    }
+    // A seed takes every bit of its bytes: over 64 seeds each bit is seen set and clear.
+    unsigned int set = 0;
+    unsigned int clear = 0;
+    for (int i = 0; i < 64; ++i) {
+        const Expected<unsigned int> seed = randomSeed();
+        ASSERT_TRUE(seed) << seed.reason();
+        set |= *seed;
+        clear |= ~*seed;
+    }
+    EXPECT_EQ(set, ~0u);
+    EXPECT_EQ(clear, ~0u);
+}
+
 TEST(ClassFolderOpen, UsesAnExistingFolderAsItIs) {
     Fixture f;
     ASSERT_EQ(::mkdir(f.dir.c_str(), 0755), 0);
@@ -338,7 +395,7 @@ TEST(ClassFolderOpen, KeepsTheIndexsRecordsAndNeverGivesANumberTwice) {
                                                           "Cleo/pupil-13.csv"}));
     EXPECT_EQ(readFile(f.file("records/index.csv")),
               "record,name\npupil-7.csv,ada\npupil-2.csv,Bob\npupil-13.csv,Cleo\n");
-    EXPECT_EQ(folder->add("Dan", "").outcome, FolderOutcome::Done);
+    EXPECT_EQ(folder->add("Dan", "").reason(), "");
     EXPECT_EQ(folder->find("Dan")->record, "pupil-14.csv");
 }
 
@@ -387,8 +444,8 @@ TEST(ClassFolderChanges, AddRenameAndRemoveKeepTheRecord) {
     Expected<ClassFolder> folder = f.open();
     ASSERT_TRUE(folder) << folder.reason();
     const mode_t oldMask = ::umask(0277);
-    EXPECT_EQ(folder->add("Ada", "1234").outcome, FolderOutcome::Done);
-    EXPECT_EQ(folder->add("Bob", "").outcome, FolderOutcome::Done);
+    EXPECT_EQ(folder->add("Ada", "1234").reason(), "");
+    EXPECT_EQ(folder->add("Bob", "").reason(), "");
     ::umask(oldMask);
     EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda,1234\nBob,\n");
     EXPECT_EQ(readFile(f.file("records/index.csv")),
@@ -397,21 +454,21 @@ TEST(ClassFolderChanges, AddRenameAndRemoveKeepTheRecord) {
     EXPECT_EQ(modeOf(f.file("records/index.csv")), 0600);
     writeFile(f.file("records/pupil-1.csv"), "Ada's answers\n");
 
-    EXPECT_EQ(folder->change("ada", "Ada L", std::nullopt).outcome, FolderOutcome::Done);
+    EXPECT_EQ(folder->change("ada", "Ada L", std::nullopt).reason(), "");
     EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda L,1234\nBob,\n");
     EXPECT_EQ(readFile(f.file("records/index.csv")),
               "record,name\npupil-1.csv,Ada L\npupil-2.csv,Bob\n");
     EXPECT_EQ(folder->find("ADA L")->record, "pupil-1.csv");
     EXPECT_EQ(folder->find("Ada"), nullptr);
 
-    EXPECT_EQ(folder->change("Ada L", "", std::string("")).outcome, FolderOutcome::Done);
-    EXPECT_EQ(folder->change("Bob", "", std::string("0007")).outcome, FolderOutcome::Done);
+    EXPECT_EQ(folder->change("Ada L", "", std::string("")).reason(), "");
+    EXPECT_EQ(folder->change("Bob", "", std::string("0007")).reason(), "");
     EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda L,\nBob,0007\n");
-    EXPECT_EQ(folder->change("Bob", "BOB", std::nullopt).outcome, FolderOutcome::Done);
+    EXPECT_EQ(folder->change("Bob", "BOB", std::nullopt).reason(), "");
     EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda L,\nBOB,0007\n");
 
     const mode_t maskAgain = ::umask(0277);
-    EXPECT_EQ(folder->remove("ADA l").outcome, FolderOutcome::Done);
+    EXPECT_EQ(folder->remove("ADA l").reason(), "");
     ::umask(maskAgain);
     EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"BOB/pupil-2.csv"}));
     EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nBOB,0007\n");
@@ -423,15 +480,15 @@ TEST(ClassFolderChanges, AddRenameAndRemoveKeepTheRecord) {
     EXPECT_EQ(modeOf(f.file("removed/index.csv")), 0600);
 
     // Bob never answered: nothing to set aside. A new Ada gets a record of her own.
-    EXPECT_EQ(folder->remove("Bob").outcome, FolderOutcome::Done);
+    EXPECT_EQ(folder->remove("Bob").reason(), "");
     EXPECT_EQ(readFile(f.file("removed/index.csv")), "record,name\npupil-1.csv,Ada L\n");
-    EXPECT_EQ(folder->add("Ada L", "").outcome, FolderOutcome::Done);
+    EXPECT_EQ(folder->add("Ada L", "").reason(), "");
     EXPECT_EQ(folder->find("Ada L")->record, "pupil-3.csv");
 
     Expected<ClassFolder> again = f.open();
     ASSERT_TRUE(again) << again.reason();
     EXPECT_EQ(namesOf(*again), namesOf(*folder));
-    EXPECT_EQ(again->add("Cleo", "").outcome, FolderOutcome::Done);
+    EXPECT_EQ(again->add("Cleo", "").reason(), "");
     EXPECT_EQ(again->find("Cleo")->record, "pupil-4.csv");
 }
 
@@ -441,33 +498,33 @@ TEST(ClassFolderChanges, RefusesWhatBreaksTheRulesAndChangesNothing) {
     const std::string PIN_RULE = "a PIN is empty or 4 digits";
     struct Case {
         const char* label;
-        std::function<FolderChange(ClassFolder&)> act;
-        FolderOutcome outcome;
+        std::function<Status(ClassFolder&)> act;
+        std::optional<ErrorCode> code;  // none: done
         std::string reason;
     };
     const Case cases[] = {
-        {"add a bad name", [](ClassFolder& c) { return c.add("../x", ""); }, FolderOutcome::Invalid,
+        {"add a bad name", [](ClassFolder& c) { return c.add("../x", ""); }, ErrorCode::Invalid,
          NAME_RULE},
         {"add 41 characters", [](ClassFolder& c) { return c.add(std::string(41, 'x'), ""); },
-         FolderOutcome::Invalid, NAME_RULE},
-        {"add a bad PIN", [](ClassFolder& c) { return c.add("Cleo", "12345"); },
-         FolderOutcome::Invalid, PIN_RULE},
-        {"add a taken name", [](ClassFolder& c) { return c.add("ADA", ""); }, FolderOutcome::Taken,
+         ErrorCode::Invalid, NAME_RULE},
+        {"add a bad PIN", [](ClassFolder& c) { return c.add("Cleo", "12345"); }, ErrorCode::Invalid,
+         PIN_RULE},
+        {"add a taken name", [](ClassFolder& c) { return c.add("ADA", ""); }, ErrorCode::Taken,
          "name already taken"},
         {"add a taken accented name", [](ClassFolder& c) { return c.add("ÉLODIE", "1234"); },
-         FolderOutcome::Taken, "name already taken"},
+         ErrorCode::Taken, "name already taken"},
         {"rename to a taken name", [](ClassFolder& c) { return c.change("Ada", "élodie", {}); },
-         FolderOutcome::Taken, "name already taken"},
+         ErrorCode::Taken, "name already taken"},
         {"rename to a bad name", [](ClassFolder& c) { return c.change("Ada", " Ada", {}); },
-         FolderOutcome::Invalid, NAME_RULE},
+         ErrorCode::Invalid, NAME_RULE},
         {"set a bad PIN", [](ClassFolder& c) { return c.change("Ada", "", std::string("12")); },
-         FolderOutcome::Invalid, PIN_RULE},
+         ErrorCode::Invalid, PIN_RULE},
         {"change an unknown pupil", [](ClassFolder& c) { return c.change("Zed", "Zoe", {}); },
-         FolderOutcome::Unknown, "no such pupil"},
+         ErrorCode::NotFound, "no such pupil"},
         {"remove an unknown pupil", [](ClassFolder& c) { return c.remove("Adam"); },
-         FolderOutcome::Unknown, "no such pupil"},
+         ErrorCode::NotFound, "no such pupil"},
         {"change nothing", [](ClassFolder& c) { return c.change("Ada", "Ada", std::string("")); },
-         FolderOutcome::Done, ""},
+         std::nullopt, ""},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -476,9 +533,10 @@ TEST(ClassFolderChanges, RefusesWhatBreaksTheRulesAndChangesNothing) {
         ASSERT_TRUE(folder) << folder.reason();
         const auto files = snapshot(f.dir);
         const auto pupils = namesOf(*folder);
-        const FolderChange change = c.act(*folder);
-        EXPECT_EQ(change.outcome, c.outcome) << c.label;
-        EXPECT_EQ(change.reason, c.reason) << c.label;
+        const Status change = c.act(*folder);
+        EXPECT_EQ(change ? std::nullopt : std::optional<ErrorCode>(change.code()), c.code)
+            << c.label;
+        EXPECT_EQ(change.reason(), c.reason) << c.label;
         EXPECT_EQ(snapshot(f.dir), files) << c.label;
         EXPECT_EQ(namesOf(*folder), pupils) << c.label;
     }
@@ -489,7 +547,7 @@ TEST(ClassFolderChanges, AFailedWriteLeavesTheFilesAndTheClassAsTheyWere) {
         const char* label;
         rlim_t sizeLimit;  // 0: none
         std::function<void(const Fixture&)> breakFolder;
-        std::function<FolderChange(ClassFolder&)> act;
+        std::function<Status(ClassFolder&)> act;
         std::string reason;
     };
     // class.csv is 23 bytes, 29 with Cleo, 32 with the rename. The index is 44 bytes, 61
@@ -528,20 +586,21 @@ TEST(ClassFolderChanges, AFailedWriteLeavesTheFilesAndTheClassAsTheyWere) {
         if (c.breakFolder) c.breakFolder(f);
         const auto files = snapshot(f.dir);
         const auto pupils = namesOf(*folder);
-        FolderChange change;
+        Status change = Done{};
         if (c.sizeLimit != 0) {
             const FileSizeLimit limit(c.sizeLimit);
             change = c.act(*folder);
         } else {
             change = c.act(*folder);
         }
-        EXPECT_EQ(change.outcome, FolderOutcome::Failed) << c.label;
-        EXPECT_EQ(change.reason, c.reason) << c.label;
+        EXPECT_FALSE(change) << c.label;
+        EXPECT_EQ(change.code(), ErrorCode::Io) << c.label;
+        EXPECT_EQ(change.reason(), c.reason) << c.label;
         EXPECT_EQ(snapshot(f.dir), files) << c.label;
         EXPECT_EQ(namesOf(*folder), pupils) << c.label;
         EXPECT_EQ(folder->find("Ada")->pin, "1234") << c.label;
         // The next change that can be written is.
-        EXPECT_EQ(folder->add("Dan", "").outcome, FolderOutcome::Done) << c.label;
+        EXPECT_EQ(folder->add("Dan", "").reason(), "") << c.label;
         EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda,1234\nBob,\nDan,\n") << c.label;
     }
 }
@@ -554,10 +613,11 @@ TEST(ClassFolderChanges, AReadOnlyFolderFailsAndChangesNothing) {
     ASSERT_TRUE(folder) << folder.reason();
     const auto files = snapshot(f.dir);
     ASSERT_EQ(::chmod(f.dir.c_str(), 0500), 0);
-    const FolderChange change = folder->add("Bob", "");
+    const Status change = folder->add("Bob", "");
     ASSERT_EQ(::chmod(f.dir.c_str(), 0700), 0);
-    EXPECT_EQ(change.outcome, FolderOutcome::Failed);
-    EXPECT_EQ(change.reason, "class.csv: Permission denied");
+    EXPECT_FALSE(change);
+    EXPECT_EQ(change.code(), ErrorCode::Io);
+    EXPECT_EQ(change.reason(), "class.csv: Permission denied");
     EXPECT_EQ(snapshot(f.dir), files);
     EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"Ada/pupil-1.csv"}));
 }

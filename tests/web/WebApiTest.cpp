@@ -35,8 +35,8 @@ class WebApiTest : public ::testing::Test {
         Expected<ClassFolder> opened = ClassFolder::open(dir_.file("class"));
         ASSERT_TRUE(opened) << opened.reason();
         folder_.emplace(std::move(*opened));
-        ASSERT_EQ(folder_->add("Ada", "1234").outcome, FolderOutcome::Done);
-        ASSERT_EQ(folder_->add("Bo", "").outcome, FolderOutcome::Done);
+        ASSERT_EQ(folder_->add("Ada", "1234").reason(), "");
+        ASSERT_EQ(folder_->add("Bo", "").reason(), "");
         WebSettings settings;
         settings.clock = fixedSeconds;
         settings.steadySeconds = [this] { return steady_; };
@@ -144,6 +144,10 @@ TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
          "teacher's token"},
         {"a report of nobody", "GET", "/api/report?name=Cy", "", "teacher", 404, "no such pupil"},
         {"a report without a name", "GET", "/api/report", "", "teacher", 400, "'name'"},
+        {"a report in no format the API has", "GET", "/api/report?name=Bo&format=pdf", "",
+         "teacher", 400, "'format' must be text or json"},
+        {"a JSON report without the token", "GET", "/api/report?name=Bo&format=json", "", "", 401,
+         "teacher's token"},
         {"a worksheet of none", "GET", "/api/worksheet?name=Bo&count=0", "", "teacher", 400,
          "'count'"},
         {"a worksheet of 101", "GET", "/api/worksheet?name=Bo&count=101", "", "teacher", 400,
@@ -426,7 +430,7 @@ TEST_F(SessionThroughApiTest, ALessonOfEachKindGivesTheEnginesEvents) {
     for (const auto& [body, settings] : lessons) {
         SCOPED_TRACE(body);
         const std::string name = "Pupil " + std::string(1, static_cast<char>('A' + pupil++));
-        ASSERT_EQ(folder_->add(name, "").outcome, FolderOutcome::Done);
+        ASSERT_EQ(folder_->add(name, "").reason(), "");
         auto engine = PupilSession::lesson(dir_.file(name + ".csv"), settings, fixedSeconds);
         ASSERT_TRUE(engine);
         body_ = body;
@@ -559,6 +563,120 @@ TEST_F(WebApiTest, TheTeachersViewsOfAPupil) {
     EXPECT_EQ(grid["pupils"], 2);
     ASSERT_EQ(grid["rows"].size(), 10U);
     EXPECT_EQ(grid["rows"][9].size(), 10U);
+}
+
+TEST_F(WebApiTest, TheRulesThePagesShowAreTheTutorsOwn) {
+    const WebResponse response = call("GET", "/api/rules", "");
+    ASSERT_EQ(response.status, 200) << response.body;
+    const json rules = json::parse(response.body);
+    // The fact at row a, column b of each operation's grid, as the report writes it.
+    const std::vector<std::pair<const char*, const char*>> operations = {
+        {"addition", "a + b"},
+        {"subtraction", "(a + b) - b"},
+        {"multiplication", "a X b"},
+        {"division", "(a X b) / b"}};
+    ASSERT_EQ(rules["operations"].size(), operations.size());
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        EXPECT_EQ(rules["operations"][i]["name"], operations[i].first) << i;
+        EXPECT_EQ(rules["operations"][i]["fact"], operations[i].second) << i;
+    }
+    EXPECT_EQ(rules["facts"], json({{"side", 10}, {"perOperation", 100}}));
+    EXPECT_EQ(rules["pin"]["digits"], 4);
+    EXPECT_EQ(rules["name"]["longest"], 40);
+    EXPECT_EQ(rules["worksheet"], json({{"min", 1}, {"max", 100}, {"usual", 20}}));
+
+    // The longest answer read is the longest the API takes: one more is no answer.
+    const std::size_t longest = rules["longestAnswer"].get<std::size_t>();
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(call("POST", "/api/lesson", R"({"type":"addition"})", bo).status, 200);
+    for (const std::size_t size : {longest, longest + 1}) {
+        // Blanks after a wrong answer: read within the limit, refused past it.
+        const std::string typed = "1" + std::string(size - 1, ' ');
+        const json step =
+            json::parse(call("POST", "/api/answer", json{{"text", typed}}.dump(), bo).body);
+        ASSERT_FALSE(step["events"].empty()) << size;
+        EXPECT_EQ(step["events"][0]["type"], size == longest ? "reply" : "note") << size;
+    }
+
+    // The lesson form's bounds and the hint modes' names.
+    const json lesson = json::parse(call("GET", "/api/lesson", "").body);
+    EXPECT_EQ(lesson["types"],
+              json({"addition", "subtraction", "multiplication", "division", "mixed"}));
+    EXPECT_EQ(lesson["terms"], json({{"min", 2}, {"max", 10}}));
+    EXPECT_EQ(
+        lesson["hints"],
+        json({{"min", 0}, {"max", 2}, {"names", {"none", "standard", "extra"}}, {"usual", 1}}));
+    ASSERT_EQ(lesson["numbers"].size(), 3U);
+    for (const json& kind : lesson["numbers"]) EXPECT_EQ(kind["lowestLevel"], 1) << kind;
+    EXPECT_EQ(lesson["numbers"][2]["levels"], 1000) << "fractions";
+    EXPECT_EQ(lesson["numbers"][1]["places"], json({{"min", 1}, {"max", 3}})) << "decimals";
+}
+
+TEST_F(WebApiTest, AReportAsJsonHoldsTheTallyOfTheRecord) {
+    const std::string path = folder_->recordPath(*folder_->find("Bo"));
+    // Nothing answered yet: no lines, and no days.
+    const json none =
+        json::parse(call("GET", "/api/report?name=Bo&format=json", "", "", teacher_).body);
+    EXPECT_EQ(none["lines"], 0);
+    EXPECT_EQ(none["firstDay"], nullptr);
+    EXPECT_EQ(none["rows"], json::array());
+    EXPECT_EQ(none["advice"]["code"], "answerMore");
+
+    writeFile(path, std::string(RECORD_HEADER) + "\n" +
+                        "2027-01-04T09:00:00Z,1,1,1,multiplication,2,2,0,6 X 7,42,48,wrong,9.0\n"
+                        "2027-01-04T09:00:10Z,1,1,2,multiplication,2,2,0,6 X 7,42,42,right,4.0\n"
+                        "2027-01-04T09:00:20Z,1,2,1,multiplication,2,2,0,3 X 4,12,12,right,2.0\n"
+                        "2027-01-04T09:00:30Z,1,3,1,multiplication,2,2,0,5 X 5,25,,skip,1.0\n"
+                        "2027-01-04T09:00:40Z,1,4,1,addition,2,3,0,1/2 + 1/3,5/6,5/6,right,7.0\n"
+                        "not a line of a record\n");
+    const WebResponse response = call("GET", "/api/report?name=Bo&format=json", "", "", teacher_);
+    ASSERT_EQ(response.status, 200) << response.body;
+    EXPECT_EQ(response.contentType, "application/json");
+    const json report = json::parse(response.body);
+    EXPECT_EQ(report["lines"], 5);
+    EXPECT_EQ(report["linesSkipped"], 1);
+    EXPECT_EQ(report["rounds"], 1);
+    EXPECT_EQ(report["questions"], 3);
+    EXPECT_EQ(report["tenthsAnswering"], 230);
+    EXPECT_EQ(report["firstDay"], "2027-01-04");
+    EXPECT_EQ(report["lastDay"], "2027-01-04");
+    EXPECT_EQ(report["fluentSeconds"], DEFAULT_FLUENT_SECONDS);
+    ASSERT_EQ(report["rows"].size(), 2U) << report["rows"];
+    EXPECT_EQ(report["rows"][0], json({{"name", "multiplication"},
+                                       {"numbers", "whole"},
+                                       {"type", "multiplication"},
+                                       {"terms", 2},
+                                       {"places", nullptr},
+                                       {"level", 2},
+                                       {"questions", 2},
+                                       {"rightFirst", 1},
+                                       {"skips", 1},
+                                       {"rightAny", 2},
+                                       {"medianTenths", 30}}));
+    EXPECT_EQ(report["rows"][1]["name"], "fraction addition");
+    EXPECT_EQ(report["rows"][1]["medianTenths"], 70);
+    ASSERT_EQ(report["facts"].size(), 1U);
+    const json& grid = report["facts"][0];
+    EXPECT_EQ(grid["name"], "multiplication");
+    EXPECT_EQ(grid["form"], "a X b");
+    EXPECT_EQ(grid["fluent"], 0);
+    EXPECT_EQ(grid["facts"], 100);
+    ASSERT_EQ(grid["rows"].size(), 10U);
+    EXPECT_EQ(grid["rows"][5][6], "missed") << "6 X 7: wrong at the first attempt";
+    EXPECT_EQ(grid["rows"][2][3], "right") << "3 X 4";
+    EXPECT_EQ(grid["rows"][4][4], "missed") << "5 X 5: skipped";
+    EXPECT_EQ(grid["rows"][6][5], "never") << "7 X 6";
+    EXPECT_EQ(report["days"],
+              json::parse(R"([{"day":"2027-01-04","questions":3,"rightFirst":2}])"));
+    EXPECT_EQ(report["missed"],
+              json::parse(R"([{"problem":"5 X 5","times":1},{"problem":"6 X 7","times":1}])"));
+    EXPECT_EQ(report["advice"], json({{"code", "answerMore"},
+                                      {"row", nullptr},
+                                      {"questionsNeeded", 10},
+                                      {"passPercent", 85}}));
+    // The text is the console's, from the same tally.
+    EXPECT_EQ(call("GET", "/api/report?name=Bo&format=text", "", "", teacher_).body,
+              call("GET", "/api/report?name=Bo", "", "", teacher_).body);
 }
 
 TEST_F(WebApiTest, PagesAreServedFromTheBinary) {

@@ -1,0 +1,16 @@
+#ifndef UXA_REPORT_JSON_H
+#define UXA_REPORT_JSON_H
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "ReportTally.h"
+
+// A fact's standing as the API names it: "fluent", "right", "missed", "never".
+std::string_view standingName(FactStanding standing);
+
+// A pupil's report as the teacher's page takes it: the tally's figures, each fact's
+// standing and the advice as a code, in no words of the console's.
+nlohmann::json reportJson(const ReportTally& tally);
+
+#endif
