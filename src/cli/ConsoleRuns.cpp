@@ -174,6 +174,6 @@ int runAtConsole(const CommandLine& line, std::istream& in, std::ostream& out,
         case ProgramAction::Serve:
             break;
     }
-    complain("--serve", "is served by the web front end, not at the console");
+    complain("--serve", "the class is served, not run at the console");
     return 2;
 }

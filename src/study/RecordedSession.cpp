@@ -12,7 +12,6 @@ Expected<std::unique_ptr<RecordedSession>> RecordedSession::opened(const Env& en
     Expected<std::unique_ptr<RecordSink>> record = env.files->append(path, env.clock);
     if (!record) return record.failure();
     std::unique_ptr<RecordedSession> session(new RecordedSession);
-    session->env_ = env;
     session->record_ = std::move(*record);
     // Without warn a failed write ends the session at once (checked), so nothing is told.
     session->endsOnFailure_ = !warn;

@@ -74,7 +74,6 @@ class RecordedSession {
                                                              const std::string& path, Warning warn);
     Expected<SessionStep> checked(SessionStep step);
 
-    Env env_;
     std::unique_ptr<RecordSink> record_;
     std::optional<LessonRecorder> recorder_;
     bool endsOnFailure_ = false;
