@@ -105,6 +105,25 @@ SessionEvent practiceOpening(int round, PracticeGroup group, bool facts, int lev
     event.practisesFacts = facts;
     event.level = level;
     event.fluent = fluent;
+    if (facts) event.states = {100 - fluent - 12, 7, 5, fluent};
+    return event;
+}
+
+SessionEvent copy(int number, int attempt, int copied) {
+    SessionEvent event;
+    event.type = Type::Copy;
+    event.number = number;
+    event.attempt = attempt;
+    event.copy = copied;
+    return event;
+}
+
+SessionEvent setFluent(int operation) {
+    SessionEvent event;
+    event.type = Type::SetFluent;
+    event.session = Session::Practice;
+    event.group = {NumberKind::Whole, operation, 2, 0};
+    event.chosen.numbers = 1u << 2 | 1u << 5;
     return event;
 }
 
@@ -182,7 +201,7 @@ std::vector<Case> cases() {
     const std::string remembered =
         "Remember: 12345 + 12345 + 12345 + 12345 + 12345 + 12345 + "
         "12345 + 12345 + 12345 + 12345 = 123450";
-    const std::string facts = "Practice: multiplication facts, 3 of 100 fluent.";
+    const std::string facts = "Practice: multiplication facts, 3 of 100 fluent, 12 on their way.";
     const std::string fractionLevel = "Practice: fraction addition, level 2.";
     const std::string decimalMixed = "Practice: decimal mixed operations, level 50.";
     const std::string reviewMore = "Review of problems you missed: 14 are due, 10 in this round.";
@@ -336,6 +355,14 @@ std::vector<Case> cases() {
                          "No problems are still due: the review is over.\n\n",
          reviewResults + "1 of 1 problem right at the first attempt.\n"
                          "No problems are still due: the review is over.\n\n"},
+        // Copies, and a chosen set done.
+        {"a copy", copy(1, 1, 47),
+         "Type the number you see: 47\nAnswer = : ", "Type the number you see: 47"},
+        {"a copy shown again", copy(3, 2, 10),
+         "Type the number you see: 10\nAnswer = : ", "Type the number you see: 10"},
+        {"the set fluent, division", setFluent(DIVISION),
+         "All the facts of your set are fluent: now the other division facts.\n",
+         "All the facts of your set are fluent: now the other division facts."},
         {"the end", SessionEvent{}, "", ""},
     };
 }

@@ -41,7 +41,8 @@ TEST(ExitStatusTest, CommandLinesAndTheirStreams) {
         {{"--worksheet=3", "--practice=/nowhere/anna.csv", "--seed=5"},
          "",
          0,
-         "Uxa practice worksheet, seed 5\nPractice: addition facts, 0 of 100 fluent.\n",
+         "Uxa practice worksheet, seed 5\nPractice: addition facts, 0 of 100 fluent, 0 on their "
+         "way.\n",
          ""},
         {{"--practice=a.csv", "--level=2"}, "", 2, nullptr, ""},
         {{"-P", "a.csv", "-r", "a.csv"}, "", 2, nullptr, ""},

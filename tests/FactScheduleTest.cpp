@@ -39,6 +39,8 @@ const Fact B{MULTIPLICATION, 4, 5};
 const Fact C{MULTIPLICATION, 6, 7};
 const Fact D{MULTIPLICATION, 8, 9};
 const Fact E{MULTIPLICATION, 9, 9};
+const Fact F{MULTIPLICATION, 3, 4};
+const Fact G{MULTIPLICATION, 5, 6};
 
 // One first attempt of a small record: the fact, its day and how it went.
 struct Seen {
@@ -59,7 +61,7 @@ TEST(FactScheduleTest, SmallRecordsAndTheFactsPosedNext) {
         std::vector<int> watchedAt;  // the questions of the first 20 that pose it, from 0
     };
     const Case cases[] = {
-        {"right today, a due review comes and the fact waits for another day",
+        {"right today, the fluent fact unasked longest comes and the fact waits for another day",
          true,
          {{A, TODAY - 1, Given::Wrong},
           {A, TODAY, Given::InTime},
@@ -70,7 +72,7 @@ TEST(FactScheduleTest, SmallRecordsAndTheFactsPosedNext) {
          {C},
          A,
          {}},
-        {"being learnt: the longest unasked first, missed before slow before in time",
+        {"begun: the fewest right days first, then the longest unasked; in time once, last",
          true,
          {{A, TODAY - 3, Given::Slow},
           {B, TODAY - 2, Given::Slow},
@@ -79,9 +81,9 @@ TEST(FactScheduleTest, SmallRecordsAndTheFactsPosedNext) {
           {E, TODAY - 1, Given::Wrong}},
          {},
          {},
-         {A, B, E, C, D},
+         {E, A, B, C, D},
          A,
-         {0}},
+         {1}},
         {"missed today: back after two others, then right, it waits",
          true,
          {{A, TODAY - 3, Given::Slow},
@@ -123,15 +125,7 @@ TEST(FactScheduleTest, SmallRecordsAndTheFactsPosedNext) {
          {B},
          A,
          {}},
-        {"first pass: a fact asked on two days waits while a fact was never asked",
-         false,
-         {{A, TODAY - 5, Given::Slow}, {A, TODAY - 4, Given::Slow}},
-         {},
-         {},
-         {},
-         A,
-         {}},
-        {"first pass: new facts before a fact's second day",
+        {"new facts before a fact begun yesterday, while few are begun",
          false,
          {{A, TODAY - 1, Given::Slow}},
          {},
@@ -139,7 +133,7 @@ TEST(FactScheduleTest, SmallRecordsAndTheFactsPosedNext) {
          {},
          A,
          {}},
-        {"first pass: a fact unasked for four days comes before new ones",
+        {"a fact begun and unasked for four days comes before new ones",
          false,
          {{A, TODAY - 4, Given::Slow}},
          {},
@@ -147,7 +141,22 @@ TEST(FactScheduleTest, SmallRecordsAndTheFactsPosedNext) {
          {A},
          A,
          {0}},
-        {"every fact asked once: a third day may come",
+        {"more begun than the width (a question the day before): they come before new ones",
+         false,
+         {{A, TODAY - 40, Given::Slow},
+          {A, TODAY - 10, Given::Slow},  // kept for thirty days: none is due
+          {B, TODAY - 14, Given::Slow},
+          {C, TODAY - 13, Given::Slow},
+          {D, TODAY - 12, Given::Slow},
+          {F, TODAY - 11, Given::Slow},
+          {G, TODAY - 10, Given::Slow},
+          {E, TODAY - 1, Given::InTime}},
+         {},
+         {},
+         {B, C, D},  // then three are begun, fewer than the width
+         E,
+         {}},
+        {"others fluent: a fact begun comes on its third day",
          true,
          {{A, TODAY - 2, Given::Slow}, {A, TODAY - 1, Given::Slow}},
          {},
@@ -155,7 +164,7 @@ TEST(FactScheduleTest, SmallRecordsAndTheFactsPosedNext) {
          {A},
          A,
          {0}},
-        {"learning before a due review, a fading fact before both",
+        {"a fluent fact unasked for two weeks, then one begun, then the fluent unasked longest",
          true,
          {{C, TODAY - 11, Given::InTime},
           {C, TODAY - 10, Given::InTime},
@@ -167,19 +176,19 @@ TEST(FactScheduleTest, SmallRecordsAndTheFactsPosedNext) {
          {E, B, C},
          C,
          {2}},
-        {"faded after three days: fluent again, it fades in two, before learning",
+        {"slow after ten days unasked: every fluent fact is due after nine, one begun before",
          true,
-         {{A, TODAY - 8, Given::InTime},
-          {A, TODAY - 7, Given::InTime},
-          {A, TODAY - 4, Given::Wrong},
-          {A, TODAY - 3, Given::InTime},
-          {A, TODAY - 2, Given::InTime},
+         {{A, TODAY - 20, Given::InTime},
+          {A, TODAY - 19, Given::InTime},
+          {A, TODAY - 9, Given::Slow},
+          {C, TODAY - 12, Given::InTime},
+          {C, TODAY - 11, Given::InTime},
           {B, TODAY - 1, Given::Slow}},
          {},
          {},
-         {A, B},
-         A,
-         {0}},
+         {A, C, B},
+         C,
+         {1}},
     };
     for (const Case& c : cases) {
         FactFluency fluency;
@@ -288,31 +297,25 @@ TEST(FactScheduleTest, NoFactComesAgainWithinTwoQuestionsWhileOthersCan) {
     EXPECT_EQ(textOf(posed.front()), textOf(missed));
 }
 
-TEST(FactScheduleTest, ReviewIntervalsGrowUpToSixteenDays) {
+TEST(FactScheduleTest, AFactIsDueAsLongAsTheRecordShowsTheChildKeepsOne) {
     struct Case {
-        int daysInTime;
-        int interval;
+        const char* what;
+        KeepingGaps keeping;
+        int learning;  // days a fact begun may go unasked
+        int fluent;    // the same for a fact answered in time
     };
-    const Case cases[] = {{2, 6}, {3, 12}, {4, 16}, {5, 16}, {30, 16}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(FactSchedule::reviewInterval(c.daysInTime), c.interval) << c.daysInTime;
-    }
-}
-
-TEST(FactScheduleTest, AFadeShortensTheIntervalBelowTheGapThatFaded) {
-    struct Case {
-        int daysInTime;
-        int fadedAfter;  // 0: never faded
-        int interval;
+    const Case cases[] = {
+        {"nothing known: the soonest any child forgets", {}, 4, 14},
+        {"kept longer: as long as kept", {9, 0, 30, 0}, 9, 30},
+        {"kept for less: still the trusted days", {2, 0, 5, 0}, 4, 14},
+        {"lost after six days: five at most", {0, 6, 0, 0}, 4, 14},
+        {"lost after three: two", {0, 3, 0, 12}, 2, 11},
+        {"kept nine, lost after seven", {9, 7, 20, 18}, 6, 17},
+        {"lost the next day: every day", {0, 1, 0, 1}, 1, 1},
     };
-    const Case cases[] = {{2, 0, 6},   {3, 0, 12}, {2, 5, 4}, {3, 10, 9},
-                          {4, 30, 16}, {2, 2, 1},  {2, 1, 1}};
     for (const Case& c : cases) {
-        FactHistory seen;
-        seen.daysInTime = c.daysInTime;
-        seen.fadedAfter = c.fadedAfter;
-        EXPECT_EQ(FactSchedule::reviewInterval(seen), c.interval)
-            << c.daysInTime << " days in time, faded after " << c.fadedAfter;
+        EXPECT_EQ(FactSchedule::learningDueAfter(c.keeping), c.learning) << c.what;
+        EXPECT_EQ(FactSchedule::fluentDueAfter(c.keeping), c.fluent) << c.what;
     }
 }
 

@@ -15,7 +15,8 @@
 
 class FakeRecordFiles : public RecordFiles {
   public:
-    // Each record's lines, whole, as formatRecordLine writes them (without the header).
+    // Each record's lines, whole, as formatRecordLine and formatCopyLine write them (without
+    // the header).
     mutable std::map<std::string, std::vector<std::string>> records;
     // Writes that still succeed, then every write fails until it is raised again; below 0
     // none fails.
@@ -40,11 +41,17 @@ class FakeRecordFiles : public RecordFiles {
         if (found == records.end()) return Failure{"No such file or directory"};
         std::uint64_t skipped = 0;
         RecordLine line;
+        RecordLineReader lines;
         for (const std::string& text : found->second) {
-            if (parseRecordLine(text.substr(0, text.size() - 1), line)) {
-                visit(line);
-            } else {
-                ++skipped;
+            switch (lines.read(text.substr(0, text.size() - 1), line)) {
+                case RecordLineReader::Read::Answer:
+                    visit(line);
+                    break;
+                case RecordLineReader::Read::Copy:
+                    break;
+                case RecordLineReader::Read::Unread:
+                    ++skipped;
+                    break;
             }
         }
         return skipped;
@@ -57,6 +64,10 @@ class FakeRecordFiles : public RecordFiles {
             : files_(files), lines_(lines), clock_(clock) {}
         Status append(const RecordLine& line) override {
             kept_.push_back(formatRecordLine(line));
+            return flush();
+        }
+        Status append(const CopyLine& line) override {
+            kept_.push_back(formatCopyLine(line));
             return flush();
         }
         Status flush() override {

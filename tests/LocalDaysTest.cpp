@@ -114,7 +114,8 @@ TEST(LocalDaysTest, ReportCountsTheDaysOfTheZone) {
                         "2010-11-07T02:40:00Z,2,1,1,multiplication,2,1,0,3 X 4,12,12,right,1.0\n");
     const Expected<std::string> report = progressReport(path, BarStyle::Ascii);
     ASSERT_TRUE(report) << report.reason();
-    EXPECT_NE(report->find("multiplication facts: 0 of 100 fluent\n"), std::string::npos)
+    EXPECT_NE(report->find("multiplication facts: 0 of 100 fluent, 1 on their way\n"),
+              std::string::npos)
         << *report;
     EXPECT_NE(report->find("Last day:        2010-11-06\n"), std::string::npos) << *report;
 }

@@ -21,8 +21,9 @@ std::vector<std::string> onDay(const std::string& date) {
     return {"env", "ASAN_OPTIONS=" + options, "faketime", "-f", "@" + date + " 16:00:00"};
 }
 
-// Answers the facts of some practice rounds right and stops at the next question; the
-// facts asked, as the questions showed them.
+// Types the copies the day's first session opens with, answers the facts of some
+// practice rounds right and stops at the next question; the facts asked, as the questions
+// showed them.
 std::vector<std::string> practise(const std::string& record, const std::string& date, int rounds) {
     UxaRun run({"--practice=" + record, "--type=mult", "--seed=3"}, TYPED_INPUT, OUTPUT_PIPE, false,
                {}, onDay(date));
@@ -31,6 +32,12 @@ std::vector<std::string> practise(const std::string& record, const std::string& 
     for (int question = 1; question <= questions + 1; ++question) {
         EXPECT_TRUE(run.readUntil("Answer = : ")) << run.output();
         const std::string& shown = run.output();
+        const std::size_t copy = shown.rfind("Type the number you see: ");
+        if (copy != std::string::npos && shown.find("# What is ", copy) == std::string::npos) {
+            run.type(shown.substr(copy + 25, shown.find('\n', copy) - copy - 25) + "\n");
+            --question;
+            continue;
+        }
         const std::size_t at = shown.rfind("# What is ");
         const std::string fact = shown.substr(at + 10, shown.find("? : ", at) - at - 10);
         if (question > questions) {
@@ -59,19 +66,20 @@ TEST(PracticeDaysTest, FactsRightOnTwoDaysAreFluentInTheReport) {
     const std::string record = dir.file("anna.csv");
 
     const std::vector<std::string> first = practise(record, "2027-01-04", 1);
-    // New facts come first while any is left; four days on, two rounds ask those ten
-    // again before them, to confirm them, then ten new ones.
-    const std::vector<std::string> second = practise(record, "2027-01-08", 2);
+    // Right in time once, they wait while new facts come; two weeks on, before the child
+    // may lose them, two rounds ask those ten again to confirm them, then ten new ones.
+    const std::vector<std::string> second = practise(record, "2027-01-18", 2);
     ASSERT_EQ(first.size(), 10U);
     EXPECT_TRUE(std::includes(second.begin(), second.end(), first.begin(), first.end()));
 
-    UxaRun report({"--report=" + record}, "/dev/null", OUTPUT_PIPE, false, {}, onDay("2027-01-08"));
+    UxaRun report({"--report=" + record}, "/dev/null", OUTPUT_PIPE, false, {}, onDay("2027-01-18"));
     const UxaResult reported = report.finish();
     EXPECT_EQ(reported.status, 0) << reported.err;
-    const std::size_t grid = reported.out.find("\nmultiplication facts: 10 of 100 fluent\n");
+    const std::size_t grid =
+        reported.out.find("\nmultiplication facts: 10 of 100 fluent, 10 on their way\n");
     ASSERT_NE(grid, std::string::npos) << reported.out;
     // Row a, column b: each fact practised on both days is fluent, one practised on the
-    // second day only is right, and nothing else was asked.
+    // second day only is fast once, and nothing else was asked.
     int fluentSigns = 0;
     for (int a = 1; a <= 10; ++a) {
         const std::string label = std::string(a < 10 ? "     " : "    ") + std::to_string(a) + " |";

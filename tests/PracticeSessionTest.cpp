@@ -87,14 +87,39 @@ Student noting(std::vector<std::string>& asked, Student student = knowsAll) {
 }
 
 struct Session {
-    std::string out;
+    std::string copies;  // what the day's first session opens with: the copies
+    std::string out;     // the rest of the screen
     int status = -1;
     std::string complaints;
 };
 
+constexpr std::string_view COPY_LINE = "Type the number you see: ";
+
+// The copy prompt the screen ends with, if any: the number to type.
+std::optional<std::string> copyAsked(const std::string& screen) {
+    const std::size_t at = screen.rfind(COPY_LINE);
+    if (at == std::string::npos ||
+        screen.compare(screen.size() - ANSWER_PROMPT.size(), ANSWER_PROMPT.size(), ANSWER_PROMPT) !=
+            0 ||
+        screen.find("Question #: ", at) != std::string::npos) {
+        return std::nullopt;
+    }
+    return screen.substr(at + COPY_LINE.size(), screen.find('\n', at) - at - COPY_LINE.size());
+}
+
+// The copies at the start of screen, each its line and the prompt.
+std::size_t copiesEnd(const std::string& screen) {
+    std::size_t end = 0;
+    while (screen.compare(end, COPY_LINE.size(), COPY_LINE) == 0) {
+        end = screen.find(ANSWER_PROMPT, end) + ANSWER_PROMPT.size();
+    }
+    return end;
+}
+
 class PracticeSessionTest : public ::testing::Test {
   protected:
-    // One session on the record on the given day, the child answering as student does.
+    // One session on the record on the given day, the child answering as student does
+    // once the copies are typed, each right at once.
     Session practise(const Student& student, PracticeSettings settings, int day = 0) {
         fakeNow = noonOf(day);
         RecordingBuf screen;
@@ -103,6 +128,7 @@ class PracticeSessionTest : public ::testing::Test {
         ReplyingBuf typed([&]() -> std::optional<std::string> {
             const std::string since = screen.text().substr(read);
             read = screen.text().size();
+            if (const std::optional<std::string> copy = copyAsked(since)) return *copy + "\n";
             const Prompt prompt = promptIn(since, number);
             number = prompt.number;
             std::optional<std::string> line = student(prompt);
@@ -118,7 +144,9 @@ class PracticeSessionTest : public ::testing::Test {
                 session.complaints += thing + ": " + reason + "\n";
             },
             fakeClock);
-        session.out = screen.text();
+        const std::size_t copies = copiesEnd(screen.text());
+        session.copies = screen.text().substr(0, copies);
+        session.out = screen.text().substr(copies);
         return session;
     }
 
@@ -147,7 +175,7 @@ TEST_F(PracticeSessionTest, AMissedFactIsShownWithItsAnswerAndTypedAgain) {
     EXPECT_EQ(session.status, 0) << session.complaints;
     const std::vector<std::string> lines = splitOn(session.out, "\n");
     ASSERT_GE(lines.size(), 2U);
-    EXPECT_EQ(lines[0], "Practice: multiplication facts, 0 of 100 fluent.");
+    EXPECT_EQ(lines[0], "Practice: multiplication facts, 0 of 100 fluent, 0 on their way.");
 
     // The miss: a word of encouragement, the fact with its answer, then the prompt alone.
     const std::vector<RecordLine> record = linesOf(path);
@@ -212,7 +240,7 @@ TEST_F(PracticeSessionTest, RoundsOpenAndEndWithTheirOwnLines) {
     EXPECT_EQ(session.out.find("Question #: 11"), std::string::npos) << "rounds count ten";
     // Ten right at once on one day: none is fluent yet, so the next round still says 0.
     const std::string next =
-        "\nPractice: multiplication facts, 0 of 100 fluent.\n\nQuestion #: 1\n";
+        "\nPractice: multiplication facts, 0 of 100 fluent, 10 on their way.\n\nQuestion #: 1\n";
     EXPECT_EQ(session.out.find(next), session.out.find('\n', end + 1) + 1) << session.out;
     EXPECT_EQ(session.out.find("Practice:"), 0U);
 }
@@ -221,17 +249,23 @@ TEST_F(PracticeSessionTest, FactsRightInTimeOnTwoDaysCountAsFluent) {
     std::vector<std::string> first;
     practise(stoppingAfter(10, noting(first)), multiplication(), 0);
     ASSERT_EQ(first.size(), 10U);
-    // New facts come first while any is left, but four days on the facts right on one
-    // day only come back before them, to be confirmed.
+    // Right in time once, they wait while new facts come, until the child might lose
+    // them: then they come back before new ones, to be confirmed.
     std::vector<std::string> second;
-    practise(stoppingAfter(20, noting(second)), multiplication(), FactSchedule::AT_RISK_DAYS);
+    practise(stoppingAfter(20, noting(second)), multiplication(), 1);
+    for (const std::string& fact : first) {
+        EXPECT_EQ(std::find(second.begin(), second.end(), fact), second.end()) << fact;
+    }
+    std::vector<std::string> third;
+    practise(stoppingAfter(20, noting(third)), multiplication(), FactSchedule::FLUENT_KEPT_DAYS);
     std::sort(first.begin(), first.end());
-    std::sort(second.begin(), second.end());
-    EXPECT_TRUE(std::includes(second.begin(), second.end(), first.begin(), first.end()));
-    const Session third =
-        practise(stoppingAfter(0, knowsAll), multiplication(), FactSchedule::AT_RISK_DAYS + 1);
-    EXPECT_EQ(third.out.find("Practice: multiplication facts, 10 of 100 fluent.\n"), 0U)
-        << third.out;
+    std::sort(third.begin(), third.end());
+    EXPECT_TRUE(std::includes(third.begin(), third.end(), first.begin(), first.end()));
+    const Session fourth =
+        practise(stoppingAfter(0, knowsAll), multiplication(), FactSchedule::FLUENT_KEPT_DAYS + 1);
+    EXPECT_EQ(
+        fourth.out.find("Practice: multiplication facts, 10 of 100 fluent, 30 on their way.\n"), 0U)
+        << fourth.out;
 }
 
 TEST_F(PracticeSessionTest, TheSameSeedRecordAndAnswersReplayTheSession) {
@@ -264,7 +298,8 @@ TEST_F(PracticeSessionTest, ADivisionFactTakesItsQuotientAlone) {
                                    return std::to_string(right.answer) + (++count == 1 ? "" : " 0");
                                }),
                  settings);
-    EXPECT_NE(session.out.find("Practice: division facts, 0 of 100 fluent."), std::string::npos);
+    EXPECT_NE(session.out.find("Practice: division facts, 0 of 100 fluent, 0 on their way."),
+              std::string::npos);
     const std::vector<RecordLine> record = linesOf(path);
     ASSERT_EQ(record.size(), 3U);
     for (int i = 0; i < 2; ++i) {
@@ -423,7 +458,7 @@ TEST_F(PracticeSessionTest, FluentFactsGiveWayToTheNextOperationThenToLevels) {
     writeFile(path, record);
     PracticeSettings settings;
     EXPECT_EQ(practise(stoppingAfter(0, knowsAll), settings)
-                  .out.find("Practice: subtraction facts, 0 of 100 fluent.\n"),
+                  .out.find("Practice: subtraction facts, 0 of 100 fluent, 0 on their way.\n"),
               0U);
     settings.type = ADDITION;  // ten rounds of ten right: the level is 2
     EXPECT_EQ(
@@ -438,7 +473,7 @@ TEST_F(PracticeSessionTest, AWorksheetShowsTheNextProblemsAndLeavesTheRecordAsIt
     const Expected<PracticePreview> preview =
         previewPractice(multiplication(3), path, 20, fakeClock);
     ASSERT_TRUE(preview) << preview.reason();
-    EXPECT_EQ(preview->opening, "Practice: multiplication facts, 0 of 100 fluent.");
+    EXPECT_EQ(preview->opening, "Practice: multiplication facts, 0 of 100 fluent, 5 on their way.");
     ASSERT_EQ(preview->problems.size(), 20U);
     EXPECT_EQ(readFile(path), before);
 
@@ -497,7 +532,7 @@ TEST_F(PracticeSessionTest, SlipsLeftBehindOpenTheNextOperationsRoundsUntilFluen
     writeRecord(2);
     PracticeSettings settings;
     EXPECT_EQ(practise(stoppingAfter(0, knowsAll), settings)
-                  .out.find("Practice: addition facts, 95 of 100 fluent.\n"),
+                  .out.find("Practice: addition facts, 95 of 100 fluent, 5 on their way.\n"),
               0U)
         << "a gap holds the child back";
 
@@ -505,8 +540,10 @@ TEST_F(PracticeSessionTest, SlipsLeftBehindOpenTheNextOperationsRoundsUntilFluen
     for (int day = 0; day <= 1; ++day) {
         std::vector<std::string> asked;
         const Session session = practise(stoppingAfter(25, noting(asked)), settings, day);
-        EXPECT_EQ(session.out.find("Practice: subtraction facts, 0 of 100 fluent.\n"), 0U)
-            << session.out;
+        // The subtraction facts of the day before are on their way.
+        const std::string opening = "Practice: subtraction facts, 0 of 100 fluent, " +
+                                    std::string(day == 0 ? "0" : "20") + " on their way.\n";
+        EXPECT_EQ(session.out.find(opening), 0U) << session.out;
         ASSERT_EQ(asked.size(), 25U);
         // They open the first round; right, they wait for another day.
         EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 5), slipped) << day;

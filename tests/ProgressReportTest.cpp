@@ -450,26 +450,26 @@ TEST_F(ProgressReportTest, FactsGridShowsEachFactAtRowAColumnB) {
     const std::string out = report(FACTS_RECORD).out;
     EXPECT_EQ(out.find("skipped"), std::string::npos) << out;
     const std::string multiplication =
-        "\n\nmultiplication facts: 1 of 100 fluent\n"
+        "\n\nmultiplication facts: 1 of 100 fluent, 4 on their way\n"
         " a \\ b |  1  2  3  4  5  6  7  8  9 10   row a, column b: a X b\n"
         " ------+------------------------------\n"
         "     1 |  .  .  .  .  .  .  .  .  .  .\n"
         "     2 |  .  .  .  .  +  .  .  .  .  .\n"
-        "     3 |  .  .  .  +  .  .  .  .  .  .\n"
+        "     3 |  .  .  .  -  .  .  .  .  .  .\n"
         "     4 |  .  .  .  .  .  .  .  .  .  .\n"
         "     5 |  .  .  .  .  .  .  .  .  .  .\n"
-        "     6 |  .  .  .  .  .  .  x  .  .  .\n"
+        "     6 |  .  .  .  .  .  .  .  .  .  .\n"
         "     7 |  .  .  .  .  .  .  .  #  .  .\n"
         "     8 |  .  .  .  .  .  .  .  .  .  .\n"
-        "     9 |  .  x  .  .  .  .  .  .  .  .\n"
+        "     9 |  .  -  .  .  .  .  .  .  .  .\n"
         "    10 |  .  .  .  .  .  .  .  .  .  +\n"
-        "# fluent: right within 3 s on two days  + right  x missed  . never asked\n\n";
+        "# fluent: right within 3 s on two days  + fast once  - learning  . new\n\n";
     EXPECT_NE(out.find(multiplication), std::string::npos) << out;
     // The grid of subtraction or division has the answer in its rows.
     for (const char* header :
-         {"subtraction facts: 1 of 100 fluent\n"
+         {"subtraction facts: 1 of 100 fluent, 0 on their way\n"
           " a \\ b |  1  2  3  4  5  6  7  8  9 10   row a, column b: (a + b) - b\n",
-          "division facts: 0 of 100 fluent\n"
+          "division facts: 0 of 100 fluent, 1 on their way\n"
           " a \\ b |  1  2  3  4  5  6  7  8  9 10   row a, column b: (a X b) / b\n"}) {
         EXPECT_NE(out.find(header), std::string::npos) << header;
     }
@@ -484,10 +484,13 @@ TEST_F(ProgressReportTest, FactsGridShowsEachFactAtRowAColumnB) {
         const char* line;
     };
     const Count counts[] = {
-        {3, "subtraction facts: 1 of 100 fluent"},     {3, "division facts: 0 of 100 fluent"},
-        {6, "subtraction facts: 1 of 100 fluent"},     {6, "multiplication facts: 2 of 100 fluent"},
-        {2, "subtraction facts: 0 of 100 fluent"},     {2, "multiplication facts: 0 of 100 fluent"},
-        {60, "multiplication facts: 2 of 100 fluent"},
+        {3, "subtraction facts: 1 of 100 fluent, 0 on their way"},
+        {3, "division facts: 0 of 100 fluent, 1 on their way"},
+        {6, "subtraction facts: 1 of 100 fluent, 0 on their way"},
+        {6, "multiplication facts: 2 of 100 fluent, 3 on their way"},
+        {2, "subtraction facts: 0 of 100 fluent, 1 on their way"},
+        {2, "multiplication facts: 0 of 100 fluent, 5 on their way"},
+        {60, "multiplication facts: 2 of 100 fluent, 3 on their way"},
     };
     for (const Count& c : counts) {
         const std::string start = std::string(c.line).substr(0, std::string(c.line).find(':'));
@@ -505,17 +508,18 @@ TEST_F(ProgressReportTest, FactsGridShowsEachFactAtRowAColumnB) {
     const Cell cells[] = {
         {3, "multiplication", 7, 8, '#', "7 X 8 right in time on two days"},
         {3, "multiplication", 8, 7, '.', "8 X 7 is another fact"},
-        {3, "multiplication", 3, 4, '+', "3 X 4 took 5 s the second day"},
+        {3, "multiplication", 3, 4, '-', "3 X 4 took 5 s the second day: learning"},
         {6, "multiplication", 3, 4, '#', "5 s is in time for 6"},
         {6, "multiplication", 2, 5, '+', "2 X 5 right in time twice, but on one day"},
-        {6, "multiplication", 6, 7, 'x', "6 X 7 right only at the second attempt"},
-        {6, "multiplication", 9, 2, 'x', "9 X 2 skipped last"},
+        {6, "multiplication", 6, 7, '.', "6 X 7 right only at the second attempt: new"},
+        {6, "multiplication", 9, 2, '-', "9 X 2 skipped last, right before: learning"},
+        {3, "multiplication", 10, 10, '+', "10 X 10 in time on one day: fast once"},
         {6, "multiplication", 5, 5, '.', "a stop is no attempt"},
         {3, "subtraction", 8, 9, '#', "17 - 9, the second time in 3.0 s"},
-        {2, "subtraction", 8, 9, '+', "3.0 s is not in time for 2"},
-        {3, "subtraction", 7, 8, 'x', "15 - 8 answered wrong"},
-        {3, "division", 7, 8, '+', "56 / 8 right once"},
-        {3, "division", 3, 9, 'x', "27 / 9 answered wrong"},
+        {2, "subtraction", 8, 9, '-', "3.0 s is not in time for 2"},
+        {3, "subtraction", 7, 8, '.', "15 - 8 answered wrong: new"},
+        {3, "division", 7, 8, '+', "56 / 8 right in time once"},
+        {3, "division", 3, 9, '.', "27 / 9 answered wrong: new"},
         {3, "division", 9, 3, '.', "27 / 3 never asked"},
     };
     for (const Cell& c : cells) {

@@ -101,6 +101,13 @@ TEST(RecordReadersTest, ARecordEmptiedDuringASessionStaysARecord) {
 
     UxaRun session({"-P", path, "-s3"}, TYPED_INPUT, OUTPUT_PIPE);
     ASSERT_TRUE(session.readUntil("Answer = : "));
+    // The day's first answers: the copies, typed right, then the first question.
+    for (int copy = 0; copy < 3; ++copy) {
+        const std::string& shown = session.output();
+        const std::size_t at = shown.rfind("Type the number you see: ") + 25;
+        ASSERT_TRUE(session.type(shown.substr(at, 2) + "\n"));
+        ASSERT_TRUE(session.readUntil("Answer = : "));
+    }
     // Each line is written before the reply to it is printed.
     ASSERT_TRUE(session.type("-100000\n"));
     ASSERT_TRUE(session.readUntil("Answer = : "));
@@ -117,7 +124,8 @@ TEST(RecordReadersTest, ARecordEmptiedDuringASessionStaysARecord) {
     const std::string bytes = readFile(path);
     EXPECT_EQ(bytes.rfind(HEADER, 0), 0u) << bytes;
     std::uint64_t skipped = 0;
-    EXPECT_EQ(linesOf(path, &skipped).size(), 3u) << bytes;  // two skips and the stop
+    // Two skips and the stop; the copies went with the lines emptied.
+    EXPECT_EQ(linesOf(path, &skipped).size(), 3u) << bytes;
     EXPECT_EQ(skipped, 0u);
     for (const std::vector<std::string>& reader : readersOf(path)) {
         const UxaResult read = runUxa(reader, "/dev/null");

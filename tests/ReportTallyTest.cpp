@@ -87,7 +87,7 @@ TEST_F(ReportTallyTest, TotalsRowsDaysAndMissesOfASmallRecord) {
     EXPECT_EQ(t.advice, ReportTally::Advice::AnswerMore) << "no row has 10 questions";
 }
 
-TEST_F(ReportTallyTest, FactGridsOfTheOperationsAskedWithEachFactsStanding) {
+TEST_F(ReportTallyTest, FactGridsOfTheOperationsAskedWithEachFactsState) {
     const ReportTally t = tally(SMALL_RECORD);
     // Division's 7 / 5 and 9 / 2 are no facts; addition's and multiplication's are.
     ASSERT_EQ(t.facts.size(), 2U);
@@ -96,21 +96,23 @@ TEST_F(ReportTallyTest, FactGridsOfTheOperationsAskedWithEachFactsStanding) {
     struct Cell {
         std::size_t grid;
         int a, b;
-        FactStanding standing;
+        FactState state;
     };
+    // Right in 2.0 s is fast, in 5.0 s slow; a skip or a miss, never right, is new.
     const Cell cells[] = {
-        {0, 7, 8, FactStanding::Right},      {0, 5, 5, FactStanding::Missed},
-        {0, 9, 9, FactStanding::Missed},     {0, 1, 1, FactStanding::NeverAsked},
-        {1, 6, 7, FactStanding::Missed},     {1, 3, 4, FactStanding::Right},
-        {1, 4, 3, FactStanding::NeverAsked},
+        {0, 7, 8, FactState::FastOnce}, {0, 5, 5, FactState::New}, {0, 9, 9, FactState::New},
+        {0, 1, 1, FactState::New},      {1, 6, 7, FactState::New}, {1, 3, 4, FactState::Learning},
+        {1, 4, 3, FactState::New},
     };
     for (const Cell& c : cells) {
         const ReportTally::Facts& grid = t.facts[c.grid];
         EXPECT_EQ(grid.kind, NumberKind::Whole);
         const auto at = static_cast<std::size_t>(Fact{grid.operation, c.a, c.b}.index());
-        EXPECT_EQ(grid.standings[at], c.standing) << c.grid << ": " << c.a << ", " << c.b;
+        EXPECT_EQ(grid.states[at], c.state) << c.grid << ": " << c.a << ", " << c.b;
     }
     for (const ReportTally::Facts& grid : t.facts) EXPECT_EQ(grid.fluent, 0) << "one day only";
+    EXPECT_EQ(t.facts[0].onTheirWay, 1) << "7 + 8";
+    EXPECT_EQ(t.facts[1].onTheirWay, 1) << "3 X 4";
 }
 
 TEST_F(ReportTallyTest, AdviceNamesTheWeakestRowOfTenQuestionsOrMore) {

@@ -339,7 +339,8 @@ TEST(PracticeSteps, AMissedFactIsShownWithItsAnswerAndComesBackAfterTwoOthers) {
     PracticeSession& session = practice.session;
     SessionStep step = session.start();
     EXPECT_EQ(typesOf(step), (std::vector<Type>{Type::Round, Type::Question}));
-    EXPECT_EQ(consoleText(step.events[0]), "Practice: multiplication facts, 0 of 100 fluent.\n");
+    EXPECT_EQ(consoleText(step.events[0]),
+              "Practice: multiplication facts, 0 of 100 fluent, 0 on their way.\n");
     const std::string missed = step.events[1].problem;
 
     step = session.next(ChildInput::line("0"));
@@ -410,8 +411,8 @@ TEST(PracticeSteps, TheRoundsEndGivesItsFactsWithTheirStateAndTheLevelEarned) {
     const Case cases[] = {
         {"facts all right", NumberKind::Whole, MULTIPLICATION, "rrrrrrrrrr", 10, 10, 0, 1, 2,
          "ffffffffff"},
-        {"the last fact skipped", NumberKind::Whole, ADDITION, "rrrrrrrrrs", 9, 9, 1, 1, 2,
-         "fffffffffl"},
+        {"the last fact skipped: never right, it is new", NumberKind::Whole, ADDITION, "rrrrrrrrrs",
+         9, 9, 1, 1, 2, "fffffffffn"},
         {"by levels", NumberKind::Fraction, ADDITION, "rrrrrrwwrr", 8, 10, 0, 1, 1, ""},
         {"missed twice, skipped", NumberKind::Fraction, ADDITION, "mmmmmmsrrr", 3, 3, 1, 1, 1, ""},
     };

@@ -227,6 +227,12 @@ function showStep(step) {
             case 'question':
                 showQuestion(event);
                 break;
+            case 'copy':
+                // A number to copy stands where a problem would, in the console's words.
+                $('question-number').textContent = `Copy ${event.number}`;
+                $('problem').textContent = event.text;
+                $('hints-list').replaceChildren();
+                break;
             case 'reply':
                 addMessage(event.text, event.right ? 'reply right' : 'reply');
                 break;

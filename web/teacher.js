@@ -147,13 +147,13 @@ async function loadGrid() {
 
 // ---- A pupil's report ----
 
-// How the report draws each fact's standing: a sign and its colour, with the words the
+// How the report draws each fact's state: a sign and its colour, with the words the
 // legend and a screen reader give.
 const STANDINGS = {
     fluent: {sign: '#', words: 'fluent'},
-    right: {sign: '+', words: 'right'},
-    missed: {sign: 'x', words: 'missed'},
-    never: {sign: '.', words: 'never asked'},
+    fastOnce: {sign: '+', words: 'fast once'},
+    learning: {sign: '-', words: 'learning'},
+    new: {sign: '.', words: 'new'},
 };
 
 function element(tag, text, className) {
@@ -207,7 +207,8 @@ function factGrid(facts, fluentSeconds) {
     const made = element('table', undefined, 'grid fact-grid');
     made.append(element(
         'caption',
-        `${facts.name} facts: ${facts.fluent} of ${facts.facts} fluent (row a, ` +
+        `${facts.name} facts: ${facts.fluent} of ${facts.facts} fluent, ` +
+            `${facts.onTheirWay} on their way (row a, ` +
             `column b: ${facts.form})`));
     const head = document.createElement('tr');
     const corner = element('th', 'a \\ b');
@@ -225,7 +226,7 @@ function factGrid(facts, fluentSeconds) {
         th.scope = 'row';
         row.append(th);
         for (const standing of standings) {
-            const shown = STANDINGS[standing] || STANDINGS.never;
+            const shown = STANDINGS[standing] || STANDINGS.new;
             const td = element('td', shown.sign, `sign sign-${standing}`);
             td.title = shown.words;
             row.append(td);

@@ -63,6 +63,7 @@ constexpr int SERVE = 1004;
 constexpr int LISTEN = 1005;
 constexpr int TLS_CERT = 1006;
 constexpr int TLS_KEY = 1007;
+constexpr int FACTS = 1008;
 // The widest line of --help: a terminal of 80 columns.
 constexpr std::size_t HELP_WIDTH = 80;
 
@@ -86,6 +87,7 @@ const option LONG_OPTIONS[] = {
     {"listen", required_argument, nullptr, LISTEN},
     {"tls-cert", required_argument, nullptr, TLS_CERT},
     {"tls-key", required_argument, nullptr, TLS_KEY},
+    {"facts", required_argument, nullptr, FACTS},
     {nullptr, 0, nullptr, 0},
 };
 // The leading colon makes getopt_long report a missing value as ':' and stay quiet.
@@ -290,6 +292,9 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                     return refuse();
                 }
                 break;
+            case FACTS:  // read with the operation practised, once it is known
+                line.facts = std::string(value);
+                break;
             case REPORT:  // each one given is reported, in turn
                 if (value.empty()) return refuse();
                 line.reportPaths.emplace_back(value);
@@ -415,6 +420,12 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
     if (isGiven(FLUENT) && !practice && mode != REPORT) {
         return Failure{"option '--fluent' needs '--practice' or '--report'"};
     }
+    if (isGiven(FACTS) && !practice) return Failure{"option '--facts' needs '--practice'"};
+    if (isGiven(FACTS) && (!kindOf(line.numbers.kind).hasFacts() ||
+                           line.presets.terms.value_or(MIN_TERMS) != MIN_TERMS)) {
+        return Failure{"option '--facts' needs whole numbers of " + std::to_string(MIN_TERMS) +
+                       " terms: only they have facts"};
+    }
     // Settings that only make sense together, checked once all are known; each was read
     // within what it takes with some kind of number.
     LessonSettings chosen;
@@ -498,6 +509,11 @@ std::string usageText() {
          "practise what the practice record FILE shows is needed next: facts until they are "
          "fluent, then levels that move by themselves; rounds of ten, no settings asked, the "
          "answers recorded into FILE (no --level or --record)"},
+        {"    --facts=SET",
+         "with --practice: bring the facts of SET to fluency first, then the others: numbers "
+         "1 to 10 (the facts with that number; for division the divisor, for subtraction "
+         "the number taken away) and, for addition and subtraction, doubles and make10, "
+         "separated by commas (--facts=2,5,10)"},
         {"    --fluent=SECONDS",
          "with --practice or --report: a fact counts as fluent when answered right within "
          "SECONDS (" +

@@ -22,6 +22,9 @@ struct CommandLine {
     std::string reviewPath;                // with ProgramAction::Review, the record to review
     std::string practicePath;  // with ProgramAction::Practice, or a worksheet of its problems
     int fluentSeconds = DEFAULT_FLUENT_SECONDS;  // how a practice, report or server reads facts
+    // With ProgramAction::Practice, or a worksheet of its problems: the set of facts
+    // practised first, as typed (practiceFactChoice reads it); none: every fact.
+    std::optional<std::string> facts;
     // With ProgramAction::Serve: the class's folder, where to listen, and the PEM files of
     // TLS (both or neither). The address is an IPv6 one without its brackets, if IPv6.
     std::string serveDir;
@@ -37,9 +40,9 @@ struct CommandLine {
 // mean nothing to them (--report takes no other option but --fluent; --review only
 // --hints and --seed; --practice neither --level nor --record), except that --practice
 // with --worksheet prints practice's next problems. --fluent needs --practice, --report or
-// --serve. --serve takes no option of a lesson or another action, only --listen, --tls-cert
-// and --tls-key (which need it, and each other) and --fluent.
-// The words of --type, --hints and --numbers may be cut short as option names may. On
+// --serve; --facts needs --practice, and whole numbers of two terms. --serve takes no option of a
+// lesson or another action, only --listen, --tls-cert and --tls-key (which need it, and each other)
+// and --fluent. The words of --type, --hints and --numbers may be cut short as option names may. On
 // bad usage gives the reason in one line (without the program name), naming the option
 // and what it accepts, or for an unknown option the near one meant, if any. Restarts
 // getopt, so it may be called again.

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "PracticeFacts.h"
 #include "ProgressReport.h"
 #include "PupilRecord.h"
 #include "RecordedSession.h"
@@ -30,14 +31,21 @@ unsigned int seedFor(const CommandLine& line) {
     }
 }
 
-PracticeSettings practiceSettingsFor(const CommandLine& line) {
+// Practice's settings from the command line; the reason instead when --facts names no set.
+Expected<PracticeSettings> practiceSettingsFor(const CommandLine& line) {
     PracticeSettings settings;
+    if (line.facts) {
+        const Expected<FactChoice> facts = practiceFactChoice(*line.facts, line.presets.type);
+        if (!facts) return facts.failure();
+        settings.facts = *facts;
+    }
     settings.numbers = line.numbers;
     settings.type = line.presets.type;
     settings.terms = line.presets.terms.value_or(MIN_TERMS);
     settings.hints = line.presets.hints.value_or(MIN_HINTS);
     settings.fluentSeconds = line.fluentSeconds;
     settings.seed = seedFor(line);
+    settings.copies = true;
     return settings;
 }
 
@@ -45,14 +53,18 @@ PracticeSettings practiceSettingsFor(const CommandLine& line) {
 // only read.
 int writePracticeWorksheetFor(const CommandLine& line, std::ostream& out,
                               const Complaint& complain) {
-    const PracticeSettings settings = practiceSettingsFor(line);
+    const Expected<PracticeSettings> settings = practiceSettingsFor(line);
+    if (!settings) {
+        complain("--facts", settings.reason());
+        return 2;
+    }
     const Expected<PracticePreview> preview =
-        previewPractice(settings, line.practicePath, line.worksheetProblems);
+        previewPractice(*settings, line.practicePath, line.worksheetProblems);
     if (!preview) {
         complain(line.practicePath, preview.reason());
         return 2;
     }
-    out << worksheetOf(practiceWorksheetTitle(*preview, settings.seed), preview->problems,
+    out << worksheetOf(practiceWorksheetTitle(*preview, settings->seed), preview->problems,
                        line.presets.hints.value_or(MAX_HINTS));
     return 0;
 }
@@ -169,8 +181,14 @@ int runAtConsole(const CommandLine& line, std::istream& in, std::ostream& out,
         case ProgramAction::Lesson:
         case ProgramAction::Review:
             return runLesson(line, in, out, complain);
-        case ProgramAction::Practice:
-            return runPractice(practiceSettingsFor(line), line.practicePath, in, out, complain);
+        case ProgramAction::Practice: {
+            const Expected<PracticeSettings> settings = practiceSettingsFor(line);
+            if (!settings) {
+                complain("--facts", settings.reason());
+                return 2;
+            }
+            return runPractice(*settings, line.practicePath, in, out, complain);
+        }
         case ProgramAction::Serve:
             break;
     }

@@ -3,17 +3,43 @@
 #include <algorithm>
 #include <string>
 
+#include "TypingTime.h"
+
+namespace {
+
+// Tenths since shown, rounded to the nearest; a day's wait is as good as any longer one.
+int tenthsSince(std::chrono::steady_clock::time_point shown) {
+    using namespace std::chrono;
+    const auto elapsed = duration_cast<milliseconds>(steady_clock::now() - shown).count();
+    return static_cast<int>(std::min<long long>((elapsed + 50) / 100, 864000));
+}
+
+}  // namespace
+
 void LessonRecorder::problemShown() { shownAt_ = std::chrono::steady_clock::now(); }
 
+void LessonRecorder::setTyping(std::int64_t day, int tenths) {
+    typingDay_ = day;
+    typing_ = tenths;
+}
+
 void LessonRecorder::answerJudged(const JudgedAnswer& judged) {
-    using namespace std::chrono;
-    const auto elapsed = duration_cast<milliseconds>(steady_clock::now() - shownAt_).count();
     const std::int64_t now = record_.now();
-    // Tenths, rounded to the nearest; a day's wait is as good as any longer one.
-    const int tenths = static_cast<int>(std::min<long long>((elapsed + 50) / 100, 864000));
-    const RecordLine line = answerLineOf(judged, now, tenths);
-    const Status appended = record_.append(line);
+    RecordLine line = answerLineOf(judged, now, tenthsSince(shownAt_));
+    line.typingTenths = typing_ > 0 && days_.dayOf(now) == typingDay_ ? typing_ : 0;
+    tell(record_.append(line));
     if (listen_) listen_(line);
+}
+
+void LessonRecorder::copied(const JudgedCopy& copy) {
+    const std::int64_t now = record_.now();
+    const CopyLine line{now, copy.number, copy.attempt, copy.copied, tenthsSince(shownAt_)};
+    copies_.push_back(line.tenths);
+    setTyping(days_.dayOf(now), typingTenthsOf(copies_));
+    tell(record_.append(line));
+}
+
+void LessonRecorder::tell(const Status& appended) {
     if (appended || warned_) return;
     warned_ = true;
     if (warn_) warn_(appended.reason() + "; recording is behind");

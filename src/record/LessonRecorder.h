@@ -5,22 +5,30 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "CivilDate.h"
 #include "LessonObserver.h"
 #include "RecordSink.h"
 
 // Keeps the practice record of a lesson: every judged answer, skip and stop becomes
 // one line of the record, appended before the tutor's reply is printed. A line that
 // can't be written is kept and written with a later one; the first time that happens,
-// warn is handed the reason and that recording is behind. The lesson goes on.
+// warn is handed the reason and that recording is behind. The lesson goes on. Each copy
+// copied right becomes a copy line, and the run of copies of a session sets the typing
+// time of the day's answer lines that follow, as a record's reader sets it.
 class LessonRecorder : public LessonObserver {
   public:
     using Warning = std::function<void(const std::string& reason)>;
 
     LessonRecorder(RecordSink& record, Warning warn) : record_(record), warn_(std::move(warn)) {}
 
-    // Also hands each line made to listen, written or not.
+    // Also hands each answer line made to listen, written or not.
     void setListener(std::function<void(const RecordLine&)> listen) { listen_ = std::move(listen); }
+
+    // The typing time of day (a local day) before any copy of this session: the one the
+    // record's lines of that day carry.
+    void setTyping(std::int64_t day, int tenths);
 
     // At the end of the lesson: writes the lines still kept, if it now can. Done when
     // none is left, else how many could not be written.
@@ -28,13 +36,21 @@ class LessonRecorder : public LessonObserver {
 
     void problemShown() override;
     void answerJudged(const JudgedAnswer& judged) override;
+    void copied(const JudgedCopy& copy) override;
 
   private:
+    // Warns of a failed write, the first time.
+    void tell(const Status& appended);
+
     RecordSink& record_;
     Warning warn_;
     std::function<void(const RecordLine&)> listen_;
     std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
     bool warned_ = false;
+    LocalDays days_;
+    std::int64_t typingDay_ = 0;
+    int typing_ = 0;
+    std::vector<int> copies_;  // the tenths of this session's copies
 };
 
 #endif

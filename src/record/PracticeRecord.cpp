@@ -267,6 +267,12 @@ Status PracticeRecord::append(const RecordLine& line) {
     return flush();
 }
 
+Status PracticeRecord::append(const CopyLine& line) {
+    if (!opened_) return opened_;
+    unwritten_.push_back(formatCopyLine(line));
+    return flush();
+}
+
 Status PracticeRecord::flush() {
     if (!opened_) return opened_;
     if (unwritten_.empty()) return Done{};

@@ -44,6 +44,7 @@ class PracticeRecord : public RecordSink {
     // held past the lock wait. On a record that is not open nothing is kept, and the
     // reason is why it did not open.
     Status append(const RecordLine& line) override;
+    Status append(const CopyLine& line) override;
 
     // Writes the lines kept unwritten, as append does.
     Status flush() override;

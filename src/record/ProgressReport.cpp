@@ -164,16 +164,17 @@ void writeDays(const ReportTally& tally, BarStyle style, std::string& text) {
     }
 }
 
-// The sign of a fact's cell in the grid: plain ASCII, read alike on a console and on paper.
-char standingSign(FactStanding standing) {
-    switch (standing) {
-        case FactStanding::Fluent:
+// The sign of a fact's cell in the grid: plain ASCII, read alike on a console and on
+// paper, with more ink the further the fact has come.
+char stateSign(FactState state) {
+    switch (state) {
+        case FactState::Fluent:
             return '#';
-        case FactStanding::Right:
+        case FactState::FastOnce:
             return '+';
-        case FactStanding::Missed:
-            return 'x';
-        case FactStanding::NeverAsked:
+        case FactState::Learning:
+            return '-';
+        case FactState::New:
             break;
     }
     return '.';
@@ -184,7 +185,8 @@ void writeFacts(const ReportTally& tally, std::string& text) {
         const ProblemKind& kind = kindOf(facts.kind);
         const int operation = facts.operation;
         text += "\n" + PracticeGroup{facts.kind, operation, MIN_TERMS, 0}.name() +
-                format(" facts: %d of %d fluent\n", facts.fluent, FACTS_PER_OPERATION);
+                format(" facts: %d of %d fluent, %d on their way\n", facts.fluent,
+                       FACTS_PER_OPERATION, facts.onTheirWay);
         // Each sign sits under the last digit of its column's number; a bar and a rule
         // keep the row numbers apart from the signs.
         std::string header = " a \\ b |";
@@ -195,14 +197,13 @@ void writeFacts(const ReportTally& tally, std::string& text) {
             std::string row = format("%6d |", a);
             for (int b = 1; b <= FACT_SIDE; ++b) {
                 row += "  ";
-                row += standingSign(
-                    facts.standings[static_cast<std::size_t>(Fact{operation, a, b}.index())]);
+                row += stateSign(
+                    facts.states[static_cast<std::size_t>(Fact{operation, a, b}.index())]);
             }
             text += row + "\n";
         }
-        text +=
-            format("# fluent: right within %d s on two days  + right  x missed  . never asked\n",
-                   tally.fluentSeconds);
+        text += format("# fluent: right within %d s on two days  + fast once  - learning  . new\n",
+                       tally.fluentSeconds);
     }
 }
 

@@ -19,9 +19,9 @@ bool environmentUsesUtf8();
 // operation that has any in the record, one bar per practice day (the last 14), the
 // problems missed most often as the lesson shows them and advice.
 //
-// A facts grid opens with "multiplication facts: N of 100 fluent", then gives row a,
-// column b (1 to 10) of the fact "a X b" or "(a X b) / b" one sign: # fluent, + right at
-// the last first attempt, x missed at it, . never asked.
+// A facts grid opens with "multiplication facts: N of 100 fluent, M on their way", then
+// gives row a, column b (1 to 10) of the fact "a X b" or "(a X b) / b" the sign of its
+// state: # fluent, + fast once, - learning, . new.
 std::string reportText(const ReportTally& tally, BarStyle bars);
 
 // The report of the practice record at path, read in one pass (tallyRecord); lines that

@@ -10,6 +10,7 @@
 #include "CivilDate.h"
 #include "NumberKinds.h"
 #include "TeachingValues.h"
+#include "TypingTime.h"
 
 namespace {
 
@@ -67,19 +68,57 @@ bool isRecordStart(std::optional<std::string_view> firstLine) {
     return line == RECORD_HEADER;
 }
 
-std::string formatRecordLine(const RecordLine& line) {
-    const std::int64_t days = floorDiv(line.time, 86400);
-    const std::int64_t secondOfDay = line.time - days * 86400;
+namespace {
+
+// 2026-12-15T21:22:19Z.
+void appendTime(std::string& text, std::int64_t seconds) {
+    const std::int64_t days = floorDiv(seconds, 86400);
+    const std::int64_t secondOfDay = seconds - days * 86400;
     const CivilDate date = civilFromDays(days);
     char time[48];
     std::snprintf(time, sizeof time, "%04lld-%02d-%02dT%02d:%02d:%02dZ",
                   static_cast<long long>(date.year), date.month, date.day,
                   static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
                   static_cast<int>(secondOfDay % 60));
+    text += time;
+}
 
+// ",4.2": tenths as whole seconds and a tenth.
+void appendTenths(std::string& text, int tenths) {
+    text += ',';
+    if (tenths < 0) text += '-';
+    const std::int64_t size = tenths < 0 ? -std::int64_t{tenths} : tenths;
+    appendWhole(text, size / 10);
+    text += '.';
+    text += static_cast<char>('0' + size % 10);
+}
+
+}  // namespace
+
+std::string formatCopyLine(const CopyLine& line) {
+    std::string text;
+    text.reserve(64);
+    appendTime(text, line.time);
+    text += ",,";
+    appendWhole(text, line.number);
+    text += ',';
+    appendWhole(text, line.attempt);
+    text += ",,,,";
+    for (int cell = 0; cell < 3; ++cell) {
+        text += ',';
+        appendWhole(text, line.copied);
+    }
+    text += ',';
+    text += COPY_JUDGEMENT;
+    appendTenths(text, line.tenths);
+    text += '\n';
+    return text;
+}
+
+std::string formatRecordLine(const RecordLine& line) {
     std::string text;
     text.reserve(160 + line.given.size());
-    text += time;
+    appendTime(text, line.time);
     for (const int number : {line.round, line.question, line.attempt}) {
         text += ',';
         appendWhole(text, number);
@@ -95,12 +134,7 @@ std::string formatRecordLine(const RecordLine& line) {
         text += ',';
         text += cell;
     }
-    text += ',';
-    if (line.tenths < 0) text += '-';
-    const std::int64_t tenths = line.tenths < 0 ? -std::int64_t{line.tenths} : line.tenths;
-    appendWhole(text, tenths / 10);
-    text += '.';
-    text += static_cast<char>('0' + tenths % 10);
+    appendTenths(text, line.tenths);
     text += '\n';
     return text;
 }
@@ -221,7 +255,45 @@ bool RecordLineParser::parse(std::string_view text, RecordLine& line) {
     return true;
 }
 
+bool RecordLineParser::parseCopy(std::string_view text, CopyLine& line) {
+    std::array<std::string_view, CELLS> cells;
+    std::int64_t copied = 0;
+    if (!splitCells(text, cells) || cells[11] != COPY_JUDGEMENT || !readTime(cells[0], line.time) ||
+        !cells[1].empty() || !readNumber(cells[2], 1, COPIES_A_DAY, line.number) ||
+        !readNumber(cells[3], 1, INT_HIGH, line.attempt) || !readTenths(cells[12], line.tenths) ||
+        !readWholeText(cells[8], LOWEST_COPY, HIGHEST_COPY, copied) || cells[9] != cells[8] ||
+        cells[10] != cells[8]) {
+        return false;
+    }
+    for (std::size_t cell = 4; cell < 8; ++cell) {
+        if (!cells[cell].empty()) return false;
+    }
+    line.copied = static_cast<int>(copied);
+    return true;
+}
+
 bool parseRecordLine(std::string_view text, RecordLine& line) {
     RecordLineParser parser;
     return parser.parse(text, line);
+}
+
+bool parseCopyLine(std::string_view text, CopyLine& line) {
+    RecordLineParser parser;
+    return parser.parseCopy(text, line);
+}
+
+RecordLineReader::Read RecordLineReader::read(std::string_view text, RecordLine& line) {
+    if (parser_.parse(text, line)) {
+        // A record without copies costs no look at the local day.
+        line.typingTenths = typing_ > 0 && days_.dayOf(line.time) == runDay_ ? typing_ : 0;
+        return Read::Answer;
+    }
+    if (!parser_.parseCopy(text, copy_)) return Read::Unread;
+    const std::int64_t day = days_.dayOf(copy_.time);
+    if (run_.empty() || day != runDay_ || copy_.number <= lastNumber_) run_.clear();
+    run_.push_back(copy_.tenths);
+    lastNumber_ = copy_.number;
+    runDay_ = day;
+    typing_ = typingTenthsOf(run_);
+    return Read::Copy;
 }

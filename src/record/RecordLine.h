@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AnswerLine.h"
+#include "CivilDate.h"
 
 // The first line of every practice record, without its line end.
 constexpr std::string_view RECORD_HEADER =
@@ -36,6 +38,22 @@ bool isRecordStart(std::optional<std::string_view> firstLine);
 // One answer, skip or stop, as one line of the record holds it.
 using RecordLine = AnswerLine;
 
+// A number copied right, as a line of the record holds it: the time, the copy's number
+// and attempt, the number copied and the seconds it took, under the record's header with
+// the judgement "copy" and no operation, round, terms, level or hints
+// (2027-01-04T16:00:03Z,,1,1,,,,,47,47,47,copy,1.6). Its cells are none an answer line
+// takes, so a reader that knows no copies skips and counts it.
+struct CopyLine {
+    std::int64_t time = 0;
+    int number = 0;   // 1 to COPIES_A_DAY
+    int attempt = 0;  // 1, 2, ...: the copies before it were wrong
+    int copied = 0;   // LOWEST_COPY to HIGHEST_COPY
+    int tenths = 0;
+};
+
+// The judgement cell of a copy line.
+constexpr std::string_view COPY_JUDGEMENT = "copy";
+
 // An answer: right, wrong or skipped; a stop is none.
 inline bool isAnswer(const RecordLine& line) { return line.result != AnswerOutcome::Stop; }
 
@@ -57,11 +75,19 @@ std::string formatRecordLine(const RecordLine& line);
 // result with what was given. Builds nothing on the heap once line has room.
 bool parseRecordLine(std::string_view text, RecordLine& line);
 
+// The copy line as the record holds it, line end included.
+std::string formatCopyLine(const CopyLine& line);
+
+// Reads one line (without its line end) that formatCopyLine could have written. False,
+// with line unspecified, for any other.
+bool parseCopyLine(std::string_view text, CopyLine& line);
+
 // Reads the lines of one record as parseRecordLine does, one after another. A record's
 // lines come a day at a time, so it keeps the last date it read and its day.
 class RecordLineParser {
   public:
     bool parse(std::string_view text, RecordLine& line);
+    bool parseCopy(std::string_view text, CopyLine& line);
 
   private:
     bool readTime(std::string_view text, std::int64_t& seconds);
@@ -69,6 +95,27 @@ class RecordLineParser {
     std::array<char, 10> date_{};  // YYYY-MM-DD
     std::int64_t days_ = 0;        // its days since 1970-01-01
     bool dated_ = false;
+};
+
+// Reads a record's lines in the order they were written, its copy lines as well as its
+// answer lines: each answer line comes with the typing time of its local day set, from
+// the last run of copy lines (copies numbered up from 1) on that day before it; a day
+// without copies has none.
+class RecordLineReader {
+  public:
+    enum class Read { Answer, Copy, Unread };
+    // Reads text into line when it is an answer line; a copy line is taken in, and any
+    // other line left alone.
+    Read read(std::string_view text, RecordLine& line);
+
+  private:
+    RecordLineParser parser_;
+    LocalDays days_;
+    CopyLine copy_;
+    std::vector<int> run_;  // the tenths of the last run of copies
+    int lastNumber_ = 0;    // of its last copy
+    std::int64_t runDay_ = 0;
+    int typing_ = 0;  // of the run
 };
 
 #endif

@@ -19,7 +19,7 @@ RecordReader::RecordReader() : block_(READ_BLOCK) { carried_.reserve(RECORD_MAX_
 
 RecordReader::RecordReader(RecordReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      parser_(other.parser_),
+      lines_(std::move(other.lines_)),
       read_(std::move(other.read_)),
       skipped_(other.skipped_),
       block_(std::move(other.block_)),
@@ -64,8 +64,9 @@ bool RecordReader::next(RecordLine& line) {
         // are no answer, so not skipped ones either.
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
         if (text.empty()) continue;
-        if (parser_.parse(text, line)) return true;
-        if (!isRecordStart(text)) ++skipped_;
+        const RecordLineReader::Read read = lines_.read(text, line);
+        if (read == RecordLineReader::Read::Answer) return true;
+        if (read == RecordLineReader::Read::Unread && !isRecordStart(text)) ++skipped_;
     }
     return false;
 }

@@ -27,11 +27,12 @@ class RecordReader {
     RecordReader(RecordReader&& other) noexcept;
     RecordReader& operator=(RecordReader&&) = delete;
 
-    // Calls visit(line) with each line that reads, in order, reusing one line's room.
-    // Lines that don't read are counted in skipped(); a repeated header (records joined
-    // end to end) and a blank line are passed over silently, and a CR before a line end
-    // is no part of the line. Done at the end of the file, else the reason a read failed
-    // (and again on every later call).
+    // Calls visit(line) with each answer line that reads, in order, reusing one line's
+    // room, its day's typing time set from the copy lines before it (RecordLineReader);
+    // a copy line is no answer. Lines that don't read are counted in skipped(); a repeated header
+    // (records joined end to end) and a blank line are passed over silently, and a CR before a line
+    // end is no part of the line. Done at the end of the file, else the reason a read failed (and
+    // again on every later call).
     template <class Visit>
     Status eachLine(Visit&& visit) {
         RecordLine line;
@@ -54,7 +55,7 @@ class RecordReader {
     bool fill();
 
     int fd_ = -1;
-    RecordLineParser parser_;
+    RecordLineReader lines_;
     Status read_ = Done{};  // why reading stopped before the end of the file, if it did
     std::uint64_t skipped_ = 0;
     std::vector<char> block_;

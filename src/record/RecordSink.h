@@ -21,6 +21,8 @@ class RecordSink {
     // Appends the line, after any kept unwritten. Done when none is left unwritten, else
     // the reason the oldest was not written.
     virtual Status append(const RecordLine& line) = 0;
+    // The same for a copy line.
+    virtual Status append(const CopyLine& line) = 0;
     // Writes the lines kept unwritten, as append does.
     virtual Status flush() = 0;
     // How many lines are kept unwritten.

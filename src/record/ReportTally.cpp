@@ -234,10 +234,12 @@ void tallyFacts(const Gathered& gathered, ReportTally& tally) {
         ReportTally::Facts facts;
         facts.kind = kind->id();
         facts.operation = operation;
-        facts.fluent = gathered.facts.fluentCount(operation);
+        const FactStates states = gathered.facts.states(operation);
+        facts.fluent = states.fluent;
+        facts.onTheirWay = states.onTheirWay();
         for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
-            facts.standings[static_cast<std::size_t>(index)] =
-                gathered.facts.standing(Fact::at(operation, index));
+            facts.states[static_cast<std::size_t>(index)] =
+                gathered.facts.state(Fact::at(operation, index));
         }
         tally.facts.push_back(facts);
     }

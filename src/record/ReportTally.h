@@ -42,7 +42,8 @@ struct ReportTally {
         NumberKind kind = NumberKind::Whole;  // the kind whose facts they are
         int operation = 0;                    // ADDITION to DIVISION
         int fluent = 0;
-        std::array<FactStanding, FACTS_PER_OPERATION> standings{};
+        int onTheirWay = 0;  // right at a first attempt, not yet fluent
+        std::array<FactState, FACTS_PER_OPERATION> states{};
     };
     struct Day {
         std::int64_t day = 0;

@@ -31,8 +31,10 @@ Expected<std::unique_ptr<RecordedSession>> RecordedSession::practice(
     // The session chooses by every answer so far, this session's included.
     self.recorder_->setListener(
         [&self](const RecordLine& line) { self.history_->add(line, self.days_.dayOf(line.time)); });
-    self.practice_ = std::make_unique<PracticeSession>(
-        *self.history_, settings, self.days_.dayOf(self.record_->now()), &*self.recorder_);
+    const std::int64_t today = self.days_.dayOf(self.record_->now());
+    self.recorder_->setTyping(today, self.history_->typingOn(today));
+    self.practice_ =
+        std::make_unique<PracticeSession>(*self.history_, settings, today, &*self.recorder_);
     return session;
 }
 
@@ -94,7 +96,7 @@ Expected<SessionStep> RecordedSession::next(const ChildInput& input) {
 
 const Problem* RecordedSession::board() const {
     if (waiting_ != SessionStep::Waiting::Answer) return nullptr;
-    if (practice_) return &practice_->board().problem;
+    if (practice_) return practice_->copying() ? nullptr : &practice_->board().problem;
     if (lesson_) return &lesson_->board().problem;
     return nullptr;
 }

@@ -59,7 +59,7 @@ class RecordedSession {
 
     // What the session waits for now.
     SessionStep::Waiting waiting() const { return waiting_; }
-    // The problem on the board, while waiting for an answer.
+    // The problem on the board, while waiting for an answer; none while waiting for a copy.
     const Problem* board() const;
 
     // What keeps the record: to be told of each problem shown and answer judged.

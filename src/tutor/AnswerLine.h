@@ -20,6 +20,9 @@ struct AnswerLine {
     std::string given;  // what was typed, written as the answer is; empty for skip and stop
     AnswerOutcome result = AnswerOutcome::Right;
     int tenths = 0;  // from question shown to answer read, in tenths of a second
+    // The child's typing time on the line's day, in tenths, as the day's copies tell it
+    // (0 without them): not a cell of its own, the reader of a record sets it.
+    int typingTenths = 0;
 };
 
 // The line a judged answer makes: read at the given second since the epoch, after tenths of

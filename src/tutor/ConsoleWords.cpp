@@ -105,7 +105,8 @@ std::string openingLine(const SessionEvent& round) {
     const std::string name = round.group.name();
     if (round.practisesFacts) {
         return "Practice: " + name + " facts, " + std::to_string(round.fluent) + " of " +
-               std::to_string(FACTS_PER_OPERATION) + " fluent.";
+               std::to_string(FACTS_PER_OPERATION) + " fluent, " +
+               std::to_string(round.states.onTheirWay()) + " on their way.";
     }
     return "Practice: " + name + ", level " + std::to_string(round.level) + ".";
 }
@@ -133,6 +134,17 @@ std::string rememberText(const SessionEvent& remember) {
     std::string text;
     appendWrapped(text, WIDTH, "Remember: ", pieces);
     return text + std::string(ANSWER_PROMPT);
+}
+
+// "Type the number you see: 47", a copy's line.
+std::string copyLine(const SessionEvent& copy) {
+    return "Type the number you see: " + std::to_string(copy.copy);
+}
+
+// "All the facts of your set are fluent: now the other multiplication facts."
+std::string setFluentLine(const SessionEvent& done) {
+    return "All the facts of your set are fluent: now the other " +
+           PracticeGroup{done.group.kind, done.group.type, MIN_TERMS, 0}.name() + " facts.";
 }
 
 std::string roundEndText(const SessionEvent& end) {
@@ -173,6 +185,10 @@ std::string consoleText(const SessionEvent& event) {
             return rememberText(event);
         case SessionEvent::Type::RoundEnd:
             return roundEndText(event);
+        case SessionEvent::Type::Copy:
+            return copyLine(event) + "\n" + std::string(ANSWER_PROMPT);
+        case SessionEvent::Type::SetFluent:
+            return setFluentLine(event) + "\n";
         case SessionEvent::Type::End:
             break;
     }
@@ -187,6 +203,10 @@ std::string consoleLine(const SessionEvent& event) {
             const Problem problem = problemOf(event);
             return "Remember: " + problem.text() + " = " + problem.shownAnswer();
         }
+        case SessionEvent::Type::Copy:
+            return copyLine(event);
+        case SessionEvent::Type::SetFluent:
+            return setFluentLine(event);
         case SessionEvent::Type::RoundEnd:
             if (event.session == SessionEvent::Session::Review ||
                 (event.session == SessionEvent::Session::Lesson &&

@@ -10,14 +10,25 @@ void FactFluency::add(const AnswerLine& line, std::int64_t day) {
     if (!fact) return;
     FactHistory& seen = facts_[static_cast<std::size_t>(fact->operation - 1)]
                               [static_cast<std::size_t>(fact->index())];
-    const bool inTime = line.result == AnswerOutcome::Right && line.tenths <= fluentTenths_;
+    if (!anyAsked(fact->operation)) firstDay_[static_cast<std::size_t>(fact->operation - 1)] = day;
+    const bool right = line.result == AnswerOutcome::Right;
+    // Timed net of the day's typing: a child slow at the keys is not slow at recall.
+    const bool inTime = right && line.tenths - line.typingTenths <= fluentTenths_;
     const bool wasFluentNow =
         seen.attempts > 0 && seen.last.result == AnswerOutcome::Right && seen.daysInTime >= 2;
+    if (seen.attempts > 0 && day > seen.last.day) keep(seen.last, day, right, inTime);
     if (seen.attempts == 0 || seen.last.day != day) {
         ++seen.days;
         seen.onLastDay = 0;
+        if (right) ++seen.rightDays;
+    } else if (right && (seen.last.result != AnswerOutcome::Right)) {
+        // Missed earlier today, right now: today is its first right day again.
+        ++seen.rightDays;
     }
+    if (!right) seen.rightDays = 0;
+    seen.everRight = seen.everRight || right;
     ++seen.onLastDay;
+    countQuestion(day);
     if (!inTime && wasFluentNow) seen.fadedAfter = static_cast<int>(day - seen.last.day);
     if (!inTime && (wasFluentNow || seen.sinceFluent > 0)) ++seen.sinceFluent;
     if (!inTime) {
@@ -58,7 +69,67 @@ FactState FactFluency::state(const Fact& fact) const {
         case FactStanding::Right:
             break;
     }
+    if (!seen.everRight) return FactState::New;
     return seen.daysInTime > 0 ? FactState::FastOnce : FactState::Learning;
+}
+
+FactStates FactFluency::states(int operation) const {
+    FactStates states;
+    for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
+        switch (state(Fact::at(operation, index))) {
+            case FactState::New:
+                ++states.fresh;
+                break;
+            case FactState::Learning:
+                ++states.learning;
+                break;
+            case FactState::FastOnce:
+                ++states.fastOnce;
+                break;
+            case FactState::Fluent:
+                ++states.fluent;
+                break;
+        }
+    }
+    return states;
+}
+
+void FactFluency::keep(const FactHistory::Attempt& last, std::int64_t day, bool right,
+                       bool inTime) {
+    const int gap = static_cast<int>(std::min<std::int64_t>(day - last.day, MAX_GAP));
+    const auto longest = [gap](int& kept) { kept = std::max(kept, gap); };
+    const auto shortest = [gap](int& lost) { lost = lost == 0 ? gap : std::min(lost, gap); };
+    if (last.result != AnswerOutcome::Right) return;  // a miss tells nothing of keeping
+    if (!last.inTime) {
+        if (right) longest(keeping_.learningKept);
+        if (!right) shortest(keeping_.learningLost);
+        return;
+    }
+    // A miss after an answer in time may be a slip; slow but right is a fact fading.
+    if (inTime) longest(keeping_.fluentKept);
+    if (right && !inTime) shortest(keeping_.fluentLost);
+}
+
+void FactFluency::countQuestion(std::int64_t day) {
+    if (onLastDay_ > 0 && day == lastDay_) {
+        ++onLastDay_;
+        return;
+    }
+    if (onLastDay_ > 0 && day < lastDay_) return;  // records joined out of order
+    dayBefore_ = lastDay_;
+    onDayBefore_ = onLastDay_;
+    lastDay_ = day;
+    onLastDay_ = 1;
+}
+
+std::int64_t FactFluency::firstDay(int operation, std::int64_t today) const {
+    return anyAsked(operation) ? firstDay_[static_cast<std::size_t>(operation - 1)] : today;
+}
+
+int FactFluency::questionsADay(std::int64_t today) const {
+    if (onLastDay_ > 0 && lastDay_ < today) return onLastDay_;
+    if (onDayBefore_ > 0 && dayBefore_ < today) return onDayBefore_;
+    return 0;
 }
 
 int FactFluency::fluentCount(int operation) const {

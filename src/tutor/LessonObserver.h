@@ -18,6 +18,14 @@ struct JudgedAnswer {
     std::string typed = {};  // a typed line's answer as the record keeps it
 };
 
+// A number copied right at the answer prompt: the copy's number in the session (from 1),
+// its attempt and the number copied.
+struct JudgedCopy {
+    int number;
+    int attempt;
+    int copied;
+};
+
 // Told what happens in a session, beside it: the session shows nothing for it.
 class LessonObserver {
   public:
@@ -32,6 +40,9 @@ class LessonObserver {
     virtual void problemShown() = 0;
     // The answer has been judged, before the reply to it is shown.
     virtual void answerJudged(const JudgedAnswer& judged) = 0;
+    // A number has been copied right, before what follows is shown. Copies are none of
+    // the answers.
+    virtual void copied(const JudgedCopy& /*copy*/) {}
 };
 
 #endif

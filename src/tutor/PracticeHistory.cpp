@@ -7,6 +7,9 @@ PracticeHistory::PracticeHistory(int fluentSeconds) : facts_(fluentSeconds) {}
 
 void PracticeHistory::add(const AnswerLine& line, std::int64_t day) {
     facts_.add(line, day);
+    anyLine_ = true;
+    lastLineDay_ = day;
+    lastTyping_ = line.typingTenths;
 
     const PracticeGroup group = PracticeGroup::of(line.problem);
     if (starts_.startsRound(line)) {

@@ -22,6 +22,10 @@ class PracticeHistory {
 
     FactFluency& facts() { return facts_; }
     const FactFluency& facts() const { return facts_; }
+    // Whether the last line taken was written on day: the day's first session is past.
+    bool answeredOn(std::int64_t day) const { return anyLine_ && lastLineDay_ == day; }
+    // The typing time of the last line taken, if it was written on day; else 0.
+    int typingOn(std::int64_t day) const { return answeredOn(day) ? lastTyping_ : 0; }
     // The level the group's last whole round earned: a step up or down from its level
     // (that of its last question), by its share right at the first attempt. A round cut
     // short earns nothing, so the group stays at that round's level. 1 for a group never
@@ -53,6 +57,9 @@ class PracticeHistory {
     void closeRound();
 
     FactFluency facts_;
+    bool anyLine_ = false;
+    std::int64_t lastLineDay_ = 0;
+    int lastTyping_ = 0;
     RoundStarts starts_;
     Round round_;
     std::map<PracticeGroup, int> earned_;

@@ -7,6 +7,7 @@
 #include "AnswerLine.h"
 #include "LevelSteps.h"
 #include "TeachingValues.h"
+#include "TypingTime.h"
 
 PracticeSession::PracticeSession(PracticeHistory& history, const PracticeSettings& settings,
                                  std::int64_t today, LessonObserver* observer)
@@ -14,12 +15,14 @@ PracticeSession::PracticeSession(PracticeHistory& history, const PracticeSetting
       settings_(settings),
       today_(today),
       observer_(observer),
-      draws_(settings.seed) {}
+      draws_(settings.seed) {
+    if (settings.copies && !history.answeredOn(today)) copies_ = copyNumbers(settings.seed);
+}
 
 FactSchedule& PracticeSession::scheduleFor(int operation) {
     // One schedule a session and operation: its order and returns carry over rounds.
     if (!schedule_ || schedule_->operation() != operation) {
-        schedule_.emplace(history_.facts(), operation, today_, settings_.seed);
+        schedule_.emplace(history_.facts(), operation, today_, settings_.seed, settings_.facts);
     }
     return *schedule_;
 }
@@ -60,7 +63,10 @@ SessionEvent PracticeSession::opening(const Choice& choice, int round) const {
     opening.group = choice.group;
     opening.practisesFacts = choice.facts;
     opening.level = choice.level;
-    if (choice.facts) opening.fluent = history_.facts().fluentCount(choice.group.type);
+    if (choice.facts) {
+        opening.states = history_.facts().states(choice.group.type);
+        opening.fluent = opening.states.fluent;
+    }
     return opening;
 }
 
@@ -141,7 +147,9 @@ std::vector<PosedProblem> PracticeSession::preview(int count) {
     // problems are what the session poses then, whatever it learns on the way.
     PracticeHistory history = history_;
     Rehearsal rehearsal(history, today_);
-    PracticeSession session(history, settings_, today_, &rehearsal);
+    PracticeSettings rehearsed = settings_;
+    rehearsed.copies = false;  // a preview shows problems alone
+    PracticeSession session(history, rehearsed, today_, &rehearsal);
     std::vector<PosedProblem> problems;
     session.start();
     while (static_cast<int>(problems.size()) < count) {
@@ -153,7 +161,60 @@ std::vector<PosedProblem> PracticeSession::preview(int count) {
 
 SessionStep PracticeSession::start() {
     SessionStep step;
+    if (!copies_.empty()) {
+        phase_ = Phase::Copy;
+        attempt_ = 1;
+        showCopy(step);
+        return step;
+    }
     startRound(step);
+    return step;
+}
+
+void PracticeSession::showCopy(SessionStep& step) {
+    if (copyAt_ == copies_.size()) {
+        startRound(step);
+        return;
+    }
+    SessionEvent copy;
+    copy.type = SessionEvent::Type::Copy;
+    copy.number = static_cast<int>(copyAt_) + 1;
+    copy.attempt = attempt_;
+    copy.copy = copies_[copyAt_];
+    pose(step, std::move(copy));
+}
+
+SessionStep PracticeSession::copyNext(const ChildInput& input) {
+    SessionStep step;
+    const CopyJudgement judged = judgeCopy(copies_[copyAt_], input);
+    switch (judged) {
+        case CopyJudgement::Stop:
+            phase_ = Phase::Stopped;
+            step.events.push_back(SessionEvent{});  // SessionEvent::Type::End
+            return step;
+        case CopyJudgement::Blank: {
+            SessionEvent prompt;
+            prompt.type = SessionEvent::Type::Prompt;
+            prompt.note = AnswerNote::Blank;
+            step.events.push_back(std::move(prompt));
+            step.waiting = SessionStep::Waiting::Answer;
+            return step;
+        }
+        case CopyJudgement::Wrong:
+            ++attempt_;
+            showCopy(step);
+            return step;
+        case CopyJudgement::Right:
+            if (observer_ != nullptr) {
+                observer_->copied({static_cast<int>(copyAt_) + 1, attempt_, copies_[copyAt_]});
+            }
+            break;
+        case CopyJudgement::Skip:
+            break;
+    }
+    ++copyAt_;
+    attempt_ = 1;
+    showCopy(step);
     return step;
 }
 
@@ -161,6 +222,17 @@ void PracticeSession::startRound(SessionStep& step) {
     choice_ = choose();
     ++round_;
     queueLeftBehind(choice_);
+    if (choice_.facts && !settings_.facts.empty() && !setFluentTold_ &&
+        !scheduleFor(choice_.group.type).focusing()) {
+        // Once a session: the set is done, and the rest of the operation follows.
+        setFluentTold_ = true;
+        SessionEvent done;
+        done.type = SessionEvent::Type::SetFluent;
+        done.session = SessionEvent::Session::Practice;
+        done.group = choice_.group;
+        done.chosen = settings_.facts;
+        step.events.push_back(std::move(done));
+    }
     step.events.push_back(opening(choice_, round_));
     question_ = 0;
     rightFirst_ = 0;
@@ -255,6 +327,7 @@ void PracticeSession::missed() {
 }
 
 SessionStep PracticeSession::next(const ChildInput& input) {
+    if (phase_ == Phase::Copy && round_ == 0 && copyAt_ < copies_.size()) return copyNext(input);
     SessionStep step;
     if (phase_ == Phase::Stopped || round_ == 0) return step;
     const std::optional<InputJudgement> judged =
@@ -301,6 +374,7 @@ SessionStep PracticeSession::next(const ChildInput& input) {
                 remember(step);
             }
             break;
+        case Phase::Copy:
         case Phase::Stopped:
             break;
     }

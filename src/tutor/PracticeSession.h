@@ -24,6 +24,10 @@ struct PracticeSettings {
     int hints = MIN_HINTS;
     int fluentSeconds = DEFAULT_FLUENT_SECONDS;  // how the record's facts are read
     unsigned int seed = 0;
+    FactChoice facts;  // the set of facts brought to fluency first; empty: every fact
+    // Whether a session on a day with nothing in the record yet opens with the copies: a
+    // front end that times the answers asks for them, a preview never does.
+    bool copies = false;
 };
 
 // A practice session: rounds of ten questions that the tutor chooses from the record,
@@ -32,9 +36,12 @@ struct PracticeSettings {
 // facts a slip left behind open later rounds until fluent again; everything else moves by
 // levels that a round earns. After a miss at a fact, or a problem missed twice or
 // skipped, the problem is shown with its answer and the child types it; it comes back
-// later. Every answer goes to the observer, and the history is expected to learn each
-// line the observer records. Its draws are its own, seeded once by the settings' seed,
-// which also orders the facts.
+// later. The day's first session (the history has nothing of today) opens with
+// COPIES_A_DAY two-digit numbers to copy at the prompt, each shown again until copied
+// right or skipped, and told to the observer, which times them; none is a question.
+// Every answer goes to the observer, and the history is expected to learn each line the
+// observer records. Its draws are its own, seeded once by the settings' seed, which also
+// orders the facts and draws the copies.
 class PracticeSession {
   public:
     // Missed problems that come back in the next round, at most: the round stays at its
@@ -54,6 +61,8 @@ class PracticeSession {
 
     // The problem on the board, once one is posed.
     const PosedProblem& board() const { return board_; }
+    // Whether the session waits for a copy rather than an answer to the board.
+    bool copying() const { return phase_ == Phase::Copy; }
 
     // The next count problems the session would pose were every answer right at the first
     // attempt, with their levels, facts that become fluent on the way included. Changes
@@ -70,7 +79,7 @@ class PracticeSession {
         int level = 1;
     };
     // Where the problem on the board stands.
-    enum class Phase { First, Again, Remember, Stopped };
+    enum class Phase { Copy, First, Again, Remember, Stopped };
 
     Choice choose();
     // The event that opens round (from 1) of choice.
@@ -97,6 +106,10 @@ class PracticeSession {
     void remember(SessionStep& step);
     // A miss that brings the problem back later in the session.
     void missed();
+    // Shows the copy under way, or opens the first round once all are done.
+    void showCopy(SessionStep& step);
+    // What follows input to the copy under way.
+    SessionStep copyNext(const ChildInput& input);
 
     PracticeHistory& history_;
     PracticeSettings settings_;
@@ -110,6 +123,9 @@ class PracticeSession {
     std::vector<PosedProblem> leftBehind_;          // open the round under way
     std::map<std::pair<int, int>, int> leftPosed_;  // operation and fact: posed this session
     int round_ = 0;
+    std::vector<int> copies_;  // the numbers to copy, when the session opens with them
+    std::size_t copyAt_ = 0;   // the copy under way
+    bool setFluentTold_ = false;
 
     Choice choice_;  // of the round under way
     int question_ = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FactFluency.h"
+#include "FactSets.h"
 #include "HintSteps.h"
 #include "PracticeGroup.h"
 #include "Problem.h"
@@ -74,6 +75,8 @@ struct SessionEvent {
         Unreadable,  // the line typed holds no answer
         Prompt,      // the answer prompt again, alone
         Remember,    // a missed problem shown with its answer, then the prompt
+        Copy,        // a number to copy at the answer prompt, timing the child's typing
+        SetFluent,   // practice: the facts of the set chosen are fluent; the others follow
         RoundEnd,    // a round's counts and the advice they give, or the level earned
         End,         // the session is over
     };
@@ -82,7 +85,7 @@ struct SessionEvent {
 
     Type type = Type::End;
 
-    // Question, Remember: the problem posed.
+    // Question, Remember: the problem posed; Copy: the copy's number and attempt.
     int number = 0;                       // the number shown
     int attempt = 0;                      // 1 when first posed, then 2, 3, ...
     std::string problem;                  // as the question shows it: "7 X 8"
@@ -97,6 +100,8 @@ struct SessionEvent {
     bool fact = false;      // practice: a fact, asked for what it takes
     Hint hint;              // the hint of hintMode, as steps: none in mode 0
 
+    int copy = 0;  // Copy: the number to type, of two digits
+
     // Reply.
     bool right = false;  // whether it praises
     int words = 0;       // which praise or encouragement, 0 to 3
@@ -110,10 +115,12 @@ struct SessionEvent {
     int round = 0;                // of the session, from 1
     int questions = 0;            // Round: a review's problems in it; RoundEnd: questions
     std::uint64_t due = 0;        // Review: due when it opens; still due at its end
-    PracticeGroup group;          // Practice: what it practises
+    PracticeGroup group;          // Practice, SetFluent: what it practises
     bool practisesFacts = false;  // Practice: the facts of group's operation
     int level = 0;                // Practice: the round's level
     int fluent = -1;              // Round of facts: how many of them are fluent, else -1
+    FactStates states;            // Round of facts: how many stand in each state
+    FactChoice chosen;            // SetFluent: the set
 
     // RoundEnd.
     int rightFirst = 0;                              // right at the first attempt

@@ -5,6 +5,7 @@
 #include "ConsoleWords.h"
 #include "HintText.h"
 #include "NumberKinds.h"
+#include "ReportJson.h"
 
 namespace {
 
@@ -71,20 +72,6 @@ const char* faultName(FormFault fault) {
             break;
     }
     return "none";
-}
-
-const char* stateName(FactState state) {
-    switch (state) {
-        case FactState::Learning:
-            return "learning";
-        case FactState::FastOnce:
-            return "fastOnce";
-        case FactState::Fluent:
-            return "fluent";
-        case FactState::New:
-            break;
-    }
-    return "new";
 }
 
 // The name of a problem type: an operation's, or "mixed".
@@ -248,6 +235,10 @@ json roundJson(const SessionEvent& event) {
     if (event.fluent >= 0) {
         shown["fluent"] = event.fluent;
         shown["facts"] = FACTS_PER_OPERATION;
+        shown["states"] = {{std::string(stateName(FactState::New)), event.states.fresh},
+                           {std::string(stateName(FactState::Learning)), event.states.learning},
+                           {std::string(stateName(FactState::FastOnce)), event.states.fastOnce},
+                           {std::string(stateName(FactState::Fluent)), event.states.fluent}};
     }
     if (event.session == SessionEvent::Session::Review) {
         shown["due"] = event.due;
@@ -285,7 +276,7 @@ json roundEndJson(const SessionEvent& event) {
                 facts.push_back({{"operation", operationName(fact.fact.operation)},
                                  {"a", fact.fact.a},
                                  {"b", fact.fact.b},
-                                 {"state", stateName(fact.state)}});
+                                 {"state", std::string(stateName(fact.state))}});
             }
             shown["facts"] = std::move(facts);
             break;
@@ -356,6 +347,19 @@ json stepJson(const SessionStep& step) {
                 break;
             case SessionEvent::Type::RoundEnd:
                 shown = roundEndJson(event);
+                break;
+            case SessionEvent::Type::Copy:
+                shown = {{"type", "copy"},
+                         {"text", words(event)},
+                         {"number", event.number},
+                         {"attempt", event.attempt},
+                         {"copy", event.copy}};
+                break;
+            case SessionEvent::Type::SetFluent:
+                shown = {{"type", "setFluent"},
+                         {"text", words(event)},
+                         {"operation", typeName(event.group.type)},
+                         {"set", factChoiceText(event.chosen)}};
                 break;
             case SessionEvent::Type::End:
                 shown = {{"type", "end"}};

@@ -42,7 +42,7 @@ json factsJson(const ReportTally::Facts& facts) {
         json row = json::array();
         for (int b = 1; b <= FACT_SIDE; ++b) {
             const auto at = static_cast<std::size_t>(Fact{facts.operation, a, b}.index());
-            row.push_back(std::string(standingName(facts.standings[at])));
+            row.push_back(std::string(stateName(facts.states[at])));
         }
         rows.push_back(std::move(row));
     }
@@ -50,24 +50,25 @@ json factsJson(const ReportTally::Facts& facts) {
             {"type", std::string(operationName(facts.operation))},
             {"form", factForm(kind, facts.operation)},
             {"fluent", facts.fluent},
+            {"onTheirWay", facts.onTheirWay},
             {"facts", FACTS_PER_OPERATION},
             {"rows", std::move(rows)}};
 }
 
 }  // namespace
 
-std::string_view standingName(FactStanding standing) {
-    switch (standing) {
-        case FactStanding::Fluent:
+std::string_view stateName(FactState state) {
+    switch (state) {
+        case FactState::Learning:
+            return "learning";
+        case FactState::FastOnce:
+            return "fastOnce";
+        case FactState::Fluent:
             return "fluent";
-        case FactStanding::Right:
-            return "right";
-        case FactStanding::Missed:
-            return "missed";
-        case FactStanding::NeverAsked:
+        case FactState::New:
             break;
     }
-    return "never";
+    return "new";
 }
 
 json reportJson(const ReportTally& tally) {

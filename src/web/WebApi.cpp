@@ -490,6 +490,7 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         PracticeSettings settings;
         settings.fluentSeconds = settings_.fluentSeconds;
         settings.seed = settings_.seed();
+        settings.copies = true;
         if (type) {
             const std::optional<int> place = placeOf(TYPE_NAMES, *type);
             if (!place) return error(400, "'type' must name an operation or mixed");
@@ -593,8 +594,12 @@ WebResponse WebApi::answer(const WebRequest& request) {
         const bool control = std::any_of(typed->begin(), typed->end(), [](char c) {
             return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
         });
-        if (typed->size() > LONGEST_ANSWER || control || status == TypedAnswer::Status::Stop ||
-            status == TypedAnswer::Status::Skip) {
+        // A copy has no board: the values read as a whole number.
+        const std::string_view word = trimmedLine(*typed);
+        const bool value = board != nullptr ? status == TypedAnswer::Status::Stop ||
+                                                  status == TypedAnswer::Status::Skip
+                                            : isStopText(word) || isSkipText(word);
+        if (typed->size() > LONGEST_ANSWER || control || value) {
             input = ChildInput::of(ChildInput::Kind::TooLong);
         }
     }

@@ -242,7 +242,16 @@ async function playRound(page, practise) {
 
     const problem = page.getByRole('heading', {level: 2});
     const status = page.getByRole('status');
-    const roundLine = page.getByText(/^Practice: .* facts, \d+ of \d+ fluent\.$/);
+    const answers = [];  // {problem, given, result} in the order typed
+    // The day's first session opens with numbers to copy, as the record keeps them.
+    const copyLine = /^Type the number you see: (\d+)$/;
+    await waitFor(async () => (await problem.textContent()).trim() !== '', 'the first problem');
+    for (let copy = copyLine.exec((await problem.textContent()).trim()); copy;
+         copy = copyLine.exec((await problem.textContent()).trim())) {
+        await answer(page, copy[1]);
+        answers.push({problem: copy[1], given: copy[1], result: 'copy'});
+    }
+    const roundLine = page.getByText(/^Practice: .* facts, \d+ of \d+ fluent, \d+ on their way\.$/);
     await roundLine.waitFor();
     const fluentAtStart = Number(/(\d+) of (\d+) fluent/.exec(await roundLine.textContent())[1]);
     const bar = page.getByRole('progressbar');
@@ -254,7 +263,6 @@ async function playRound(page, practise) {
         await page.getByText(`${fluentAtStart} of 100`, {exact: true}).isVisible(),
         `no "${fluentAtStart} of 100" beside the progress bar`);
 
-    const answers = [];  // {problem, given, result} in the order typed
     const asked = [];
     let missed = null;
     for (let turn = 0; turn < 30; turn++) {
@@ -303,7 +311,7 @@ async function pupilVisit(context, pupilUrl) {
     const answers = await playRound(page, practise);
 
     // Practice goes straight on to the next round; the child stops it with the Stop button.
-    const roundLine = page.getByText(/^Practice: .* facts, \d+ of \d+ fluent\.$/);
+    const roundLine = page.getByText(/^Practice: .* facts, \d+ of \d+ fluent, \d+ on their way\.$/);
     const [, operation, fluent] =
         /^Practice: (\w+) facts, (\d+) of/.exec(await roundLine.textContent());
     const stoppedAt = (await page.getByRole('heading', {level: 2}).textContent()).trim();
@@ -341,7 +349,8 @@ function checkRecord(classDir, answers) {
         got.join('\n') === want.join('\n'),
         `the record differs from the answers typed:\nrecord:\n${got.join('\n')}\ntyped:\n${
             want.join('\n')}`);
-    const answered = rows.filter((r) => r.result !== 'stop').length;  // a stop is no answer
+    // A stop is no answer, nor is a copy.
+    const answered = rows.filter((r) => r.result !== 'stop' && r.result !== 'copy').length;
     // The report's questions: first attempts answered right or wrong.
     const firsts = rows.filter((r) => r.attempt === '1' && /^(right|wrong)$/.test(r.result));
     const rightFirst = firsts.filter((r) => r.result === 'right').length;

@@ -242,6 +242,18 @@ TEST(EventJsonTest, EveryOtherEventCarriesItsDataBesideItsWords) {
     facts.practisesFacts = true;
     facts.level = 1;
     facts.fluent = 3;
+    facts.states = {85, 7, 5, 3};
+    SessionEvent copy;
+    copy.type = Type::Copy;
+    copy.number = 2;
+    copy.attempt = 1;
+    copy.copy = 47;
+    SessionEvent setDone;
+    setDone.type = Type::SetFluent;
+    setDone.session = Session::Practice;
+    setDone.group = facts.group;
+    setDone.chosen.numbers = 1u << 2 | 1u << 10;
+    setDone.chosen.doubles = true;
     SessionEvent lesson = roundEnd(Session::Lesson, Counting::FirstAttempt);
     lesson.adviceFirst = RoundAdvice::PreviousLevel;
     lesson.adviceAny = RoundAdvice::NextLevel;
@@ -289,8 +301,15 @@ TEST(EventJsonTest, EveryOtherEventCarriesItsDataBesideItsWords) {
              "text":"Review of problems you missed: 14 are due, 10 in this round."})"},
         {"practice of facts opens", facts,
          R"({"type":"round","session":"practice","round":1,"fluent":3,"facts":100,
+             "states":{"new":85,"learning":7,"fastOnce":5,"fluent":3},
              "kind":"whole","operation":"multiplication","terms":2,"practisesFacts":true,
-             "level":1,"text":"Practice: multiplication facts, 3 of 100 fluent."})"},
+             "level":1,"text":"Practice: multiplication facts, 3 of 100 fluent, 12 on their way."})"},
+        {"a number to copy", copy,
+         R"({"type":"copy","number":2,"attempt":1,"copy":47,
+             "text":"Type the number you see: 47"})"},
+        {"the set chosen fluent", setDone,
+         R"({"type":"setFluent","operation":"multiplication","set":"2,10,doubles",
+             "text":"All the facts of your set are fluent: now the other multiplication facts."})"},
         {"remember, remainder", remembered("100 / 7", DIVISION),
          R"({"type":"remember","number":4,"attempt":3,"problem":"100 / 7",
              "kind":"whole","operation":"division","operands":[{"whole":100},{"whole":7}],

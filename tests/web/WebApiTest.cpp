@@ -16,6 +16,7 @@
 #include "ProgressReport.h"
 #include "PupilSession.h"
 #include "TempDir.h"
+#include "TypingTime.h"
 #include "WebApi.h"
 
 using nlohmann::json;
@@ -66,6 +67,21 @@ class WebApiTest : public ::testing::Test {
         request.cookie = cookie;
         request.authorization = authorization;
         return api_->handle(request);
+    }
+
+    // Starts practice for the session cookie holds and types the copies the day's first
+    // session opens with, each right at once; the reply after them, or to the start.
+    WebResponse practise(const std::string& cookie, const std::string& body = "{}") {
+        WebResponse reply = call("POST", "/api/practice", body, cookie);
+        for (;;) {
+            const json step = json::parse(reply.body, nullptr, false);
+            if (reply.status != 200 || !step.contains("events")) return reply;
+            const auto copy = std::find_if(step["events"].begin(), step["events"].end(),
+                                           [](const json& e) { return e["type"] == "copy"; });
+            if (copy == step["events"].end()) return reply;
+            reply = call("POST", "/api/answer",
+                         json{{"text", std::to_string((*copy)["copy"].get<int>())}}.dump(), cookie);
+        }
     }
 
     // Signs in and gives the cookie that holds the session.
@@ -364,6 +380,14 @@ TEST_F(WebApiTest, ARemovedPupilsSessionEnds) {
     EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 401);
 }
 
+// The number a step's copy shows; 0 without one.
+int copyOf(const SessionStep& step) {
+    for (const SessionEvent& event : step.events) {
+        if (event.type == SessionEvent::Type::Copy) return event.copy;
+    }
+    return 0;
+}
+
 // A session's events through the API, beside the same session of the engine on a record
 // of its own, fed the same input.
 class SessionThroughApiTest : public WebApiTest {
@@ -374,6 +398,7 @@ class SessionThroughApiTest : public WebApiTest {
                          int answers) {
         Expected<SessionStep> first = engine.start();
         ASSERT_TRUE(first);
+        SessionStep last = *first;
         std::vector<std::pair<json, json>> expected;  // what is sent, and the step it gets
         for (int i = 0; i < answers && engine.waiting() != SessionStep::Waiting::Nothing; ++i) {
             json sent;
@@ -387,12 +412,15 @@ class SessionThroughApiTest : public WebApiTest {
                 sent = {{"skip", true}};
                 input = ChildInput::of(ChildInput::Kind::Skip);
             } else {
-                const std::string right = engine.board()->shownAnswer();
+                // A copy has no board: its number is typed.
+                const std::string right = engine.board() != nullptr ? engine.board()->shownAnswer()
+                                                                    : std::to_string(copyOf(last));
                 sent = {{"text", right}};
                 input = ChildInput::line(right);
             }
             Expected<SessionStep> step = engine.next(input);
             ASSERT_TRUE(step);
+            last = *step;
             expected.emplace_back(sent, stepJson(*step));
         }
         const WebResponse opened = call("POST", path, body_, cookie);
@@ -411,6 +439,7 @@ TEST_F(SessionThroughApiTest, PracticeGivesTheEnginesEvents) {
     PracticeSettings settings;
     settings.seed = 7;
     settings.type = 3;
+    settings.copies = true;
     auto engine = PupilSession::practice(dir_.file("engine.csv"), settings, fixedSeconds);
     ASSERT_TRUE(engine);
     body_ = R"({"type":"multiplication"})";
@@ -470,7 +499,9 @@ TEST_F(WebApiTest, ARecordKeptThroughThePageIsTheConsolesRecord) {
     const std::vector<std::string> typed = {"1", "0", "7", "zz", "", "-100000"};
     PracticeSettings settings;
     settings.seed = 7;
+    settings.copies = true;  // as the console and the page practise
     std::string console;
+    for (const int copy : copyNumbers(settings.seed)) console += std::to_string(copy) + "\n";
     for (int i = 0; i < 30; ++i) console += typed[static_cast<std::size_t>(i) % 3] + "\n";
     std::istringstream in(console);
     std::ostringstream out;
@@ -479,7 +510,7 @@ TEST_F(WebApiTest, ARecordKeptThroughThePageIsTheConsolesRecord) {
                   [](const std::string&, const std::string&) {}, fixedSeconds),
               0);
     const std::string bo = signIn("Bo");
-    ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    ASSERT_EQ(practise(bo).status, 200);
     for (int i = 0; i < 30; ++i) {
         const json sent = {{"text", typed[static_cast<std::size_t>(i) % 3]}};
         ASSERT_EQ(call("POST", "/api/answer", sent.dump(), bo).status, 200);
@@ -499,7 +530,7 @@ TEST_F(WebApiTest, ARecordKeptThroughThePageIsTheConsolesRecord) {
 
 TEST_F(WebApiTest, AnAnswerTheRecordCannotTakeIsNeverAcknowledged) {
     const std::string bo = signIn("Bo");
-    ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    ASSERT_EQ(practise(bo).status, 200);
     ASSERT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 200);
     const std::string path = folder_->recordPath(*folder_->find("Bo"));
     const std::string before = readFile(path);
@@ -519,7 +550,17 @@ TEST_F(WebApiTest, AnAnswerTheRecordCannotTakeIsNeverAcknowledged) {
 
 TEST_F(WebApiTest, TheStopAndSkipValuesTypedAnswerNothing) {
     const std::string bo = signIn("Bo");
+    // At a copy, they are no copy: it is shown again.
     ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    for (const char* typed : {"-100000", "-1000000", "-0001000000"}) {
+        const json step =
+            json::parse(call("POST", "/api/answer", json{{"text", typed}}.dump(), bo).body);
+        EXPECT_EQ(step["waiting"], "answer") << typed;
+        ASSERT_EQ(step["events"].size(), 1U) << typed;
+        EXPECT_EQ(step["events"][0]["type"], "copy") << typed;
+        EXPECT_EQ(step["events"][0]["number"], 1) << typed;
+    }
+    ASSERT_EQ(practise(bo).status, 200);
     for (const char* typed : {"-100000", "-1000000", "-0001000000"}) {
         const json step =
             json::parse(call("POST", "/api/answer", json{{"text", typed}}.dump(), bo).body);
@@ -531,7 +572,7 @@ TEST_F(WebApiTest, TheStopAndSkipValuesTypedAnswerNothing) {
 
 TEST_F(WebApiTest, TheTeachersViewsOfAPupil) {
     const std::string bo = signIn("Bo");
-    ASSERT_EQ(call("POST", "/api/practice", R"({"type":"addition"})", bo).status, 200);
+    ASSERT_EQ(practise(bo, R"({"type":"addition"})").status, 200);
     for (int i = 0; i < 10; ++i) call("POST", "/api/answer", R"({"text":"3"})", bo);
 
     const json table = json::parse(call("GET", "/api/class", "", "", teacher_).body);
@@ -662,10 +703,11 @@ TEST_F(WebApiTest, AReportAsJsonHoldsTheTallyOfTheRecord) {
     EXPECT_EQ(grid["fluent"], 0);
     EXPECT_EQ(grid["facts"], 100);
     ASSERT_EQ(grid["rows"].size(), 10U);
-    EXPECT_EQ(grid["rows"][5][6], "missed") << "6 X 7: wrong at the first attempt";
-    EXPECT_EQ(grid["rows"][2][3], "right") << "3 X 4";
-    EXPECT_EQ(grid["rows"][4][4], "missed") << "5 X 5: skipped";
-    EXPECT_EQ(grid["rows"][6][5], "never") << "7 X 6";
+    EXPECT_EQ(grid["onTheirWay"], 1);
+    EXPECT_EQ(grid["rows"][5][6], "new") << "6 X 7: wrong at the first attempt, never right";
+    EXPECT_EQ(grid["rows"][2][3], "fastOnce") << "3 X 4: in time on one day";
+    EXPECT_EQ(grid["rows"][4][4], "new") << "5 X 5: skipped";
+    EXPECT_EQ(grid["rows"][6][5], "new") << "7 X 6: never asked";
     EXPECT_EQ(report["days"],
               json::parse(R"([{"day":"2027-01-04","questions":3,"rightFirst":2}])"));
     EXPECT_EQ(report["missed"],

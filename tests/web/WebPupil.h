@@ -71,8 +71,8 @@ class WebPupil {
         return take("answer", std::move(reply));
     }
 
-    // The answer the board asks for: the problem's, or after a miss the one that the
-    // `Remember:` line shows.
+    // The answer the board asks for: the problem's, after a miss the one that the
+    // `Remember:` line shows, or the number a copy shows.
     const std::string& expected() const { return expected_; }
     bool remembering() const { return remembering_; }
     // Answers the server replied 200 to.
@@ -91,6 +91,9 @@ class WebPupil {
                 const std::string type = event.value("type", "");
                 if (type == "question") {
                     expected_ = answerOf(event.value("problem", ""));
+                    remembering_ = false;
+                } else if (type == "copy") {
+                    expected_ = std::to_string(event.value("copy", 0));
                     remembering_ = false;
                 } else if (type == "remember") {
                     const std::string text = event.value("text", "");
