@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -438,6 +439,29 @@ WebResponse WebApi::me(const WebRequest& request) {
     return reply(200, {{"name", seat->name}, {"due", *due}, {"waiting", waiting}});
 }
 
+namespace {
+
+// The levels a child chooses from, each with what it means in their words: whole numbers
+// and decimals reach ten times the level, fractions have denominators up to the level + 1.
+json lessonSizes(const ProblemKind& kind) {
+    constexpr std::array<int, 4> numberLevels = {1, 2, 10, 100};
+    constexpr std::array<int, 4> fractionLevels = {1, 3, 9, 11};
+    const bool fractions = kind.id() == NumberKind::Fraction;
+    const SettingRange range = settingRange(LessonSetting::Level, kind.id());
+    json sizes = json::array();
+    for (const int level : fractions ? fractionLevels : numberLevels) {
+        if (level < range.low || level > range.high) continue;
+        if (fractions) {
+            sizes.push_back({{"level", level}, {"parts", level + 1}});
+        } else {
+            sizes.push_back({{"level", level}, {"upTo", level * 10}});
+        }
+    }
+    return sizes;
+}
+
+}  // namespace
+
 WebResponse WebApi::lessonChoices() {
     const auto bounds = [](LessonSetting setting) {
         const SettingRange range = settingRange(setting);
@@ -449,6 +473,7 @@ WebResponse WebApi::lessonChoices() {
                       {"levels", settingRange(LessonSetting::Level, kind->id()).high},
                       {"lowestLevel", settingRange(LessonSetting::Level, kind->id()).low}};
         if (kind->hasPlaces()) entry["places"] = bounds(LessonSetting::Places);
+        entry["sizes"] = lessonSizes(*kind);
         kinds.push_back(std::move(entry));
     }
     json hints = bounds(LessonSetting::Hints);

@@ -90,22 +90,32 @@ async function tabTo(page, locator, what) {
     fail(`Tab never reached ${what}`);
 }
 
-// The answer to a whole-number fact as the page shows it: "a + b", "a - b", "a X b", "a / b".
-function solve(problem) {
-    const match = /^\s*(\d+)\s*([-+X\/])\s*(\d+)\s*$/.exec(problem);
+// The signs of the page's languages, as the record writes them.
+const RECORD_SIGNS = {'+': '+', '\u2212': '-', '\u00d7': 'X', '\u00b7': 'X', '\u00f7': '/', ':': '/'};
+
+// A whole-number fact as the page shows it ("7 × 8", "7 · 8", "56 : 8") as the record
+// writes it ("7 X 8").
+function recordForm(problem) {
+    const match = /^\s*(\d+)\s*([-+\u2212\u00d7\u00b7\u00f7:])\s*(\d+)\s*$/.exec(problem);
     check(match, `the problem "${problem}" is not a whole-number fact`);
-    const a = Number(match[1]);
-    const b = Number(match[3]);
-    switch (match[2]) {
+    return `${match[1]} ${RECORD_SIGNS[match[2]] || match[2]} ${match[3]}`;
+}
+
+// The answer to a whole-number fact as the page shows it.
+function solve(problem) {
+    const [a, operator, b] = recordForm(problem).split(' ');
+    const x = Number(a);
+    const y = Number(b);
+    switch (operator) {
         case '+':
-            return a + b;
+            return x + y;
         case '-':
-            return a - b;
+            return x - y;
         case 'X':
-            return a * b;
+            return x * y;
         default:
-            check(b !== 0 && a % b === 0, `the division "${problem}" does not come out whole`);
-            return a / b;
+            check(y !== 0 && x % y === 0, `the division "${problem}" does not come out whole`);
+            return x / y;
     }
 }
 
@@ -196,7 +206,7 @@ async function signIn(page) {
     await waitFor(() => isFocused(pin), 'the PIN field to take the focus');
     await page.keyboard.type('0000');
     await page.keyboard.press('Enter');
-    const alert = page.getByRole('alert');
+    const alert = page.locator('#error');
     await waitFor(
         async () => /PIN/i.test(await alert.textContent()), 'a wrong PIN to be refused in words');
     await waitFor(() => isFocused(pin), 'the PIN field to take the focus again');
@@ -234,31 +244,46 @@ async function checkNarrow(page) {
     check(wide <= 320, `at 320 pixels wide the page is ${wide} pixels wide`);
 }
 
-// A practice round with the keyboard alone: one miss, its Remember: line, the answer typed
-// after it, then the missed fact again later in the round. Gives what was answered.
+// What each operation's practice is called on the page, in English.
+const PRACTICE_NAMES = {
+    adding: 'addition', 'taking away': 'subtraction', 'times tables': 'multiplication',
+    sharing: 'division'
+};
+const ROUND_LINE = /^Let's practise (adding|taking away|times tables|sharing)!$/;
+
+// The facts known as the bar beside the round says them: "3 known, 2 on the way, of 100".
+async function factsKnown(page) {
+    const label = (await page.locator('#fluent-label').textContent()).trim();
+    const known = /^(\d+) known, (\d+) on the way, of 100$/.exec(label);
+    check(known, `the bar's words read "${label}"`);
+    return {known: Number(known[1]), onWay: Number(known[2])};
+}
+
+// A practice round with the keyboard alone: one miss, the answer shown after it and typed,
+// then the missed fact again later in the round, and the round's end on a screen of its
+// own. Gives what was answered.
 async function playRound(page, practise) {
     await tabTo(page, practise, 'Practise');
     await page.keyboard.press('Enter');
 
-    const problem = page.getByRole('heading', {level: 2});
+    const problem = page.locator('#problem');
     const status = page.getByRole('status');
-    const roundLine = page.getByText(/^Practice: .* facts, \d+ of \d+ fluent\.$/);
+    const roundLine = page.getByText(ROUND_LINE);
     await roundLine.waitFor();
-    const fluentAtStart = Number(/(\d+) of (\d+) fluent/.exec(await roundLine.textContent())[1]);
+    const {known: knownAtStart} = await factsKnown(page);
     const bar = page.getByRole('progressbar');
     check(await bar.isVisible(), 'a facts round shows no progress bar');
     check(
-        Number(await bar.getAttribute('value')) === fluentAtStart,
-        'the progress bar does not show the round\'s fluent facts');
-    check(
-        await page.getByText(`${fluentAtStart} of 100`, {exact: true}).isVisible(),
-        `no "${fluentAtStart} of 100" beside the progress bar`);
+        Number(await bar.getAttribute('value')) === knownAtStart,
+        'the progress bar does not show the round\'s known facts');
+    await checkNarrow(page);
 
     const answers = [];  // {problem, given, result} in the order typed
     const asked = [];
     let missed = null;
+    const roundEnd = page.getByRole('heading', {name: 'Round done!'});
     for (let turn = 0; turn < 30; turn++) {
-        const shown = (await problem.textContent()).trim();
+        const shown = recordForm(await problem.textContent());
         asked.push(shown);
         const right = solve(shown);
         if (missed === null) {
@@ -266,12 +291,13 @@ async function playRound(page, practise) {
             const wrong = String(right + 1);
             await answer(page, wrong);
             answers.push({problem: shown, given: wrong, result: 'wrong'});
-            const remember = `Remember: ${shown} = ${right}`;
+            const remember = `The answer is ${right}. Now type it yourself.`;
             await waitFor(
                 async () => (await status.textContent()).includes(remember),
                 `"${remember}" in the status region`);
             check(
-                (await problem.textContent()).trim() === shown, 'the problem changed after a miss');
+                recordForm(await problem.textContent()) === shown,
+                'the problem changed after a miss');
             if (screenshots) {
                 fs.mkdirSync(path.join(repo, 'docs'), {recursive: true});
                 await page.screenshot({path: path.join(repo, 'docs', 'pupil-practice.png')});
@@ -281,17 +307,25 @@ async function playRound(page, practise) {
         }
         await answer(page, String(right));
         answers.push({problem: shown, given: String(right), result: 'right'});
-        if ((await status.textContent()).includes('This round:')) break;
+        if (await roundEnd.isVisible()) break;
     }
-    const end = await status.textContent();
-    const ended = /This round: (\d+) of (\d+) right at the first attempt\./.exec(end);
-    check(ended, `the round never ended in the status region (last: "${end}")`);
+    check(await roundEnd.isVisible(), 'the round never ended on a screen of its own');
+    const said = await page.locator('#round-end').textContent();
+    const ended = /You got (\d+) of (\d+) right\./.exec(said);
+    check(ended, `the round's end reads "${said}"`);
+    // The answer typed after it was shown counts for nothing.
+    check(Number(ended[1]) === Number(ended[2]) - 1, `one miss, yet: "${ended[0]}"`);
+    const stars = page.getByRole('img', {name: /^Stars for right the first time: \d+$/});
+    const starCount = Number(/(\d+)$/.exec(await stars.getAttribute('aria-label'))[1]);
     check(
-        Number(ended[1]) === Number(ended[2]) - 1,
-        `one miss, yet the round's end says "${ended[0]}"`);
+        starCount === Number(ended[2]) - 1 && (await stars.textContent()).length === starCount,
+        `one miss, yet ${starCount} stars of ${ended[2]}`);
     check(
         asked.indexOf(missed, 1) > 0,
         `the missed fact ${missed} did not come back in the round: ${asked.join(', ')}`);
+    await runAxe(page, 'the round\'s end');
+    await checkNarrow(page);
+    if (screenshots) await page.screenshot({path: path.join(repo, 'docs', 'pupil-round-end.png')});
     return answers;
 }
 
@@ -302,23 +336,30 @@ async function pupilVisit(context, pupilUrl) {
     const practise = await signIn(page);
     const answers = await playRound(page, practise);
 
-    // Practice goes straight on to the next round; the child stops it with the Stop button.
-    const roundLine = page.getByText(/^Practice: .* facts, \d+ of \d+ fluent\.$/);
-    const [, operation, fluent] =
-        /^Practice: (\w+) facts, (\d+) of/.exec(await roundLine.textContent());
-    const stoppedAt = (await page.getByRole('heading', {level: 2}).textContent()).trim();
+    // Practice goes on to the next round once the child says Go on.
+    const goOn = page.getByRole('button', {name: 'Go on', exact: true});
+    await tabTo(page, goOn, 'Go on');
+    await page.keyboard.press('Enter');
+    const roundLine = page.getByText(ROUND_LINE);
+    await roundLine.waitFor();
+    const operation = PRACTICE_NAMES[ROUND_LINE.exec(await roundLine.textContent())[1]];
+    const {known: fluent} = await factsKnown(page);
+    const stoppedAt = recordForm(await page.locator('#problem').textContent());
     const stop = page.getByRole('button', {name: 'Stop', exact: true});
     await tabTo(page, stop, 'Stop');
     const stopped = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/answer');
     await page.keyboard.press('Enter');
     check((await stopped).ok(), `Stop got ${(await stopped).status()}`);
-    await waitFor(
-        () => page.getByLabel('Answer', {exact: true}).isHidden(),
-        'the answer field to go once stopped');
+    await page.getByRole('heading', {name: 'All done!'}).waitFor();
+    const summary = await page.locator('#session-end').textContent();
+    const today = /Questions today: (\d+)/.exec(summary);
+    check(today && Number(today[1]) > 0, `the session's end reads "${summary}"`);
+    await runAxe(page, 'the session\'s end');
+    await checkNarrow(page);
     await page.close();
     // As at the console, the record keeps where the child stopped.
     answers.push({problem: stoppedAt, given: '', result: 'stop'});
-    return {answers, operation, fluentNow: Number(fluent)};
+    return {answers, operation, fluentNow: fluent};
 }
 
 // ---- The record ----
