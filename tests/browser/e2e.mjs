@@ -331,6 +331,7 @@ async function playRound(page, practise) {
 
 async function pupilVisit(context, pupilUrl) {
     const page = await context.newPage();
+    await page.setViewportSize({width: 360, height: 740});
     await page.goto(pupilUrl);
     await runAxe(page, 'the pupil\'s sign-in page');
     const practise = await signIn(page);
