@@ -4,8 +4,9 @@
 //
 //   node tests/browser/e2e.mjs PATH/TO/uxa [--screenshots]
 //
-// --screenshots also saves docs/pupil-practice.png and docs/teacher-class.png. Exits 0
-// when every check holds, 1 with a message naming the first that does not.
+// --screenshots also saves the pupils' page (docs/pupil-*.png, 360 pixels wide) and
+// docs/teacher-class.png. Exits 0 when every check holds, 1 with a message naming the
+// first that does not.
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
@@ -300,7 +301,7 @@ async function playRound(page, practise) {
                 'the problem changed after a miss');
             if (screenshots) {
                 fs.mkdirSync(path.join(repo, 'docs'), {recursive: true});
-                await page.screenshot({path: path.join(repo, 'docs', 'pupil-practice.png')});
+                await page.screenshot({path: path.join(repo, 'docs', 'pupil-practice.png'), fullPage: true});
             }
             await runAxe(page, 'the pupil\'s page in a practice round');
             await checkNarrow(page);
@@ -361,6 +362,261 @@ async function pupilVisit(context, pupilUrl) {
     // As at the console, the record keeps where the child stopped.
     answers.push({problem: stoppedAt, given: '', result: 'stop'});
     return {answers, operation, fluentNow: fluent};
+}
+
+// ---- Lessons of every answer form, in every language ----
+
+const CHILD = 'Ben';  // a pupil with no PIN
+const WIDTHS = [320, 360, 768, 1280];
+
+// At every width of a phone, a tablet and a projector the page reads without sideways
+// scrolling; the page goes back to 360 pixels.
+async function checkWidths(page, what) {
+    for (const width of WIDTHS) {
+        await page.setViewportSize({width, height: 740});
+        const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+        check(wide <= width, `${what}: at ${width} pixels wide the page is ${wide} pixels wide`);
+    }
+    await page.setViewportSize({width: 360, height: 740});
+}
+
+let screensChecked = 0;
+
+async function screen(page, what) {
+    screensChecked++;
+    await runAxe(page, what);
+    await checkWidths(page, what);
+}
+
+// The step the next request to path gives, once fn has sent it.
+async function stepAfter(page, path, fn) {
+    const reply = page.waitForResponse((r) => new URL(r.url()).pathname === path);
+    await fn();
+    const response = await reply;
+    check(response.ok(), `${path} got ${response.status()}`);
+    const step = await response.json();
+    const session = page.locator('#session');
+    await waitFor(
+        async () => (await session.getAttribute('aria-busy')) !== 'true', 'the page to show the step');
+    return step;
+}
+
+const questionOf = (step) => step.events.find((e) => e.type === 'question');
+const replyOf = (step) => step.events.find((e) => e.type === 'reply');
+
+// Exact sums of the API's numbers: a fraction as [numerator, denominator].
+function asFraction(number) {
+    if (number.whole !== undefined) return [number.whole, 1];
+    if (number.digits !== undefined) return [Number(number.digits), 10 ** number.places];
+    return [number.numerator, number.denominator];
+}
+
+function gcd(a, b) {
+    return b === 0 ? Math.abs(a) : gcd(b, a % b);
+}
+
+function sumOf(operands) {
+    let [top, bottom] = [0, 1];
+    for (const operand of operands) {
+        const [n, d] = asFraction(operand);
+        [top, bottom] = [top * d + n * bottom, bottom * d];
+        const common = gcd(top, bottom);
+        [top, bottom] = [top / common, bottom / common];
+    }
+    return [top, bottom];
+}
+
+async function signInAs(page, url, name) {
+    await page.goto(url);
+    const button = page.getByRole('button', {name, exact: true});
+    await button.waitFor();
+    await button.click();
+}
+
+// Starts a lesson through the form, choosing each field by its label in the language.
+async function startLesson(page, words, choices) {
+    await page.getByRole('button', {name: words['choose.lesson'], exact: true}).click();
+    await page.getByRole('heading', {name: words['lesson.title']}).waitFor();
+    for (const [label, value] of choices) {
+        await page.getByLabel(words[label], {exact: true}).selectOption(value);
+    }
+    await screen(page, `the lesson form in ${words['language.name']}`);
+    return stepAfter(page, '/api/lesson', () =>
+        page.getByRole('button', {name: words['lesson.start'], exact: true}).click());
+}
+
+async function stopLesson(page, words) {
+    await stepAfter(page, '/api/answer', () =>
+        page.getByRole('button', {name: words['answer.stop'], exact: true}).click());
+    const goOn = page.getByRole('button', {name: words['roundEnd.go'], exact: true});
+    if (await goOn.isVisible()) await goOn.click();
+    await page.getByRole('heading', {name: words['end.title']}).waitFor();
+    await screen(page, `the session's end in ${words['language.name']}`);
+    await page.getByRole('button', {name: words['end.done'], exact: true}).click();
+    await page.getByRole('heading', {name: words['choose.title']}).waitFor();
+}
+
+async function catalog(origin, language) {
+    return (await fetch(new URL(`/i18n/${language}.json`, origin))).json();
+}
+
+// A decimal lesson in German: the sum typed with a comma, a blank and a letter refused in
+// one kind sentence each with nothing sent, and every screen checked in German.
+async function germanDecimals(browser, url, words) {
+    const context = await browser.newContext({locale: 'de-DE', viewport: {width: 360, height: 740}});
+    const page = await context.newPage();
+    await signInAs(page, url, CHILD);
+    check(
+        (await page.evaluate(() => document.documentElement.lang)) === 'de',
+        'a German browser gets a page whose lang is not de');
+    await page.getByRole('heading', {name: words['choose.title']}).waitFor();
+    await screen(page, 'the choices in German');
+    const step = await startLesson(page, words, [
+        ['lesson.numbers', 'decimals'], ['lesson.places', '2'], ['lesson.type', 'addition'],
+        ['lesson.size', '1'], ['lesson.hints', '0']
+    ]);
+    const question = questionOf(step);
+    check(question.answerForm.type === 'decimal', `a decimal sum asks for ${question.answerForm.type}`);
+    const how = await page.locator('#answer-how').textContent();
+    check(/Komma/.test(how) && /\d,\d/.test(how), `the German way to type a decimal reads "${how}"`);
+    const problem = await page.locator('#problem').textContent();
+    check(/^\d+,\d+ \+ \d+,\d+$/.test(problem.trim()), `the German problem reads "${problem}"`);
+
+    const field = page.getByLabel(words['answer.label'], {exact: true});
+    check(await field.getAttribute('inputmode') === 'decimal', 'a decimal answer is not typed as one');
+    let sent = 0;
+    const count = (r) => {
+        if (new URL(r.url()).pathname === '/api/answer') sent++;
+    };
+    page.on('request', count);
+    const said = page.locator('#answer-check');
+    await field.focus();
+    await page.keyboard.press('Enter');
+    await waitFor(async () => (await said.textContent()) === words['answer.blank'], 'the blank refused');
+    await page.keyboard.type('drei');
+    await page.keyboard.press('Enter');
+    await waitFor(async () => (await said.textContent()) === words['answer.letters'], 'letters refused');
+    check(sent === 0, `${sent} answers sent for a blank and a word`);
+    page.off('request', count);
+    await field.fill('');
+
+    const [top, bottom] = sumOf(question.operands);
+    const places = question.answerForm.places;
+    const scaled = (top * 10 ** places) / bottom;
+    const typed = `${Math.floor(scaled / 10 ** places)},${String(scaled % 10 ** places).padStart(places, '0')}`;
+    await field.type(typed);
+    const answered = await stepAfter(page, '/api/answer', () => page.keyboard.press('Enter'));
+    check(replyOf(answered) && replyOf(answered).right, `the German answer "${typed}" was not right`);
+    const status = await page.getByRole('status').textContent();
+    check(status.includes(typed), `the praise does not say "${typed}": "${status}"`);
+    await screen(page, 'a decimal question in German');
+    if (screenshots) await page.screenshot({path: path.join(repo, 'docs', 'pupil-decimal-de.png'), fullPage: true});
+    await stopLesson(page, words);
+    await context.close();
+}
+
+// A fraction sum answered with the number pad alone, its problem and hint stacked in
+// MathML; then a division answered in its two labelled boxes.
+async function fractionsAndDivision(browser, url, words) {
+    const context = await browser.newContext({locale: 'en-GB', viewport: {width: 360, height: 740}});
+    const page = await context.newPage();
+    await signInAs(page, url, CHILD);
+    await page.getByRole('heading', {name: words['choose.title']}).waitFor();
+    let step = await startLesson(page, words, [
+        ['lesson.numbers', 'fractions'], ['lesson.type', 'addition'], ['lesson.size', '3'],
+        ['lesson.hints', '1']
+    ]);
+    check(await page.locator('#problem math mfrac').count() > 0, 'the fractions are not stacked');
+    const spoken = (await page.locator('#problem .sr-only').textContent()).trim();
+    check(/^\d+\/\d+ \+ \d+\/\d+$/.test(spoken), `the problem's name reads "${spoken}"`);
+    for (let tries = 0; tries < 10; tries++) {
+        const question = questionOf(step);
+        const [top, bottom] = sumOf(question.operands);
+        const form = question.answerForm.type;
+        const keys = [];
+        if (form === 'whole' || bottom === 1) {
+            keys.push(...String(top / bottom));
+        } else if (form === 'mixedNumber' && top > bottom) {
+            keys.push(...String(Math.floor(top / bottom)), 'Fraction bar', ...String(top % bottom),
+                      'Fraction bar', ...String(bottom));
+        } else {
+            if (form === 'mixedNumber') keys.push('Fraction bar');
+            keys.push(...String(top), 'Fraction bar', ...String(bottom));
+        }
+        const pad = page.getByRole('group', {name: words['pad.label']});
+        for (const key of keys) {
+            const button = pad.getByRole('button', {name: key, exact: true});
+            const box = await button.boundingBox();
+            check(box.width >= 44 && box.height >= 44, `the key ${key} is ${box.width}x${box.height}`);
+            await button.click();
+        }
+        if (tries === 0) {
+            await screen(page, 'a fraction typed with the pad');
+            if (screenshots) {
+                await page.screenshot({path: path.join(repo, 'docs', 'pupil-fraction.png'), fullPage: true});
+            }
+        }
+        step = await stepAfter(page, '/api/answer', () =>
+            pad.getByRole('button', {name: words['pad.enter'], exact: true}).click());
+        check(replyOf(step) && replyOf(step).right, `the pad's ${keys.join(' ')} was not right`);
+        if (form !== 'whole') break;  // one stacked answer is what this shows
+    }
+    await stopLesson(page, words);
+
+    step = await startLesson(page, words, [
+        ['lesson.numbers', 'whole'], ['lesson.type', 'division'], ['lesson.size', '10'],
+        ['lesson.hints', '0']
+    ]);
+    const question = questionOf(step);
+    check(question.answerForm.type === 'quotientRemainder', 'a division asks for no remainder');
+    const [a, b] = question.operands.map((o) => o.whole);
+    await page.getByLabel(words['answer.label'], {exact: true}).fill(String(Math.floor(a / b)));
+    await page.getByLabel(words['answer.remainder'], {exact: true}).fill(String(a % b));
+    await screen(page, 'a division with its two boxes');
+    step = await stepAfter(page, '/api/answer', () =>
+        page.getByRole('button', {name: words['answer.send'], exact: true}).click());
+    check(replyOf(step) && replyOf(step).right, `${a} / ${b} answered in two boxes was not right`);
+    await stopLesson(page, words);
+    await context.close();
+}
+
+// Each language from the browser's own, its sign-in and choices checked; the chooser
+// changes the language and a cookie keeps it.
+async function everyLanguage(browser, url, origin) {
+    for (const language of ['en', 'de', 'fr', 'es']) {
+        const words = await catalog(origin, language);
+        const context =
+            await browser.newContext({locale: language, viewport: {width: 360, height: 740}});
+        const page = await context.newPage();
+        await page.goto(url);
+        await page.getByRole('heading', {name: words['signin.title']}).waitFor();
+        check(
+            (await page.evaluate(() => document.documentElement.lang)) === language,
+            `a browser in ${language} gets another page`);
+        await screen(page, `the sign-in in ${language}`);
+        await page.getByLabel(words['signin.find'], {exact: true}).fill(CHILD.slice(0, 2).toLowerCase());
+        const names = await page.locator('#names button').allTextContents();
+        check(names.join() === CHILD, `finding "${CHILD.slice(0, 2)}" shows ${names.join()}`);
+        await page.getByRole('button', {name: CHILD, exact: true}).click();
+        await page.getByRole('heading', {name: words['choose.title']}).waitFor();
+        await screen(page, `the choices in ${language}`);
+        await page.getByRole('button', {name: words['choose.practise'], exact: true}).click();
+        await page.locator('#problem').waitFor();
+        await screen(page, `a practice question in ${language}`);
+        await stepAfter(page, '/api/answer', () =>
+            page.getByRole('button', {name: words['answer.stop'], exact: true}).click());
+        await page.getByRole('heading', {name: words['end.title']}).waitFor();
+        await screen(page, `the session's end in ${language}`);
+        if (language === 'es') {
+            await page.getByLabel(words['language.label'], {exact: true}).selectOption('fr');
+            await page.reload();
+            await page.getByRole('heading', {name: 'Qui es-tu ?'}).waitFor();
+            check(
+                (await page.evaluate(() => document.documentElement.lang)) === 'fr',
+                'the language chosen is not kept');
+        }
+        await context.close();
+    }
 }
 
 // ---- The record ----
@@ -469,6 +725,7 @@ async function main() {
     const profile = path.join(work, 'chromium-profile');
     let server = null;
     let context = null;
+    let browser = null;
     const watchdog = setTimeout(() => {
         console.error(`e2e: FAILED: not done in ${OVERALL_SECONDS} s`);
         if (server) server.kill('SIGKILL');
@@ -514,15 +771,36 @@ async function main() {
         });
 
         const {answers, operation, fluentNow} = await pupilVisit(context, urls.pupilUrl);
+
+        const another = await fetch(new URL('/api/pupils', origin), {
+            method: 'POST',
+            headers: {'Content-Type': 'application/json', Authorization: `Bearer ${urls.token}`},
+            body: JSON.stringify({name: CHILD}),
+        });
+        check(another.status === 201, `adding ${CHILD} got ${another.status}`);
+        browser = await chromium.launch({executablePath, headless: true, args: CHROMIUM_FLAGS});
+        const watched = (c) => {
+            c.on('page', (page) => {
+                page.on('pageerror', (error) => troubles.push(`a script error: ${error.message}`));
+            });
+            return c;
+        };
+        const newContext = browser.newContext.bind(browser);
+        browser.newContext = async (options) => watched(await newContext(options));
+        await germanDecimals(browser, urls.pupilUrl, await catalog(origin, 'de'));
+        await fractionsAndDivision(browser, urls.pupilUrl, await catalog(origin, 'en'));
+        await everyLanguage(browser, urls.pupilUrl, origin);
         const record = checkRecord(classDir, answers);
         await teacherVisit(context, urls.teacherUrl, urls.token, record, operation, fluentNow);
         check(troubles.length === 0, troubles.join('\n'));
         console.log(
             `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
-            'free of serious or critical axe findings');
+            `free of serious or critical axe findings, ${screensChecked} screens of the ` +
+            `pupils' page in 4 languages at ${WIDTHS.join(', ')} pixels`);
     } finally {
         clearTimeout(watchdog);
         if (context) await context.close().catch(() => {});
+        if (browser) await browser.close().catch(() => {});
         await stopServer(server);
         fs.rmSync(work, {recursive: true, force: true});
     }
