@@ -609,8 +609,10 @@ async function everyLanguage(browser, url, origin) {
         await screen(page, `the session's end in ${language}`);
         if (language === 'es') {
             await page.getByLabel(words['language.label'], {exact: true}).selectOption('fr');
+            const french = await catalog(origin, 'fr');
+            await page.getByRole('heading', {name: french['end.title']}).waitFor();
             await page.reload();
-            await page.getByRole('heading', {name: 'Qui es-tu ?'}).waitFor();
+            await page.getByRole('heading', {name: french['choose.title']}).waitFor();
             check(
                 (await page.evaluate(() => document.documentElement.lang)) === 'fr',
                 'the language chosen is not kept');
