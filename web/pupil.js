@@ -199,6 +199,203 @@ function problemTerm(event) {
     };
 }
 
+// ---- Pictures that teach: drawn from the operands, never showing the answer ----
+
+const SVG = 'http://www.w3.org/2000/svg';
+const DOT = 18;  // the grid of one dot, in the picture's units
+const PICTURE_SCALE = 1.6;  // pixels a unit, where the screen is wide enough
+
+function svg(tag, attributes = {}, ...children) {
+    const element = document.createElementNS(SVG, tag);
+    for (const [name, value] of Object.entries(attributes)) element.setAttribute(name, String(value));
+    element.append(...children);
+    return element;
+}
+
+function picture(width, height, name, ...children) {
+    return svg('svg', {
+        viewBox: `0 0 ${width} ${height}`, role: 'img', 'aria-label': name, class: 'drawing',
+        width: width * PICTURE_SCALE, height: height * PICTURE_SCALE,
+    }, ...children);
+}
+
+// Dots in frames of ten (two rows of five): the first number's dots, then the second's in
+// another colour, the ones that fill a frame to ten ringed; taken-away dots crossed out.
+function tenFrames(a, b, operation) {
+    const total = operation === 'addition' ? a + b : a;
+    const frames = Math.max(1, Math.ceil(total / 10));
+    const shapes = [];
+    for (let frame = 0; frame < frames; frame++) {
+        const x0 = frame * (5 * DOT + DOT);
+        shapes.push(svg('rect', {x: x0 + 1, y: 1, width: 5 * DOT, height: 2 * DOT, class: 'frame'}));
+        for (let cell = 0; cell < 10; cell++) {
+            const index = frame * 10 + cell;
+            const cx = x0 + 1 + (cell % 5) * DOT + DOT / 2;
+            const cy = 1 + Math.floor(cell / 5) * DOT + DOT / 2;
+            if (index >= total) continue;
+            const second = operation === 'addition' ? index >= a : index >= a - b;
+            const dot = svg('circle', {cx, cy, r: DOT / 2 - 3, class: second ? 'dot two' : 'dot'});
+            shapes.push(dot);
+            if (operation === 'addition' && second && index < 10 && a < 10) {
+                shapes.push(svg('circle', {cx, cy, r: DOT / 2 - 1, class: 'ring'}));
+            }
+            if (operation === 'subtraction' && second) {
+                shapes.push(svg('line', {
+                    x1: cx - 6, y1: cy - 6, x2: cx + 6, y2: cy + 6, class: 'cross'
+                }));
+            }
+        }
+    }
+    return picture(frames * 6 * DOT, 2 * DOT + 2, t(`picture.tenFrames.${operation}`, {a, b}), ...shapes);
+}
+
+function dotArray(rows, columns) {
+    const shapes = [];
+    for (let row = 0; row < rows; row++) {
+        for (let column = 0; column < columns; column++) {
+            shapes.push(svg('circle', {
+                cx: column * DOT + DOT / 2, cy: row * DOT + DOT / 2, r: DOT / 2 - 3, class: 'dot'
+            }));
+        }
+    }
+    return picture(columns * DOT, rows * DOT, t('picture.array', {rows, columns}), ...shapes);
+}
+
+// The dots to share above, and the empty groups to share them into below.
+function equalGroups(a, b) {
+    const perRow = 10;
+    const rows = Math.ceil(a / perRow);
+    const shapes = [];
+    for (let i = 0; i < a; i++) {
+        shapes.push(svg('circle', {
+            cx: (i % perRow) * DOT + DOT / 2, cy: Math.floor(i / perRow) * DOT + DOT / 2,
+            r: DOT / 2 - 3, class: 'dot'
+        }));
+    }
+    const across = Math.min(b, 5);
+    const size = 2 * DOT;
+    for (let group = 0; group < b; group++) {
+        shapes.push(svg('circle', {
+            cx: (group % across) * (size + 6) + size / 2,
+            cy: rows * DOT + 8 + Math.floor(group / across) * (size + 6) + size / 2, r: size / 2 - 1,
+            class: 'group'
+        }));
+    }
+    const height = rows * DOT + 8 + Math.ceil(b / across) * (size + 6);
+    return picture(Math.max(perRow * DOT, across * (size + 6)), height, t('picture.groups', {a, b}),
+                   ...shapes);
+}
+
+function lcm(a, b) {
+    let x = a;
+    let y = b;
+    while (y) [x, y] = [y, x % y];
+    return (a / x) * b;
+}
+
+// A bar for each fraction, each cut into the common denominator's parts.
+function fractionBars(fractions) {
+    const parts = fractions.reduce((common, f) => lcm(common, f.denominator), 1);
+    const width = 12 * 20;
+    const height = 28;
+    const shapes = [];
+    const names = [t('picture.bars', {parts})];
+    fractions.forEach((fraction, row) => {
+        const shaded = (fraction.numerator * parts) / fraction.denominator;
+        names.push(t('picture.bar', {n: row + 1, shaded, parts}));
+        for (let part = 0; part < parts; part++) {
+            shapes.push(svg('rect', {
+                x: 1 + (part * width) / parts, y: 1 + row * (height + 8), width: width / parts,
+                height, class: part < shaded ? 'part shaded' : 'part'
+            }));
+        }
+    });
+    return picture(width + 2, fractions.length * (height + 8), names.join(' '), ...shapes);
+}
+
+// The picture of a question, or null where none teaches its step.
+function pictureOf(event) {
+    if (event.operands.length !== 2) return null;
+    const [a, b] = event.operands;
+    const op = event.operation;
+    if (event.kind === 'whole') {
+        const [x, y] = [a.whole, b.whole];
+        const result = op === 'addition' ? x + y : x - y;
+        if ((op === 'addition' || op === 'subtraction') && x >= 0 && y >= 0 && result >= 0 &&
+            Math.max(x, y, result) <= 20) {
+            return tenFrames(x, y, op);
+        }
+        if (op === 'multiplication' && x >= 1 && x <= 10 && y >= 1 && y <= 10) return dotArray(x, y);
+        if (op === 'division' && x >= 0 && x <= 100 && y >= 1 && y <= 10) return equalGroups(x, y);
+        return null;
+    }
+    if (event.kind === 'fractions' && (op === 'addition' || op === 'subtraction')) {
+        const proper = [a, b].every((f) => f.denominator !== undefined && f.denominator <= 12 &&
+                                           f.numerator >= 0 && f.numerator < f.denominator);
+        if (proper) return fractionBars([a, b]);
+    }
+    return null;
+}
+
+// ---- Read aloud ----
+
+function spokenNumber(number, mixed = true) {
+    if (number.numerator === undefined || number.denominator === 1 && mixed) {
+        return numberText(number).replace('\u2212', `${t('say.subtraction')} `);
+    }
+    const size = Math.abs(number.numerator);
+    const minus = number.numerator < 0 ? `${t('say.subtraction')} ` : '';
+    if (mixed && size > number.denominator) {
+        const fraction =
+            t('say.fraction', {top: size % number.denominator, bottom: number.denominator});
+        return minus + t('say.mixed', {whole: Math.floor(size / number.denominator), fraction});
+    }
+    return minus + t('say.fraction', {top: size, bottom: number.denominator});
+}
+
+function termSpoken(term, mixed = false) {
+    if (term.parts) {
+        return term.parts
+            .map((part, i) => {
+                const said = termSpoken(part, mixed);
+                if (i === 0) return said;
+                const operation = term.operations[i - 1].operation;
+                return `${t(`say.${operation === 'equals' ? 'equals' : operation}`)} ${said}`;
+            })
+            .join(' ');
+    }
+    if (term.brackets) return termSpoken(term.brackets);
+    if (term.top) return t('say.fraction', {top: termSpoken(term.top), bottom: termSpoken(term.bottom)});
+    return spokenNumber(term, mixed || term.problem);
+}
+
+function speak(text) {
+    if (!window.speechSynthesis || typeof SpeechSynthesisUtterance === 'undefined') return;
+    window.speechSynthesis.cancel();
+    const utterance = new SpeechSynthesisUtterance(text);
+    utterance.lang = language;
+    window.speechSynthesis.speak(utterance);
+}
+
+let questionShown = null;  // the question event on the page
+
+// The question, and the hint's steps when they are shown, in words.
+function readQuestion() {
+    if (!questionShown) return;
+    const said = [t('say.question', {problem: termSpoken(problemTerm(questionShown))})];
+    if (!$('hint-box').hidden) {
+        for (const step of questionShown.hint ? questionShown.hint.steps : []) {
+            said.push(`${t('say.equals')} ${termSpoken(step.expression)}.`);
+        }
+    }
+    speak(said.join(' '));
+}
+
+function showHelp() {
+    $('hint-box').hidden = false;
+    $('help').setAttribute('aria-expanded', 'true');
+}
+
 // ---- Sending ----
 
 async function api(method, path, body) {
@@ -661,8 +858,16 @@ function showQuestion(event) {
         }
         hints.append(item);
     });
+    questionShown = event;
+    const drawn = pictureOf(event);
+    $('picture').replaceChildren(...(drawn ? [drawn] : []));
+    $('help-words').textContent =
+        steps.length > 0 ? '' : drawn ? t('help.noSteps') : t('help.think');
+    // A lesson with hints shows its help at once; else the Help button opens it.
     $('hint-box').hidden = steps.length === 0;
+    $('help').setAttribute('aria-expanded', String(steps.length > 0));
     if (event.attempt === 1) session.questions += 1;
+    if ($('read-every').checked && event.attempt === 1) readQuestion();
     showAnswerBoxes(event.answerForm || {type: 'whole'});
 }
 
@@ -919,6 +1124,12 @@ document.addEventListener('DOMContentLoaded', async () => {
     $('round-stop').addEventListener('click', () => postStep('/api/answer', {stop: true}));
     $('done').addEventListener('click', () => showChoices());
     $('language').addEventListener('change', chooseLanguage);
+    $('help').addEventListener('click', showHelp);
+    $('read').addEventListener('click', readQuestion);
+    $('read-every').checked = localStorage.getItem('uxa-read-every') === 'yes';
+    $('read-every').addEventListener('change', () => {
+        localStorage.setItem('uxa-read-every', $('read-every').checked ? 'yes' : 'no');
+    });
     try {
         await Promise.all(LANGUAGES.map(loadCatalog));
         fillSelect($('language'), LANGUAGES.map((lang) => [lang, catalogs[lang]['language.name']]));

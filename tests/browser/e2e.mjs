@@ -299,6 +299,13 @@ async function playRound(page, practise) {
             check(
                 recordForm(await problem.textContent()) === shown,
                 'the problem changed after a miss');
+            // Help draws the sum: frames of ten for a small sum, with its name in words.
+            const help = page.getByRole('button', {name: 'Help', exact: true});
+            await tabTo(page, help, 'Help');
+            await page.keyboard.press('Enter');
+            const drawing = page.getByRole('img', {name: /^(Frames of ten|\d+ rows with|\d+ dots to share)/});
+            await waitFor(() => drawing.isVisible(), 'a picture of the missed sum');
+            await tabTo(page, page.getByLabel('Answer', {exact: true}), 'the answer field');
             if (screenshots) {
                 fs.mkdirSync(path.join(repo, 'docs'), {recursive: true});
                 await page.screenshot({path: path.join(repo, 'docs', 'pupil-practice.png'), fullPage: true});
@@ -464,6 +471,13 @@ async function catalog(origin, language) {
 // one kind sentence each with nothing sent, and every screen checked in German.
 async function germanDecimals(browser, url, words) {
     const context = await browser.newContext({locale: 'de-DE', viewport: {width: 360, height: 740}});
+    // A headless browser may have no voices: what the page would say is kept instead.
+    await context.addInitScript(() => {
+        window.spoken = [];
+        Object.defineProperty(window, 'speechSynthesis', {
+            value: {speak: (u) => window.spoken.push({text: u.text, lang: u.lang}), cancel() {}},
+        });
+    });
     const page = await context.newPage();
     await signInAs(page, url, CHILD);
     check(
@@ -482,6 +496,13 @@ async function germanDecimals(browser, url, words) {
     const problem = await page.locator('#problem').textContent();
     check(/^\d+,\d+ \+ \d+,\d+$/.test(problem.trim()), `the German problem reads "${problem}"`);
 
+    await page.getByRole('button', {name: words['read.button'], exact: true}).click();
+    const said = await page.evaluate(() => window.spoken);
+    const wanted = `Wie viel ist ${problem.trim().replace(' + ', ' plus ')}?`;
+    check(
+        said.length === 1 && said[0].text === wanted && said[0].lang === 'de',
+        `read aloud: ${JSON.stringify(said)}, not "${wanted}" in de`);
+
     const field = page.getByLabel(words['answer.label'], {exact: true});
     check(await field.getAttribute('inputmode') === 'decimal', 'a decimal answer is not typed as one');
     let sent = 0;
@@ -489,13 +510,13 @@ async function germanDecimals(browser, url, words) {
         if (new URL(r.url()).pathname === '/api/answer') sent++;
     };
     page.on('request', count);
-    const said = page.locator('#answer-check');
+    const refused = page.locator('#answer-check');
     await field.focus();
     await page.keyboard.press('Enter');
-    await waitFor(async () => (await said.textContent()) === words['answer.blank'], 'the blank refused');
+    await waitFor(async () => (await refused.textContent()) === words['answer.blank'], 'the blank refused');
     await page.keyboard.type('drei');
     await page.keyboard.press('Enter');
-    await waitFor(async () => (await said.textContent()) === words['answer.letters'], 'letters refused');
+    await waitFor(async () => (await refused.textContent()) === words['answer.letters'], 'letters refused');
     check(sent === 0, `${sent} answers sent for a blank and a word`);
     page.off('request', count);
     await field.fill('');
@@ -527,6 +548,13 @@ async function fractionsAndDivision(browser, url, words) {
         ['lesson.hints', '1']
     ]);
     check(await page.locator('#problem math mfrac').count() > 0, 'the fractions are not stacked');
+    // A lesson with hints shows its help at once: fraction bars and the stacked steps.
+    const bars = page.getByRole('img', {name: /^Bars cut into \d+ equal parts\. Bar 1: /});
+    const proper = questionOf(step).operands.every((f) => f.numerator < f.denominator);
+    check(
+        (await bars.isVisible()) === proper,
+        `a sum of ${proper ? '' : 'not '}proper fractions shows ${proper ? 'no' : ''} bars`);
+    check(await page.locator('#hints-list math mfrac').count() > 0, 'the hint is not stacked');
     const spoken = (await page.locator('#problem .sr-only').textContent()).trim();
     check(/^\d+\/\d+ \+ \d+\/\d+$/.test(spoken), `the problem's name reads "${spoken}"`);
     for (let tries = 0; tries < 10; tries++) {
