@@ -340,6 +340,25 @@ async function playRound(page, practise) {
 async function pupilVisit(context, pupilUrl) {
     const page = await context.newPage();
     await page.setViewportSize({width: 360, height: 740});
+    // The milliseconds from each Enter in the answer field to the next question's boxes
+    // drawn (the same question's, after a miss).
+    await page.addInitScript(() => {
+        window.drawnAfterEnter = [];
+        let pressed = null;
+        document.addEventListener('keydown', (event) => {
+            if (event.key === 'Enter' && event.target.closest('#answer-form')) {
+                pressed = performance.now();
+            }
+        }, true);
+        document.addEventListener('DOMContentLoaded', () => {
+            new MutationObserver(() => {
+                if (pressed === null) return;
+                const from = pressed;
+                pressed = null;
+                requestAnimationFrame(() => window.drawnAfterEnter.push(performance.now() - from));
+            }).observe(document.getElementById('answer-boxes'), {childList: true});
+        });
+    });
     await page.goto(pupilUrl);
     await runAxe(page, 'the pupil\'s sign-in page');
     const practise = await signIn(page);
@@ -351,8 +370,21 @@ async function pupilVisit(context, pupilUrl) {
     await page.keyboard.press('Enter');
     const roundLine = page.getByText(ROUND_LINE);
     await roundLine.waitFor();
+    // A second round answered right throughout, then one question of a third.
+    const roundEnd = page.getByRole('heading', {name: 'Round done!'});
+    const answerRight = async () => {
+        const shown = recordForm(await page.locator('#problem').textContent());
+        await answer(page, String(solve(shown)));
+        answers.push({problem: shown, given: String(solve(shown)), result: 'right'});
+    };
+    for (let turn = 0; turn < 30 && !(await roundEnd.isVisible()); turn++) await answerRight();
+    check(await roundEnd.isVisible(), 'the second round never ended');
+    await goOn.click();
+    await roundLine.waitFor();
     const operation = PRACTICE_NAMES[ROUND_LINE.exec(await roundLine.textContent())[1]];
     const {known: fluent} = await factsKnown(page);
+    await answerRight();
+    const drawn = await page.evaluate(() => window.drawnAfterEnter);
     const stoppedAt = recordForm(await page.locator('#problem').textContent());
     const stop = page.getByRole('button', {name: 'Stop', exact: true});
     await tabTo(page, stop, 'Stop');
@@ -368,7 +400,7 @@ async function pupilVisit(context, pupilUrl) {
     await page.close();
     // As at the console, the record keeps where the child stopped.
     answers.push({problem: stoppedAt, given: '', result: 'stop'});
-    return {answers, operation, fluentNow: fluent};
+    return {answers, operation, fluentNow: fluent, drawn};
 }
 
 // ---- Lessons of every answer form, in every language ----
@@ -800,7 +832,10 @@ async function main() {
             });
         });
 
-        const {answers, operation, fluentNow} = await pupilVisit(context, urls.pupilUrl);
+        const {answers, operation, fluentNow, drawn} = await pupilVisit(context, urls.pupilUrl);
+        check(drawn.length >= 20, `only ${drawn.length} questions drawn after an Enter`);
+        const sorted = drawn.slice(0, 20).sort((a, b) => a - b);
+        const median = sorted[Math.floor(sorted.length / 2)];
 
         const another = await fetch(new URL('/api/pupils', origin), {
             method: 'POST',
@@ -826,7 +861,8 @@ async function main() {
         console.log(
             `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
             `free of serious or critical axe findings, ${screensChecked} screens of the ` +
-            `pupils' page in 4 languages at ${WIDTHS.join(', ')} pixels`);
+            `pupils' page in 4 languages at ${WIDTHS.join(', ')} pixels; from Enter to the ` +
+            `next question drawn ${median.toFixed(1)} ms (median of ${sorted.length})`);
     } finally {
         clearTimeout(watchdog);
         if (context) await context.close().catch(() => {});
