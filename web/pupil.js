@@ -313,6 +313,81 @@ function fractionBars(fractions) {
     return picture(width + 2, fractions.length * (height + 8), names.join(' '), ...shapes);
 }
 
+// A line from the first number with the hint's jumps: the nearest ten (or hundred) of
+// the second, then back or on by its rest. The place it lands on is left to count.
+function numberLine(a, b, operation) {
+    const place = b >= 100 ? 100 : 10;
+    const rounded = Math.round(b / place) * place;
+    const direction = operation === 'addition' ? 1 : -1;
+    const jumps = [direction * rounded, direction * (b - rounded)].filter((jump) => jump !== 0);
+    const stops = [a];
+    for (const jump of jumps) stops.push(stops[stops.length - 1] + jump);
+    const low = Math.min(...stops);
+    const high = Math.max(...stops);
+    const width = 300;
+    const x = (value) => 20 + ((value - low) * (width - 40)) / Math.max(1, high - low);
+    const shapes = [svg('line', {x1: 10, y1: 70, x2: width - 10, y2: 70, class: 'axis'})];
+    shapes.push(svg('line', {x1: x(a), y1: 62, x2: x(a), y2: 78, class: 'axis'}));
+    shapes.push(svg('text', {x: x(a), y: 94, class: 'label'}, wholeText(a)));
+    const said = [];
+    jumps.forEach((jump, i) => {
+        const from = x(stops[i]);
+        const to = x(stops[i + 1]);
+        const lift = i === 0 ? 45 : 25;
+        shapes.push(svg('path', {
+            d: `M ${from} 68 Q ${(from + to) / 2} ${68 - lift} ${to} 68`, class: 'jump'
+        }));
+        const words = `${jump > 0 ? '+' : '\u2212'}${Math.abs(jump)}`;
+        said.push(words);
+        shapes.push(svg('text', {x: (from + to) / 2, y: 68 - lift / 2 - 6, class: 'label'}, words));
+    });
+    shapes.push(svg('circle', {cx: x(stops[stops.length - 1]), cy: 70, r: 5, class: 'dot two'}));
+    const jumpsSaid = new Intl.ListFormat(language, {type: 'conjunction'}).format(said);
+    return picture(width, 100, t('picture.numberLine', {a, jumps: jumpsSaid}), ...shapes);
+}
+
+const PLACES = ['hundreds', 'tens', 'ones', 'tenths', 'hundredths', 'thousandths'];
+
+// A chart of places, ones to thousandths, with each number's digits under their places.
+function placeChart(decimals) {
+    const wholeDigits = Math.max(...decimals.map((d) => {
+        const text = String(d.digits).replace('-', '').padStart(d.places + 1, '0');
+        return text.length - d.places;
+    }));
+    const places = Math.max(...decimals.map((d) => d.places));
+    const columns = PLACES.slice(3 - wholeDigits, 3 + places);
+    const cell = 44;
+    const shapes = [];
+    const said = [t('picture.places', {
+        columns: new Intl.ListFormat(language, {type: 'conjunction'}).format(columns.map((c) => t(`place.${c}`))),
+    })];
+    columns.forEach((column, i) => {
+        shapes.push(svg('rect', {x: 1 + i * cell, y: 1, width: cell, height: 24, class: 'part shaded'}));
+        shapes.push(svg('text', {x: 1 + i * cell + cell / 2, y: 18, class: 'small'},
+                        t(`place.short.${column}`)));
+    });
+    decimals.forEach((decimal, row) => {
+        const text = String(decimal.digits).replace('-', '').padStart(decimal.places + 1, '0');
+        const whole = text.slice(0, text.length - decimal.places).padStart(wholeDigits, ' ');
+        const parts = (whole + text.slice(text.length - decimal.places)).padEnd(columns.length, ' ');
+        const digits = [];
+        columns.forEach((column, i) => {
+            const digit = parts[i];
+            const y = 25 + row * cell;
+            shapes.push(svg('rect', {x: 1 + i * cell, y, width: cell, height: cell, class: 'part'}));
+            if (digit !== ' ') {
+                shapes.push(svg('text', {x: 1 + i * cell + cell / 2, y: y + cell * 0.68, class: 'digit'}, digit));
+                digits.push(`${t(`place.${column}`)} ${digit}`);
+            }
+        });
+        said.push(t('picture.placeRow', {n: row + 1, digits: digits.join(', ')}));
+    });
+    // The point between the ones and the tenths.
+    const point = 1 + wholeDigits * cell;
+    shapes.push(svg('line', {x1: point, y1: 1, x2: point, y2: 25 + decimals.length * cell, class: 'point'}));
+    return picture(columns.length * cell + 2, 26 + decimals.length * cell, said.join(' '), ...shapes);
+}
+
 // The picture of a question, or null where none teaches its step.
 function pictureOf(event) {
     if (event.operands.length !== 2) return null;
@@ -325,9 +400,18 @@ function pictureOf(event) {
             Math.max(x, y, result) <= 20) {
             return tenFrames(x, y, op);
         }
+        if ((op === 'addition' || op === 'subtraction') && x >= 0 && y >= 0 && result >= 0 &&
+            Math.max(x, y, result) <= 1000) {
+            return numberLine(x, y, op);
+        }
         if (op === 'multiplication' && x >= 1 && x <= 10 && y >= 1 && y <= 10) return dotArray(x, y);
         if (op === 'division' && x >= 0 && x <= 100 && y >= 1 && y <= 10) return equalGroups(x, y);
         return null;
+    }
+    if (event.kind === 'decimals' && (op === 'addition' || op === 'subtraction')) {
+        const fits = [a, b].every((d) => d.digits !== undefined && !String(d.digits).startsWith('-') &&
+                                         d.places <= 3 && Number(d.digits) < 1000 * 10 ** d.places);
+        if (fits) return placeChart([a, b]);
     }
     if (event.kind === 'fractions' && (op === 'addition' || op === 'subtraction')) {
         const proper = [a, b].every((f) => f.denominator !== undefined && f.denominator <= 12 &&
