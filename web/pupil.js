@@ -462,6 +462,7 @@ function speak(text) {
 }
 
 let questionShown = null;  // the question event on the page
+let stepId;                // the question's step id, when the server gives one
 
 // The question, and the hint's steps when they are shown, in words.
 function readQuestion() {
@@ -943,6 +944,7 @@ function showQuestion(event) {
         hints.append(item);
     });
     questionShown = event;
+    stepId = event.step;
     const drawn = pictureOf(event);
     $('picture').replaceChildren(...(drawn ? [drawn] : []));
     $('help-words').textContent =
@@ -1168,6 +1170,11 @@ async function start(path, body) {
     }
 }
 
+// An answer's body with the step it answers, so that a late or repeated one is known.
+function withStep(body) {
+    return stepId === undefined ? body : {...body, step: stepId};
+}
+
 function answer(event) {
     event.preventDefault();
     const read = readAnswer();
@@ -1178,7 +1185,7 @@ function answer(event) {
     }
     $('answer-check').textContent = '';
     lastTyped = read.text;
-    postStep('/api/answer', {text: read.text});
+    postStep('/api/answer', withStep({text: read.text}));
 }
 
 async function chooseLanguage() {
@@ -1202,8 +1209,8 @@ document.addEventListener('DOMContentLoaded', async () => {
     $('lesson-form').addEventListener('submit', startLesson);
     $('lesson-back').addEventListener('click', () => showChoices());
     $('answer-form').addEventListener('submit', answer);
-    $('skip').addEventListener('click', () => postStep('/api/answer', {skip: true}));
-    $('stop').addEventListener('click', () => postStep('/api/answer', {stop: true}));
+    $('skip').addEventListener('click', () => postStep('/api/answer', withStep({skip: true})));
+    $('stop').addEventListener('click', () => postStep('/api/answer', withStep({stop: true})));
     $('continue').addEventListener('click', goOn);
     $('round-stop').addEventListener('click', () => postStep('/api/answer', {stop: true}));
     $('done').addEventListener('click', () => showChoices());

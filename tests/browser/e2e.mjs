@@ -305,6 +305,10 @@ async function playRound(page, practise) {
             await page.keyboard.press('Enter');
             const drawing = page.getByRole('img', {name: /^(Frames of ten|\d+ rows with|\d+ dots to share)/});
             await waitFor(() => drawing.isVisible(), 'a picture of the missed sum');
+            const drawnWords = `${await drawing.getAttribute('aria-label')} ${await drawing.textContent()}`;
+            check(
+                !new RegExp(`\\b${right}\\b`).test(drawnWords),
+                `the picture of ${shown} gives its answer: "${drawnWords}"`);
             await tabTo(page, page.getByLabel('Answer', {exact: true}), 'the answer field');
             if (screenshots) {
                 fs.mkdirSync(path.join(repo, 'docs'), {recursive: true});
@@ -621,6 +625,29 @@ async function fractionsAndDivision(browser, url, words) {
         check(replyOf(step) && replyOf(step).right, `the pad's ${keys.join(' ')} was not right`);
         if (form !== 'whole') break;  // one stacked answer is what this shows
     }
+    await stopLesson(page, words);
+
+    // A lesson's round answered right to its end: its screen says so, Go on starts the next.
+    step = await startLesson(page, words, [
+        ['lesson.numbers', 'whole'], ['lesson.type', 'addition'], ['lesson.size', '1'],
+        ['lesson.hints', '0']
+    ]);
+    const roundDone = page.getByRole('heading', {name: words['roundEnd.title']});
+    for (let turn = 0; turn < 12 && !(await roundDone.isVisible()); turn++) {
+        const [sum] = sumOf(questionOf(step).operands);
+        await page.getByLabel(words['answer.label'], {exact: true}).fill(String(sum));
+        step = await stepAfter(page, '/api/answer', () => page.keyboard.press('Enter'));
+    }
+    check(await roundDone.isVisible(), 'a lesson round never ended');
+    const ended = await page.locator('#round-end').textContent();
+    check(
+        ended.includes('You got 10 of 10 right.') && ended.includes(words['roundEnd.nextLevel']),
+        `a round right throughout ends with "${ended}"`);
+    await screen(page, 'a lesson round\'s end');
+    step = await stepAfter(page, '/api/answer', () =>
+        page.getByRole('button', {name: words['roundEnd.go'], exact: true}).click());
+    check(questionOf(step) && questionOf(step).number === 1, 'Go on did not start the next round');
+    check(await page.getByLabel(words['answer.label'], {exact: true}).isVisible(), 'no question after Go on');
     await stopLesson(page, words);
 
     step = await startLesson(page, words, [
