@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "EventJson.h"
+#include "NumberKinds.h"
 #include "WebAssets.h"
 
 namespace {
@@ -154,6 +156,54 @@ TEST(CatalogsTest, EveryKeyThePageNamesIsInTheCatalog) {
         EXPECT_TRUE(english.contains((*it)[1].str())) << (*it)[1].str();
     }
     EXPECT_GT(names, 20U);
+}
+
+// The JSON's name of what one event says, as the page reads it.
+std::string shownName(const SessionEvent& event, const char* field) {
+    const json step = stepJson({{event}, SessionStep::Waiting::Answer});
+    return step["events"][0][field].get<std::string>();
+}
+
+// Every name the API gives, by which the page picks its words, has them in English (and
+// so, by the check above, in every language).
+TEST(CatalogsTest, EveryNameTheApiGivesHasItsWords) {
+    std::vector<std::string> keys;
+    for (const std::string_view type : TYPE_NAMES) {
+        keys.push_back("type." + std::string(type));
+        keys.push_back("round.practice." + std::string(type));
+    }
+    for (const std::string_view mode : HINT_NAMES) keys.push_back("hints." + std::string(mode));
+    for (const ProblemKind* kind : numberKinds())
+        keys.push_back("kind." + std::string(kind->name()));
+    for (int operation = ADDITION; operation <= DIVISION; ++operation) {
+        keys.push_back("sign." + std::string(operationName(operation)));
+        keys.push_back("say." + std::string(operationName(operation)));
+    }
+    for (int words = 0; words < 4; ++words) {
+        keys.push_back("reply.praise." + std::to_string(words));
+        keys.push_back("reply.encouragement." + std::to_string(words));
+    }
+    for (const FormFault fault : {FormFault::WholeNumber, FormFault::WithoutZero,
+                                  FormFault::NotLowestTerms, FormFault::MixedAboveOne}) {
+        SessionEvent note;
+        note.type = SessionEvent::Type::Note;
+        note.note = AnswerNote::Form;
+        note.formFault.fault = fault;
+        keys.push_back("note." + shownName(note, "note"));
+    }
+    SessionEvent unreadable;
+    unreadable.type = SessionEvent::Type::Unreadable;
+    unreadable.note = AnswerNote::Unreadable;
+    keys.push_back("note." + shownName(unreadable, "note"));
+    for (const RoundAdvice advice :
+         {RoundAdvice::NextLevel, RoundAdvice::PractiseMore, RoundAdvice::PreviousLevel}) {
+        SessionEvent end;
+        end.type = SessionEvent::Type::RoundEnd;
+        end.adviceFirst = advice;
+        keys.push_back("roundEnd." + shownName(end, "adviceFirst"));
+    }
+    const json english = catalog("en");
+    for (const std::string& key : keys) EXPECT_TRUE(english.contains(key)) << key;
 }
 
 }  // namespace
