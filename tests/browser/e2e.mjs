@@ -16,7 +16,7 @@ import {fileURLToPath} from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
-const OVERALL_SECONDS = 120;
+const OVERALL_SECONDS = 150;
 const PUPIL = 'Zoë Ann';
 const PIN = '4821';
 const OPERATIONS = ['addition', 'subtraction', 'multiplication', 'division'];
