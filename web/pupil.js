@@ -476,9 +476,22 @@ function readQuestion() {
     speak(said.join(' '));
 }
 
-function showHelp() {
+// Opens the help; a question posed without hints asks the server for the hint's steps.
+async function showHelp() {
     $('hint-box').hidden = false;
     $('help').setAttribute('aria-expanded', 'true');
+    const event = questionShown;
+    if (!event || (event.hint && event.hint.steps.length > 0) || event.helped) return;
+    event.helped = true;
+    try {
+        const {hint} = await api('POST', '/api/help', {});
+        if (questionShown !== event || hint.steps.length === 0) return;
+        event.hint = hint;
+        showHintSteps(event, hint);
+        $('help-words').textContent = '';
+    } catch (error) {
+        showError(refusal(error, '/api/help'));
+    }
 }
 
 // ---- Sending ----
@@ -906,21 +919,20 @@ function addMessage(text, kind) {
     $('messages').append(paragraph);
 }
 
-function showQuestion(event) {
-    $('question-number').textContent = t('question.number', {n: event.number});
-    showTerm($('problem'), problemTerm(event));
+// Each step of a hint on a line of its own; a worked hint starts from the problem.
+function showHintSteps(event, hint) {
     const hints = $('hints-list');
     hints.replaceChildren();
-    const steps = (event.hint && event.hint.steps) || [];
+    const steps = (hint && hint.steps) || [];
     steps.forEach((step, i) => {
         const item = document.createElement('li');
         const line = document.createElement('span');
         line.className = 'step';
         // A worked hint starts from the problem; every later line is equal to the one above.
-        const prefix = i === 0 && event.hint.layout === 'worked' ?
+        const prefix = i === 0 && hint.layout === 'worked' ?
             `${termText(problemTerm(event))} = ` :
             i > 0 ? '= ' : '';
-        if (i === 0 && event.hint.layout === 'worked') {
+        if (i === 0 && hint.layout === 'worked') {
             const bar = hasBar(step.expression) || hasBar(problemTerm(event));
             if (bar) {
                 const whole = {
@@ -943,6 +955,13 @@ function showQuestion(event) {
         }
         hints.append(item);
     });
+}
+
+function showQuestion(event) {
+    $('question-number').textContent = t('question.number', {n: event.number});
+    showTerm($('problem'), problemTerm(event));
+    const steps = (event.hint && event.hint.steps) || [];
+    showHintSteps(event, event.hint);
     questionShown = event;
     stepId = event.step;
     const drawn = pictureOf(event);

@@ -249,6 +249,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/practice", "POST", [&] { return start(request, "practice"); }},
         {"/api/review", "POST", [&] { return start(request, "review"); }},
         {"/api/answer", "POST", [&] { return answer(request); }},
+        {"/api/help", "POST", [&] { return help(request); }},
         {"/api/class", "GET", [&] { return classTable(); }},
         {"/api/grid", "GET", [&] { return grid(request); }},
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
@@ -579,6 +580,23 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
     if (!step) return error(500, step.reason());
     desk.session = std::move(*made);
     return reply(200, stepJson(*step));
+}
+
+WebResponse WebApi::help(const WebRequest& request) {
+    WebResponse refusal;
+    Expected<Sitting> seat = sitting(request, refusal);
+    if (!seat) return refusal;
+    Fields fields(request.body, {});
+    if (!fields.fault().empty()) return error(400, fields.fault());
+    Desk& desk = *seat->desk;
+    std::lock_guard<std::mutex> lock(desk.mutex);
+    if (desk.token != seat->token) return error(409, "continued elsewhere");
+    const PupilSession* session = desk.session.get();
+    const Problem* board = session == nullptr ? nullptr : session->board();
+    if (board == nullptr || session->waiting() != SessionStep::Waiting::Answer) {
+        return error(409, "no question on the board");
+    }
+    return reply(200, {{"hint", hintJson(board->kind->hint(*board, MAX_HINTS))}});
 }
 
 WebResponse WebApi::answer(const WebRequest& request) {

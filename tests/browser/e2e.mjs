@@ -657,6 +657,13 @@ async function fractionsAndDivision(browser, url, words) {
     const question = questionOf(step);
     check(question.answerForm.type === 'quotientRemainder', 'a division asks for no remainder');
     const [a, b] = question.operands.map((o) => o.whole);
+    // A lesson without hints gets the hint's steps from the server when Help is asked.
+    const helped = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/help');
+    await page.getByRole('button', {name: words['help.button'], exact: true}).click();
+    check((await helped).ok(), `Help got ${(await helped).status()}`);
+    await waitFor(async () => (await page.locator('#hints-list li').count()) > 0, 'the steps of help');
+    const firstStep = (await page.locator('#hints-list li').first().textContent()).trim();
+    check(firstStep.startsWith(`${a}/${b}`), `a division's help starts "${firstStep}"`);
     await page.getByLabel(words['answer.label'], {exact: true}).fill(String(Math.floor(a / b)));
     await page.getByLabel(words['answer.remainder'], {exact: true}).fill(String(a % b));
     await screen(page, 'a division with its two boxes');

@@ -679,6 +679,33 @@ TEST_F(WebApiTest, AReportAsJsonHoldsTheTallyOfTheRecord) {
               call("GET", "/api/report?name=Bo", "", "", teacher_).body);
 }
 
+// Help gives the hint of the problem on the board with every step, even in a lesson
+// without hints; with nothing on the board there is nothing to help with.
+TEST_F(WebApiTest, HelpGivesTheWholeHintOfTheProblemOnTheBoard) {
+    const std::string cookie = signIn("Bo");
+    EXPECT_EQ(call("POST", "/api/help", "{}", cookie).status, 409);
+    EXPECT_EQ(call("POST", "/api/help", "{}").status, 401);
+    const WebResponse started =
+        call("POST", "/api/lesson",
+             R"({"numbers":"whole","type":"addition","terms":2,"level":5,"hints":0})", cookie);
+    ASSERT_EQ(started.status, 200) << started.body;
+    json question;
+    const json step = json::parse(started.body);
+    for (const json& event : step["events"]) {
+        if (event["type"] == "question") question = event;
+    }
+    ASSERT_TRUE(question.is_object()) << started.body;
+    EXPECT_TRUE(question["hint"]["steps"].empty());
+    Problem problem;
+    ASSERT_TRUE(readRecordProblem(question["problem"].get<std::string>(), ADDITION, problem));
+    const WebResponse helped = call("POST", "/api/help", "{}", cookie);
+    ASSERT_EQ(helped.status, 200) << helped.body;
+    const json hint = json::parse(helped.body)["hint"];
+    EXPECT_EQ(hint, hintJson(problem.kind->hint(problem, MAX_HINTS)));
+    EXPECT_FALSE(hint["steps"].empty()) << question["problem"];
+    EXPECT_EQ(call("POST", "/api/help", R"({"more":true})", cookie).status, 400);
+}
+
 // Each size the lesson form offers starts a lesson whose numbers are as big as its words
 // say: operands up to upTo, or fractions of up to parts equal parts.
 TEST_F(WebApiTest, EachLessonSizeDrawsTheNumbersItsWordsSay) {
@@ -697,7 +724,8 @@ TEST_F(WebApiTest, EachLessonSizeDrawsTheNumbersItsWordsSay) {
             if (kind.contains("places")) settings["places"] = 1;
             const WebResponse started = call("POST", "/api/lesson", settings.dump(), cookie);
             ASSERT_EQ(started.status, 200) << started.body;
-            for (const json& event : json::parse(started.body)["events"]) {
+            const json step = json::parse(started.body);
+            for (const json& event : step["events"]) {
                 if (event["type"] != "question") continue;
                 for (const json& operand : event["operands"]) {
                     if (size.contains("parts")) {
