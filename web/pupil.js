@@ -957,7 +957,7 @@ function showHintSteps(event, hint) {
     });
 }
 
-function showQuestion(event) {
+function showQuestion(event, again = false) {
     $('question-number').textContent = t('question.number', {n: event.number});
     showTerm($('problem'), problemTerm(event));
     const steps = (event.hint && event.hint.steps) || [];
@@ -971,9 +971,10 @@ function showQuestion(event) {
     // A lesson with hints shows its help at once; else the Help button opens it.
     $('hint-box').hidden = steps.length === 0;
     $('help').setAttribute('aria-expanded', String(steps.length > 0));
-    if (event.attempt === 1) session.questions += 1;
-    if ($('read-every').checked && event.attempt === 1) readQuestion();
     showAnswerBoxes(event.answerForm || {type: 'whole'});
+    if (again || event.attempt !== 1) return;
+    session.questions += 1;
+    if ($('read-every').checked) readQuestion();
 }
 
 function hintWords(said) {
@@ -1212,6 +1213,8 @@ async function chooseLanguage() {
     listNames();
     showChosen();
     fillLessonForm();
+    // The question on the page, drawn again in the new language's words and numbers.
+    if (!$('session').hidden && questionShown) showQuestion(questionShown, true);
 }
 
 document.addEventListener('DOMContentLoaded', async () => {

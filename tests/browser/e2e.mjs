@@ -539,6 +539,17 @@ async function germanDecimals(browser, url, words) {
         said.length === 1 && said[0].text === wanted && said[0].lang === 'de',
         `read aloud: ${JSON.stringify(said)}, not "${wanted}" in de`);
 
+    // The chooser draws the question again in the other language's way, and back.
+    const chooser = page.getByLabel(words['language.label'], {exact: true});
+    await chooser.selectOption('en');
+    await waitFor(
+        async () => (await page.locator('#problem').textContent()).trim() === problem.trim().replace(/,/g, '.'),
+        'the problem in English with a point');
+    await page.getByLabel('Language', {exact: true}).selectOption('de');
+    await waitFor(
+        async () => (await page.locator('#problem').textContent()).trim() === problem.trim(),
+        'the problem in German again');
+
     const field = page.getByLabel(words['answer.label'], {exact: true});
     check(await field.getAttribute('inputmode') === 'decimal', 'a decimal answer is not typed as one');
     let sent = 0;
