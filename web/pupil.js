@@ -430,11 +430,16 @@ function spokenNumber(number, mixed = true) {
     const size = Math.abs(number.numerator);
     const minus = number.numerator < 0 ? `${t('say.subtraction')} ` : '';
     if (mixed && size > number.denominator) {
-        const fraction =
-            t('say.fraction', {top: size % number.denominator, bottom: number.denominator});
+        const fraction = fractionSpoken(size % number.denominator, number.denominator);
         return minus + t('say.mixed', {whole: Math.floor(size / number.denominator), fraction});
     }
-    return minus + t('say.fraction', {top: size, bottom: number.denominator});
+    return minus + fractionSpoken(size, number.denominator);
+}
+
+// "3 quarters" for a denominator up to 10, "5 over 12" past it.
+function fractionSpoken(top, bottom) {
+    if (bottom >= 2 && bottom <= 10) return tPlural(`say.part.${bottom}`, top);
+    return t('say.fraction', {top, bottom});
 }
 
 function termSpoken(term, mixed = false) {

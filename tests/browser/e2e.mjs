@@ -587,6 +587,12 @@ async function germanDecimals(browser, url, words) {
 // MathML; then a division answered in its two labelled boxes.
 async function fractionsAndDivision(browser, url, words) {
     const context = await browser.newContext({locale: 'en-GB', viewport: {width: 360, height: 740}});
+    await context.addInitScript(() => {
+        window.spoken = [];
+        Object.defineProperty(window, 'speechSynthesis', {
+            value: {speak: (u) => window.spoken.push({text: u.text, lang: u.lang}), cancel() {}},
+        });
+    });
     const page = await context.newPage();
     await signInAs(page, url, CHILD);
     await page.getByRole('heading', {name: words['choose.title']}).waitFor();
@@ -602,6 +608,18 @@ async function fractionsAndDivision(browser, url, words) {
         (await bars.isVisible()) === proper,
         `a sum of ${proper ? '' : 'not '}proper fractions shows ${proper ? 'no' : ''} bars`);
     check(await page.locator('#hints-list math mfrac').count() > 0, 'the hint is not stacked');
+    // Fractions up to tenths are read as words: "1 half", "3 quarters".
+    const PARTS = {2: ['half', 'halves'], 3: ['third', 'thirds'], 4: ['quarter', 'quarters']};
+    const readAs = (f) => `${f.numerator} ${PARTS[f.denominator][f.numerator === 1 ? 0 : 1]}`;
+    const [first, second] = questionOf(step).operands;
+    if (first.numerator < first.denominator && second.numerator < second.denominator) {
+        await page.getByRole('button', {name: words['read.button'], exact: true}).click();
+        const said = await page.evaluate(() => window.spoken);
+        const wanted = `What is ${readAs(first)} plus ${readAs(second)}?`;
+        check(
+            said.length === 1 && said[0].text.startsWith(wanted) && said[0].lang === 'en',
+            `read aloud: ${JSON.stringify(said)}, not "${wanted}..." in en`);
+    }
     const spoken = (await page.locator('#problem .sr-only').textContent()).trim();
     check(/^\d+\/\d+ \+ \d+\/\d+$/.test(spoken), `the problem's name reads "${spoken}"`);
     for (let tries = 0; tries < 10; tries++) {
