@@ -19,7 +19,7 @@ failures=0
 # comments and literals, members, names after another qualifier and longer names.
 make_tree() {
     local file includes header line
-    mkdir -p "$1"/src/{base,model,tutor,console,record,edge,practice,web} || exit 1
+    mkdir -p "$1"/src/{base,model,tutor,console,record,study,cli,web} || exit 1
     while read -r file includes; do
         : >"$1/$file"
         for header in $includes; do
@@ -49,15 +49,15 @@ src/Rational.h Problem.h
 src/Rational.cpp Rational.h LessonSteps.h ConsoleInput.h RecordLine.h
 src/UxaTeacher.h Rational.h
 src/UxaTeacher.cpp UxaTeacher.h LessonTexts.h console/ConsoleInput.h <iostream> <cstdlib>
-src/edge/ExitStatus.h
-src/edge/CommandLine.h Problem.h Expected.h ExitStatus.h
-src/edge/CommandLine.cpp CommandLine.h ConsoleInput.h ../Rational.h RecordLine.h
-src/practice/FactSchedule.h
-src/practice/PracticeRun.h LessonSteps.h FactSchedule.h
-src/practice/PracticeRun.cpp PracticeRun.h record/RecordLine.h UxaTeacher.h
+src/cli/ExitStatus.h
+src/cli/CommandLine.h Problem.h Expected.h ExitStatus.h
+src/cli/CommandLine.cpp CommandLine.h ConsoleInput.h ../Rational.h RecordLine.h PracticeRun.h
+src/study/FactSchedule.h
+src/study/PracticeRun.h LessonSteps.h FactSchedule.h
+src/study/PracticeRun.cpp PracticeRun.h record/RecordLine.h ../model/Problem.h
 src/web/Server.h ../tutor/LessonSteps.h
-src/web/Server.cpp Server.h ../UxaTeacher.h RecordLine.h <thread> <mutex> <filesystem>
-src/main.cpp edge/CommandLine.h practice/PracticeRun.h web/Server.h Rational.h <random>
+src/web/Server.cpp Server.h ../study/FactSchedule.h RecordLine.h <thread> <mutex> <filesystem>
+src/main.cpp cli/CommandLine.h study/PracticeRun.h web/Server.h Rational.h <random>
 ROWS
     while IFS='|' read -r file line; do
         printf '%s\n' "$line" >>"$1/$file"
@@ -115,18 +115,21 @@ while IFS='|' read -r file line expected; do
     mkdir -p "$(dirname "$tree/$file")" && printf '%s\n' "$line" >>"$tree/$file"
     expect "$checker" "$tree" 1 "$expected" "$file with $line added"
 done <<'ROWS'
-src/model/Problem.cpp|#include "../LessonTexts.h"|src/model/Problem.cpp includes ../LessonTexts.h, a header of the lesson layer above the model
-src/model/NumberKinds.cpp|#include "LessonTexts.h"|src/model/NumberKinds.cpp includes LessonTexts.h, a header of the lesson layer above the model
+src/model/Problem.cpp|#include "../LessonTexts.h"|src/model/Problem.cpp includes ../LessonTexts.h, a header of the console layer above the model
+src/model/NumberKinds.cpp|#include "LessonTexts.h"|src/model/NumberKinds.cpp includes LessonTexts.h, a header of the console layer above the model
 src/model/NumberKinds.h|#include "../tutor/StepKinds.h"|src/model/NumberKinds.h includes ../tutor/StepKinds.h, a header of the tutor layer above the model
-src/model/Problem.cpp|#include "edge/ExitStatus.h"|src/model/Problem.cpp includes edge/ExitStatus.h, a header of the edge layer above the model
+src/model/Problem.cpp|#include "cli/ExitStatus.h"|src/model/Problem.cpp includes cli/ExitStatus.h, a header of the console layer above the model
 src/tutor/LessonSteps.cpp|#include "ConsoleInput.h"|src/tutor/LessonSteps.cpp includes ConsoleInput.h, a header of the console layer above the tutor
 src/tutor/LessonSteps.h|#include "../record/RecordLine.h"|src/tutor/LessonSteps.h includes ../record/RecordLine.h, a header of the record layer above the tutor
-src/record/RecordLine.cpp|#include "ConsoleInput.h"|src/record/RecordLine.cpp includes ConsoleInput.h, a header of the console layer beside the record
-src/console/ConsoleInput.cpp|#include "../LessonTexts.h"|src/console/ConsoleInput.cpp includes ../LessonTexts.h, a header of the lesson layer above the console
-src/Rational.cpp|#include "edge/ExitStatus.h"|src/Rational.cpp includes edge/ExitStatus.h, a header of the edge layer above the lesson
-src/record/RecordLine.cpp|#include "../practice/FactSchedule.h"|src/record/RecordLine.cpp includes ../practice/FactSchedule.h, a header of the practice layer above the record
-src/edge/CommandLine.cpp|#include "PracticeRun.h"|src/edge/CommandLine.cpp includes PracticeRun.h, a header of the practice layer beside the edge
-src/practice/PracticeRun.cpp|#include "web/Server.h"|src/practice/PracticeRun.cpp includes web/Server.h, a header of the web layer above the practice
+src/record/RecordLine.cpp|#include "ConsoleInput.h"|src/record/RecordLine.cpp includes ConsoleInput.h, a header of the console layer above the record
+src/console/ConsoleInput.cpp|#include "../web/Server.h"|src/console/ConsoleInput.cpp includes ../web/Server.h, a header of the web layer beside the console
+src/Rational.cpp|#include "web/Server.h"|src/Rational.cpp includes web/Server.h, a header of the web layer beside the console
+src/web/Server.cpp|#include "../UxaTeacher.h"|src/web/Server.cpp includes ../UxaTeacher.h, a header of the console layer beside the web
+src/web/Server.h|#include "cli/ExitStatus.h"|src/web/Server.h includes cli/ExitStatus.h, a header of the console layer beside the web
+src/record/RecordLine.cpp|#include "../study/FactSchedule.h"|src/record/RecordLine.cpp includes ../study/FactSchedule.h, a header of the study layer above the record
+src/cli/CommandLine.cpp|#include "Server.h"|src/cli/CommandLine.cpp includes Server.h, a header of the web layer beside the console
+src/study/PracticeRun.cpp|#include "web/Server.h"|src/study/PracticeRun.cpp includes web/Server.h, a header of the web layer above the study
+src/study/PracticeRun.h|#include "console/ConsoleInput.h"|src/study/PracticeRun.h includes console/ConsoleInput.h, a header of the console layer above the study
 src/web/Server.cpp|#include "main.cpp"|src/web/Server.cpp includes main.cpp, a header of the main layer above the web
 src/Rational.cpp|#include "UxaTeacher.h"|src/Rational, src/UxaTeacher include each other in a circle (src/Rational.cpp includes UxaTeacher.h, src/UxaTeacher.h includes Rational.h)
 src/model/Problem.h|#include "NumberKinds.h"|src/model/NumberKinds, src/model/Problem include each other in a circle (src/model/NumberKinds.h includes Problem.h, src/model/Problem.h includes NumberKinds.h)
@@ -238,9 +241,13 @@ while IFS='|' read -r file line expected; do
         failures=1
     fi
 done <<'ROWS'
-src/model/LevelSteps.cpp|#include "UxaTeachingParameters.h"|src/model/LevelSteps.cpp includes UxaTeachingParameters.h, a header of the lesson layer above the model
+src/model/LevelSteps.cpp|#include "UxaTeachingParameters.h"|src/model/LevelSteps.cpp includes UxaTeachingParameters.h, a header of the console layer above the model
 src/tutor/LessonRound.cpp|#include "RecordLine.h"|src/tutor/LessonRound.cpp includes RecordLine.h, a header of the record layer above the tutor
 src/tutor/PracticeSession.h|#include "ConsoleDialogue.h"|src/tutor/PracticeSession.h includes ConsoleDialogue.h, a header of the console layer above the tutor
+src/study/RecordedSession.cpp|#include "ConsoleDialogue.h"|src/study/RecordedSession.cpp includes ConsoleDialogue.h, a header of the console layer above the study
+src/web/WebApi.cpp|#include "UxaArithClassroom.h"|src/web/WebApi.cpp includes UxaArithClassroom.h, a header of the console layer beside the web
+src/web/PupilSession.h|#include "PracticeRun.h"|src/web/PupilSession.h includes PracticeRun.h, a header of the console layer beside the web
+src/cli/ConsoleRuns.cpp|#include "WebApi.h"|src/cli/ConsoleRuns.cpp includes WebApi.h, a header of the web layer beside the console
 src/tutor/LessonSession.cpp|#include <thread>|src/tutor/LessonSession.cpp uses <thread>, a header the tutor layer may not use
 src/model/Problem.h|#include <filesystem>|src/model/Problem.h uses <filesystem>, a header the model layer may not use
 src/tutor/PracticeSession.cpp|static const unsigned seed = std::random_device{}();|src/tutor/PracticeSession.cpp uses std::random_device, a seed source the tutor layer may not use

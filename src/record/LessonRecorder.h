@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "LessonObserver.h"
-#include "PracticeRecord.h"
+#include "RecordSink.h"
 
 // Keeps the practice record of a lesson: every judged answer, skip and stop becomes
 // one line of the record, appended before the tutor's reply is printed. A line that
@@ -17,8 +17,7 @@ class LessonRecorder : public LessonObserver {
   public:
     using Warning = std::function<void(const std::string& reason)>;
 
-    LessonRecorder(PracticeRecord& record, Warning warn)
-        : record_(record), warn_(std::move(warn)) {}
+    LessonRecorder(RecordSink& record, Warning warn) : record_(record), warn_(std::move(warn)) {}
 
     // Also hands each line made to listen, written or not.
     void setListener(std::function<void(const RecordLine&)> listen) { listen_ = std::move(listen); }
@@ -31,7 +30,7 @@ class LessonRecorder : public LessonObserver {
     void answerJudged(const JudgedAnswer& judged) override;
 
   private:
-    PracticeRecord& record_;
+    RecordSink& record_;
     Warning warn_;
     std::function<void(const RecordLine&)> listen_;
     std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();

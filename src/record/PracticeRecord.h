@@ -10,17 +10,18 @@
 #include "Expected.h"
 #include "RecordClock.h"
 #include "RecordLine.h"
+#include "RecordSink.h"
 
 // A record opened for appending. Lines are only ever appended, each whole or not at
 // all: a write the system cuts short is taken back, so neither a full disk nor a
 // second writer leaves a torn line behind. Nothing else is ever truncated.
-class PracticeRecord {
+class PracticeRecord : public RecordSink {
   public:
     // How long a lock held by another program is waited for before giving up.
     static constexpr std::chrono::milliseconds LOCK_WAIT{3000};
 
     PracticeRecord();
-    ~PracticeRecord();
+    ~PracticeRecord() override;
     PracticeRecord(const PracticeRecord&) = delete;
     PracticeRecord& operator=(const PracticeRecord&) = delete;
     PracticeRecord(PracticeRecord&&) = delete;
@@ -42,18 +43,18 @@ class PracticeRecord {
     // was not written: the system's, or "in use by another program" when the lock was
     // held past the lock wait. On a record that is not open nothing is kept, and the
     // reason is why it did not open.
-    Status append(const RecordLine& line);
+    Status append(const RecordLine& line) override;
 
     // Writes the lines kept unwritten, as append does.
-    Status flush();
+    Status flush() override;
 
     // How many lines are kept unwritten.
-    std::size_t unwritten() const { return unwritten_.size(); }
+    std::size_t unwritten() const override { return unwritten_.size(); }
 
     bool isOpen() const { return fd_ >= 0; }
 
     // The time to stamp on a line now; systemSeconds unless another clock is set.
-    std::int64_t now() const { return clock_(); }
+    std::int64_t now() const override { return clock_(); }
     void setClock(SecondsClock clock) { clock_ = clock; }
     // Sets how long open and append wait for another program's lock.
     void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }

@@ -13,11 +13,11 @@ constexpr std::int64_t WEEK_DAYS = 7;
 
 }  // namespace
 
-Expected<PupilSummary> summarisePupil(const std::string& path, std::int64_t today,
-                                      int fluentSeconds) {
+Expected<PupilSummary> summarisePupil(const RecordFiles& files, const std::string& path,
+                                      std::int64_t today, int fluentSeconds) {
     PupilSummary summary;
     PracticeHistory history(fluentSeconds);
-    const Status read = eachRecordLine(path, [&](const RecordLine& line, std::int64_t day) {
+    const Status read = eachRecordLine(files, path, [&](const RecordLine& line, std::int64_t day) {
         history.add(line, day);
         if (!isAnswer(line)) return;
         // Lines come in time order, but records joined end to end may not.
@@ -28,7 +28,7 @@ Expected<PupilSummary> summarisePupil(const std::string& path, std::int64_t toda
         ++summary.questionsThisWeek;
         if (line.result == AnswerOutcome::Right) ++summary.rightFirstThisWeek;
     });
-    if (!read) return Failure{read.reason()};
+    if (!read) return read.failure();
     history.endOfRecord();
 
     const FactFluency& facts = history.facts();
@@ -45,6 +45,11 @@ Expected<PupilSummary> summarisePupil(const std::string& path, std::int64_t toda
         summary.lastLevel = last->level;
     }
     return summary;
+}
+
+Expected<PupilSummary> summarisePupil(const std::string& path, std::int64_t today,
+                                      int fluentSeconds) {
+    return summarisePupil(systemRecordFiles(), path, today, fluentSeconds);
 }
 
 std::string isoDate(std::int64_t day) { return formatDate(day); }

@@ -9,6 +9,7 @@
 #include "Expected.h"
 #include "FactFluency.h"
 #include "PracticeGroup.h"
+#include "RecordFiles.h"
 
 // One pupil's row of a class table: when the pupil last practised, how the last week went,
 // the fluent facts and the level reached, all counted as the progress report counts them.
@@ -26,9 +27,11 @@ struct PupilSummary {
     int lastLevel = 0;                       // of that round's last answer; 0 without one
 };
 
-// The summary of the record at path as of the local day today, read in one pass; a
-// missing file is an empty record. The reason instead when the file can't be read or is
-// no record.
+// The summary of the record at path in files (the system's unless given) as of the local
+// day today, read in one pass; a missing record is an empty one. The reason instead when
+// the record can't be read or is not one.
+Expected<PupilSummary> summarisePupil(const RecordFiles& files, const std::string& path,
+                                      std::int64_t today, int fluentSeconds);
 Expected<PupilSummary> summarisePupil(const std::string& path, std::int64_t today,
                                       int fluentSeconds = DEFAULT_FLUENT_SECONDS);
 

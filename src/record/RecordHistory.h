@@ -7,26 +7,26 @@
 #include "CivilDate.h"
 #include "Expected.h"
 #include "PracticeHistory.h"
-#include "RecordReader.h"
+#include "RecordFiles.h"
 
-// Whether nothing at all is at path: a record not yet written, read as one of no lines.
-bool recordMissing(const std::string& path);
-
-// Calls visit(line, day) with each line of the record at path that reads, in order, and
-// its local calendar day. Done at the end, or at once for a missing file; the reason
-// instead when the file can't be read or is not a record.
+// Calls visit(line, day) with each line of the record at path in files that reads, in
+// order, and its local calendar day. Done at the end, or at once for a missing record;
+// the reason instead when the record can't be read or is not one.
 template <class Visit>
-Status eachRecordLine(const std::string& path, Visit&& visit) {
-    if (recordMissing(path)) return Done{};
-    Expected<RecordReader> reader = RecordReader::open(path);
-    if (!reader) return Failure{reader.reason()};
+Status eachRecordLine(const RecordFiles& files, const std::string& path, Visit&& visit) {
+    if (files.missing(path)) return Done{};
     LocalDays days;
-    return reader->eachLine(
-        [&visit, &days](const RecordLine& line) { visit(line, days.dayOf(line.time)); });
+    const Expected<std::uint64_t> skipped = files.read(
+        path, [&visit, &days](const RecordLine& line) { visit(line, days.dayOf(line.time)); });
+    if (!skipped) return skipped.failure();
+    return Done{};
 }
 
-// Reads the record at path into a history. The reason instead when the file can't be
-// read or is not a record; a missing file is an empty history.
+// Reads the record at path in files (the system's unless given) into a history. The
+// reason instead when the record can't be read or is not one; a missing record is an
+// empty history.
+Expected<PracticeHistory> readPracticeHistory(const RecordFiles& files, const std::string& path,
+                                              int fluentSeconds);
 Expected<PracticeHistory> readPracticeHistory(const std::string& path, int fluentSeconds);
 
 #endif

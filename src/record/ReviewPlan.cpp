@@ -7,7 +7,6 @@
 
 #include "CivilDate.h"
 #include "NumberKinds.h"
-#include "RecordReader.h"
 
 namespace {
 
@@ -17,13 +16,12 @@ constexpr std::size_t MAX_MISSED = 500000;
 
 }  // namespace
 
-Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
-    Expected<RecordReader> reader = RecordReader::open(path);
-    if (!reader) return Failure{reader.reason()};
+Expected<ReviewPlan> planReview(const RecordFiles& files, const std::string& path,
+                                std::int64_t today) {
     LocalDays days;
     ReviewPlan plan;
     auto& missed = plan.missed_;
-    const Status read = reader->eachLine([&](const RecordLine& line) {
+    const Expected<std::uint64_t> skipped = files.read(path, [&](const RecordLine& line) {
         if (line.result == AnswerOutcome::Wrong) {
             std::string key = line.problem.recordText();
             auto found = missed.find(key);
@@ -55,9 +53,9 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
             }
         }
     });
-    if (!read) return Failure{read.reason()};
+    if (!skipped) return skipped.failure();
 
-    plan.skipped_ = reader->skipped();
+    plan.skipped_ = *skipped;
     for (const auto& entry : missed) {
         const auto& problem = entry.second;
         if (problem.learnt) continue;
@@ -80,6 +78,10 @@ Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
     if (!plan.due_.empty()) plan.nextDue_.reset();
     Expected<ReviewPlan> planned(std::move(plan));  // moving keeps the pointers good
     return planned;
+}
+
+Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {
+    return planReview(systemRecordFiles(), path, today);
 }
 
 std::optional<PosedProblem> ReviewPlan::take() {

@@ -10,6 +10,7 @@
 
 #include "Expected.h"
 #include "ProblemSource.h"
+#include "RecordFiles.h"
 
 // The problems of a practice record that are due for review, most often missed first,
 // then the longest ago, taken one by one; and when the next falls due when none is due.
@@ -36,7 +37,8 @@ class ReviewPlan : public DueProblems {
     std::uint64_t missesLeftOut() const { return missesLeftOut_; }
 
   private:
-    friend Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today);
+    friend Expected<ReviewPlan> planReview(const RecordFiles& files, const std::string& path,
+                                           std::int64_t today);
 
     // What the record says of one problem that has been missed.
     struct MissedProblem {
@@ -63,7 +65,10 @@ class ReviewPlan : public DueProblems {
 // answered right at the first attempt on two different days after that miss; on a day
 // it was answered right it is not due again until the next. Due
 // problems are ordered by how often they were missed, then by the oldest last miss.
-// The reason instead when the file can't be read or is not a record.
+// The reason instead when the record can't be read or is not one. Read in files, or
+// without them in the system's.
+Expected<ReviewPlan> planReview(const RecordFiles& files, const std::string& path,
+                                std::int64_t today);
 Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today);
 
 // The one line said when plan has nothing due: when the next problem falls due, if any.

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "EventJson.h"
+#include "LessonChoices.h"
 #include "NumberKinds.h"
-#include "PracticeRun.h"
+#include "PracticePreview.h"
 #include "ProgressReport.h"
-#include "PupilSummary.h"
+#include "PupilRecord.h"
 #include "RecordLine.h"
 #include "ReportJson.h"
 #include "WebAssets.h"
@@ -181,9 +182,7 @@ bool isJson(const std::string& contentType) {
 // Each name as a JSON string, in order.
 template <typename Names>
 json names(const Names& all) {
-    json list = json::array();
-    for (const std::string_view name : all) list.push_back(std::string(name));
-    return list;
+    return jsonArray(all, [](std::string_view name) { return std::string(name); });
 }
 
 bool exists(const std::string& path) {
@@ -204,7 +203,7 @@ bool sameSecret(const std::string& given, const std::string& expected) {
 }
 
 WebApi::WebApi(ClassFolder& folder, WebSettings settings)
-    : folder_(folder), settings_(std::move(settings)) {}
+    : folder_(folder), settings_(std::move(settings)), env_(systemEnv(settings_.clock)) {}
 
 WebResponse WebApi::handle(const WebRequest& request) {
     if (request.body.size() > MAX_BODY) return error(413, "the body is over 64 KiB");
@@ -363,7 +362,7 @@ WebResponse WebApi::login(const WebRequest& request) {
     }
     {
         std::lock_guard<std::mutex> lock(desk->mutex);
-        Expected<std::uint64_t> counted = dueCount(path, settings_.clock);
+        Expected<std::uint64_t> counted = dueCount(env_, path);
         if (counted) due = *counted;
     }
     WebResponse response = reply(200, {{"name", pupilName}, {"due", due}});
@@ -425,7 +424,7 @@ WebResponse WebApi::me(const WebRequest& request) {
     if (!seat) return refusal;
     std::lock_guard<std::mutex> lock(seat->desk->mutex);
     if (seat->desk->token != seat->token) return error(409, "continued elsewhere");
-    Expected<std::uint64_t> due = dueCount(seat->path, settings_.clock);
+    Expected<std::uint64_t> due = dueCount(env_, seat->path);
     if (!due) return error(500, due.reason());
     const PupilSession* session = seat->desk->session.get();
     const char* waiting = "nothing";
@@ -438,22 +437,25 @@ WebResponse WebApi::me(const WebRequest& request) {
 }
 
 WebResponse WebApi::lessonChoices() {
+    const auto bounds = [](LessonSetting setting) {
+        const SettingRange range = settingRange(setting);
+        return json{{"min", range.low}, {"max", range.high}};
+    };
     json kinds = json::array();
     for (const ProblemKind* kind : numberKinds()) {
         json entry = {{"name", std::string(kind->name())},
-                      {"levels", kind->highestLevel()},
-                      {"lowestLevel", MIN_LEVEL}};
-        if (kind->hasPlaces()) entry["places"] = {{"min", MIN_PLACES}, {"max", MAX_PLACES}};
+                      {"levels", settingRange(LessonSetting::Level, kind->id()).high},
+                      {"lowestLevel", settingRange(LessonSetting::Level, kind->id()).low}};
+        if (kind->hasPlaces()) entry["places"] = bounds(LessonSetting::Places);
         kinds.push_back(std::move(entry));
     }
+    json hints = bounds(LessonSetting::Hints);
+    hints["names"] = names(HINT_NAMES);
+    hints["usual"] = STANDARD_HINTS;
     return reply(200, {{"numbers", kinds},
                        {"types", names(TYPE_NAMES)},
-                       {"terms", {{"min", MIN_TERMS}, {"max", MAX_TERMS}}},
-                       {"hints",
-                        {{"min", MIN_HINTS},
-                         {"max", MAX_HINTS},
-                         {"names", names(HINT_NAMES)},
-                         {"usual", STANDARD_HINTS}}}});
+                       {"terms", bounds(LessonSetting::Terms)},
+                       {"hints", hints}});
 }
 
 WebResponse WebApi::rules() {
@@ -498,20 +500,29 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         Fields fields(request.body, {"numbers", "type", "terms", "level", "hints", "places"});
         const std::string numbers = fields.string("numbers").value_or("whole");
         const std::string type = fields.string("type").value_or("addition");
+        const auto number = [&fields](const char* name, LessonSetting setting) {
+            const SettingRange range = settingRange(setting);
+            return fields.integer(name, range.low, range.high);
+        };
         LessonSettings settings;
-        settings.terms = fields.integer("terms", MIN_TERMS, MAX_TERMS).value_or(MIN_TERMS);
-        settings.hints = fields.integer("hints", MIN_HINTS, MAX_HINTS).value_or(MIN_HINTS);
-        const std::optional<int> places = fields.integer("places", MIN_PLACES, MAX_PLACES);
+        settings.terms = number("terms", LessonSetting::Terms).value_or(MIN_TERMS);
+        settings.hints = number("hints", LessonSetting::Hints).value_or(MIN_HINTS);
+        const std::optional<int> places = number("places", LessonSetting::Places);
+        settings.level = number("level", LessonSetting::Level).value_or(MIN_LEVEL);
         if (!fields.fault().empty()) return error(400, fields.fault());
         const std::optional<int> kind = placeOf(kindNames(), numbers);
         if (!kind) return error(400, "'numbers' must be whole, decimals or fractions");
         settings.numbers.kind = static_cast<NumberKind>(*kind + 1);
-        const ProblemKind& rules = kindOf(settings.numbers.kind);
-        if (places && !rules.hasPlaces()) return error(400, "'places' is only for decimals");
         settings.numbers.places = places.value_or(MIN_PLACES);
-        const std::optional<int> level = fields.integer("level", MIN_LEVEL, rules.highestLevel());
-        if (!fields.fault().empty()) return error(400, fields.fault());
-        settings.level = level.value_or(MIN_LEVEL);
+        if (const std::optional<SettingFault> fault =
+                checkLessonSettings(settings, places.has_value())) {
+            if (fault->why == SettingFault::Why::NoPlaces) {
+                return error(400, "'places' is only for decimals");
+            }
+            // The others were read within the ranges of every kind; a level is the kind's.
+            return error(400, "'level' must be from " + std::to_string(fault->range.low) + " to " +
+                                  std::to_string(fault->range.high));
+        }
         const std::optional<int> typePlace = placeOf(TYPE_NAMES, type);
         if (!typePlace) return error(400, "'type' must name an operation or mixed");
         settings.type = *typePlace + 1;
@@ -596,11 +607,10 @@ WebResponse WebApi::answer(const WebRequest& request) {
 
 WebResponse WebApi::classTable() {
     const std::vector<Seat> rows = seats();
-    const std::int64_t today = LocalDays().dayOf(settings_.clock());
     json list = json::array();
     for (const Seat& row : rows) {
         std::lock_guard<std::mutex> lock(row.desk->mutex);
-        Expected<PupilSummary> summary = summarisePupil(row.path, today, settings_.fluentSeconds);
+        Expected<PupilSummary> summary = pupilSummary(env_, row.path, settings_.fluentSeconds);
         if (!summary) return error(500, row.name + ": " + summary.reason());
         json facts = json::object();
         for (int operation = ADDITION; operation <= DIVISION; ++operation) {
@@ -639,11 +649,10 @@ WebResponse WebApi::grid(const WebRequest& request) {
         return error(400, "'type' must be " + names);
     }
     const std::vector<Seat> records = seats();
-    const std::int64_t today = LocalDays().dayOf(settings_.clock());
     std::array<int, FACTS_PER_OPERATION> counts{};
     for (const Seat& seat : records) {
         std::lock_guard<std::mutex> lock(seat.desk->mutex);
-        Expected<PupilSummary> summary = summarisePupil(seat.path, today, settings_.fluentSeconds);
+        Expected<PupilSummary> summary = pupilSummary(env_, seat.path, settings_.fluentSeconds);
         if (!summary) return error(500, seat.name + ": " + summary.reason());
         const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation - 1)];
         for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += fluent[i] ? 1 : 0;
@@ -715,8 +724,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     settings.fluentSeconds = settings_.fluentSeconds;
     settings.seed = settings_.seed();
     std::lock_guard<std::mutex> engine(engineMutex_);
-    const Expected<PracticePreview> preview =
-        previewPractice(settings, path, count, settings_.clock);
+    const Expected<PracticePreview> preview = previewPractice(env_, settings, path, count);
     if (!preview) return error(500, path + ": " + preview.reason());
     return text(
         "text/plain; charset=utf-8",
@@ -737,6 +745,7 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
         {
             std::lock_guard<std::mutex> seated(desk->mutex);
             desk->session.reset();  // the record is set aside: nothing may write it now
+            // cppcheck-suppress redundantInitialization
             change = folder_.remove(named->second);
         }
         if (change) {

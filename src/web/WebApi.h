@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ClassFolder.h"
+#include "Env.h"
 #include "PupilSession.h"
 #include "RecordClock.h"
 
@@ -109,8 +110,9 @@ class WebApi {
 
     ClassFolder& folder_;
     WebSettings settings_;
-    std::mutex classMutex_;                               // the folder, the desks and the tokens
-    std::mutex engineMutex_;                              // the sessions' shared generator
+    Env env_;                 // the system's files, on the settings' clock
+    std::mutex classMutex_;   // the folder, the desks and the tokens
+    std::mutex engineMutex_;  // the sessions' shared generator
     std::map<std::string, std::shared_ptr<Desk>> desks_;  // by record file
     std::map<std::string, std::string> tokens_;           // session cookie: record file
 };

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "EventJson.h"
 #include "FileSizeLimit.h"
+#include "LessonChoices.h"
 #include "PracticeRun.h"
 #include "ProgressReport.h"
 #include "PupilSession.h"
@@ -175,6 +177,86 @@ TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
         EXPECT_EQ(response.contentType, "application/json") << refusal.what;
         EXPECT_NE(errorOf(response).find(refusal.error), std::string::npos)
             << refusal.what << ": " << response.body;
+    }
+}
+
+TEST_F(WebApiTest, ALessonIsRefusedForTheReasonTheCommandLineGives) {
+    // The same settings, as options and as a body: both refuse them for the fault the one
+    // check finds, naming the setting and what it takes in their own words.
+    struct Case {
+        std::vector<std::string> options;
+        const char* body;
+        LessonSettings settings;
+        bool placesChosen;
+        const char* option;  // the words each names the setting in
+        const char* field;
+    };
+    const auto lesson = [](NumberKind kind, int places, int level, int terms) {
+        LessonSettings settings;
+        settings.numbers = {kind, places};
+        settings.level = level;
+        settings.terms = terms;
+        return settings;
+    };
+    const Case cases[] = {
+        {{"--numbers=fractions", "--level=1001"},
+         R"({"numbers":"fractions","level":1001})",
+         lesson(NumberKind::Fraction, 1, 1001, 2),
+         false,
+         "--level",
+         "'level'"},
+        {{"--level=1000001"},
+         R"({"level":1000001})",
+         lesson(NumberKind::Whole, 1, 1000001, 2),
+         false,
+         "--level",
+         "'level'"},
+        {{"--terms=11"},
+         R"({"terms":11})",
+         lesson(NumberKind::Whole, 1, 1, 11),
+         false,
+         "--terms",
+         "'terms'"},
+        {{"--numbers=decimals", "--places=4"},
+         R"({"numbers":"decimals","places":4})",
+         lesson(NumberKind::Decimal, 4, 1, 2),
+         true,
+         "--places",
+         "'places'"},
+        {{"--places=2"},
+         R"({"places":2})",
+         lesson(NumberKind::Whole, 2, 1, 2),
+         true,
+         "'--places'",
+         "'places'"},
+    };
+    const std::string bo = signIn("Bo");
+    for (const Case& c : cases) {
+        const std::string what = c.body;
+        const std::optional<SettingFault> fault = checkLessonSettings(c.settings, c.placesChosen);
+        ASSERT_TRUE(fault) << what;
+        std::vector<std::string> words = {"uxa"};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const Expected<CommandLine> line =
+            parseCommandLine(static_cast<int>(words.size()), argv.data());
+        ASSERT_FALSE(line) << what;
+        const WebResponse response = call("POST", "/api/lesson", c.body, bo);
+        ASSERT_EQ(response.status, 400) << what << ": " << response.body;
+        const std::string refused = errorOf(response);
+        EXPECT_NE(line.reason().find(c.option), std::string::npos) << line.reason();
+        EXPECT_NE(refused.find(c.field), std::string::npos) << refused;
+        if (fault->why == SettingFault::Why::NoPlaces) {
+            EXPECT_NE(line.reason().find("--numbers=decimals"), std::string::npos) << what;
+            EXPECT_NE(refused.find("only for decimals"), std::string::npos) << what;
+            continue;
+        }
+        const std::string range =
+            "from " + std::to_string(fault->range.low) + " to " + std::to_string(fault->range.high);
+        EXPECT_NE(line.reason().find(range), std::string::npos) << line.reason();
+        EXPECT_NE(refused.find(range), std::string::npos) << refused;
     }
 }
 

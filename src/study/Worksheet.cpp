@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "HintText.h"
+#include "LessonChoices.h"
 #include "LessonTexts.h"
 #include "NumberKinds.h"
 #include "Problem.h"
 #include "ProblemSource.h"
-#include "UxaTeachingParameters.h"
 
 namespace {
 
@@ -22,15 +22,14 @@ constexpr std::size_t HINT_INDENT = 4;
 constexpr std::size_t HINT_CONTINUATION = 6;
 constexpr int MAX_DRAWS = 1000;  // for one problem that differs from those before it
 bool withinRange(const WorksheetSettings& settings) {
-    const UxaArithTeachParams params;
+    LessonSettings lesson;
+    lesson.numbers = settings.numbers;
+    lesson.level = settings.level;
+    lesson.type = settings.type;
+    lesson.terms = settings.terms;
+    lesson.hints = settings.hints;
     return settings.count >= 1 && settings.count <= MAX_WORKSHEET_PROBLEMS &&
-           settings.level >= params.getMinLevel() &&
-           settings.level <= kindOf(settings.numbers.kind).highestLevel() &&
-           settings.numbers.places >= MIN_PLACES && settings.numbers.places <= MAX_PLACES &&
-           settings.type >= params.getMinArithTypes() &&
-           settings.type <= params.getMaxArithTypes() && settings.terms >= MIN_TERMS &&
-           settings.terms <= MAX_TERMS && settings.hints >= MIN_HINTS &&
-           settings.hints <= MAX_HINTS;
+           !checkLessonSettings(lesson, false);
 }
 
 // Draws the problems as a lesson at these settings draws them.
@@ -146,6 +145,8 @@ std::string worksheetOf(const std::string& title, const std::vector<Problem>& pr
 }
 
 Expected<std::string> worksheet(const WorksheetSettings& settings) {
-    if (!withinRange(settings)) return Failure{"a worksheet setting is out of its range"};
+    if (!withinRange(settings)) {
+        return Failure{"a worksheet setting is out of its range", ErrorCode::Invalid};
+    }
     return worksheetOf(title(settings), drawProblems(settings), settings.hints);
 }

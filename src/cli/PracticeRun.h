@@ -4,9 +4,10 @@
 #include <functional>
 #include <iostream>
 #include <string>
-#include <vector>
 
+#include "Env.h"
 #include "Expected.h"
+#include "PracticePreview.h"
 #include "PracticeSession.h"
 #include "RecordClock.h"
 
@@ -20,21 +21,8 @@ using Complaint = std::function<void(const std::string& thing, const std::string
 int runPractice(const PracticeSettings& settings, const std::string& path, std::istream& in,
                 std::ostream& out, const Complaint& complain, SecondsClock clock = systemSeconds);
 
-// What a session would pose next: its first round's opening line (without the line end)
-// and its next problems.
-struct PracticePreview {
-    std::string opening;
-    std::vector<Problem> problems;
-};
-
-// The next count problems a session on the record at path would pose today, read without
-// changing the file (a missing one is a new record). The reason instead when it can't be
-// read or is not a record.
+// What previewPractice shows of the system's files on clock's day.
 Expected<PracticePreview> previewPractice(const PracticeSettings& settings, const std::string& path,
                                           int count, SecondsClock clock = systemSeconds);
-
-// The title of a worksheet of preview drawn after seed: the seed, which makes the same
-// sheet again, and the first round's opening line, each on a line of its own.
-std::string practiceWorksheetTitle(const PracticePreview& preview, unsigned int seed);
 
 #endif

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "LessonChoices.h"
 #include "ListenAddress.h"
 #include "NumberKinds.h"
 #include "Problem.h"
@@ -19,10 +20,14 @@
 
 namespace {
 
+// "a whole number from LOW to HIGH": what setting takes with some kind of number.
+std::string wholeNumbers(LessonSetting setting) {
+    const SettingRange range = settingRange(setting);
+    return "a whole number from " + std::to_string(range.low) + " to " + std::to_string(range.high);
+}
+
 // What each option accepts, in the words of its error message.
-const std::string LEVEL_VALUES = "a whole number from " +
-                                 std::to_string(UxaArithTeachParams().getMinLevel()) + " to " +
-                                 std::to_string(UxaArithTeachParams().getMaxIntLevel());
+const std::string LEVEL_VALUES = wholeNumbers(LessonSetting::Level);
 // "1 to N, or first, second, ...": the numbers of the names, or the names themselves.
 template <std::size_t N>
 std::string numbersOrNames(const std::array<std::string_view, N>& names) {
@@ -31,8 +36,7 @@ std::string numbersOrNames(const std::array<std::string_view, N>& names) {
     return text;
 }
 const std::string TYPE_VALUES = numbersOrNames(TYPE_NAMES);
-const std::string TERMS_VALUES =
-    "a whole number from " + std::to_string(MIN_TERMS) + " to " + std::to_string(MAX_TERMS);
+const std::string TERMS_VALUES = wholeNumbers(LessonSetting::Terms);
 const std::string HINTS_VALUES = std::to_string(MIN_HINTS) + " to " + std::to_string(MAX_HINTS) +
                                  ", or " + std::string(HINT_NAMES[0]) + ", " +
                                  std::string(HINT_NAMES[1]) + ", " + std::string(HINT_NAMES[2]);
@@ -44,8 +48,7 @@ const std::string KIND_VALUES = numbersOrNames(kindNames());
 const std::string FLUENT_VALUES = "a whole number of seconds from " +
                                   std::to_string(MIN_FLUENT_SECONDS) + " to " +
                                   std::to_string(MAX_FLUENT_SECONDS);
-const std::string PLACES_VALUES =
-    "a whole number from " + std::to_string(MIN_PLACES) + " to " + std::to_string(MAX_PLACES);
+const std::string PLACES_VALUES = wholeNumbers(LessonSetting::Places);
 const std::string SERVE_VALUES = "the folder of the class's files";
 const std::string LISTEN_VALUES =
     "ADDRESS:PORT, such as 127.0.0.1:8080, localhost:8080 or [::1]:8080";
@@ -215,14 +218,18 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
         if (letter == -1) break;
         const std::string_view value = optarg != nullptr ? optarg : "";
         given.push_back(letter);
+        // A whole number within what setting takes with some kind of number.
+        const auto within = [&value](LessonSetting setting) {
+            const SettingRange range = settingRange(setting);
+            return wholeNumber<int>(value, range.low, range.high);
+        };
         const auto refuse = [&]() {
             return Failure{"invalid value '" + std::string(value) + "' for " + nameOf(letter) +
                            ": expected " + acceptedBy(letter)};
         };
         switch (letter) {
             case 'l':
-                if (!(line.presets.level =
-                          wholeNumber<int>(value, params.getMinLevel(), params.getMaxIntLevel()))) {
+                if (!(line.presets.level = within(LessonSetting::Level))) {
                     return refuse();
                 }
                 break;
@@ -235,7 +242,7 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 }
                 break;
             case 'n':
-                if (!(line.presets.terms = wholeNumber<int>(value, MIN_TERMS, MAX_TERMS))) {
+                if (!(line.presets.terms = within(LessonSetting::Terms))) {
                     return refuse();
                 }
                 break;
@@ -262,7 +269,7 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                 }
                 break;
             case 'p':
-                if (auto places = wholeNumber<int>(value, MIN_PLACES, MAX_PLACES)) {
+                if (auto places = within(LessonSetting::Places)) {
                     line.numbers.places = *places;
                 } else {
                     return refuse();
@@ -408,24 +415,30 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
     if (isGiven(FLUENT) && !practice && mode != REPORT) {
         return Failure{"option '--fluent' needs '--practice' or '--report'"};
     }
-    // Settings that only make sense together, checked once all are known.
-    const bool placesGiven = isGiven('p');
-    const ProblemKind& kind = kindOf(line.numbers.kind);
-    if (placesGiven && !kind.hasPlaces()) {
-        const auto& kinds = numberKinds();
-        const auto* withPlaces = std::find_if(kinds.begin(), kinds.end(),
-                                              [](const ProblemKind* k) { return k->hasPlaces(); });
-        if (withPlaces == kinds.end()) {
-            return Failure{"option '--places' cannot be used: no kind of number has places"};
+    // Settings that only make sense together, checked once all are known; each was read
+    // within what it takes with some kind of number.
+    LessonSettings chosen;
+    chosen.numbers = line.numbers;
+    chosen.level = line.presets.level.value_or(chosen.level);
+    chosen.type = line.presets.type.value_or(chosen.type);
+    chosen.terms = line.presets.terms.value_or(chosen.terms);
+    chosen.hints = line.presets.hints.value_or(chosen.hints);
+    if (const std::optional<SettingFault> fault = checkLessonSettings(chosen, isGiven('p'))) {
+        const ProblemKind& kind = kindOf(line.numbers.kind);
+        if (fault->why == SettingFault::Why::NoPlaces) {
+            const auto& kinds = numberKinds();
+            const auto* withPlaces = std::find_if(
+                kinds.begin(), kinds.end(), [](const ProblemKind* k) { return k->hasPlaces(); });
+            if (withPlaces == kinds.end()) {
+                return Failure{"option '--places' cannot be used: no kind of number has places"};
+            }
+            return Failure{
+                "option '--places' needs '--numbers=" + std::string((*withPlaces)->name()) + "'"};
         }
-        return Failure{"option '--places' needs '--numbers=" + std::string((*withPlaces)->name()) +
-                       "'"};
-    }
-    const int highest = kind.highestLevel();
-    if (line.presets.level && *line.presets.level > highest) {
-        return Failure{"invalid value '" + std::to_string(*line.presets.level) +
+        return Failure{"invalid value '" + std::to_string(chosen.level) +
                        "' for --level: expected a whole number from " +
-                       std::to_string(params.getMinLevel()) + " to " + std::to_string(highest) +
+                       std::to_string(fault->range.low) + " to " +
+                       std::to_string(fault->range.high) +
                        " with --numbers=" + std::string(kind.name())};
     }
     if (mode == 0 && practice) line.action = ProgramAction::Practice;

@@ -1,0 +1,40 @@
+#include "RecordFiles.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "PracticeRecord.h"
+#include "RecordReader.h"
+
+namespace {
+
+class SystemRecordFiles : public RecordFiles {
+  public:
+    Expected<std::unique_ptr<RecordSink>> append(const std::string& path,
+                                                 SecondsClock clock) const override {
+        auto record = std::make_unique<PracticeRecord>();
+        record->setClock(clock);
+        if (const Status opened = record->open(path); !opened) return opened.failure();
+        return std::unique_ptr<RecordSink>(std::move(record));
+    }
+
+    bool missing(const std::string& path) const override {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
+    }
+
+    Expected<std::uint64_t> read(const std::string& path, const Visit& visit) const override {
+        Expected<RecordReader> reader = RecordReader::open(path);
+        if (!reader) return reader.failure();
+        if (const Status lines = reader->eachLine(visit); !lines) return lines.failure();
+        return reader->skipped();
+    }
+};
+
+}  // namespace
+
+const RecordFiles& systemRecordFiles() {
+    static const SystemRecordFiles files;
+    return files;
+}

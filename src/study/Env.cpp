@@ -1,0 +1,3 @@
+#include "Env.h"
+
+Env systemEnv(SecondsClock clock) { return Env{clock, &systemRecordFiles()}; }

@@ -1,0 +1,24 @@
+#include "PracticePreview.h"
+
+#include <utility>
+
+#include "ConsoleWords.h"
+#include "PupilRecord.h"
+#include "RecordHistory.h"
+
+Expected<PracticePreview> previewPractice(const Env& env, const PracticeSettings& settings,
+                                          const std::string& path, int count) {
+    Expected<PracticeHistory> history =
+        readPracticeHistory(*env.files, path, settings.fluentSeconds);
+    if (!history) return history.failure();
+    PracticeSession session(*history, settings, todayOf(env));
+    PracticePreview preview{consoleLine(session.openingEvent()), {}};
+    for (PosedProblem& posed : session.preview(count)) {
+        preview.problems.push_back(std::move(posed.problem));
+    }
+    return preview;
+}
+
+std::string practiceWorksheetTitle(const PracticePreview& preview, unsigned int seed) {
+    return "Uxa practice worksheet, seed " + std::to_string(seed) + "\n" + preview.opening + "\n";
+}
