@@ -159,6 +159,8 @@ class Connection final : public Link, public std::enable_shared_from_this<Connec
         }
         // Checked once listed: a stop that listed the connections before has set it.
         if (shared_.stopping) return close();
+        error_code ignored;
+        socket().non_blocking(true, ignored);  // a worker's write never waits for the client
         if constexpr (TLS) {
             phase_ = Phase::Handshake;
             arm(shared_.limits.readTimeout);
@@ -248,7 +250,7 @@ class Connection final : public Link, public std::enable_shared_from_this<Connec
     void readFailed(const error_code& failed) {
         const int status = refusalFor(failed);
         if (status == 0) return close();
-        write(replyOf(refusal(status), 11, true, false, false), false);
+        refuse(status);
     }
 
     // Hands the request to a worker; its reply comes back to this connection's loop.
@@ -273,26 +275,44 @@ class Connection final : public Link, public std::enable_shared_from_this<Connec
         net::post(*shared_.workers, [self = this->shared_from_this(), request = std::move(request),
                                      keepAlive, version, head, noStore] {
             WebResponse response = answered(self->shared_.handler, request);
-            net::post(self->executor_, [self, response = std::move(response), keepAlive, version,
-                                        head, noStore]() mutable {
-                const bool keep = keepAlive && !self->shared_.stopping;
-                self->write(replyOf(std::move(response), version, noStore, head, keep), keep);
-            });
+            const bool keep = keepAlive && !self->shared_.stopping;
+            self->reply_.emplace(replyOf(std::move(response), version, noStore, head, keep));
+            self->serializer_.emplace(*self->reply_);
+            // A plain reply is sent from here as far as the socket takes it at once, the
+            // loop only finishing what is left: the client need not wait for the loop.
+            // Nothing else touches the socket meanwhile.
+            error_code unsent = net::error::would_block;
+            if constexpr (!TLS) http::write(self->socket(), *self->serializer_, unsent);
+            net::post(self->executor_,
+                      [self, unsent, keep] { self->finishWriting(unsent, keep); });
         });
     }
 
-    void write(http::response<http::string_body> reply, bool keepAlive) {
+    void refuse(int status) {
+        reply_.emplace(replyOf(refusal(status), 11, true, false, false));
+        serializer_.emplace(*reply_);
+        finishWriting(net::error::would_block, false);
+    }
+
+    // Writes what is left of the reply, then waits for the next request or closes.
+    void finishWriting(const error_code& unsent, bool keepAlive) {
+        if (unsent && unsent != net::error::would_block) return close();
+        if (serializer_->is_done()) return written(keepAlive);
         phase_ = Phase::Writing;
         arm(shared_.limits.writeTimeout);
-        reply_.emplace(std::move(reply));
-        http::async_write(
-            stream_, *reply_,
-            [self = this->shared_from_this(), keepAlive](const error_code& failed, std::size_t) {
-                self->reply_.reset();
-                if (failed) return self->close();
-                if (keepAlive) return self->idle();
-                self->linger();
-            });
+        http::async_write(stream_, *serializer_,
+                          [self = this->shared_from_this(), keepAlive](const error_code& failed,
+                                                                       std::size_t) {
+                              if (failed) return self->close();
+                              self->written(keepAlive);
+                          });
+    }
+
+    void written(bool keepAlive) {
+        serializer_.reset();
+        reply_.reset();
+        if (keepAlive) return idle();
+        linger();
     }
 
     // Says it is done sending, then drops what the client still sends until it closes
@@ -347,6 +367,7 @@ class Connection final : public Link, public std::enable_shared_from_this<Connec
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> reply_;
+    std::optional<http::response_serializer<http::string_body>> serializer_;
     Phase phase_ = Phase::Idle;
     std::uint64_t armed_ = 0;  // which arming a timer's wait belongs to
     std::size_t drained_ = 0;
