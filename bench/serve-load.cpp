@@ -237,8 +237,7 @@ long recordLines(httplib::Client& teacher, const std::string& token, int pupil) 
 
 int main(int argc, char** argv) {
     if (argc < 4 || argc > 7) {
-        std::fprintf(stderr,
-                     "usage: serve-load PORT TOKEN SERVER_PID [PUPILS [ANSWERS [SLOW]]]\n");
+        std::fprintf(stderr, "usage: serve-load PORT TOKEN SERVER_PID [PUPILS [ANSWERS [SLOW]]]\n");
         return 2;
     }
     const int port = std::stoi(argv[1]);
@@ -320,10 +319,11 @@ int main(int argc, char** argv) {
     if (slowCount > 0) {
         const std::int64_t p99 = percentile(answerMicros, 99);
         const bool met = !answerMicros.empty() && p99 < 50000;
-        std::printf("slow connections:      %d from 127.0.0.2 up, a byte every 2 s: %ld cut off "
-                    "by the server, %ld not opened; answer p99 %s ms (goal: under 50 ms) %s\n",
-                    slowCount, slow.cutOff(), slow.unopened(), millis(p99).c_str(),
-                    met ? "met" : "NOT MET");
+        std::printf(
+            "slow connections:      %d from 127.0.0.2 up, a byte every 2 s: %ld cut off "
+            "by the server, %ld not opened; answer p99 %s ms (goal: under 50 ms) %s\n",
+            slowCount, slow.cutOff(), slow.unopened(), millis(p99).c_str(),
+            met ? "met" : "NOT MET");
     }
     std::printf("server peak memory:    %s (VmHWM)\n", peak.c_str());
     std::printf("answers in records:    %ld of %ld acknowledged; %d records differ %s\n", recorded,

@@ -283,8 +283,7 @@ class Connection final : public Link, public std::enable_shared_from_this<Connec
             // Nothing else touches the socket meanwhile.
             error_code unsent = net::error::would_block;
             if constexpr (!TLS) http::write(self->socket(), *self->serializer_, unsent);
-            net::post(self->executor_,
-                      [self, unsent, keep] { self->finishWriting(unsent, keep); });
+            net::post(self->executor_, [self, unsent, keep] { self->finishWriting(unsent, keep); });
         });
     }
 
@@ -300,12 +299,12 @@ class Connection final : public Link, public std::enable_shared_from_this<Connec
         if (serializer_->is_done()) return written(keepAlive);
         phase_ = Phase::Writing;
         arm(shared_.limits.writeTimeout);
-        http::async_write(stream_, *serializer_,
-                          [self = this->shared_from_this(), keepAlive](const error_code& failed,
-                                                                       std::size_t) {
-                              if (failed) return self->close();
-                              self->written(keepAlive);
-                          });
+        http::async_write(
+            stream_, *serializer_,
+            [self = this->shared_from_this(), keepAlive](const error_code& failed, std::size_t) {
+                if (failed) return self->close();
+                self->written(keepAlive);
+            });
     }
 
     void written(bool keepAlive) {
