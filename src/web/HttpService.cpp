@@ -70,7 +70,12 @@ std::size_t openableDescriptors() {
 // A connection as the service reaches it to stop it.
 class Link {
   public:
+    Link() = default;
     virtual ~Link() = default;
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+    Link(Link&&) = delete;
+    Link& operator=(Link&&) = delete;
     // From any thread: closes the connection if it waits for a request, else lets the
     // request under way end (its reply then closes it).
     virtual void stop() = 0;
@@ -149,6 +154,8 @@ class Connection final : public Link, public std::enable_shared_from_this<Connec
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+    Connection(Connection&&) = delete;
+    Connection& operator=(Connection&&) = delete;
 
     const net::any_io_executor& executor() const { return executor_; }
 

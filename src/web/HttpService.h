@@ -43,6 +43,8 @@ class HttpService {
     ~HttpService();
     HttpService(const HttpService&) = delete;
     HttpService& operator=(const HttpService&) = delete;
+    HttpService(HttpService&&) = delete;
+    HttpService& operator=(HttpService&&) = delete;
 
     // Listens on host (a name, or an IPv4 or IPv6 address unbracketed) and port (0: a free
     // one), on the first of the host's addresses that can be bound, never sharing the
