@@ -133,7 +133,8 @@ int refusalFor(const error_code& failed) {
 // One client's connection, plain or TLS, in turns: wait for a request's first byte, read
 // it whole, hand it to a worker, write its reply, then wait again. Each turn has its
 // deadline, but a worker's: the client is not to blame for it. Runs on its own event
-// loop's thread alone; a worker's reply is posted back to it.
+// loop's thread, but for the worker's turn, in which nothing else touches it: the worker
+// answers, writes of a plain reply what the socket takes at once, and posts the rest back.
 template <class Stream>
 class Connection final : public Link, public std::enable_shared_from_this<Connection<Stream>> {
   public:
