@@ -6,10 +6,6 @@
 
 #include "ReportTally.h"
 
-// A fact's state as the API names it, in the report and in a session's events: "new",
-// "learning", "fastOnce", "fluent".
-std::string_view stateName(FactState state);
-
 // A pupil's report as the teacher's page takes it: the tally's figures, each fact's
 // state and the advice as a code, in no words of the console's.
 nlohmann::json reportJson(const ReportTally& tally);
