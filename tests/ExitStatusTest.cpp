@@ -1,11 +1,13 @@
 // The real binary's command line: what goes to which stream, and the exit status.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "RunUxa.h"
 #include "SimulatedStudent.h"
+#include "TempDir.h"
 
 TEST(ExitStatusTest, CommandLinesAndTheirStreams) {
     struct Case {
@@ -49,6 +51,7 @@ TEST(ExitStatusTest, CommandLinesAndTheirStreams) {
         {{"-P", "a.csv", "--review=a.csv"}, "", 2, nullptr, ""},
         {{"--report=a.csv", "-P", "a.csv"}, "", 2, nullptr, ""},
         {{"--fluent=3"}, "", 2, nullptr, ""},
+        {{"--facts=2"}, "", 2, nullptr, ""},
         {{"--serve=class", "--level=3"}, "", 2, nullptr, ""},
         {{"--listen=127.0.0.1:80"}, "", 2, nullptr, ""},
         {{"--serve=class", "--listen=localhost:65536"}, "", 2, nullptr, ""},
@@ -120,4 +123,32 @@ TEST(ExitStatusTest, AnEndlessLineWithoutBlanksIsDroppedInOnePiece) {
     const UxaResult run = runUxa({"-l1", "-t1", "-n2", "-H0", "-s1"}, input.path);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(count(run.out, "Please type a whole number."), 1);
+}
+
+TEST(ExitStatusTest, ASetOfFactsThatIsNoneExitsTwoWithOneLineNamingTheWord) {
+    TempDir dir;
+    const std::string record = "--practice=" + dir.file("anna.csv");
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{record, "--facts=triples"},
+         "uxa: --facts: 'triples' is not a set (numbers 1 to 10, doubles, make10)\n"},
+        {{record, "--facts=2,11", "--type=add"},
+         "uxa: --facts: '11' is not a set (numbers 1 to 10, doubles, make10)\n"},
+        {{record, "--facts=doubles", "--type=mult"},
+         "uxa: --facts: 'doubles' is not a set of multiplication facts (numbers 1 to 10)\n"},
+        {{record, "--facts=2", "--type=mixed"},
+         "uxa: --facts: a set is of one operation's facts, and mixed operations have none\n"},
+        {{record, "--facts=", "--worksheet=3"},
+         "uxa: --facts: '' is not a set (numbers 1 to 10, doubles, make10)\n"},
+    };
+    for (const Case& c : cases) {
+        const UxaResult run = runUxa(c.args, "/dev/null");
+        EXPECT_EQ(run.status, 2) << c.args[1];
+        EXPECT_EQ(run.err, c.err) << c.args[1];
+        EXPECT_EQ(run.out, "") << c.args[1];
+    }
+    EXPECT_FALSE(std::ifstream(dir.file("anna.csv")).good()) << "no record is made";
 }

@@ -320,3 +320,63 @@ TEST(FactScheduleTest, AFactIsDueAsLongAsTheRecordShowsTheChildKeepsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FactScheduleTest, NewFactsComeInTheOrderTeachersTeachThemTheSeedOrderingEachGroup) {
+    for (const int operation : {ADDITION, SUBTRACTION, MULTIPLICATION, DIVISION}) {
+        for (const unsigned int seed : {1u, 2u}) {
+            FactFluency fluency;
+            FactSchedule schedule(fluency, operation, TODAY, seed);
+            int lastRank = 0;
+            std::vector<Fact> firstGroup;
+            for (int question = 0; question < FACTS_PER_OPERATION; ++question) {
+                const Fact fact = schedule.next();
+                EXPECT_GE(teachingRank(fact), lastRank)
+                    << operation << " question " << question << ": " << fact.a << ", " << fact.b;
+                lastRank = teachingRank(fact);
+                if (lastRank == 0) firstGroup.push_back(fact);
+                RecordLine line;
+                line.attempt = 1;
+                line.problem = *wholeNumbers().factProblem(fact);
+                line.tenths = 20;
+                fluency.add(line, TODAY);
+            }
+            // Multiplication and addition have 19 facts of 1, division and subtraction 10.
+            const bool both = operation == ADDITION || operation == MULTIPLICATION;
+            EXPECT_EQ(firstGroup.size(), both ? 19U : 10U) << operation;
+        }
+    }
+    // The seed orders each group.
+    const std::vector<std::string> first = firstPosed(1, 19);
+    EXPECT_NE(firstPosed(2, 19), first);
+    for (const std::string& fact : first) {
+        EXPECT_NE(fact.find('1'), std::string::npos) << fact << " is a fact of 1 or 10";
+    }
+}
+
+TEST(FactScheduleTest, AChosenSetAloneIsPosedUntilAllOfItsFactsAreFluent) {
+    FactChoice fives;
+    fives.numbers = 1u << 5;
+    FactFluency fluency;
+    // The first day: the set's nineteen facts, and then them again, never another.
+    FactSchedule first(fluency, MULTIPLICATION, TODAY - 1, 3, fives);
+    for (int question = 0; question < 40; ++question) {
+        const Fact fact = first.next();
+        EXPECT_TRUE(fives.holds(fact)) << question << ": " << textOf(fact);
+        answer(fluency, fact, TODAY - 1, Given::InTime);
+    }
+    EXPECT_TRUE(first.focusing()) << "right in time on one day only";
+    // The next day they come first; right in time again, they are fluent, and the others
+    // follow.
+    FactSchedule second(fluency, MULTIPLICATION, TODAY, 3, fives);
+    for (int question = 0; question < 30; ++question) {
+        const Fact fact = second.next();
+        EXPECT_EQ(fives.holds(fact), question < 19) << question << ": " << textOf(fact);
+        answer(fluency, fact, TODAY, Given::InTime);
+    }
+    EXPECT_FALSE(second.focusing());
+    EXPECT_EQ(fluency.fluentCount(MULTIPLICATION), 19);
+}
+
+}  // namespace

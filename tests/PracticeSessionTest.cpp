@@ -18,6 +18,7 @@
 #include "SimulatedStudent.h"
 #include "SplitText.h"
 #include "TempDir.h"
+#include "TypingTime.h"
 #include "WholeProblems.h"
 
 namespace {
@@ -568,3 +569,74 @@ TEST_F(PracticeSessionTest, SlipsLeftBehindOpenTheNextOperationsRoundsUntilFluen
     EXPECT_EQ(levels.out.find("Practice: addition, level "), 0U) << levels.out;
     EXPECT_EQ(asked, slipped);
 }
+
+namespace {
+
+TEST_F(PracticeSessionTest, TheDaysFirstSessionOpensWithThreeCopiesThatTheRecordKeeps) {
+    // As the command line asks for them.
+    const auto copying = [](unsigned int seed) {
+        PracticeSettings settings = multiplication(seed);
+        settings.copies = true;
+        return settings;
+    };
+    const Session first = practise(stoppingAfter(3, knowsAll), copying(4), 0);
+    EXPECT_EQ(first.status, 0) << first.complaints;
+    std::string expected;
+    for (const int copy : copyNumbers(4)) {
+        expected += "Type the number you see: " + std::to_string(copy) + "\nAnswer = : ";
+    }
+    EXPECT_EQ(first.copies, expected);
+    EXPECT_EQ(first.out.find("Practice: multiplication facts, 0 of 100 fluent"), 0U) << first.out;
+    // The copy lines under the header, then the answers; the reader takes these alone.
+    const std::vector<std::string> lines = splitOn(readFile(path), "\n");
+    ASSERT_GE(lines.size(), 5U);
+    for (std::size_t i = 1; i <= 3; ++i) {
+        CopyLine copy;
+        EXPECT_TRUE(parseCopyLine(lines[i], copy)) << lines[i];
+        EXPECT_EQ(copy.number, static_cast<int>(i));
+        EXPECT_EQ(copy.copied, copyNumbers(4)[i - 1]);
+    }
+    std::uint64_t skipped = 0;
+    EXPECT_EQ(linesOf(path, &skipped).size(), 4U) << "three answers and the stop";
+    EXPECT_EQ(skipped, 0U);
+
+    // Later the same day: none; the next day: the copies again.
+    EXPECT_EQ(practise(stoppingAfter(1, knowsAll), copying(5), 0).copies, "");
+    EXPECT_NE(practise(stoppingAfter(1, knowsAll), copying(5), 1).copies, "");
+}
+
+TEST_F(PracticeSessionTest, AChosenSetIsPractisedAloneUntilFluentThenTheOthersFollow) {
+    PracticeSettings settings = multiplication(6);
+    settings.facts.numbers = 1u << 2;
+    settings.copies = true;
+    // 2 X b and a X 2: nineteen facts.
+    const auto ofTwo = [](const std::string& problem) {
+        const std::string times = " X 2";
+        return problem.rfind("2 X ", 0) == 0 ||
+               (problem.size() >= times.size() &&
+                problem.compare(problem.size() - times.size(), times.size(), times) == 0);
+    };
+    std::vector<std::string> first;
+    const Session day = practise(stoppingAfter(30, noting(first)), settings, 0);
+    ASSERT_EQ(first.size(), 30U);
+    for (const std::string& problem : first) EXPECT_TRUE(ofTwo(problem)) << problem;
+    EXPECT_EQ(day.out.find("All the facts of your set are fluent"), std::string::npos);
+
+    // Right in time on a second day, the set is fluent: the other facts follow (the rest of
+    // the round's one already), and the next round says so, once.
+    std::vector<std::string> second;
+    const Session next = practise(stoppingAfter(40, noting(second)), settings, 1);
+    ASSERT_EQ(second.size(), 40U);
+    for (std::size_t i = 0; i < 19; ++i) EXPECT_TRUE(ofTwo(second[i])) << i << ": " << second[i];
+    const std::string done =
+        "All the facts of your set are fluent: now the other multiplication facts.\n"
+        "\nPractice: multiplication facts, 19 of 100 fluent, 1 on their way.\n";
+    const std::size_t said = next.out.find(done);
+    ASSERT_NE(said, std::string::npos) << next.out;
+    EXPECT_EQ(next.out.find("All the facts", said + 1), std::string::npos) << "said once";
+    for (std::size_t i = 19; i < second.size(); ++i) {
+        EXPECT_FALSE(ofTwo(second[i])) << i << ": " << second[i];
+    }
+}
+
+}  // namespace

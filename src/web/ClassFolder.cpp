@@ -13,12 +13,16 @@
 #include <iterator>
 #include <map>
 
+#include "FactSets.h"
 #include "WholeFile.h"
 
 namespace {
 
 constexpr const char* CLASS_FILE = "class.csv";
 constexpr const char* CLASS_HEADER = "name,pin";
+// The optional columns of class.csv, after name and pin.
+constexpr std::string_view FLUENT_COLUMN = "fluent";
+constexpr std::string_view FACTS_COLUMN = "facts";
 constexpr const char* RECORDS = "records";
 constexpr const char* REMOVED = "removed";
 constexpr const char* INDEX_FILE = "index.csv";
@@ -38,6 +42,9 @@ const std::string PIN_RULE = "a PIN is empty or " + std::to_string(PIN_DIGITS) +
 const std::string TAKEN = "name already taken";
 const std::string UNKNOWN = "no such pupil";
 const std::string TOKEN_RULE = "a token has at least 32 letters, digits, - or _";
+const std::string FLUENT_RULE = "a fluent time is empty or a whole number of seconds from " +
+                                std::to_string(MIN_FLUENT_SECONDS) + " to " +
+                                std::to_string(MAX_FLUENT_SECONDS);
 
 // ---- Names ----
 
@@ -312,27 +319,104 @@ bool checkHeader(const std::vector<TableLine>& lines, std::string_view header,
     return false;
 }
 
+// The cells of a line, split at every comma but those within double quotes, as a
+// spreadsheet writes a cell that holds commas ("2,5,10"); the quotes are no part of it.
+// False for a quote that is not closed, or a cell of text beside its quotes.
+bool cellsOf(std::string_view text, std::vector<std::string_view>& cells) {
+    cells.clear();
+    for (;;) {
+        std::string_view cell;
+        std::size_t end = 0;
+        if (!text.empty() && text.front() == '"') {
+            const std::size_t closing = text.find('"', 1);
+            if (closing == std::string_view::npos) return false;
+            cell = text.substr(1, closing - 1);
+            end = closing + 1;
+            if (end < text.size() && text[end] != ',') return false;
+        } else {
+            end = std::min(text.find(','), text.size());
+            cell = text.substr(0, end);
+            if (cell.find('"') != std::string_view::npos) return false;
+        }
+        cells.push_back(cell);
+        if (end >= text.size()) return true;
+        text.remove_prefix(end + 1);
+    }
+}
+
+// A cell as class.csv writes it: in double quotes when it holds a comma.
+std::string cellText(const std::string& cell) {
+    return cell.find(',') == std::string::npos ? cell : "\"" + cell + "\"";
+}
+
+// A fluent time as class.csv holds it: empty (0), or MIN_ to MAX_FLUENT_SECONDS.
+bool readFluent(std::string_view cell, int& seconds) {
+    seconds = 0;
+    if (cell.empty()) return true;
+    const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), seconds);
+    return error == std::errc() && end == cell.data() + cell.size() && cell[0] != '0' &&
+           seconds >= MIN_FLUENT_SECONDS && seconds <= MAX_FLUENT_SECONDS;
+}
+
+// Why facts is no set ("" when it is one, or empty).
+std::string factsFault(std::string_view facts) {
+    if (facts.empty()) return "";
+    const Expected<FactChoice> read = readFactChoice(facts);
+    if (read) return "";
+    return "'" + read.reason() + "' is not a set of facts (numbers 1 to " +
+           std::to_string(FACT_SIDE) + ", " + std::string(DOUBLES_NAME) + ", " +
+           std::string(MAKE_TEN_NAME) + ")";
+}
+
 // The pupils of class.csv in order, records not yet chosen, or the reason naming the line.
+// Its header is name,pin and any of the optional columns, each once.
 Expected<std::vector<Pupil>> parseClass(std::string_view bytes, const std::string& path) {
     const std::vector<TableLine> lines = tableLines(bytes);
-    std::string reason;
-    if (!checkHeader(lines, CLASS_HEADER, path, reason)) return Failure{reason};
+    std::vector<std::string_view> columns;
+    if (!lines.empty()) {
+        const bool known = cellsOf(lines.front().text, columns) && columns.size() >= 2 &&
+                           columns[0] == "name" && columns[1] == "pin" &&
+                           std::all_of(columns.begin() + 2, columns.end(), [&](auto column) {
+                               return (column == FLUENT_COLUMN || column == FACTS_COLUMN) &&
+                                      std::count(columns.begin(), columns.end(), column) == 1;
+                           });
+        if (!known) {
+            // The optional columns are for those who want them: the rule is the header's.
+            return lineFailure(path, lines.front().number,
+                               "the first line must be " + std::string(CLASS_HEADER));
+        }
+    }
     std::vector<Pupil> pupils;
     std::map<std::string, std::size_t> lineOf;  // folded name to the line that has it
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const TableLine& line = lines[i];
-        std::string_view name;
-        std::string_view pin;
-        if (!splitPair(line.text, name, pin)) {
-            return lineFailure(path, line.number, "a line is a name, a comma and a PIN");
+        std::vector<std::string_view> cells;
+        if (!cellsOf(line.text, cells) || cells.size() != columns.size()) {
+            return lineFailure(path, line.number,
+                               columns.size() == 2 ? "a line is a name, a comma and a PIN"
+                                                   : "a line has a cell for each column");
         }
+        const std::string_view name = cells[0];
+        const std::string_view pin = cells[1];
         if (!validPupilName(name)) return lineFailure(path, line.number, NAME_RULE);
         if (!validPin(pin)) return lineFailure(path, line.number, PIN_RULE);
+        Pupil pupil{std::string(name), std::string(pin), std::string(), 0, ""};
+        for (std::size_t column = 2; column < columns.size(); ++column) {
+            if (columns[column] == FLUENT_COLUMN &&
+                !readFluent(cells[column], pupil.fluentSeconds)) {
+                return lineFailure(path, line.number, FLUENT_RULE);
+            }
+            if (columns[column] == FACTS_COLUMN) {
+                const std::string fault = factsFault(cells[column]);
+                if (!fault.empty()) return lineFailure(path, line.number, fault);
+                pupil.facts = std::string(cells[column]);
+            }
+        }
         const auto [at, added] = lineOf.emplace(foldedName(name), line.number);
         if (!added) {
             return lineFailure(path, line.number, TAKEN + " on line " + std::to_string(at->second));
         }
-        pupils.push_back({std::string(name), std::string(pin), std::string()});
+        pupils.push_back(std::move(pupil));
     }
     return pupils;
 }
@@ -398,9 +482,22 @@ std::string indexText(const std::vector<Pupil>& pupils) {
     return text;
 }
 
+// class.csv: the optional columns only once some pupil has a value in them.
 std::string classText(const std::vector<Pupil>& pupils) {
-    std::string text = std::string(CLASS_HEADER) + "\n";
-    for (const Pupil& pupil : pupils) text += pupil.name + "," + pupil.pin + "\n";
+    const bool practice = std::any_of(pupils.begin(), pupils.end(), [](const Pupil& pupil) {
+        return pupil.fluentSeconds > 0 || !pupil.facts.empty();
+    });
+    std::string text = std::string(CLASS_HEADER);
+    if (practice) text += "," + std::string(FLUENT_COLUMN) + "," + std::string(FACTS_COLUMN);
+    text += "\n";
+    for (const Pupil& pupil : pupils) {
+        text += pupil.name + "," + pupil.pin;
+        if (practice) {
+            text += "," + (pupil.fluentSeconds > 0 ? std::to_string(pupil.fluentSeconds) : "") +
+                    "," + cellText(pupil.facts);
+        }
+        text += "\n";
+    }
     return text;
 }
 
@@ -642,7 +739,7 @@ Status ClassFolder::add(const std::string& name, const std::string& pin) {
     if (!validPin(pin)) return Failure{PIN_RULE, ErrorCode::Invalid};
     if (lookUp(name) != pupils_.end()) return Failure{TAKEN, ErrorCode::Taken};
     std::vector<Pupil> after = pupils_;
-    after.push_back({name, pin, recordName(nextRecord_)});
+    after.push_back({name, pin, recordName(nextRecord_), 0, ""});
     Status written = write(after, true);
     if (written) {
         pupils_ = std::move(after);
@@ -666,6 +763,27 @@ Status ClassFolder::change(const std::string& name, const std::string& newName,
     if (pin) changed.pin = *pin;
     if (changed.name == pupil->name && changed.pin == pupil->pin) return Done{};
     Status written = write(after, changed.name != pupil->name);
+    if (written) pupils_ = std::move(after);
+    return written;
+}
+
+Status ClassFolder::setPractice(const std::string& name, int fluentSeconds,
+                                const std::string& facts) {
+    if (fluentSeconds != 0 &&
+        (fluentSeconds < MIN_FLUENT_SECONDS || fluentSeconds > MAX_FLUENT_SECONDS)) {
+        return Failure{FLUENT_RULE, ErrorCode::Invalid};
+    }
+    if (const std::string fault = factsFault(facts); !fault.empty()) {
+        return Failure{fault, ErrorCode::Invalid};
+    }
+    const auto pupil = lookUp(name);
+    if (pupil == pupils_.end()) return Failure{UNKNOWN, ErrorCode::NotFound};
+    if (pupil->fluentSeconds == fluentSeconds && pupil->facts == facts) return Done{};
+    std::vector<Pupil> after = pupils_;
+    Pupil& changed = after[static_cast<std::size_t>(pupil - pupils_.begin())];
+    changed.fluentSeconds = fluentSeconds;
+    changed.facts = facts;
+    Status written = write(after, false);
     if (written) pupils_ = std::move(after);
     return written;
 }

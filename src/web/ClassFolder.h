@@ -16,12 +16,17 @@ struct Pupil {
     std::string name;
     std::string pin;
     std::string record;
+    // How the pupil practises, as the teacher set it: the fluent time in seconds (0: the
+    // server's), and the set of facts practised first as readFactChoice reads it ("": none).
+    int fluentSeconds = 0;
+    std::string facts;
 };
 
 // Where a new token's random hex digits come from: count bytes as 2 x count digits.
 using RandomSource = Expected<std::string> (*)(std::size_t count);
 
-// The folder of a class served on the web: DIR/class.csv (the pupils, header name,pin),
+// The folder of a class served on the web: DIR/class.csv (the pupils, header name,pin, and
+// the optional columns fluent and facts after them, each empty where unset),
 // DIR/records/ (one record a pupil, named in DIR/records/index.csv, header record,name),
 // DIR/teacher-token, and DIR/removed/ where the records of removed pupils are set aside
 // with an index of their own. Files it writes are replaced whole (a synced temporary
@@ -51,6 +56,9 @@ class ClassFolder {
     // sets the PIN (unset: keeps it; "" clears it).
     Status change(const std::string& name, const std::string& newName,
                   const std::optional<std::string>& pin);
+    // Sets how the pupil practises: fluentSeconds 0 or MIN_ to MAX_FLUENT_SECONDS, facts ""
+    // or a set readFactChoice reads.
+    Status setPractice(const std::string& name, int fluentSeconds, const std::string& facts);
     // Takes the pupil out of the class. The record, when there is one, moves to
     // dir/removed/ and dir/removed/index.csv names whose it was.
     Status remove(const std::string& name);

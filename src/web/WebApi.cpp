@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EventJson.h"
+#include "FactSets.h"
 #include "LessonChoices.h"
 #include "NumberKinds.h"
 #include "PracticePreview.h"
@@ -148,6 +149,13 @@ class Fields {
     std::string fault_;
 };
 
+// The set of facts a pupil practises first, as the class's folder keeps it; none for "".
+// The folder reads only sets, so every kept one reads.
+FactChoice factSetOf(const std::string& facts) {
+    const Expected<FactChoice> read = readFactChoice(facts);
+    return read ? *read : FactChoice{};
+}
+
 // The place of name among names, as the API spells them.
 template <typename Names>
 std::optional<int> placeOf(const Names& names, const std::string& name) {
@@ -280,6 +288,10 @@ WebResponse WebApi::route(const WebRequest& request) {
     return found->run();
 }
 
+int WebApi::fluentSecondsOf(const Pupil& pupil) const {
+    return pupil.fluentSeconds > 0 ? pupil.fluentSeconds : settings_.fluentSeconds;
+}
+
 bool WebApi::isTeacher(const WebRequest& request) const {
     const std::string bearer = "Bearer ";
     if (request.authorization.compare(0, bearer.size(), bearer) != 0) return false;
@@ -290,11 +302,11 @@ std::vector<WebApi::Seat> WebApi::seats() {
     std::lock_guard<std::mutex> lock(classMutex_);
     const std::vector<Pupil>& inClass = folder_.pupils();
     std::vector<Seat> seated;
-    std::transform(inClass.begin(), inClass.end(), std::back_inserter(seated),
-                   [this](const Pupil& pupil) {
-                       return Seat{pupil.name, !pupil.pin.empty(), folder_.recordPath(pupil),
-                                   deskOf(pupil.record)};
-                   });
+    std::transform(
+        inClass.begin(), inClass.end(), std::back_inserter(seated), [this](const Pupil& pupil) {
+            return Seat{pupil.name,           !pupil.pin.empty(),     folder_.recordPath(pupil),
+                        deskOf(pupil.record), fluentSecondsOf(pupil), pupil.facts};
+        });
     return seated;
 }
 
@@ -395,6 +407,8 @@ Expected<WebApi::Sitting> WebApi::sitting(const WebRequest& request, WebResponse
         found.name = pupil->name;
         found.path = folder_.recordPath(*pupil);
         found.token = token;
+        found.fluentSeconds = fluentSecondsOf(*pupil);
+        found.facts = pupil->facts;
     }
     return found;
 }
@@ -512,7 +526,7 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         const std::optional<std::string> type = fields.string("type");
         if (!fields.fault().empty()) return error(400, fields.fault());
         PracticeSettings settings;
-        settings.fluentSeconds = settings_.fluentSeconds;
+        settings.fluentSeconds = seat->fluentSeconds;
         settings.seed = settings_.seed();
         settings.copies = true;
         if (type) {
@@ -520,6 +534,8 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
             if (!place) return error(400, "'type' must name an operation or mixed");
             settings.type = *place + 1;
         }
+        // The teacher's set; a name the operation's facts lack holds none of them.
+        settings.facts = factSetOf(seat->facts);
         make = [settings, this](const std::string& path) {
             return PupilSession::practice(path, settings, settings_.clock);
         };
@@ -658,7 +674,7 @@ WebResponse WebApi::classTable() {
     json list = json::array();
     for (const Seat& row : rows) {
         std::lock_guard<std::mutex> lock(row.desk->mutex);
-        Expected<PupilSummary> summary = pupilSummary(env_, row.path, settings_.fluentSeconds);
+        Expected<PupilSummary> summary = pupilSummary(env_, row.path, row.fluentSeconds);
         if (!summary) return error(500, row.name + ": " + summary.reason());
         json facts = json::object();
         for (int operation = ADDITION; operation <= DIVISION; ++operation) {
@@ -677,7 +693,9 @@ WebResponse WebApi::classTable() {
              {"questionsThisWeek", summary->questionsThisWeek},
              {"rightFirstThisWeek", summary->rightFirstThisWeek},
              {"facts", facts},
-             {"level", level}});
+             {"level", level},
+             {"fluentSeconds", row.fluentSeconds},
+             {"factSet", row.facts}});
     }
     return reply(200, {{"pupils", list}});
 }
@@ -700,7 +718,7 @@ WebResponse WebApi::grid(const WebRequest& request) {
     std::array<int, FACTS_PER_OPERATION> counts{};
     for (const Seat& seat : records) {
         std::lock_guard<std::mutex> lock(seat.desk->mutex);
-        Expected<PupilSummary> summary = pupilSummary(env_, seat.path, settings_.fluentSeconds);
+        Expected<PupilSummary> summary = pupilSummary(env_, seat.path, seat.fluentSeconds);
         if (!summary) return error(500, seat.name + ": " + summary.reason());
         const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation - 1)];
         for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += fluent[i] ? 1 : 0;
@@ -720,12 +738,16 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     if (named == request.query.end()) return error(400, "'name' is missing");
     std::string path;
     std::shared_ptr<Desk> desk;
+    int fluentSeconds = settings_.fluentSeconds;
+    FactChoice facts;
     {
         std::lock_guard<std::mutex> lock(classMutex_);
         const Pupil* pupil = folder_.find(named->second);
         if (pupil == nullptr) return error(404, "no such pupil");
         path = folder_.recordPath(*pupil);
         desk = deskOf(pupil->record);
+        fluentSeconds = fluentSecondsOf(*pupil);
+        facts = factSetOf(pupil->facts);
     }
     bool asJson = false;
     if (what == "report") {
@@ -758,18 +780,19 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     if (what == "report") {
         if (!exists(path)) {
             ReportTally none;  // no answers yet
-            none.fluentSeconds = settings_.fluentSeconds;
+            none.fluentSeconds = fluentSeconds;
             if (asJson) return reply(200, reportJson(none));
             return text("text/plain; charset=utf-8", "No answers yet.\n");
         }
-        Expected<ReportTally> tally = tallyRecord(path, settings_.fluentSeconds);
+        Expected<ReportTally> tally = tallyRecord(path, fluentSeconds);
         if (!tally) return error(500, path + ": " + tally.reason());
         if (asJson) return reply(200, reportJson(*tally));
         const BarStyle bars = environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii;
         return text("text/plain; charset=utf-8", reportText(*tally, bars));
     }
     PracticeSettings settings;
-    settings.fluentSeconds = settings_.fluentSeconds;
+    settings.fluentSeconds = fluentSeconds;
+    settings.facts = facts;
     settings.seed = settings_.seed();
     std::lock_guard<std::mutex> engine(engineMutex_);
     const Expected<PracticePreview> preview = previewPractice(env_, settings, path, count);
@@ -804,19 +827,28 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
         }
     } else {
         const bool adding = request.method == "POST";
-        Fields fields(request.body,
-                      adding ? std::initializer_list<const char*>{"name", "pin"}
-                             : std::initializer_list<const char*>{"name", "newName", "pin"});
+        Fields fields(request.body, adding ? std::initializer_list<const char*>{"name", "pin"}
+                                           : std::initializer_list<const char*>{
+                                                 "name", "newName", "pin", "fluent", "facts"});
         fields.require("name");
         const std::optional<std::string> name = fields.string("name");
         const std::optional<std::string> newName = fields.string("newName");
         const std::optional<std::string> pin = fields.string("pin");
+        // 0: the server's fluent time; "": every fact alike.
+        const std::optional<int> fluent = fields.integer("fluent", 0, MAX_FLUENT_SECONDS);
+        const std::optional<std::string> facts = fields.string("facts");
         if (!fields.fault().empty()) return error(400, fields.fault());
         std::lock_guard<std::mutex> lock(classMutex_);
         change = adding ? folder_.add(*name, pin.value_or(""))
                         : folder_.change(*name, newName.value_or(""), pin);
         result = adding ? *name : newName.value_or(*name);
-        if (const Pupil* pupil = folder_.find(result)) result = pupil->name;
+        const Pupil* pupil = folder_.find(result);
+        if (change && pupil != nullptr && (fluent || facts)) {
+            change = folder_.setPractice(result, fluent.value_or(pupil->fluentSeconds),
+                                         facts.value_or(pupil->facts));
+            pupil = folder_.find(result);
+        }
+        if (pupil != nullptr) result = pupil->name;
     }
     if (!change) {
         switch (change.code()) {

@@ -79,12 +79,16 @@ class WebApi {
         bool pin;
         std::string path;  // the record
         std::shared_ptr<Desk> desk;
+        int fluentSeconds;  // the pupil's, else the server's
+        std::string facts;  // the set practised first; "": none
     };
     struct Sitting {  // the desk a session cookie names
         std::shared_ptr<Desk> desk;
         std::string name;
         std::string path;  // the pupil's record
         std::string token;
+        int fluentSeconds = DEFAULT_FLUENT_SECONDS;
+        std::string facts;
     };
 
     WebResponse route(const WebRequest& request);
@@ -108,6 +112,8 @@ class WebApi {
     // Every pupil of the class, in its order.
     std::vector<Seat> seats();
     bool isTeacher(const WebRequest& request) const;
+    // The pupil's fluent time, else the server's.
+    int fluentSecondsOf(const Pupil& pupil) const;
 
     ClassFolder& folder_;
     WebSettings settings_;

@@ -359,6 +359,105 @@ TEST(ClassFolderOpen, RefusesABadLineNamingTheFileAndTheLine) {
     }
 }
 
+TEST(ClassFolderOpen, ReadsAndKeepsEachPupilsFluentTimeAndSetOfFacts) {
+    struct Case {
+        const char* label;
+        std::string classCsv;
+        std::vector<std::string> practice;  // name/fluent/facts of each pupil
+    };
+    const Case cases[] = {
+        {"none", "name,pin\nAda,\n", {"Ada/0/"}},
+        {"both columns",
+         "name,pin,fluent,facts\nAda,,6,2\nBo,1234,,doubles\nCy,,12,\n",
+         {"Ada/6/2", "Bo/0/doubles", "Cy/12/"}},
+        {"a set in quotes, as a spreadsheet saves it",
+         "name,pin,fluent,facts\r\nAda,,6,\"2,5,10\"\r\n\"Bo\",1234,,\"\"\r\n",
+         {"Ada/6/2,5,10", "Bo/0/"}},
+        {"a set's commas without quotes", "name,pin,fluent,facts\nBo,1234,,2,5,10\n", {}},
+        {"a quote not closed", "name,pin,facts\nBo,1234,\"2,5\n", {}},
+        {"facts alone", "name,pin,facts\nAda,,make10\n", {"Ada/0/make10"}},
+        {"the columns the other way round", "name,pin,facts,fluent\nAda,,1,60\n", {"Ada/60/1"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.writeClass(c.classCsv);
+        Expected<ClassFolder> folder = f.open();
+        if (c.practice.empty()) {
+            EXPECT_FALSE(folder) << c.label;
+            continue;
+        }
+        ASSERT_TRUE(folder) << c.label << ": " << folder.reason();
+        std::vector<std::string> practice;
+        for (const Pupil& pupil : folder->pupils()) {
+            practice.push_back(pupil.name + "/" + std::to_string(pupil.fluentSeconds) + "/" +
+                               pupil.facts);
+        }
+        EXPECT_EQ(practice, c.practice) << c.label;
+    }
+
+    Fixture f;
+    f.writeClass("name,pin\nAda,\nBo,\n");
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    ASSERT_TRUE(folder->setPractice("bo", 7, "2,5"));
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,fluent,facts\nAda,,,\nBo,,7,\"2,5\"\n");
+    ASSERT_TRUE(folder->change("Bo", "Boris", std::nullopt));
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,fluent,facts\nAda,,,\nBoris,,7,\"2,5\"\n")
+        << "a new name keeps the pupil's practice";
+    Expected<ClassFolder> again = f.open();
+    ASSERT_TRUE(again) << again.reason();
+    EXPECT_EQ(again->find("Boris")->fluentSeconds, 7);
+    EXPECT_EQ(again->find("Boris")->facts, "2,5");
+    // Unset again, the class is written as a folder without the columns.
+    ASSERT_TRUE(folder->setPractice("Boris", 0, ""));
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda,\nBoris,\n");
+
+    struct Refusal {
+        int fluent;
+        const char* facts;
+        const char* reason;
+    };
+    const Refusal refusals[] = {
+        {61, "", "a fluent time is empty or a whole number of seconds from 1 to 60"},
+        {-1, "", "a fluent time is empty or a whole number of seconds from 1 to 60"},
+        {3, "triples", "'triples' is not a set of facts (numbers 1 to 10, doubles, make10)"},
+    };
+    for (const Refusal& r : refusals) {
+        const Status refused = folder->setPractice("Ada", r.fluent, r.facts);
+        EXPECT_EQ(refused.reason(), r.reason) << r.fluent << " " << r.facts;
+        EXPECT_EQ(refused.code(), ErrorCode::Invalid);
+    }
+    EXPECT_EQ(folder->setPractice("Cy", 3, "").code(), ErrorCode::NotFound);
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda,\nBoris,\n");
+}
+
+TEST(ClassFolderOpen, RefusesAFluentTimeOrSetOfFactsThatIsNone) {
+    struct Case {
+        std::string classCsv;
+        std::string reason;  // after "PATH:"
+    };
+    const Case cases[] = {
+        {"name,pin,fluent\nAda,,0\n",
+         "2: a fluent time is empty or a whole number of seconds from 1 to 60"},
+        {"name,pin,fluent\nAda,,61\n",
+         "2: a fluent time is empty or a whole number of seconds from 1 to 60"},
+        {"name,pin,fluent\nAda,,3s\n",
+         "2: a fluent time is empty or a whole number of seconds from 1 to 60"},
+        {"name,pin,facts\nAda,,triples\n",
+         "2: 'triples' is not a set of facts (numbers 1 to 10, doubles, make10)"},
+        {"name,pin,fluent,fluent\nAda,,3,3\n", "1: the first line must be name,pin"},
+        {"name,pin,class\nAda,,3\n", "1: the first line must be name,pin"},
+        {"name,pin,fluent\nAda,\n", "2: a line has a cell for each column"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.writeClass(c.classCsv);
+        Expected<ClassFolder> folder = f.open();
+        ASSERT_FALSE(folder) << c.classCsv;
+        EXPECT_EQ(folder.reason(), f.file("class.csv") + ":" + c.reason) << c.classCsv;
+    }
+}
+
 TEST(ClassFolderOpen, RefusesAnIndexThatCouldLeadOutOfTheRecords) {
     const std::pair<const char*, const char*> cases[] = {
         {"../class.csv,Ada", "a line is pupil-N.csv, a comma and a name"},

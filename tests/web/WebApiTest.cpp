@@ -3,6 +3,7 @@
 // the engine's own events and keep the record the console keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -806,6 +807,85 @@ TEST_F(WebApiTest, PagesAreServedFromTheBinary) {
         EXPECT_EQ(response.contentType.rfind(type, 0), 0U) << path;
         EXPECT_FALSE(response.body.empty()) << path;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebApiTest, APupilsFluentTimeAndSetOfFactsAreSetThroughTheApiAndEveryViewTakesThem) {
+    const auto patch = [this](const json& body) {
+        return call("PATCH", "/api/pupils", body.dump(), "", teacher_);
+    };
+    ASSERT_EQ(patch({{"name", "Bo"}, {"fluent", 6}, {"facts", "5"}}).status, 200);
+    const std::string classCsv = readFile(dir_.file("class/class.csv"));
+    EXPECT_EQ(classCsv, "name,pin,fluent,facts\nAda,1234,,\nBo,,6,5\n");
+    const json table = json::parse(call("GET", "/api/class", "", "", teacher_).body);
+    EXPECT_EQ(table["pupils"][0]["fluentSeconds"], DEFAULT_FLUENT_SECONDS) << "Ada: the server's";
+    EXPECT_EQ(table["pupils"][0]["factSet"], "");
+    EXPECT_EQ(table["pupils"][1]["fluentSeconds"], 6);
+    EXPECT_EQ(table["pupils"][1]["factSet"], "5");
+
+    // Bo's practice poses the facts of 5 first.
+    const std::string bo = signIn("Bo");
+    const json step = json::parse(practise(bo, R"({"type":"multiplication"})").body);
+    const auto question = std::find_if(step["events"].begin(), step["events"].end(),
+                                       [](const json& e) { return e["type"] == "question"; });
+    ASSERT_NE(question, step["events"].end()) << step;
+    const std::string problem = (*question)["problem"];
+    EXPECT_NE(problem.find('5'), std::string::npos) << problem;
+
+    // 7 X 8 in 5.0 s on two days: fluent within Bo's 6 s, not within the server's 3.
+    const std::string path = folder_->recordPath(*folder_->find("Bo"));
+    writeFile(path, std::string(RECORD_HEADER) + "\n" +
+                        "2027-01-02T09:00:00Z,1,1,1,multiplication,2,1,0,7 X 8,56,56,right,5.0\n"
+                        "2027-01-03T09:00:00Z,1,1,1,multiplication,2,1,0,7 X 8,56,56,right,5.0\n");
+    const auto report = [this] {
+        return json::parse(call("GET", "/api/report?name=Bo&format=json", "", "", teacher_).body);
+    };
+    const auto fluentInClass = [this] {
+        return json::parse(call("GET", "/api/class", "", "", teacher_)
+                               .body)["pupils"][1]["facts"]["multiplication"];
+    };
+    EXPECT_EQ(report()["fluentSeconds"], 6);
+    EXPECT_EQ(report()["facts"][0]["fluent"], 1);
+    EXPECT_EQ(fluentInClass(), 1);
+    EXPECT_EQ(
+        json::parse(
+            call("GET", "/api/grid?type=multiplication", "", "", teacher_).body)["rows"][6][7],
+        1);
+    EXPECT_NE(call("GET", "/api/report?name=Bo", "", "", teacher_)
+                  .body.find("multiplication facts: 1 of 100 fluent"),
+              std::string::npos);
+
+    // Back to the server's time and every fact: the columns go as well.
+    ASSERT_EQ(patch({{"name", "Bo"}, {"fluent", 0}, {"facts", ""}}).status, 200);
+    EXPECT_EQ(report()["fluentSeconds"], DEFAULT_FLUENT_SECONDS);
+    EXPECT_EQ(report()["facts"][0]["fluent"], 0);
+    EXPECT_EQ(fluentInClass(), 0);
+    EXPECT_EQ(readFile(dir_.file("class/class.csv")), "name,pin\nAda,1234\nBo,\n");
+
+    struct Refused {
+        json body;
+        int status;
+        const char* error;
+    };
+    const Refused refusals[] = {
+        {{{"name", "Bo"}, {"fluent", 61}}, 400, "'fluent' must be from 0 to 60"},
+        {{{"name", "Bo"}, {"fluent", "6"}}, 400, "'fluent' must be a whole number"},
+        {{{"name", "Bo"}, {"facts", "triples"}},
+         400,
+         "'triples' is not a set of facts (numbers 1 to 10, doubles, make10)"},
+        {{{"name", "Cy"}, {"fluent", 6}}, 404, "no such pupil"},
+    };
+    for (const Refused& r : refusals) {
+        const WebResponse refused = patch(r.body);
+        EXPECT_EQ(refused.status, r.status) << r.body;
+        EXPECT_EQ(errorOf(refused), r.error) << r.body;
+    }
+    EXPECT_EQ(readFile(dir_.file("class/class.csv")), "name,pin\nAda,1234\nBo,\n");
+    EXPECT_EQ(call("PATCH", "/api/pupils", R"({"name":"Bo","fluent":6})").status, 401)
+        << "the teacher's alone";
 }
 
 }  // namespace
