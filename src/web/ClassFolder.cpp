@@ -294,6 +294,8 @@ Expected<ClassFolder::Settled> ClassFolder::settle(const ClassList& list,
         nextRecord_ = std::max(nextRecord_, recordNumber(record) + 1);
     }
 
+    // A class that has had no record yet is a new one: its lines having no id is no news.
+    const bool recordsBefore = nextRecord_ > 1;
     std::vector<std::pair<const ClassLine*, std::string>> given;  // lines given a new record
     for (const ClassLine& line : list.lines) {
         Pupil pupil = line.pupil;
@@ -325,13 +327,13 @@ Expected<ClassFolder::Settled> ClassFolder::settle(const ClassList& list,
         }
     }
 
-    // A pupil given a new record while a record is left without its pupil may be that
-    // pupil renamed by hand without the id.
-    if (!settled.leavers.empty()) {
+    // A pupil given a new record may be one who had a record under another name: renamed
+    // by hand in a folder from before the ids, or with the id left out.
+    if (recordsBefore) {
         for (const auto& [line, record] : given) {
             settled.told.push_back(
                 words({classPath, ":", std::to_string(line->number), ": ", line->pupil.name,
-                       " had no record: given ", RECORDS, "/", record}));
+                       " has no id: a new record, ", RECORDS, "/", record}));
         }
     }
     // Two names alike are told at the start; while serving, once one of them is new.

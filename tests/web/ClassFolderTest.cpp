@@ -427,25 +427,31 @@ TEST(ClassFolderOpen, ReadsAClassWithIdsAsWrittenAndRewritesItOnlyWhenItMust) {
         std::string classCsv;
         std::vector<std::string> pupils;
         std::string written;  // "": as it was
+        Told told;
     };
     const Case cases[] = {
         {"ids for all, from a spreadsheet",
          "\xEF\xBB\xBFname,pin,id\r\nAda,1234,7\r\n,,\r\nBo,,3\r\n",
          {"Ada/pupil-7.csv", "Bo/pupil-3.csv"},
-         ""},
+         "",
+         {}},
         {"the header of every older class",
          "name,pin\nAda,1234\n",
          {"Ada/pupil-1.csv"},
-         "name,pin,id\nAda,1234,1\n"},
+         "name,pin,id\nAda,1234,1\n",
+         {}},
         {"an id left out",
          "name,pin,id\nAda,,2\nCleo,\nDan,1234,\n",
          {"Ada/pupil-2.csv", "Cleo/pupil-3.csv", "Dan/pupil-4.csv"},
-         "name,pin,id\nAda,,2\nCleo,,3\nDan,1234,4\n"},
+         "name,pin,id\nAda,,2\nCleo,,3\nDan,1234,4\n",
+         {"DIR/class.csv:3: Cleo has no id: a new record, records/pupil-3.csv",
+          "DIR/class.csv:4: Dan has no id: a new record, records/pupil-4.csv"}},
         {"a name not in NFC",
          "name,pin,id\nE\xCC\x81va,,1\n",
          {"\xC3\x89va/pupil-1.csv"},
-         "name,pin,id\n\xC3\x89va,,1\n"},
-        {"no pupils", "name,pin,id\n", {}, ""},
+         "name,pin,id\n\xC3\x89va,,1\n",
+         {}},
+        {"no pupils", "name,pin,id\n", {}, "", {}},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -455,7 +461,7 @@ TEST(ClassFolderOpen, ReadsAClassWithIdsAsWrittenAndRewritesItOnlyWhenItMust) {
         EXPECT_EQ(namesOf(*folder), c.pupils) << c.label;
         EXPECT_EQ(readFile(f.file("class.csv")), c.written.empty() ? c.classCsv : c.written)
             << c.label;
-        EXPECT_EQ(f.told(), Told{}) << c.label;
+        EXPECT_EQ(f.told(), c.told) << c.label;
     }
 }
 
@@ -550,7 +556,7 @@ TEST(ClassFolderOpen, KeepsTheIndexsRecordsAndNeverGivesANumberTwice) {
     EXPECT_EQ(readFile(f.file("records/pupil-7.csv")), "Ada's answers\n");
     // A record nobody has is set aside, and told; so is a pupil given a new record meanwhile.
     EXPECT_EQ(readFile(f.file("removed/pupil-9.csv")), "an unindexed record\n");
-    EXPECT_EQ(f.told(), (Told{"DIR/class.csv:4: Cleo had no record: given records/pupil-13.csv",
+    EXPECT_EQ(f.told(), (Told{"DIR/class.csv:4: Cleo has no id: a new record, records/pupil-13.csv",
                               "DIR/records/pupil-9.csv: no pupil of class.csv has it: set aside as "
                               "DIR/removed/pupil-9.csv"}));
     EXPECT_EQ(folder->add("Dan", "").reason(), "");
@@ -600,7 +606,7 @@ TEST(ClassFolderOpen, AnOlderFolderRenamedByHandSaysWhatItSetAside) {
     Expected<ClassFolder> folder = f.open();
     ASSERT_TRUE(folder) << folder.reason();
     EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"Ada B/pupil-3.csv", "Bo/pupil-2.csv"}));
-    EXPECT_EQ(f.told(), (Told{"DIR/class.csv:2: Ada B had no record: given records/pupil-3.csv",
+    EXPECT_EQ(f.told(), (Told{"DIR/class.csv:2: Ada B has no id: a new record, records/pupil-3.csv",
                               "DIR/records/pupil-1.csv: Ada is not in class.csv: set aside as "
                               "DIR/removed/pupil-1.csv"}));
     EXPECT_EQ(readFile(f.file("removed/pupil-1.csv")), "Ada's answers\n");
@@ -1025,7 +1031,10 @@ TEST(ClassFolderRefresh, AClassEditedByHandWhileServingIsKeptByTheNextChange) {
     EXPECT_EQ(folder->change("Eve", "Eve L", std::nullopt).reason(), "");
     EXPECT_EQ(readFile(f.file("class.csv")),
               "name,pin,id\nAda Byron,1234,1\nBo,0007,2\nCleo,,3\nDan,,4\nEve L,,5\nFinn,,6\n");
-    EXPECT_EQ(f.told(), Told{});
+    EXPECT_EQ(f.told(),
+              (Told{"DIR/class.csv:4: Cleo has no id: a new record, records/pupil-3.csv",
+                    "DIR/class.csv:5: Dan has no id: a new record, records/pupil-4.csv",
+                    "DIR/class.csv:7: Finn has no id: a new record, records/pupil-6.csv"}));
 
     // A class written by hand without ids keeps the records of the names the server knows.
     f.editClass("name,pin\nada byron,\nBo,0007\n");
@@ -1111,7 +1120,10 @@ TEST(ClassFolderRefresh, ALineRefusedWhileServingIsNamedAndStopsChangesUntilPutR
             f.editClass("name,pin,id\nAda,,1\nBo,,2\nCleo,1234,\n");
         }
         EXPECT_EQ(folder->add("Dan", "").reason(), "") << c.label;
-        EXPECT_EQ(f.told(), Told{}) << c.label;
+        EXPECT_EQ(f.told(), c.edited.empty() ? Told{}
+                                             : Told{"DIR/class.csv:4: Cleo has no id: a new "
+                                                    "record, records/pupil-3.csv"})
+            << c.label;
     }
 }
 
@@ -1139,7 +1151,11 @@ TEST(ClassFolderRefresh, NamesAddedByHandThatLookAlikeAreTold) {
         "name,pin,id\nAda,,1\nIda,,2\nlda,,\n\xD0\x90"
         "da,,\n");
     ASSERT_EQ(folder->refresh().reason(), "");
-    EXPECT_EQ(f.told(), (Told{"DIR/class.csv:4: lda looks like Ida on line 3",
+    EXPECT_EQ(f.told(), (Told{"DIR/class.csv:4: lda has no id: a new record, records/pupil-3.csv",
+                              "DIR/class.csv:5: \xD0\x90"
+                              "da has no id: a new record, "
+                              "records/pupil-4.csv",
+                              "DIR/class.csv:4: lda looks like Ida on line 3",
                               "DIR/class.csv:5: \xD0\x90"
                               "da looks like Ada on line 2"}));
     EXPECT_EQ(namesOf(*folder).size(), 4u);
