@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "WholeFile.h"
@@ -336,29 +337,36 @@ Expected<ClassFolder::Settled> ClassFolder::settle(const ClassList& list,
                        " has no id: a new record, ", RECORDS, "/", record}));
         }
     }
-    // Two names alike are told at the start; while serving, once one of them is new.
+    // Two names alike are told at the start; while serving, once one of them is new. Only
+    // names of one folded form or one likeness key are alike: each is held up to those of
+    // its own before it.
     std::set<std::string> knownNames;
     for (const Pupil& pupil : known) knownNames.insert(pupil.name);
-    std::vector<std::string> folded;
-    std::transform(settled.pupils.begin(), settled.pupils.end(), std::back_inserter(folded),
-                   [](const Pupil& pupil) { return foldedName(pupil.name); });
+    std::map<std::string, std::vector<std::size_t>> sameFold;
+    std::map<std::string, std::vector<std::size_t>> sameLikeness;
     for (std::size_t j = 0; j < settled.pupils.size(); ++j) {
         const std::string& name = settled.pupils[j].name;
-        for (std::size_t i = 0; i < j; ++i) {
-            const std::string& earlier = settled.pupils[i].name;
-            if (!starting && knownNames.count(name) == 1 && knownNames.count(earlier) == 1) {
+        std::vector<std::size_t>& twins = sameFold[foldedName(name)];
+        std::vector<std::size_t>& alike = sameLikeness[likenessKey(name)];
+        std::set<std::size_t> earlier(twins.begin(), twins.end());
+        earlier.insert(alike.begin(), alike.end());
+        for (const std::size_t i : earlier) {
+            const std::string& other = settled.pupils[i].name;
+            if (!starting && knownNames.count(name) == 1 && knownNames.count(other) == 1) {
                 continue;
             }
             const std::string where =
                 words({classPath, ":", std::to_string(list.lines[j].number), ": ", name});
             const std::string line = std::to_string(list.lines[i].number);
-            if (folded[i] == folded[j]) {
+            if (std::find(twins.begin(), twins.end(), i) != twins.end()) {
                 settled.told.push_back(
-                    words({where, " is ", earlier, " of line ", line, " written otherwise"}));
-            } else if (looksAlike(earlier, name)) {
-                settled.told.push_back(words({where, " looks like ", earlier, " on line ", line}));
+                    words({where, " is ", other, " of line ", line, " written otherwise"}));
+            } else if (looksAlike(other, name)) {
+                settled.told.push_back(words({where, " looks like ", other, " on line ", line}));
             }
         }
+        twins.push_back(j);
+        alike.push_back(j);
     }
     return settled;
 }

@@ -108,6 +108,21 @@ bool looksAlike(std::string_view a, std::string_view b) {
     return U_SUCCESS(status) && alike != 0;
 }
 
+std::string likenessKey(std::string_view name) {
+    const USpoofChecker* checker = spoofChecker();
+    const std::string normal = nfcName(name);
+    if (checker == nullptr || !isUtf8(normal)) return "";
+    UErrorCode status = U_ZERO_ERROR;
+    const auto length = static_cast<std::int32_t>(normal.size());
+    const std::int32_t needed =
+        uspoof_getSkeletonUTF8(checker, 0, normal.data(), length, nullptr, 0, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return "";
+    std::string key(static_cast<std::size_t>(needed), '\0');
+    status = U_ZERO_ERROR;
+    uspoof_getSkeletonUTF8(checker, 0, normal.data(), length, key.data(), needed, &status);
+    return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING ? key : "";
+}
+
 bool sameLettersAsWritten(std::string_view a, std::string_view b) {
     if (!isUtf8(a) || !isUtf8(b)) return a == b;
     const icu::UnicodeString first = unicodeOf(a);

@@ -27,6 +27,10 @@ std::string foldedName(std::string_view name);
 // likeness ("Ada" and "ADA" are the same name, not two that look alike).
 bool looksAlike(std::string_view a, std::string_view b);
 
+// A key equal for names that look alike (ICU's skeleton), so that a whole class is sorted
+// into names alike at once; "" when ICU can't tell.
+std::string likenessKey(std::string_view name);
+
 // Whether the names are equal letter for letter regardless of case, as written: no
 // normalisation and one letter for one (simple case folding), so that "Éva" written with a
 // combining accent differs from "Éva" written with É, and "Straße" from "STRASSE".

@@ -262,6 +262,8 @@ TEST(ClassFolderNames, NamesLookAlikeAsIcusConfusablesHaveIt) {
     for (const Case& c : cases) {
         EXPECT_EQ(looksAlike(c.a, c.b), c.alike) << c.a << " / " << c.b;
         EXPECT_EQ(looksAlike(c.b, c.a), c.alike) << c.b << " / " << c.a;
+        EXPECT_EQ(likenessKey(c.a) == likenessKey(c.b), c.alike) << c.a << " / " << c.b;
+        EXPECT_NE(likenessKey(c.a), "") << c.a;
     }
 }
 
