@@ -34,9 +34,10 @@ struct FolderEnv {
 // and DIR/removed/, where the records of removed pupils are set aside, named in
 // DIR/removed/index.csv. A change of the class (a pupil added, renamed or removed, a PIN
 // set) is class.csv replaced whole: a synced temporary file renamed over it, so that a
-// kill at any moment leaves the class before or after the change. Files it writes are
-// made with mode 0600; nothing is ever deleted. Not thread-safe: the server calls it under
-// its own lock.
+// kill at any moment leaves the class before or after the change. A removal names the
+// record in removed/index.csv before and moves it after; a start finishes one a kill cut
+// short. Names are kept in NFC. Files it writes are made with mode 0600; nothing is ever
+// deleted. Not thread-safe: the server calls it under its own lock.
 class ClassFolder {
   public:
     // Opens dir, making it (mode 0700) when missing (an existing folder is used as it is),
@@ -46,10 +47,11 @@ class ClassFolder {
     // from before class.csv held ids, else a new one; class.csv is then written with every
     // id, and that index, read no more, is renamed index.csv.old. A record of dir/records
     // that no pupil has (a pupil removed by a server killed midway, a line deleted by hand)
-    // is set aside as remove does, and told. Else the reason, starting with the file's path
-    // (and ":LINE" for a bad line): see readClassList; an id of a record set aside in
-    // dir/removed; a token shorter than 32 URL-safe characters; or the system's error.
-    // Names that look alike do not stop it: they are told.
+    // is set aside as remove does, and told; so is a line given a new record, once the class
+    // has had records. Else the reason, starting with the file's path (and ":LINE" for a
+    // bad line): see readClassList; an id of a record set aside in dir/removed; a token
+    // shorter than 32 URL-safe characters; or the system's error. Names that look alike do
+    // not stop it: they are told.
     static Expected<ClassFolder> open(const std::string& dir, FolderEnv env = {});
 
     const std::vector<Pupil>& pupils() const { return pupils_; }  // in class.csv order
