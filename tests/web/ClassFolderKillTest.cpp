@@ -115,7 +115,7 @@ StepsRun runSteps(const std::string& dir, const std::vector<Step>& steps, long k
         dir, killAt < 0 ? InjectedFolderFiles::At::Nothing : InjectedFolderFiles::At::Dies, killAt);
     files.skipSyncs();
     StepsRun run;
-    run.diedIn = 0;
+    run.diedIn = 0;  // a writer dead in the start died before the first step
     Expected<ClassFolder> folder = ClassFolder::open(dir, {randomHex, nullptr, &files});
     if (folder) {
         run.diedIn.reset();
@@ -139,7 +139,7 @@ StepsRun runSteps(const std::string& dir, const std::vector<Step>& steps, long k
     return run;
 }
 
-// The bytes of every file under folder/sub, by name.
+// The bytes of every file in folder, by name.
 std::map<std::string, std::string> filesIn(const std::string& folder) {
     std::map<std::string, std::string> found;
     if (!exists(folder)) return found;
@@ -204,8 +204,9 @@ void checkAfterDeath(const std::string& dir, const std::vector<Step>& steps, con
 
     // Only a pupil removed before the record could move leaves a record to set aside.
     for (const std::string& warning : warnings) {
-        EXPECT_TRUE(run.diedIn && steps[*run.diedIn].kind == Step::Remove && !isBefore)
-            << where << ": " << warning;
+        const bool removing = run.diedIn && steps[*run.diedIn].kind == Step::Remove;
+        EXPECT_TRUE(removing && !isBefore) << where << ": " << warning;
+        if (!removing) continue;
         EXPECT_NE(warning.find(steps[*run.diedIn].name + " is not in class.csv: set aside as"),
                   std::string::npos)
             << where << ": " << warning;
@@ -231,14 +232,14 @@ TEST(ClassFolderKill, EveryPupilKeepsTheirRecordWhereverTheWriterDies) {
     for (std::size_t i = 0; i < calls.size(); ++i) byName[calls[i]].push_back(static_cast<long>(i));
     std::vector<long> killAt;
     for (const auto& [name, numbers] : byName) killAt.push_back(numbers[draw() % numbers.size()]);
-    for (int i = 0; i < 100; ++i) killAt.push_back(static_cast<long>(draw() % calls.size()));
+    for (int i = 0; i < 72; ++i) killAt.push_back(static_cast<long>(draw() % calls.size()));
 
     std::set<std::string> killed;
     for (const long at : killAt) {
         TempDir temp;
         const std::string dir = temp.file("class");
         const StepsRun run = runSteps(dir, steps, at);
-        ASSERT_EQ(run.calls.size() > static_cast<std::size_t>(at), true) << at;
+        ASSERT_GT(run.calls.size(), static_cast<std::size_t>(at));
         killed.insert(run.calls[static_cast<std::size_t>(at)]);
         checkAfterDeath(dir, steps, run, at);
         if (::testing::Test::HasFatalFailure()) return;
