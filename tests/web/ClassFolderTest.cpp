@@ -237,14 +237,8 @@ TEST(ClassFolderNames, NamesLookAlikeAsIcusConfusablesHaveIt) {
         bool alike;
     };
     const Case cases[] = {
-        {"Ada",
-         "\xD0\x90"
-         "da",
-         true},  // Cyrillic А
-        {"Ada",
-         "\xCE\x91"
-         "da",
-         true},  // Greek Α
+        {"Ada", "\u0410da", true},  // Cyrillic А
+        {"Ada", "\u0391da", true},  // Greek Α
         {"l", "1", true},
         {"Al", "A1", true},
         {"Ida", "lda", true},
@@ -671,14 +665,12 @@ TEST(ClassFolderOpen, NamesThatLookAlikeDoNotStopAStartAndAreTold) {
     // Аda with a Cyrillic А; Éva written with É and with E and a combining accent, as an
     // older server let in; Straße and STRASSE, which full case folding makes one name.
     f.writeClass(
-        "name,pin,id\nAda,,1\n\xD0\x90"
-        "da,,2\nBo,,3\n\xC3\x89va,,4\nE\xCC\x81va,,5\n"
+        "name,pin,id\nAda,,1\n\u0410da,,2\nBo,,3\n\xC3\x89va,,4\nE\xCC\x81va,,5\n"
         "Straße,,6\nSTRASSE,,7\n");
     Expected<ClassFolder> folder = f.open();
     ASSERT_TRUE(folder) << folder.reason();
     EXPECT_EQ(f.told(),
-              (Told{"DIR/class.csv:3: \xD0\x90"
-                    "da looks like Ada on line 2",
+              (Told{"DIR/class.csv:3: \u0410da looks like Ada on line 2",
                     "DIR/class.csv:6: E\xCC\x81va is \xC3\x89va of line 5 written otherwise",
                     "DIR/class.csv:8: STRASSE is Straße of line 7 written otherwise"}));
     // The twins keep their names as written, so that each is found by the name it shows.
@@ -688,17 +680,11 @@ TEST(ClassFolderOpen, NamesThatLookAlikeDoNotStopAStartAndAreTold) {
     }
     EXPECT_EQ(folder->find("\xC3\xA9VA")->record, "pupil-4.csv");
     EXPECT_EQ(readFile(f.file("class.csv")),
-              "name,pin,id\nAda,,1\n\xD0\x90"
-              "da,,2\nBo,,3\n\xC3\x89va,,4\nE\xCC\x81va,,5\n"
+              "name,pin,id\nAda,,1\n\u0410da,,2\nBo,,3\n\xC3\x89va,,4\nE\xCC\x81va,,5\n"
               "Straße,,6\nSTRASSE,,7\n");
     // No new pupil may take a name like theirs.
     EXPECT_EQ(folder->add("E\xCC\x81VA", "").reason(), "name already taken");
-    EXPECT_EQ(folder
-                  ->add("\xCE\x91"
-                        "da",
-                        "")
-                  .reason(),
-              "looks like Ada");
+    EXPECT_EQ(folder->add("\u0391da", "").reason(), "looks like Ada");
 }
 
 TEST(ClassFolderOpen, ReportsAFolderItCannotUse) {
@@ -792,6 +778,16 @@ TEST(ClassFolderChanges, ARenameThenAStartKeepsTheRecord) {
     EXPECT_EQ(f.told(), Told{});
 }
 
+TEST(ClassFolderChanges, APupilMayTakeANameLikeTheirOwnAndNobodyElseMay) {
+    Fixture f;
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    ASSERT_EQ(folder->add("Ada", "").reason(), "");
+    EXPECT_EQ(folder->change("Ada", "\u0410da", std::nullopt).reason(), "");
+    EXPECT_EQ(folder->find("\u0410da")->record, "pupil-1.csv");
+    EXPECT_EQ(folder->add("Ada", "").reason(), "looks like \u0410da");
+}
+
 TEST(ClassFolderChanges, NamesAreStoredInNfc) {
     Fixture f;
     Expected<ClassFolder> folder = f.open();
@@ -845,40 +841,15 @@ TEST(ClassFolderChanges, RefusesWhatBreaksTheRulesAndChangesNothing) {
          NAME_RULE},
         {"add a name decomposed", [](ClassFolder& c) { return c.add("E\xCC\x81LODIE", ""); },
          ErrorCode::Taken, "name already taken"},
-        {"add a name with a Cyrillic A",
-         [](ClassFolder& c) {
-             return c.add(
-                 "\xD0\x90"
-                 "da",
-                 "");
-         },
+        {"add a name with a Cyrillic A", [](ClassFolder& c) { return c.add("\u0410da", ""); },
          ErrorCode::Taken, "looks like Ada"},
-        {"add a name with a Greek A",
-         [](ClassFolder& c) {
-             return c.add(
-                 "\xCE\x91"
-                 "da",
-                 "1234");
-         },
+        {"add a name with a Greek A", [](ClassFolder& c) { return c.add("\u0391da", "1234"); },
          ErrorCode::Taken, "looks like Ada"},
         {"add a name with a 1 for an l", [](ClassFolder& c) { return c.add("Lu1u", ""); },
          ErrorCode::Taken, "looks like Lulu"},
         {"rename to a name like another's",
-         [](ClassFolder& c) {
-             return c.change("Élodie",
-                             "\xD0\x90"
-                             "da",
-                             {});
-         },
-         ErrorCode::Taken, "looks like Ada"},
-        {"rename to a name like one's own",
-         [](ClassFolder& c) {
-             return c.change("Ada",
-                             "\xD0\x90"
-                             "da",
-                             {});
-         },
-         std::nullopt, ""},
+         [](ClassFolder& c) { return c.change("Élodie", "\u0410da", {}); }, ErrorCode::Taken,
+         "looks like Ada"},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -891,10 +862,8 @@ TEST(ClassFolderChanges, RefusesWhatBreaksTheRulesAndChangesNothing) {
         EXPECT_EQ(change ? std::nullopt : std::optional<ErrorCode>(change.code()), c.code)
             << c.label;
         EXPECT_EQ(change.reason(), c.reason) << c.label;
-        if (!change || c.label == std::string("change nothing")) {
-            EXPECT_EQ(snapshot(f.dir), files) << c.label;
-            EXPECT_EQ(namesOf(*folder), pupils) << c.label;
-        }
+        EXPECT_EQ(snapshot(f.dir), files) << c.label;
+        EXPECT_EQ(namesOf(*folder), pupils) << c.label;
     }
 }
 
@@ -1149,17 +1118,13 @@ TEST(ClassFolderRefresh, NamesAddedByHandThatLookAlikeAreTold) {
     Expected<ClassFolder> folder = f.open();
     ASSERT_TRUE(folder) << folder.reason();
     EXPECT_EQ(f.told(), Told{});
-    f.editClass(
-        "name,pin,id\nAda,,1\nIda,,2\nlda,,\n\xD0\x90"
-        "da,,\n");
+    f.editClass("name,pin,id\nAda,,1\nIda,,2\nlda,,\n\u0410da,,\n");
     ASSERT_EQ(folder->refresh().reason(), "");
     EXPECT_EQ(f.told(), (Told{"DIR/class.csv:4: lda has no id: a new record, records/pupil-3.csv",
-                              "DIR/class.csv:5: \xD0\x90"
-                              "da has no id: a new record, "
+                              "DIR/class.csv:5: \u0410da has no id: a new record, "
                               "records/pupil-4.csv",
                               "DIR/class.csv:4: lda looks like Ida on line 3",
-                              "DIR/class.csv:5: \xD0\x90"
-                              "da looks like Ada on line 2"}));
+                              "DIR/class.csv:5: \u0410da looks like Ada on line 2"}));
     EXPECT_EQ(namesOf(*folder).size(), 4u);
 }
 

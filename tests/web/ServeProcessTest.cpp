@@ -691,17 +691,13 @@ TEST_F(ServeProcessTest, AnAddressBeyondLoopbackWithoutTlsWarnsThatTrafficIsPlai
 
 TEST_F(ServeProcessTest, WhatTheClassFolderSetsRightOrRefusesIsWarnedOnStandardError) {
     std::filesystem::create_directories(dir);
-    writeFile(dir + "/class.csv",
-              "name,pin,id\nAda,,1\n\xD0\x90"
-              "da,,2\n");
+    writeFile(dir + "/class.csv", "name,pin,id\nAda,,1\n\u0410da,,2\n");
     Served server({serveArg(dir), LOOPBACK_ANY_PORT});
     const StartLines lines = readStartLines(server);
     ASSERT_NE(lines.port, 0);
     httplib::Client client("127.0.0.1", lines.port);
     // A line changed by hand while serving, refused: the teacher's change names it too.
-    writeFile(dir + "/class.csv.edited",
-              "name,pin,id\nAda,,1\n\xD0\x90"
-              "da,,2\nBo,12,\n");
+    writeFile(dir + "/class.csv.edited", "name,pin,id\nAda,,1\n\u0410da,,2\nBo,12,\n");
     std::filesystem::rename(dir + "/class.csv.edited", dir + "/class.csv");
     const httplib::Result added = client.Post("/api/pupils", bearer(lines.token),
                                               R"({"name":"Cy","pin":""})", "application/json");
@@ -711,8 +707,7 @@ TEST_F(ServeProcessTest, WhatTheClassFolderSetsRightOrRefusesIsWarnedOnStandardE
         << added->body;
     EXPECT_EQ(server.stop(SIGTERM), 0);
     EXPECT_EQ(server.err(), "uxa: warning: " + dir +
-                                "/class.csv:3: \xD0\x90"
-                                "da looks like Ada on line 2\n" +
+                                "/class.csv:3: \u0410da looks like Ada on line 2\n" +
                                 "uxa: warning: " + dir +
                                 "/class.csv:4: a PIN is empty or 4 digits (the class "
                                 "stays as it was until " +

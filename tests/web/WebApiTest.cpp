@@ -158,9 +158,7 @@ TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
         {"a name taken regardless of case", "POST", "/api/pupils", R"({"name":"ADA","pin":""})",
          "teacher", 409, "taken"},
         {"a name that looks like another's", "POST", "/api/pupils",
-         "{\"name\":\"\xD0\x90"
-         "da\",\"pin\":\"\"}",
-         "teacher", 409, "looks like Ada"},
+         "{\"name\":\"\u0410da\",\"pin\":\"\"}", "teacher", 409, "looks like Ada"},
         {"a name of fillers", "POST", "/api/pupils", "{\"name\":\"\xE3\x85\xA4\",\"pin\":\"\"}",
          "teacher", 400, "a name has"},
         {"a name that is a path", "POST", "/api/pupils", R"({"name":"../x","pin":""})", "teacher",
