@@ -1014,7 +1014,50 @@ function addMessage(text, kind) {
     $('messages').append(paragraph);
 }
 
-// Each step of a hint on a line of its own; a worked hint starts from the problem.
+// Whether term is numbers added and taken away, a decimal among them: a chain the hint
+// lines up by the point.
+function isDecimalChain(term) {
+    return Boolean(term.parts) && term.parts.length > 1 &&
+        term.parts.every((part) => part.whole !== undefined || part.digits !== undefined) &&
+        term.operations.every((o) => o.operation === 'addition' || o.operation === 'subtraction') &&
+        term.parts.some((part) => part.places > 0);
+}
+
+// The chain's numbers one under another, each sign before its number and the points in
+// one column: the whole parts right-aligned left of it, the places left-aligned right.
+function pointColumns(term) {
+    const grid = document.createElement('span');
+    grid.className = 'columns';
+    term.parts.forEach((part, i) => {
+        const text = numberText(part);
+        const at = part.places > 0 ? text.lastIndexOf(t('number.decimal')) : text.length;
+        const cells = [i === 0 ? '' : sign(term.operations[i - 1].operation), text.slice(0, at),
+                       text.slice(at)];
+        ['sign', 'whole', 'places'].forEach((kind, j) => {
+            const cell = document.createElement('span');
+            cell.className = kind;
+            cell.textContent = cells[j];
+            grid.append(cell);
+        });
+    });
+    return grid;
+}
+
+// Fills line with the decimal chain under its prefix, its text as the accessible name.
+function showColumns(line, term, prefix) {
+    const spoken = document.createElement('span');
+    spoken.className = 'sr-only';
+    spoken.textContent = prefix + termText(term);
+    const shown = document.createElement('span');
+    shown.setAttribute('aria-hidden', 'true');
+    shown.className = 'lined-up';
+    if (prefix.trim()) shown.append(prefix.trim());
+    shown.append(pointColumns(term));
+    line.replaceChildren(spoken, shown);
+}
+
+// Each step of a hint on a line of its own; a worked hint starts from the problem. A
+// decimal sum or difference stands in columns, its points one under another.
 function showHintSteps(event, hint) {
     const hints = $('hints-list');
     hints.replaceChildren();
@@ -1027,7 +1070,9 @@ function showHintSteps(event, hint) {
         const prefix = i === 0 && hint.layout === 'worked' ?
             `${termText(problemTerm(event))} = ` :
             i > 0 ? '= ' : '';
-        if (i === 0 && hint.layout === 'worked') {
+        if (event.kind === 'decimals' && isDecimalChain(step.expression)) {
+            showColumns(line, step.expression, prefix);
+        } else if (i === 0 && hint.layout === 'worked') {
             const bar = hasBar(step.expression) || hasBar(problemTerm(event));
             if (bar) {
                 const whole = {

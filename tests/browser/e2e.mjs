@@ -580,6 +580,34 @@ async function germanDecimals(browser, url, words) {
     await screen(page, 'a decimal question in German');
     if (screenshots) await page.screenshot({path: path.join(repo, 'docs', 'pupil-decimal-de.png'), fullPage: true});
     await stopLesson(page, words);
+
+    // A lesson with hints lines a decimal sum's step up by the point, its text said whole.
+    const hinted = await startLesson(page, words, [
+        ['lesson.numbers', 'decimals'], ['lesson.places', '2'], ['lesson.type', 'addition'],
+        ['lesson.size', '10'], ['lesson.hints', '1']
+    ]);
+    const [first] = questionOf(hinted).hint.steps;
+    const shownProblem = (await page.locator('#problem').textContent()).trim();
+    const parts = first.expression.parts.map((part) => {
+        if (!(part.places > 0)) return String(part.whole);
+        const digits = String(part.digits).padStart(part.places + 1, '0');
+        return `${digits.slice(0, -part.places)},${digits.slice(-part.places)}`;
+    });
+    const stepText = parts.map((part, i) => (i === 0 ? part : ` ${
+        first.expression.operations[i - 1].operation === 'addition' ? '+' : '\u2212'} ${part}`)).join('');
+    const line = page.locator('#hints-list li').first();
+    const stepSaid = (await line.locator('.sr-only').textContent()).trim();
+    check(stepSaid === `${shownProblem} = ${stepText}`, `the lined-up step reads "${stepSaid}", not "${stepText}"`);
+    const points = await line.locator('.columns .places').evaluateAll((cells) =>
+        cells.filter((cell) => cell.textContent.startsWith(',')).map((cell) => cell.getBoundingClientRect().left));
+    check(
+        points.length === parts.filter((part) => part.includes(',')).length && points.length > 1 &&
+            points.every((left) => Math.abs(left - points[0]) < 0.5),
+        `the points of "${stepText}" stand at ${JSON.stringify(points)}`);
+    await runAxe(page, 'a decimal hint in columns');
+    await checkNarrow(page);
+    if (screenshots) await page.screenshot({path: path.join(repo, 'docs', 'pupil-decimal-hint-de.png'), fullPage: true});
+    await stopLesson(page, words);
     await context.close();
 }
 
