@@ -1192,13 +1192,21 @@ function showRoundEnd(event) {
     if (event.session === 'review') say(t('roundEnd.due', {n: event.due}));
 }
 
-function showSessionEnd() {
+// What was done today: the questions of this session, and from the record the days in a
+// row practised and, after practice, the facts known by heart and on their way.
+async function showSessionEnd() {
+    const lines = [t('end.questions', {n: session.questions})];
+    try {
+        const me = await api('GET', '/api/me');
+        if (session.known !== null) {
+            lines.push(t('end.known', {n: me.factsKnown}), t('end.onWay', {n: me.factsOnTheirWay}));
+        }
+        if (me.daysInARow > 0) lines.push(tPlural('end.days', me.daysInARow));
+    } catch (error) {
+        // The record's side of the summary waits for the next time; today's count stands.
+    }
     const shown = $('session-end-words');
     shown.replaceChildren();
-    const lines = [t('end.questions', {n: session.questions})];
-    if (session.known !== null) {
-        lines.push(t('end.known', {n: session.known}), t('end.onWay', {n: session.onWay.size}));
-    }
     for (const line of lines) {
         const paragraph = document.createElement('p');
         paragraph.textContent = line;

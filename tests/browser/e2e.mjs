@@ -399,6 +399,11 @@ async function pupilVisit(context, pupilUrl) {
     const summary = await page.locator('#session-end').textContent();
     const today = /Questions today: (\d+)/.exec(summary);
     check(today && Number(today[1]) > 0, `the session's end reads "${summary}"`);
+    // A first day: every fact asked is on its way, none known yet, one day in a row.
+    const facts = new Set(answers.map((a) => a.problem)).size;
+    for (const line of ['Known by heart: 0', `On their way: ${facts}`, '1 day in a row of practice!']) {
+        check(summary.includes(line), `the session's end reads "${summary}", without "${line}"`);
+    }
     await runAxe(page, 'the session\'s end');
     await checkNarrow(page);
     await page.close();
