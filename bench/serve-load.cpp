@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -251,8 +252,7 @@ void steady(Bench& bench) {
     std::printf("\n== steady: pupils answering back to back for %lld s, %s ==\n",
                 static_cast<long long>(ANSWERING.count()), PROBE_BESIDE);
     const std::string dir = bench.work + "/steady";
-    int everyone = 0;
-    for (const int level : LEVELS) everyone += level;
+    const int everyone = std::accumulate(std::begin(LEVELS), std::end(LEVELS), 0);
     if (!makeClass(bench.uxa, dir, namesOf("P", 1, everyone)))
         return bench.verdict.fault("no class");
     std::unique_ptr<ServedClass> server = serve(bench, dir);
@@ -330,8 +330,7 @@ void thinking(Bench& bench) {
     std::printf("\n== thinking: pupils pausing 1 to 3 s before each answer for %lld s, %s ==\n",
                 static_cast<long long>(PRACTISING.count()), PROBE_BESIDE);
     const std::string dir = bench.work + "/thinking";
-    int everyone = 0;
-    for (const int level : LEVELS) everyone += level;
+    const int everyone = std::accumulate(std::begin(LEVELS), std::end(LEVELS), 0);
     if (!makeClass(bench.uxa, dir, namesOf("P", 1, everyone)))
         return bench.verdict.fault("no class");
     std::unique_ptr<ServedClass> server = serve(bench, dir);
@@ -836,7 +835,7 @@ int main(int argc, char** argv) {
         const Clock::time_point started = Clock::now();
         // Another program's load on the machine shows in every figure.
         std::string load = readText("/proc/loadavg");
-        load = load.substr(0, load.find(' '));
+        load.resize(std::min(load.size(), load.find(' ')));
         std::printf("\n(%s: load average %s when it began)", mode->name, load.c_str());
         std::fflush(stdout);
         mode->run(bench);
