@@ -261,8 +261,9 @@ inline Answering backToBack(std::chrono::seconds duration) {
     };
 }
 
-// Connections from 127.0.0.2 and up that each send one byte of a request's header every
-// SLOW_PAUSE and never end it; one the server closes is opened again at once.
+// Connections from 127.0.0.2 and up, one address each, that each send one byte of a
+// request's header every SLOW_PAUSE and never end it, as a client too slow or too spiteful
+// to finish one would; one the server closes is opened again at once.
 class SlowClients {
   public:
     static constexpr auto SLOW_PAUSE = std::chrono::seconds(2);
@@ -304,8 +305,8 @@ class SlowClients {
         slow.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         sockaddr_in from{};
         from.sin_family = AF_INET;
-        // 127.0.0.2 to 127.0.0.254: every address but the server's own
-        from.sin_addr.s_addr = htonl(0x7f000000U | static_cast<std::uint32_t>(2 + index % 253));
+        // One address each, from 127.0.0.2 up, so that no cap per address is what they meet.
+        from.sin_addr.s_addr = htonl(0x7f000002U + static_cast<std::uint32_t>(index));
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

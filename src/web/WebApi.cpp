@@ -182,9 +182,7 @@ bool isJson(const std::string& contentType) {
 // Each name as a JSON string, in order.
 template <typename Names>
 json names(const Names& all) {
-    json list = json::array();
-    for (const std::string_view name : all) list.push_back(std::string(name));
-    return list;
+    return jsonArray(all, [](std::string_view name) { return std::string(name); });
 }
 
 bool exists(const std::string& path) {
@@ -747,6 +745,7 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
         {
             std::lock_guard<std::mutex> seated(desk->mutex);
             desk->session.reset();  // the record is set aside: nothing may write it now
+            // cppcheck-suppress redundantInitialization
             change = folder_.remove(named->second);
         }
         if (change) {
