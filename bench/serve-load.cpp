@@ -265,6 +265,8 @@ void steady(Bench& bench) {
     LoadFigures failures;
     Pupils everybody;
     std::vector<long> answersPerSecond;
+    std::vector<Micros> answerMedians;
+    std::vector<Micros> getMedians;
     int first = 1;
     for (const int level : LEVELS) {
         Pupils pupils = pupilsOf(port, namesOf("P", first, level));
@@ -292,6 +294,8 @@ void steady(Bench& bench) {
 
         const long perSecondHere = perSecond(figures.acknowledged, load.wallMicros());
         answersPerSecond.push_back(perSecondHere);
+        answerMedians.push_back(percentile(figures.answerMicros, 50));
+        getMedians.push_back(percentile(gets, 50));
         table.add({std::to_string(level), std::to_string(figures.acknowledged),
                    std::to_string(perSecondHere), millisAt(figures.answerMicros, 50),
                    millisAt(figures.answerMicros, 99), millisAt(gets, 50), millisAt(gets, 99),
@@ -314,6 +318,8 @@ void steady(Bench& bench) {
         fewest > 0 && most >= 2 * fewest,
         "answers/s at 64 pupils at least twice those at 4 (" + std::to_string(2 * fewest) + ")");
     bench.verdict.goal(most >= 10000, "at least 10,000 answers/s at 64 pupils");
+    bench.verdict.goal(getMedians[1] > 0 && answerMedians[1] <= 3 * getMedians[1],
+                       "answer median at most 3 times the static GET's at 30 pupils");
     bench.verdict.goal(failures.failures.empty(), "no answer refused or unanswered");
     Teacher teacher(port, server->token());
     checkRecords(teacher, everybody, bench.verdict);
