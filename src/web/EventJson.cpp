@@ -202,7 +202,7 @@ json termJson(const HintTerm& term) {
 
 // A question's hint: {"layout":"worked","steps":[{"expression":...,"extra":false},...]},
 // with a step's words, place and carried rests where it has them.
-json hintJson(const Hint& hint) {
+json hintSteps(const Hint& hint) {
     json steps = json::array();
     for (const HintStep& step : hint.steps) {
         json shown = {{"expression", termJson(step.expression)}, {"extra", step.extra}};
@@ -311,6 +311,8 @@ json numberJson(const Number& number) {
     return {{"numerator", number.numerator}, {"denominator", number.denominator}};
 }
 
+json hintJson(const Hint& hint) { return hintSteps(hint); }
+
 json stepJson(const SessionStep& step) {
     json events = json::array();
     for (const SessionEvent& event : step.events) {
@@ -325,7 +327,7 @@ json stepJson(const SessionStep& step) {
                          {"attempt", event.attempt},
                          {"problem", event.problem},
                          {"hints", hintLines(event.hint, event.problem)},
-                         {"hint", hintJson(event.hint)}};
+                         {"hint", hintSteps(event.hint)}};
                 addProblem(shown, event);
                 break;
             case SessionEvent::Type::Reply:

@@ -12,6 +12,9 @@
 // Events a page has no use for (the answer prompt again) are left out.
 nlohmann::json stepJson(const SessionStep& step);
 
+// A hint as a question's "hint" writes it: {"layout":"worked","steps":[...]}.
+nlohmann::json hintJson(const Hint& hint);
+
 // The JSON array of each of items as write writes it, in order.
 template <class Items, class Write>
 nlohmann::json jsonArray(const Items& items, Write write) {
