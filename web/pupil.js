@@ -289,12 +289,14 @@ function equalGroups(a, b, hint) {
     const perRow = 10;
     const rowsEach = Math.max(1, Math.ceil(each / perRow));
     const groupHeight = rowsEach * DOT + 8;
+    // A box as wide as its dots' longest row, one dot's width at least.
+    const boxWidth = (dots) => Math.max(1, Math.min(dots, perRow)) * DOT + 8;
     const shapes = [];
     const dotAt = (x, y) => svg('circle', {cx: x + DOT / 2, cy: y + DOT / 2, r: DOT / 2 - 3, class: 'dot'});
     for (let group = 0; group < b; group++) {
         const y0 = group * (groupHeight + 6);
         shapes.push(svg('rect', {
-            x: 1, y: y0 + 1, width: perRow * DOT + 8, height: groupHeight, rx: 10, class: 'group'
+            x: 1, y: y0 + 1, width: boxWidth(each), height: groupHeight, rx: 10, class: 'group'
         }));
         for (let i = 0; i < each; i++) {
             shapes.push(dotAt(5 + (i % perRow) * DOT, y0 + 5 + Math.floor(i / perRow) * DOT));
@@ -305,7 +307,7 @@ function equalGroups(a, b, hint) {
     if (split.rest > 0) {
         const restHeight = Math.ceil(split.rest / perRow) * DOT + 8;
         shapes.push(svg('rect', {
-            x: 1, y: height + 1, width: perRow * DOT + 8, height: restHeight, rx: 10, class: 'apart'
+            x: 1, y: height + 1, width: boxWidth(split.rest), height: restHeight, rx: 10, class: 'apart'
         }));
         for (let i = 0; i < split.rest; i++) {
             shapes.push(dotAt(5 + (i % perRow) * DOT, height + 5 + Math.floor(i / perRow) * DOT));
@@ -313,7 +315,7 @@ function equalGroups(a, b, hint) {
         height += restHeight + 2;
         said.push(t('picture.groups.apart'));
     }
-    return picture(perRow * DOT + 10, height, said.join(' '), ...shapes);
+    return picture(Math.max(boxWidth(each), boxWidth(split.rest)) + 2, height, said.join(' '), ...shapes);
 }
 
 function emptyGroups(a, b) {
