@@ -17,6 +17,7 @@
 #include "NumberKinds.h"
 #include "PracticePreview.h"
 #include "ProgressReport.h"
+#include "PupilProgress.h"
 #include "PupilRecord.h"
 #include "RecordLine.h"
 #include "ReportJson.h"
@@ -236,6 +237,12 @@ WebResponse WebApi::route(const WebRequest& request) {
         }
         return text(std::string(asset->contentType), std::string(asset->body));
     }
+    {
+        // A class.csv changed by hand is the class from this request on; one refused is
+        // told by the folder, and its changes fail with the reason.
+        std::lock_guard<std::mutex> lock(classMutex_);
+        (void)folder_.refresh();
+    }
 
     // Each path with the methods it takes, and what it does.
     struct Route {
@@ -449,7 +456,14 @@ WebResponse WebApi::me(const WebRequest& request) {
     if (session != nullptr && session->waiting() == SessionStep::Waiting::Continue) {
         waiting = "continue";
     }
-    return reply(200, {{"name", seat->name}, {"due", *due}, {"waiting", waiting}});
+    Expected<PupilProgress> progress = pupilProgress(env_, seat->path, settings_.fluentSeconds);
+    if (!progress) return error(500, progress.reason());
+    return reply(200, {{"name", seat->name},
+                       {"due", *due},
+                       {"waiting", waiting},
+                       {"daysInARow", progress->daysInARow},
+                       {"factsKnown", progress->factsKnown},
+                       {"factsOnTheirWay", progress->factsOnTheirWay}});
 }
 
 namespace {

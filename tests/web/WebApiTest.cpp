@@ -174,6 +174,10 @@ TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
         {"a grid of nothing", "GET", "/api/grid?type=roots", "", "teacher", 400, "'type'"},
         {"a name taken regardless of case", "POST", "/api/pupils", R"({"name":"ADA","pin":""})",
          "teacher", 409, "taken"},
+        {"a name that looks like another's", "POST", "/api/pupils",
+         "{\"name\":\"\u0410da\",\"pin\":\"\"}", "teacher", 409, "looks like Ada"},
+        {"a name of fillers", "POST", "/api/pupils", "{\"name\":\"\xE3\x85\xA4\",\"pin\":\"\"}",
+         "teacher", 400, "a name has"},
         {"a name that is a path", "POST", "/api/pupils", R"({"name":"../x","pin":""})", "teacher",
          400, ""},
         {"a PIN of letters", "POST", "/api/pupils", R"({"name":"Cy","pin":"12a4"})", "teacher", 400,
@@ -819,7 +823,7 @@ TEST_F(WebApiTest, APupilsFluentTimeAndSetOfFactsAreSetThroughTheApiAndEveryView
     };
     ASSERT_EQ(patch({{"name", "Bo"}, {"fluent", 6}, {"facts", "5"}}).status, 200);
     const std::string classCsv = readFile(dir_.file("class/class.csv"));
-    EXPECT_EQ(classCsv, "name,pin,fluent,facts\nAda,1234,,\nBo,,6,5\n");
+    EXPECT_EQ(classCsv, "name,pin,id,fluent,facts\nAda,1234,1,,\nBo,,2,6,5\n");
     const json table = json::parse(call("GET", "/api/class", "", "", teacher_).body);
     EXPECT_EQ(table["pupils"][0]["fluentSeconds"], DEFAULT_FLUENT_SECONDS) << "Ada: the server's";
     EXPECT_EQ(table["pupils"][0]["factSet"], "");
@@ -863,7 +867,7 @@ TEST_F(WebApiTest, APupilsFluentTimeAndSetOfFactsAreSetThroughTheApiAndEveryView
     EXPECT_EQ(report()["fluentSeconds"], DEFAULT_FLUENT_SECONDS);
     EXPECT_EQ(report()["facts"][0]["fluent"], 0);
     EXPECT_EQ(fluentInClass(), 0);
-    EXPECT_EQ(readFile(dir_.file("class/class.csv")), "name,pin\nAda,1234\nBo,\n");
+    EXPECT_EQ(readFile(dir_.file("class/class.csv")), "name,pin,id\nAda,1234,1\nBo,,2\n");
 
     struct Refused {
         json body;
@@ -883,7 +887,7 @@ TEST_F(WebApiTest, APupilsFluentTimeAndSetOfFactsAreSetThroughTheApiAndEveryView
         EXPECT_EQ(refused.status, r.status) << r.body;
         EXPECT_EQ(errorOf(refused), r.error) << r.body;
     }
-    EXPECT_EQ(readFile(dir_.file("class/class.csv")), "name,pin\nAda,1234\nBo,\n");
+    EXPECT_EQ(readFile(dir_.file("class/class.csv")), "name,pin,id\nAda,1234,1\nBo,,2\n");
     EXPECT_EQ(call("PATCH", "/api/pupils", R"({"name":"Bo","fluent":6})").status, 401)
         << "the teacher's alone";
 }
