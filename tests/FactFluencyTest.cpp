@@ -296,3 +296,62 @@ TEST(FactFluencyTest, PracticeMovesOnPastSlipsButNotPastGaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FactFluencyTest, TheRecordShowsHowLongTheChildKeepsAFactUnasked) {
+    struct Case {
+        const char* name;
+        std::vector<Answer> answers;  // of 7 X 8
+        KeepingGaps keeping;
+    };
+    const Case cases[] = {
+        {"asked once", {{1, 1, RIGHT, 40}}, {}},
+        {"slow, slow five days on: kept five",
+         {{1, 1, RIGHT, 40}, {6, 1, RIGHT, 40}},
+         {5, 0, 0, 0}},
+        {"slow, missed seven days on: lost after seven",
+         {{1, 1, RIGHT, 40}, {8, 1, WRONG, 20}},
+         {0, 7, 0, 0}},
+        {"slow, then in time: kept", {{1, 1, RIGHT, 40}, {3, 1, RIGHT, 20}}, {2, 0, 0, 0}},
+        {"in time, in time twelve days on", {{1, 1, RIGHT, 20}, {13, 1, RIGHT, 20}}, {0, 0, 12, 0}},
+        {"in time, slow twenty days on: faded",
+         {{1, 1, RIGHT, 20}, {21, 1, RIGHT, 40}},
+         {0, 0, 0, 20}},
+        {"in time, missed: a slip, no fade", {{1, 1, RIGHT, 20}, {9, 1, WRONG, 20}}, {}},
+        {"missed, then right: nothing kept", {{1, 1, WRONG, 20}, {4, 1, RIGHT, 40}}, {}},
+        {"the same day tells nothing", {{1, 1, RIGHT, 40}, {1, 1, WRONG, 20}}, {}},
+        {"the longest kept, the shortest lost",
+         {{1, 1, RIGHT, 40},
+          {4, 1, RIGHT, 40},
+          {6, 1, RIGHT, 40},
+          {16, 1, WRONG, 20},
+          {17, 1, RIGHT, 40},
+          {26, 1, WRONG, 20}},
+         {3, 9, 0, 0}},
+        {"a stop is no attempt", {{1, 1, RIGHT, 40}, {5, 1, STOP, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        FactFluency fluency;
+        for (const Answer& a : c.answers) answer(fluency, SEVEN_EIGHTS, a);
+        const KeepingGaps& kept = fluency.keeping();
+        EXPECT_EQ(kept.learningKept, c.keeping.learningKept) << c.name;
+        EXPECT_EQ(kept.learningLost, c.keeping.learningLost) << c.name;
+        EXPECT_EQ(kept.fluentKept, c.keeping.fluentKept) << c.name;
+        EXPECT_EQ(kept.fluentLost, c.keeping.fluentLost) << c.name;
+    }
+}
+
+TEST(FactFluencyTest, QuestionsADayAreThoseOfTheLatestDayBeforeToday) {
+    FactFluency fluency;
+    EXPECT_EQ(fluency.questionsADay(5), 0) << "none yet";
+    for (int i = 0; i < 3; ++i) answer(fluency, SEVEN_EIGHTS, {1, 1, RIGHT, 20});
+    for (int i = 0; i < 7; ++i) answer(fluency, SEVEN_EIGHTS, {2, 1, RIGHT, 20});
+    answer(fluency, SEVEN_EIGHTS, {2, 2, RIGHT, 20});  // a second attempt is no question
+    EXPECT_EQ(fluency.questionsADay(3), 7);
+    EXPECT_EQ(fluency.questionsADay(2), 3) << "today's are not yet a day's";
+    EXPECT_EQ(fluency.firstDay(MULTIPLICATION, 9), 1);
+    EXPECT_EQ(fluency.firstDay(ADDITION, 9), 9) << "none asked: today";
+}
+
+}  // namespace

@@ -376,7 +376,15 @@ TEST(FactScheduleTest, AChosenSetAloneIsPosedUntilAllOfItsFactsAreFluent) {
         answer(fluency, fact, TODAY, Given::InTime);
     }
     EXPECT_FALSE(second.focusing());
+    EXPECT_TRUE(second.focusFluent());
     EXPECT_EQ(fluency.fluentCount(MULTIPLICATION), 19);
+    // A set that holds no fact of the operation is none: nothing to say of it.
+    FactChoice doubles;
+    doubles.doubles = true;
+    const FactSchedule none(fluency, MULTIPLICATION, TODAY, 3, doubles);
+    EXPECT_FALSE(none.focusing());
+    EXPECT_FALSE(none.focusFluent()) << "multiplication has no doubles";
+    EXPECT_FALSE(FactSchedule(fluency, MULTIPLICATION, TODAY, 3).focusFluent()) << "no set";
 }
 
 }  // namespace

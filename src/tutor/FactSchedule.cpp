@@ -94,6 +94,17 @@ bool FactSchedule::focusing() const {
     return false;
 }
 
+bool FactSchedule::focusFluent() const {
+    bool held = false;
+    for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
+        const Fact fact = Fact::at(operation_, index);
+        if (!focus_.holds(fact)) continue;
+        if (!facts_.isFluent(fact)) return false;
+        held = true;
+    }
+    return held;
+}
+
 bool FactSchedule::isRecent(int index) const {
     return std::find(recent_.begin(), recent_.end(), index) != recent_.end();
 }

@@ -62,6 +62,8 @@ class FactSchedule {
     Fact next();
     // Whether the focus has facts not yet fluent; false without one.
     bool focusing() const;
+    // Whether the focus has facts of the operation and all of them are fluent.
+    bool focusFluent() const;
     // Days a fact may go unasked before it is due: one begun, or one answered in time at
     // its last first attempt, for the child whose record shows keeping.
     static int learningDueAfter(const KeepingGaps& keeping);

@@ -222,8 +222,7 @@ void PracticeSession::startRound(SessionStep& step) {
     choice_ = choose();
     ++round_;
     queueLeftBehind(choice_);
-    if (choice_.facts && !settings_.facts.empty() && !setFluentTold_ &&
-        !scheduleFor(choice_.group.type).focusing()) {
+    if (choice_.facts && !setFluentTold_ && scheduleFor(choice_.group.type).focusFluent()) {
         // Once a session: the set is done, and the rest of the operation follows.
         setFluentTold_ = true;
         SessionEvent done;
