@@ -21,8 +21,9 @@ enum Tier : int {
     CAPPED,      // posed MOST_A_DAY times today
 };
 
-// Within DUE: the costliest to lose first.
-enum DueRank : int { DUE_BEGUN, DUE_FAST_ONCE, DUE_FLUENT };
+// Within DUE: the costliest to lose first. A fact right in time once loses every right day
+// it had; one begun, fewer; a fluent one is kept honest, once the others are safe.
+enum DueRank : int { DUE_FAST_ONCE, DUE_BEGUN, DUE_FLUENT };
 
 // Within DUE: by rank, then the longest unasked first.
 std::int64_t dueOrder(DueRank rank, std::int64_t idle) {

@@ -18,7 +18,8 @@
 //    times;
 //  - a fact due: begun (missed on an earlier day, or right but slow) and unasked for as
 //    long as the child keeps such a fact, or answered in time and unasked for as long as
-//    the child keeps a fluent one; the costliest to lose first, then the longest unasked;
+//    the child keeps a fluent one; the costliest to lose first (right in time once, then
+//    begun, then fluent), then the longest unasked;
 //  - new facts in the order teachers teach them, the seed's order within each group,
 //    while fewer facts are begun than the width (the questions of a day, times
 //    WIDTH_PERCENT / 100); in the first PROBE_DAYS days of the operation, enough new
@@ -44,7 +45,7 @@ class FactSchedule {
     static constexpr int FLUENT_KEPT_DAYS = 14;
     // Facts begun at once, as a share of a day's questions: each wants a question on most
     // days, and a child forgets what waits too long.
-    static constexpr int WIDTH_PERCENT = 250;
+    static constexpr int WIDTH_PERCENT = 300;
     // The fewest facts begun at once, and the questions of a day assumed before any.
     static constexpr int MIN_WIDTH = 4;
     static constexpr int FIRST_DAY_QUESTIONS = 20;
