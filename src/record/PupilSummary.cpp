@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "CivilDate.h"
-#include "PracticeHistory.h"
 #include "RecordHistory.h"
 
 namespace {
@@ -13,24 +12,26 @@ constexpr std::int64_t WEEK_DAYS = 7;
 
 }  // namespace
 
-Expected<PupilSummary> summarisePupil(const RecordFiles& files, const std::string& path,
-                                      std::int64_t today, int fluentSeconds) {
-    PupilSummary summary;
-    PracticeHistory history(fluentSeconds);
-    const Status read = eachRecordLine(files, path, [&](const RecordLine& line, std::int64_t day) {
-        history.add(line, day);
-        if (!isAnswer(line)) return;
-        // Lines come in time order, but records joined end to end may not.
-        summary.lastDay = std::max(summary.lastDay.value_or(day), day);
-        if (day > today || day <= today - WEEK_DAYS) return;
-        ++summary.answersThisWeek;
-        if (!isQuestion(line)) return;
-        ++summary.questionsThisWeek;
-        if (line.result == AnswerOutcome::Right) ++summary.rightFirstThisWeek;
-    });
-    if (!read) return read.failure();
-    history.endOfRecord();
+void SummaryTally::add(const RecordLine& line, std::int64_t day) {
+    if (!isAnswer(line)) return;
+    // Lines come in time order, but records joined end to end may not.
+    lastDay_ = std::max(lastDay_.value_or(day), day);
+    Counts& counts = days_[day];
+    ++counts.answers;
+    if (!isQuestion(line)) return;
+    ++counts.questions;
+    if (line.result == AnswerOutcome::Right) ++counts.rightFirst;
+}
 
+PupilSummary SummaryTally::summary(const PracticeHistory& history, std::int64_t today) const {
+    PupilSummary summary;
+    summary.lastDay = lastDay_;
+    for (auto day = days_.lower_bound(today - WEEK_DAYS + 1);
+         day != days_.end() && day->first <= today; ++day) {
+        summary.answersThisWeek += day->second.answers;
+        summary.questionsThisWeek += day->second.questions;
+        summary.rightFirstThisWeek += day->second.rightFirst;
+    }
     const FactFluency& facts = history.facts();
     for (int operation = ADDITION; operation <= DIVISION; ++operation) {
         const auto row = static_cast<std::size_t>(operation - 1);
@@ -45,6 +46,19 @@ Expected<PupilSummary> summarisePupil(const RecordFiles& files, const std::strin
         summary.lastLevel = last->level;
     }
     return summary;
+}
+
+Expected<PupilSummary> summarisePupil(const RecordFiles& files, const std::string& path,
+                                      std::int64_t today, int fluentSeconds) {
+    PracticeHistory history(fluentSeconds);
+    SummaryTally tally;
+    const Status read = eachRecordLine(files, path, [&](const RecordLine& line, std::int64_t day) {
+        history.add(line, day);
+        tally.add(line, day);
+    });
+    if (!read) return read.failure();
+    history.endOfRecord();
+    return tally.summary(history, today);
 }
 
 Expected<PupilSummary> summarisePupil(const std::string& path, std::int64_t today,

@@ -3,12 +3,14 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "Expected.h"
 #include "FactFluency.h"
 #include "PracticeGroup.h"
+#include "PracticeHistory.h"
 #include "RecordFiles.h"
 
 // One pupil's row of a class table: when the pupil last practised, how the last week went,
@@ -25,6 +27,25 @@ struct PupilSummary {
     std::array<std::array<bool, FACTS_PER_OPERATION>, DIVISION> fluentFacts{};
     std::optional<PracticeGroup> lastGroup;  // of the last round of one group practised
     int lastLevel = 0;                       // of that round's last answer; 0 without one
+};
+
+// A summary's counts, taken line by line, from which the summary as of any day is made.
+class SummaryTally {
+  public:
+    // Takes the next line of the record, written on the local day given.
+    void add(const RecordLine& line, std::int64_t day);
+    // The summary as of the local day today of the lines taken, the facts and the last
+    // round from history, which has taken the same lines.
+    PupilSummary summary(const PracticeHistory& history, std::int64_t today) const;
+
+  private:
+    struct Counts {  // of one local day, as the summary's week counts them
+        int answers = 0;
+        int questions = 0;
+        int rightFirst = 0;
+    };
+    std::map<std::int64_t, Counts> days_;  // by local day
+    std::optional<std::int64_t> lastDay_;
 };
 
 // The summary of the record at path in files (the system's unless given) as of the local
