@@ -4,8 +4,19 @@
 // Prints the answers per second, the median and 99th percentile round trip of each,
 // the ratio of the medians (goal: at most 3), the server's peak memory and whether every
 // answer is in its pupil's record. Exits 1 when an answer failed or a record lacks one.
-//   serve-load PORT TOKEN SERVER_PID [PUPILS [ANSWERS]]   (defaults 30 and 100; the
-//   pupils P1 to PUPILS must be in the class, without PINs; bench/serve-load.sh sets it up)
+// With SLOW, that many connections from 127.0.0.2 and up each send a byte of a request's
+// head every 2 s while the pupils answer (goal: answer p99 under 50 ms), and are opened
+// again when the server cuts them off.
+//   serve-load PORT TOKEN SERVER_PID [PUPILS [ANSWERS [SLOW]]]   (defaults 30, 100, 0;
+//   the pupils P1 to PUPILS must be in the class, without PINs; bench/serve-load.sh sets
+//   it up)
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -81,6 +92,109 @@ void practise(int port, int pupil, int answers, StartLine& start, PupilRun& run)
     if (run.failure.empty()) run.failure = child.failure();
 }
 
+// Connections from 127.0.0.2 and up, one address each, that each send one byte of a
+// request's head every 2 s, as a client too slow or too spiteful to finish one would. One
+// the server cuts off is opened again at once, so that the count stays up; the sends of
+// the connections are spread over the 2 s.
+class SlowClients {
+  public:
+    SlowClients(int port, int count) : port_(port), count_(count) {
+        if (count_ > 0) thread_ = std::thread([this] { run(); });
+    }
+    ~SlowClients() { stop(); }
+    SlowClients(const SlowClients&) = delete;
+    SlowClients& operator=(const SlowClients&) = delete;
+
+    void stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // Whether every connection has been opened once and sent its first byte.
+    bool ready() const { return ready_; }
+    long cutOff() const { return cutOff_; }
+    long unopened() const { return unopened_; }
+
+  private:
+    struct Slow {
+        int fd = -1;
+        std::size_t sent = 0;
+        Clock::time_point due;
+    };
+
+    int open(int index) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(0x7f000002u + static_cast<std::uint32_t>(index));
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<std::uint16_t>(port_));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const timeval limit{2, 0};
+        if (fd >= 0 && setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0 &&
+            bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+            connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+            return fd;
+        }
+        if (fd >= 0) close(fd);
+        ++unopened_;
+        return -1;
+    }
+
+    void run() {
+        static const std::string HEAD =
+            "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(4096, 'a');
+        constexpr auto EVERY = std::chrono::seconds(2);
+        std::vector<Slow> slow(static_cast<std::size_t>(count_));
+        const Clock::time_point began = Clock::now();
+        for (std::size_t i = 0; i < slow.size(); ++i) {
+            slow[i].due = began + EVERY * static_cast<long>(i) / count_;
+        }
+        std::vector<pollfd> watched(slow.size());
+        std::size_t firstSends = 0;
+        while (!stop_) {
+            const Clock::time_point now = Clock::now();
+            for (std::size_t i = 0; i < slow.size(); ++i) {
+                Slow& one = slow[i];
+                if (one.fd < 0) {
+                    one.fd = open(static_cast<int>(i));
+                    one.sent = 0;
+                }
+                if (one.fd >= 0 && now >= one.due) {
+                    const char byte = HEAD[one.sent % HEAD.size()];
+                    if (send(one.fd, &byte, 1, MSG_NOSIGNAL) == 1 && one.sent++ == 0 &&
+                        ++firstSends == slow.size()) {
+                        ready_ = true;
+                    }
+                    one.due += EVERY;
+                }
+                watched[i] = {one.fd, POLLIN, 0};
+            }
+            if (poll(watched.data(), watched.size(), 10) <= 0) continue;
+            for (std::size_t i = 0; i < slow.size(); ++i) {
+                if (watched[i].fd < 0 || watched[i].revents == 0) continue;
+                char block[4096];
+                if (recv(watched[i].fd, block, sizeof block, 0) > 0) continue;  // a refusal
+                close(slow[i].fd);
+                slow[i].fd = -1;
+                ++cutOff_;
+            }
+        }
+        for (Slow& one : slow) {
+            if (one.fd >= 0) close(one.fd);
+        }
+        ready_ = true;
+    }
+
+    const int port_;
+    const int count_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> ready_{false};
+    std::atomic<long> cutOff_{0};
+    std::atomic<long> unopened_{0};
+    std::thread thread_;
+};
+
 // The value at the given percentile by the nearest rank; sorts values.
 std::int64_t percentile(std::vector<std::int64_t>& values, int percent) {
     if (values.empty()) return 0;
@@ -122,8 +236,8 @@ long recordLines(httplib::Client& teacher, const std::string& token, int pupil) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || argc > 6) {
-        std::fprintf(stderr, "usage: serve-load PORT TOKEN SERVER_PID [PUPILS [ANSWERS]]\n");
+    if (argc < 4 || argc > 7) {
+        std::fprintf(stderr, "usage: serve-load PORT TOKEN SERVER_PID [PUPILS [ANSWERS [SLOW]]]\n");
         return 2;
     }
     const int port = std::stoi(argv[1]);
@@ -131,6 +245,19 @@ int main(int argc, char** argv) {
     const std::string pid = argv[3];
     const int pupils = argc > 4 ? std::stoi(argv[4]) : 30;
     const int answers = argc > 5 ? std::stoi(argv[5]) : 100;
+    const int slowCount = argc > 6 ? std::stoi(argv[6]) : 0;
+
+    // A descriptor for each slow connection and each pupil's, beside the usual ones.
+    rlimit descriptors{};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0) {
+        descriptors.rlim_cur = descriptors.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &descriptors);
+    }
+    SlowClients slow(port, slowCount);
+    const Clock::time_point slowBegan = Clock::now();
+    while (slowCount > 0 && !slow.ready() && Clock::now() - slowBegan < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 
     std::vector<PupilRun> runs(static_cast<std::size_t>(pupils));
     StartLine start(pupils + 1);
@@ -143,6 +270,7 @@ int main(int argc, char** argv) {
     const Clock::time_point began = Clock::now();
     for (std::thread& thread : threads) thread.join();
     const std::int64_t wallMicros = microsSince(began);
+    slow.stop();
 
     std::vector<std::int64_t> answerMicros;
     std::vector<std::int64_t> assetMicros;
@@ -188,6 +316,15 @@ int main(int argc, char** argv) {
                 static_cast<long long>(ratioHundredths / 100),
                 static_cast<long long>(ratioHundredths % 100),
                 ratioHundredths <= 300 ? "met" : "NOT MET");
+    if (slowCount > 0) {
+        const std::int64_t p99 = percentile(answerMicros, 99);
+        const bool met = !answerMicros.empty() && p99 < 50000;
+        std::printf(
+            "slow connections:      %d from 127.0.0.2 up, a byte every 2 s: %ld cut off "
+            "by the server, %ld not opened; answer p99 %s ms (goal: under 50 ms) %s\n",
+            slowCount, slow.cutOff(), slow.unopened(), millis(p99).c_str(),
+            met ? "met" : "NOT MET");
+    }
     std::printf("server peak memory:    %s (VmHWM)\n", peak.c_str());
     std::printf("answers in records:    %ld of %ld acknowledged; %d records differ %s\n", recorded,
                 acknowledged, recordsShort, recordsShort == 0 ? "(none lost)" : "(LOST OR EXTRA)");

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Serves a fresh class of 30 pupils from BUILD_DIR/uxa on a free loopback port and runs
-# BUILD_DIR/serve-load on it: 30 pupils practising 100 answers each at once. Prints its
-# figures, then stops the server with SIGTERM, which must exit 0.
-#   bench/serve-load.sh [BUILD_DIR]    (default: build; needs its uxa and serve-load)
+# Serves a fresh class of PUPILS pupils from BUILD_DIR/uxa on a free loopback port and
+# runs BUILD_DIR/serve-load on it: PUPILS pupils practising ANSWERS answers each at once,
+# while SLOW connections from 127.0.0.2 and up send a byte of a request every 2 s. Prints
+# its figures, then stops the server with SIGTERM, which must exit 0.
+#   bench/serve-load.sh [BUILD_DIR [PUPILS [ANSWERS [SLOW]]]]
+#   (defaults: build, 30, 100, 0; needs BUILD_DIR's serve-load, and its uxa unless the
+#   environment's UXA names another server binary to measure)
 set -euo pipefail
 build=${1:-build}
-pupils=30
-answers=100
+pupils=${2:-30}
+answers=${3:-100}
+slow=${4:-0}
+uxa=${UXA:-$build/uxa}
 work=$(mktemp -d)
 server=
 cleanup() {
@@ -15,7 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$build/uxa" --serve="$work/class" --listen=127.0.0.1:0 >"$work/start" 2>"$work/err" &
+"$uxa" --serve="$work/class" --listen=127.0.0.1:0 >"$work/start" 2>"$work/err" &
 server=$!
 for _ in $(seq 100); do
     [ "$(wc -l <"$work/start")" -ge 2 ] && break
@@ -36,7 +41,7 @@ for i in $(seq "$pupils"); do
 done
 
 status=0
-"$build/serve-load" "$port" "$token" "$server" "$pupils" "$answers" || status=$?
+"$build/serve-load" "$port" "$token" "$server" "$pupils" "$answers" "$slow" || status=$?
 
 kill -TERM "$server"
 stopped=0

@@ -9,6 +9,10 @@ set(assets
     "/common.js|common.js|text/javascript"
     "/pupil.js|pupil.js|text/javascript"
     "/teacher.js|teacher.js|text/javascript"
+    "/i18n/en.json|i18n/en.json|application/json"
+    "/i18n/de.json|i18n/de.json|application/json"
+    "/i18n/fr.json|i18n/fr.json|application/json"
+    "/i18n/es.json|i18n/es.json|application/json"
 )
 set(delimiter "uxa_asset")
 list(LENGTH assets count)

@@ -41,11 +41,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps reads the libraries the binary itself links: with the server built, that
-# is libcpp-httplib0.11 too. Its HTTPS runs on OpenSSL inside that library, which the
-# binary never links, so shlibdeps can't see it: name the package outright.
-if(TARGET uxa_web)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS libssl3)
-endif()
+# is libssl3 too, for HTTPS; Boost's Beast and Asio are headers and need no package.
+
 # The completion file is only loaded on demand by the bash-completion package.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -112,7 +112,6 @@ class UxaIntArithClassroom {
     LessonNumbers numbers_;
     LessonObserver* observer_ = nullptr;
     int roundsStarted_ = 0;       // rounds of this run that reached their first question
-    int attempt_ = 0;             // how often the problem on the board has been posed
     DueProblems* due_ = nullptr;  // the problems of a review
 };
 

@@ -129,7 +129,8 @@ void UxaIntArithTeach::giveHintsForIntMultiplication(int* numbersIntQsAs, int hi
 void UxaIntArithTeach::printHintsForIntMultiplication(int* numbersIntQsAs, int r0w, int r1w,
                                                       int r0r, int r1r, std::string& s,
                                                       std::string sss, std::string& save) {
-    wholeProductLine(numbersIntQsAs, r0w, r1w, r0r, r1r, s, std::move(sss), save);
+    const std::string label = std::move(sss);  // the lesson's signature takes it by value
+    wholeProductLine(numbersIntQsAs, r0w, r1w, r0r, r1r, s, label, save);
 }
 
 void UxaIntArithTeach::giveHintsForIntDivision(int* numbersIntQsAs, int hints, std::string& s,

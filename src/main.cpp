@@ -33,7 +33,7 @@ int serveFor(const CommandLine& line, std::ostream& out) {
     return serveClass(settings, out, complain);
 #else
     (void)out;
-    complain("--serve", "this uxa was built without serving (cpp-httplib and nlohmann-json)");
+    complain("--serve", "this uxa was built without serving (Boost, OpenSSL and nlohmann-json)");
     return 2;
 #endif
 }

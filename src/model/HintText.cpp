@@ -1,6 +1,7 @@
 #include "HintText.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -210,9 +211,10 @@ std::vector<std::string> hintLines(const Hint& hint, std::string_view shown) {
             std::vector<std::string> lines;
             const std::vector<const HintStep*> standard = stepsOf(hint, false);
             if (!standard.empty()) lines.push_back(joinedLine(std::string(HINT_LABEL), standard));
-            for (const HintStep* step : stepsOf(hint, true)) {
-                lines.push_back(expansionLineText(EXTRA_HINT_LABEL, *step));
-            }
+            const std::vector<const HintStep*> extra = stepsOf(hint, true);
+            std::transform(
+                extra.begin(), extra.end(), std::back_inserter(lines),
+                [](const HintStep* step) { return expansionLineText(EXTRA_HINT_LABEL, *step); });
             return lines;
         }
     }

@@ -323,7 +323,7 @@ std::string wholeMultiplicationHint(const int* numbersIntQsAs, int hints, int te
 }
 
 void wholeProductLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r, std::string& s,
-                      std::string sss, std::string& save) {
+                      const std::string& sss, std::string& save) {
     if (r0w == 0 && r1w == 0) return;
     Place work = productPlace(numbersIntQsAs[0], numbersIntQsAs[1], {r0w, r0r}, {r1w, r1r});
     save = partsText(work.gathered, 1, work.gathered.size());

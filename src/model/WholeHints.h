@@ -40,7 +40,7 @@ std::string wholeMultiplicationHint(const int* numbersIntQsAs, int hints, int te
 // is the label: exactly "hint: " gives the bracketed standard line, any other label an
 // extra line. With neither factor split, s and save are left untouched.
 void wholeProductLine(const int* numbersIntQsAs, int r0w, int r1w, int r0r, int r1r, std::string& s,
-                      std::string sss, std::string& save);
+                      const std::string& sss, std::string& save);
 
 // A division's hint: the dividend over the product of the divisors as whole times divisor
 // plus the remainder, and in hint mode 2 the whole and the remainder. "" in hint mode 0, for

@@ -592,7 +592,7 @@ Expected<ClassFolder> ClassFolder::open(const std::string& dir, RandomSource new
     for (std::size_t i = 0; i < entries->size(); ++i) {
         if (taken[i]) continue;
         const IndexEntry& entry = (*entries)[i];
-        if (const Status aside = setAside(dir, entry.record, entry.name); !aside) {
+        if (Status aside = setAside(dir, entry.record, entry.name); !aside) {
             return Failure{dir + "/" + aside.reason()};
         }
         indexChanged = true;
@@ -678,7 +678,7 @@ Status ClassFolder::remove(const std::string& name) {
     after.erase(after.begin() + (pupil - pupils_.begin()));
     Status written = write(after, true);
     if (!written) return written;
-    if (const Status aside = setAside(dir_, gone.record, gone.name); !aside) {
+    if (Status aside = setAside(dir_, gone.record, gone.name); !aside) {
         // The record stayed where the index had it: the class goes back to match.
         (void)replaceFile(dir_ + "/" + RECORDS, INDEX_FILE, indexText(pupils_));
         (void)replaceFile(dir_, CLASS_FILE, classText(pupils_));

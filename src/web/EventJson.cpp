@@ -181,14 +181,11 @@ const char* layoutName(HintLayout layout) {
 json termJson(const HintTerm& term) {
     switch (term.form) {
         case HintTerm::Form::Chain: {
-            json parts = json::array();
-            for (const HintTerm& part : term.parts) parts.push_back(termJson(part));
-            json operations = json::array();
-            for (const HintOperation& operation : term.operations) {
-                operations.push_back({{"operation", operationName(operation.operation)},
-                                      {"sign", signName(operation.sign)}});
-            }
-            return {{"parts", std::move(parts)}, {"operations", std::move(operations)}};
+            return {{"parts", jsonArray(term.parts, termJson)},
+                    {"operations", jsonArray(term.operations, [](const HintOperation& operation) {
+                         return json{{"operation", operationName(operation.operation)},
+                                     {"sign", signName(operation.sign)}};
+                     })}};
         }
         case HintTerm::Form::Brackets:
             return {{"brackets", termJson(term.parts.at(0))}};
@@ -205,7 +202,7 @@ json termJson(const HintTerm& term) {
 
 // A question's hint: {"layout":"worked","steps":[{"expression":...,"extra":false},...]},
 // with a step's words, place and carried rests where it has them.
-json hintJson(const Hint& hint) {
+json hintSteps(const Hint& hint) {
     json steps = json::array();
     for (const HintStep& step : hint.steps) {
         json shown = {{"expression", termJson(step.expression)}, {"extra", step.extra}};
@@ -224,9 +221,7 @@ json hintJson(const Hint& hint) {
 void addProblem(json& shown, const SessionEvent& event) {
     shown["kind"] = kindOf(event.kind).name();
     shown["operation"] = operationName(event.operation);
-    json operands = json::array();
-    for (const Number& operand : event.operands) operands.push_back(numberJson(operand));
-    shown["operands"] = std::move(operands);
+    shown["operands"] = jsonArray(event.operands, numberJson);
     shown["answerForm"] = formJson(event.form);
 }
 
@@ -280,14 +275,12 @@ json roundEndJson(const SessionEvent& event) {
         case SessionEvent::Session::Practice: {
             shown["level"] = event.level;
             shown["levelEarned"] = event.levelEarned;
-            json facts = json::array();
-            for (const RoundFact& fact : event.facts) {
-                facts.push_back({{"operation", operationName(fact.fact.operation)},
-                                 {"a", fact.fact.a},
-                                 {"b", fact.fact.b},
-                                 {"state", stateName(fact.state)}});
-            }
-            shown["facts"] = std::move(facts);
+            shown["facts"] = jsonArray(event.facts, [](const RoundFact& fact) {
+                return json{{"operation", operationName(fact.fact.operation)},
+                            {"a", fact.fact.a},
+                            {"b", fact.fact.b},
+                            {"state", stateName(fact.state)}};
+            });
             break;
         }
     }
@@ -318,6 +311,8 @@ json numberJson(const Number& number) {
     return {{"numerator", number.numerator}, {"denominator", number.denominator}};
 }
 
+json hintJson(const Hint& hint) { return hintSteps(hint); }
+
 json stepJson(const SessionStep& step) {
     json events = json::array();
     for (const SessionEvent& event : step.events) {
@@ -332,7 +327,7 @@ json stepJson(const SessionStep& step) {
                          {"attempt", event.attempt},
                          {"problem", event.problem},
                          {"hints", hintLines(event.hint, event.problem)},
-                         {"hint", hintJson(event.hint)}};
+                         {"hint", hintSteps(event.hint)}};
                 addProblem(shown, event);
                 break;
             case SessionEvent::Type::Reply:

@@ -1,6 +1,8 @@
 #ifndef UXA_EVENT_JSON_H
 #define UXA_EVENT_JSON_H
 
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "SessionSteps.h"
@@ -9,6 +11,17 @@
 // event with its data and, for now, its console words without the console's layout.
 // Events a page has no use for (the answer prompt again) are left out.
 nlohmann::json stepJson(const SessionStep& step);
+
+// A hint as a question's "hint" writes it: {"layout":"worked","steps":[...]}.
+nlohmann::json hintJson(const Hint& hint);
+
+// The JSON array of each of items as write writes it, in order.
+template <class Items, class Write>
+nlohmann::json jsonArray(const Items& items, Write write) {
+    nlohmann::json array = nlohmann::json::array();
+    std::transform(std::begin(items), std::end(items), std::back_inserter(array), write);
+    return array;
+}
 
 // An exact number as an event writes it: {"whole":7}, {"numerator":1,"denominator":2}, or a
 // decimal shown with places {"digits":"325","places":2}.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <numeric>
 #include <string_view>
 
 Expected<std::string> randomHex(std::size_t count) {
@@ -31,9 +32,7 @@ Expected<std::string> randomHex(std::size_t count) {
 Expected<unsigned int> randomSeed() {
     const Expected<std::string> hex = randomHex(sizeof(unsigned int));
     if (!hex) return hex.failure();
-    unsigned int seed = 0;
-    for (const char digit : *hex) {
-        seed = seed << 4 | static_cast<unsigned int>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
-    }
-    return seed;
+    return std::accumulate(hex->begin(), hex->end(), 0U, [](unsigned int seed, char digit) {
+        return seed << 4 | static_cast<unsigned int>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
+    });
 }

@@ -1,5 +1,6 @@
 #include "ReportJson.h"
 
+#include "EventJson.h"
 #include "NumberKinds.h"
 #include "PupilSummary.h"
 
@@ -72,20 +73,14 @@ std::string_view standingName(FactStanding standing) {
 
 json reportJson(const ReportTally& tally) {
     const bool any = tally.lines > 0;
-    json rows = json::array();
-    for (const ReportTally::Row& row : tally.rows) rows.push_back(rowJson(row));
-    json facts = json::array();
-    for (const ReportTally::Facts& grid : tally.facts) facts.push_back(factsJson(grid));
-    json days = json::array();
-    for (const ReportTally::Day& day : tally.days) {
-        days.push_back({{"day", isoDate(day.day)},
-                        {"questions", day.questions},
-                        {"rightFirst", day.rightFirst}});
-    }
-    json missed = json::array();
-    for (const ReportTally::Miss& miss : tally.missed) {
-        missed.push_back({{"problem", miss.problem}, {"times", miss.times}});
-    }
+    json days = jsonArray(tally.days, [](const ReportTally::Day& day) {
+        return json{{"day", isoDate(day.day)},
+                    {"questions", day.questions},
+                    {"rightFirst", day.rightFirst}};
+    });
+    json missed = jsonArray(tally.missed, [](const ReportTally::Miss& miss) {
+        return json{{"problem", miss.problem}, {"times", miss.times}};
+    });
     const bool weighed = tally.advice != ReportTally::Advice::AnswerMore;
     return {{"lines", tally.lines},
             {"rounds", tally.rounds},
@@ -93,9 +88,9 @@ json reportJson(const ReportTally& tally) {
             {"tenthsAnswering", tally.tenths},
             {"firstDay", any ? json(isoDate(tally.firstDay)) : json(nullptr)},
             {"lastDay", any ? json(isoDate(tally.lastDay)) : json(nullptr)},
-            {"rows", std::move(rows)},
+            {"rows", jsonArray(tally.rows, rowJson)},
             {"fluentSeconds", tally.fluentSeconds},
-            {"facts", std::move(facts)},
+            {"facts", jsonArray(tally.facts, factsJson)},
             {"days", std::move(days)},
             {"missed", std::move(missed)},
             {"advice",

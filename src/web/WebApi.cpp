@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -182,9 +183,7 @@ bool isJson(const std::string& contentType) {
 // Each name as a JSON string, in order.
 template <typename Names>
 json names(const Names& all) {
-    json list = json::array();
-    for (const std::string_view name : all) list.push_back(std::string(name));
-    return list;
+    return jsonArray(all, [](std::string_view name) { return std::string(name); });
 }
 
 // The reply to a change of the class that failed, by its kind.
@@ -267,6 +266,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/practice", "POST", [&] { return start(request, "practice"); }},
         {"/api/review", "POST", [&] { return start(request, "review"); }},
         {"/api/answer", "POST", [&] { return answer(request); }},
+        {"/api/help", "POST", [&] { return help(request); }},
         {"/api/class", "GET", [&] { return classTable(); }},
         {"/api/grid", "GET", [&] { return grid(request); }},
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
@@ -456,6 +456,29 @@ WebResponse WebApi::me(const WebRequest& request) {
     return reply(200, {{"name", seat->name}, {"due", *due}, {"waiting", waiting}});
 }
 
+namespace {
+
+// The levels a child chooses from, each with what it means in their words: whole numbers
+// and decimals reach ten times the level, fractions have denominators up to the level + 1.
+json lessonSizes(const ProblemKind& kind) {
+    constexpr std::array<int, 4> numberLevels = {1, 2, 10, 100};
+    constexpr std::array<int, 4> fractionLevels = {1, 3, 9, 11};
+    const bool fractions = kind.id() == NumberKind::Fraction;
+    const SettingRange range = settingRange(LessonSetting::Level, kind.id());
+    json sizes = json::array();
+    for (const int level : fractions ? fractionLevels : numberLevels) {
+        if (level < range.low || level > range.high) continue;
+        if (fractions) {
+            sizes.push_back({{"level", level}, {"parts", level + 1}});
+        } else {
+            sizes.push_back({{"level", level}, {"upTo", level * 10}});
+        }
+    }
+    return sizes;
+}
+
+}  // namespace
+
 WebResponse WebApi::lessonChoices() {
     const auto bounds = [](LessonSetting setting) {
         const SettingRange range = settingRange(setting);
@@ -467,6 +490,7 @@ WebResponse WebApi::lessonChoices() {
                       {"levels", settingRange(LessonSetting::Level, kind->id()).high},
                       {"lowestLevel", settingRange(LessonSetting::Level, kind->id()).low}};
         if (kind->hasPlaces()) entry["places"] = bounds(LessonSetting::Places);
+        entry["sizes"] = lessonSizes(*kind);
         kinds.push_back(std::move(entry));
     }
     json hints = bounds(LessonSetting::Hints);
@@ -575,6 +599,24 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
     if (!step) return error(500, step.reason());
     desk.session = std::move(*made);
     return reply(200, stepJson(*step));
+}
+
+WebResponse WebApi::help(const WebRequest& request) {
+    WebResponse refusal;
+    Expected<Sitting> seat = sitting(request, refusal);
+    if (!seat) return refusal;
+    Fields fields(request.body, {});
+    if (!fields.fault().empty()) return error(400, fields.fault());
+    Desk& desk = *seat->desk;
+    std::lock_guard<std::mutex> lock(desk.mutex);
+    if (desk.removed) return error(401, "sign in first");
+    if (desk.token != seat->token) return error(409, "continued elsewhere");
+    const PupilSession* session = desk.session.get();
+    const Problem* board = session == nullptr ? nullptr : session->board();
+    if (board == nullptr || session->waiting() != SessionStep::Waiting::Answer) {
+        return error(409, "no question on the board");
+    }
+    return reply(200, {{"hint", hintJson(board->kind->hint(*board, MAX_HINTS))}});
 }
 
 WebResponse WebApi::answer(const WebRequest& request) {

@@ -101,6 +101,7 @@ class WebApi {
     WebResponse logout(const WebRequest& request);
     WebResponse me(const WebRequest& request);
     WebResponse lessonChoices();
+    WebResponse help(const WebRequest& request);
     WebResponse rules();
     WebResponse start(const WebRequest& request, const std::string& what);
     WebResponse answer(const WebRequest& request);

@@ -1,6 +1,7 @@
 #ifndef UXA_WEB_SERVER_H
 #define UXA_WEB_SERVER_H
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -15,15 +16,18 @@ struct ServeSettings {
     std::string tlsCert;                // PEM files; both or neither
     std::string tlsKey;
     int fluentSeconds = DEFAULT_FLUENT_SECONDS;
+    std::size_t maxConnections = 10000;  // open at once, in all
+    std::size_t maxPerAddress = 2000;    // open at once from one client address
 };
 
 // How serving tells of a failure: the thing it concerns and the reason.
 using ServeComplaint = std::function<void(const std::string& thing, const std::string& reason)>;
 
 // Serves the class in settings.folder until SIGINT or SIGTERM, then answers the requests
-// in flight and returns 0. First prints the pupils' and the teacher's addresses to out,
-// flushed. 1, told, when the folder or the TLS files can't be used; 2, told, when the
-// address can't be listened on.
+// in flight, within the read timeout, and returns 0. First prints the pupils' and the
+// teacher's addresses to out, flushed. 1, told, when the folder (one served by another
+// uxa --serve too) or the TLS files can't be used; 2, told, when the address can't be
+// listened on (one in use included).
 int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComplaint& complain);
 
 #endif

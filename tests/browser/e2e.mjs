@@ -4,8 +4,9 @@
 //
 //   node tests/browser/e2e.mjs PATH/TO/uxa [--screenshots]
 //
-// --screenshots also saves docs/pupil-practice.png and docs/teacher-class.png. Exits 0
-// when every check holds, 1 with a message naming the first that does not.
+// --screenshots also saves the pupils' page (docs/pupil-*.png, 360 pixels wide) and
+// docs/teacher-class.png. Exits 0 when every check holds, 1 with a message naming the
+// first that does not.
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
@@ -15,7 +16,7 @@ import {fileURLToPath} from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
-const OVERALL_SECONDS = 120;
+const OVERALL_SECONDS = 150;
 const PUPIL = 'Zoë Ann';
 const PIN = '4821';
 const OPERATIONS = ['addition', 'subtraction', 'multiplication', 'division'];
@@ -90,22 +91,32 @@ async function tabTo(page, locator, what) {
     fail(`Tab never reached ${what}`);
 }
 
-// The answer to a whole-number fact as the page shows it: "a + b", "a - b", "a X b", "a / b".
-function solve(problem) {
-    const match = /^\s*(\d+)\s*([-+X\/])\s*(\d+)\s*$/.exec(problem);
+// The signs of the page's languages, as the record writes them.
+const RECORD_SIGNS = {'+': '+', '\u2212': '-', '\u00d7': 'X', '\u00b7': 'X', '\u00f7': '/', ':': '/'};
+
+// A whole-number fact as the page shows it ("7 × 8", "7 · 8", "56 : 8") as the record
+// writes it ("7 X 8").
+function recordForm(problem) {
+    const match = /^\s*(\d+)\s*([-+\u2212\u00d7\u00b7\u00f7:])\s*(\d+)\s*$/.exec(problem);
     check(match, `the problem "${problem}" is not a whole-number fact`);
-    const a = Number(match[1]);
-    const b = Number(match[3]);
-    switch (match[2]) {
+    return `${match[1]} ${RECORD_SIGNS[match[2]] || match[2]} ${match[3]}`;
+}
+
+// The answer to a whole-number fact as the page shows it.
+function solve(problem) {
+    const [a, operator, b] = recordForm(problem).split(' ');
+    const x = Number(a);
+    const y = Number(b);
+    switch (operator) {
         case '+':
-            return a + b;
+            return x + y;
         case '-':
-            return a - b;
+            return x - y;
         case 'X':
-            return a * b;
+            return x * y;
         default:
-            check(b !== 0 && a % b === 0, `the division "${problem}" does not come out whole`);
-            return a / b;
+            check(y !== 0 && x % y === 0, `the division "${problem}" does not come out whole`);
+            return x / y;
     }
 }
 
@@ -196,7 +207,7 @@ async function signIn(page) {
     await waitFor(() => isFocused(pin), 'the PIN field to take the focus');
     await page.keyboard.type('0000');
     await page.keyboard.press('Enter');
-    const alert = page.getByRole('alert');
+    const alert = page.locator('#error');
     await waitFor(
         async () => /PIN/i.test(await alert.textContent()), 'a wrong PIN to be refused in words');
     await waitFor(() => isFocused(pin), 'the PIN field to take the focus again');
@@ -234,31 +245,46 @@ async function checkNarrow(page) {
     check(wide <= 320, `at 320 pixels wide the page is ${wide} pixels wide`);
 }
 
-// A practice round with the keyboard alone: one miss, its Remember: line, the answer typed
-// after it, then the missed fact again later in the round. Gives what was answered.
+// What each operation's practice is called on the page, in English.
+const PRACTICE_NAMES = {
+    adding: 'addition', 'taking away': 'subtraction', 'times tables': 'multiplication',
+    sharing: 'division'
+};
+const ROUND_LINE = /^Let's practise (adding|taking away|times tables|sharing)!$/;
+
+// The facts known as the bar beside the round says them: "3 known, 2 on the way, of 100".
+async function factsKnown(page) {
+    const label = (await page.locator('#fluent-label').textContent()).trim();
+    const known = /^(\d+) known, (\d+) on the way, of 100$/.exec(label);
+    check(known, `the bar's words read "${label}"`);
+    return {known: Number(known[1]), onWay: Number(known[2])};
+}
+
+// A practice round with the keyboard alone: one miss, the answer shown after it and typed,
+// then the missed fact again later in the round, and the round's end on a screen of its
+// own. Gives what was answered.
 async function playRound(page, practise) {
     await tabTo(page, practise, 'Practise');
     await page.keyboard.press('Enter');
 
-    const problem = page.getByRole('heading', {level: 2});
+    const problem = page.locator('#problem');
     const status = page.getByRole('status');
-    const roundLine = page.getByText(/^Practice: .* facts, \d+ of \d+ fluent\.$/);
+    const roundLine = page.getByText(ROUND_LINE);
     await roundLine.waitFor();
-    const fluentAtStart = Number(/(\d+) of (\d+) fluent/.exec(await roundLine.textContent())[1]);
+    const {known: knownAtStart} = await factsKnown(page);
     const bar = page.getByRole('progressbar');
     check(await bar.isVisible(), 'a facts round shows no progress bar');
     check(
-        Number(await bar.getAttribute('value')) === fluentAtStart,
-        'the progress bar does not show the round\'s fluent facts');
-    check(
-        await page.getByText(`${fluentAtStart} of 100`, {exact: true}).isVisible(),
-        `no "${fluentAtStart} of 100" beside the progress bar`);
+        Number(await bar.getAttribute('value')) === knownAtStart,
+        'the progress bar does not show the round\'s known facts');
+    await checkNarrow(page);
 
     const answers = [];  // {problem, given, result} in the order typed
     const asked = [];
     let missed = null;
+    const roundEnd = page.getByRole('heading', {name: 'Round done!'});
     for (let turn = 0; turn < 30; turn++) {
-        const shown = (await problem.textContent()).trim();
+        const shown = recordForm(await problem.textContent());
         asked.push(shown);
         const right = solve(shown);
         if (missed === null) {
@@ -266,59 +292,456 @@ async function playRound(page, practise) {
             const wrong = String(right + 1);
             await answer(page, wrong);
             answers.push({problem: shown, given: wrong, result: 'wrong'});
-            const remember = `Remember: ${shown} = ${right}`;
+            const remember = `The answer is ${right}. Now type it yourself.`;
             await waitFor(
                 async () => (await status.textContent()).includes(remember),
                 `"${remember}" in the status region`);
             check(
-                (await problem.textContent()).trim() === shown, 'the problem changed after a miss');
+                recordForm(await problem.textContent()) === shown,
+                'the problem changed after a miss');
+            // Help draws the sum: frames of ten for a small sum, with its name in words.
+            const help = page.getByRole('button', {name: 'Help', exact: true});
+            await tabTo(page, help, 'Help');
+            await page.keyboard.press('Enter');
+            const drawing = page.getByRole('img', {name: /^(Frames of ten|\d+ rows with|\d+ dots to share)/});
+            await waitFor(() => drawing.isVisible(), 'a picture of the missed sum');
+            const drawnWords = `${await drawing.getAttribute('aria-label')} ${await drawing.textContent()}`;
+            check(
+                !new RegExp(`\\b${right}\\b`).test(drawnWords),
+                `the picture of ${shown} gives its answer: "${drawnWords}"`);
+            await tabTo(page, page.getByLabel('Answer', {exact: true}), 'the answer field');
             if (screenshots) {
                 fs.mkdirSync(path.join(repo, 'docs'), {recursive: true});
-                await page.screenshot({path: path.join(repo, 'docs', 'pupil-practice.png')});
+                await page.screenshot({path: path.join(repo, 'docs', 'pupil-practice.png'), fullPage: true});
             }
             await runAxe(page, 'the pupil\'s page in a practice round');
             await checkNarrow(page);
         }
         await answer(page, String(right));
         answers.push({problem: shown, given: String(right), result: 'right'});
-        if ((await status.textContent()).includes('This round:')) break;
+        if (await roundEnd.isVisible()) break;
     }
-    const end = await status.textContent();
-    const ended = /This round: (\d+) of (\d+) right at the first attempt\./.exec(end);
-    check(ended, `the round never ended in the status region (last: "${end}")`);
+    check(await roundEnd.isVisible(), 'the round never ended on a screen of its own');
+    const said = await page.locator('#round-end').textContent();
+    const ended = /You got (\d+) of (\d+) right\./.exec(said);
+    check(ended, `the round's end reads "${said}"`);
+    // The answer typed after it was shown counts for nothing.
+    check(Number(ended[1]) === Number(ended[2]) - 1, `one miss, yet: "${ended[0]}"`);
+    const stars = page.getByRole('img', {name: /^Stars for right the first time: \d+$/});
+    const starCount = Number(/(\d+)$/.exec(await stars.getAttribute('aria-label'))[1]);
     check(
-        Number(ended[1]) === Number(ended[2]) - 1,
-        `one miss, yet the round's end says "${ended[0]}"`);
+        starCount === Number(ended[2]) - 1 && (await stars.textContent()).length === starCount,
+        `one miss, yet ${starCount} stars of ${ended[2]}`);
     check(
         asked.indexOf(missed, 1) > 0,
         `the missed fact ${missed} did not come back in the round: ${asked.join(', ')}`);
+    await runAxe(page, 'the round\'s end');
+    await checkNarrow(page);
+    if (screenshots) await page.screenshot({path: path.join(repo, 'docs', 'pupil-round-end.png')});
     return answers;
 }
 
 async function pupilVisit(context, pupilUrl) {
     const page = await context.newPage();
+    await page.setViewportSize({width: 360, height: 740});
+    // The milliseconds from each Enter in the answer field to the next question's boxes
+    // drawn (the same question's, after a miss).
+    await page.addInitScript(() => {
+        window.drawnAfterEnter = [];
+        let pressed = null;
+        document.addEventListener('keydown', (event) => {
+            if (event.key === 'Enter' && event.target.closest('#answer-form')) {
+                pressed = performance.now();
+            }
+        }, true);
+        document.addEventListener('DOMContentLoaded', () => {
+            new MutationObserver(() => {
+                if (pressed === null) return;
+                const from = pressed;
+                pressed = null;
+                requestAnimationFrame(() => window.drawnAfterEnter.push(performance.now() - from));
+            }).observe(document.getElementById('answer-boxes'), {childList: true});
+        });
+    });
     await page.goto(pupilUrl);
     await runAxe(page, 'the pupil\'s sign-in page');
     const practise = await signIn(page);
     const answers = await playRound(page, practise);
 
-    // Practice goes straight on to the next round; the child stops it with the Stop button.
-    const roundLine = page.getByText(/^Practice: .* facts, \d+ of \d+ fluent\.$/);
-    const [, operation, fluent] =
-        /^Practice: (\w+) facts, (\d+) of/.exec(await roundLine.textContent());
-    const stoppedAt = (await page.getByRole('heading', {level: 2}).textContent()).trim();
+    // Practice goes on to the next round once the child says Go on.
+    const goOn = page.getByRole('button', {name: 'Go on', exact: true});
+    await tabTo(page, goOn, 'Go on');
+    await page.keyboard.press('Enter');
+    const roundLine = page.getByText(ROUND_LINE);
+    await roundLine.waitFor();
+    // A second round answered right throughout, then one question of a third.
+    const roundEnd = page.getByRole('heading', {name: 'Round done!'});
+    const answerRight = async () => {
+        const shown = recordForm(await page.locator('#problem').textContent());
+        await answer(page, String(solve(shown)));
+        answers.push({problem: shown, given: String(solve(shown)), result: 'right'});
+    };
+    for (let turn = 0; turn < 30 && !(await roundEnd.isVisible()); turn++) await answerRight();
+    check(await roundEnd.isVisible(), 'the second round never ended');
+    await goOn.click();
+    await roundLine.waitFor();
+    const operation = PRACTICE_NAMES[ROUND_LINE.exec(await roundLine.textContent())[1]];
+    const {known: fluent} = await factsKnown(page);
+    await answerRight();
+    const drawn = await page.evaluate(() => window.drawnAfterEnter);
+    const stoppedAt = recordForm(await page.locator('#problem').textContent());
     const stop = page.getByRole('button', {name: 'Stop', exact: true});
     await tabTo(page, stop, 'Stop');
     const stopped = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/answer');
     await page.keyboard.press('Enter');
     check((await stopped).ok(), `Stop got ${(await stopped).status()}`);
-    await waitFor(
-        () => page.getByLabel('Answer', {exact: true}).isHidden(),
-        'the answer field to go once stopped');
+    await page.getByRole('heading', {name: 'All done!'}).waitFor();
+    const summary = await page.locator('#session-end').textContent();
+    const today = /Questions today: (\d+)/.exec(summary);
+    check(today && Number(today[1]) > 0, `the session's end reads "${summary}"`);
+    await runAxe(page, 'the session\'s end');
+    await checkNarrow(page);
     await page.close();
     // As at the console, the record keeps where the child stopped.
     answers.push({problem: stoppedAt, given: '', result: 'stop'});
-    return {answers, operation, fluentNow: Number(fluent)};
+    return {answers, operation, fluentNow: fluent, drawn};
+}
+
+// ---- Lessons of every answer form, in every language ----
+
+const CHILD = 'Ben';  // a pupil with no PIN
+const WIDTHS = [320, 360, 768, 1280];
+
+// At every width of a phone, a tablet and a projector the page reads without sideways
+// scrolling; the page goes back to 360 pixels.
+async function checkWidths(page, what) {
+    for (const width of WIDTHS) {
+        await page.setViewportSize({width, height: 740});
+        const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+        check(wide <= width, `${what}: at ${width} pixels wide the page is ${wide} pixels wide`);
+    }
+    await page.setViewportSize({width: 360, height: 740});
+}
+
+let screensChecked = 0;
+
+async function screen(page, what) {
+    screensChecked++;
+    await runAxe(page, what);
+    await checkWidths(page, what);
+}
+
+// The step the next request to path gives, once fn has sent it.
+async function stepAfter(page, path, fn) {
+    const reply = page.waitForResponse((r) => new URL(r.url()).pathname === path);
+    await fn();
+    const response = await reply;
+    check(response.ok(), `${path} got ${response.status()}`);
+    const step = await response.json();
+    const session = page.locator('#session');
+    await waitFor(
+        async () => (await session.getAttribute('aria-busy')) !== 'true', 'the page to show the step');
+    return step;
+}
+
+const questionOf = (step) => step.events.find((e) => e.type === 'question');
+const replyOf = (step) => step.events.find((e) => e.type === 'reply');
+
+// Exact sums of the API's numbers: a fraction as [numerator, denominator].
+function asFraction(number) {
+    if (number.whole !== undefined) return [number.whole, 1];
+    if (number.digits !== undefined) return [Number(number.digits), 10 ** number.places];
+    return [number.numerator, number.denominator];
+}
+
+function gcd(a, b) {
+    return b === 0 ? Math.abs(a) : gcd(b, a % b);
+}
+
+function sumOf(operands) {
+    let [top, bottom] = [0, 1];
+    for (const operand of operands) {
+        const [n, d] = asFraction(operand);
+        [top, bottom] = [top * d + n * bottom, bottom * d];
+        const common = gcd(top, bottom);
+        [top, bottom] = [top / common, bottom / common];
+    }
+    return [top, bottom];
+}
+
+async function signInAs(page, url, name) {
+    await page.goto(url);
+    const button = page.getByRole('button', {name, exact: true});
+    await button.waitFor();
+    await button.click();
+}
+
+// Starts a lesson through the form, choosing each field by its label in the language.
+async function startLesson(page, words, choices) {
+    await page.getByRole('button', {name: words['choose.lesson'], exact: true}).click();
+    await page.getByRole('heading', {name: words['lesson.title']}).waitFor();
+    for (const [label, value] of choices) {
+        await page.getByLabel(words[label], {exact: true}).selectOption(value);
+    }
+    await screen(page, `the lesson form in ${words['language.name']}`);
+    return stepAfter(page, '/api/lesson', () =>
+        page.getByRole('button', {name: words['lesson.start'], exact: true}).click());
+}
+
+async function stopLesson(page, words) {
+    await stepAfter(page, '/api/answer', () =>
+        page.getByRole('button', {name: words['answer.stop'], exact: true}).click());
+    const goOn = page.getByRole('button', {name: words['roundEnd.go'], exact: true});
+    if (await goOn.isVisible()) await goOn.click();
+    await page.getByRole('heading', {name: words['end.title']}).waitFor();
+    await screen(page, `the session's end in ${words['language.name']}`);
+    await page.getByRole('button', {name: words['end.done'], exact: true}).click();
+    await page.getByRole('heading', {name: words['choose.title']}).waitFor();
+}
+
+async function catalog(origin, language) {
+    return (await fetch(new URL(`/i18n/${language}.json`, origin))).json();
+}
+
+// A decimal lesson in German: the sum typed with a comma, a blank and a letter refused in
+// one kind sentence each with nothing sent, and every screen checked in German.
+async function germanDecimals(browser, url, words) {
+    const context = await browser.newContext({locale: 'de-DE', viewport: {width: 360, height: 740}});
+    // A headless browser may have no voices: what the page would say is kept instead.
+    await context.addInitScript(() => {
+        window.spoken = [];
+        Object.defineProperty(window, 'speechSynthesis', {
+            value: {speak: (u) => window.spoken.push({text: u.text, lang: u.lang}), cancel() {}},
+        });
+    });
+    const page = await context.newPage();
+    await signInAs(page, url, CHILD);
+    check(
+        (await page.evaluate(() => document.documentElement.lang)) === 'de',
+        'a German browser gets a page whose lang is not de');
+    await page.getByRole('heading', {name: words['choose.title']}).waitFor();
+    await screen(page, 'the choices in German');
+    const step = await startLesson(page, words, [
+        ['lesson.numbers', 'decimals'], ['lesson.places', '2'], ['lesson.type', 'addition'],
+        ['lesson.size', '1'], ['lesson.hints', '0']
+    ]);
+    const question = questionOf(step);
+    check(question.answerForm.type === 'decimal', `a decimal sum asks for ${question.answerForm.type}`);
+    const how = await page.locator('#answer-how').textContent();
+    check(/Komma/.test(how) && /\d,\d/.test(how), `the German way to type a decimal reads "${how}"`);
+    const problem = await page.locator('#problem').textContent();
+    check(/^\d+,\d+ \+ \d+,\d+$/.test(problem.trim()), `the German problem reads "${problem}"`);
+
+    await page.getByRole('button', {name: words['read.button'], exact: true}).click();
+    const said = await page.evaluate(() => window.spoken);
+    const wanted = `Wie viel ist ${problem.trim().replace(' + ', ' plus ')}?`;
+    check(
+        said.length === 1 && said[0].text === wanted && said[0].lang === 'de',
+        `read aloud: ${JSON.stringify(said)}, not "${wanted}" in de`);
+
+    // The chooser draws the question again in the other language's way, and back.
+    const chooser = page.getByLabel(words['language.label'], {exact: true});
+    await chooser.selectOption('en');
+    await waitFor(
+        async () => (await page.locator('#problem').textContent()).trim() === problem.trim().replace(/,/g, '.'),
+        'the problem in English with a point');
+    await page.getByLabel('Language', {exact: true}).selectOption('de');
+    await waitFor(
+        async () => (await page.locator('#problem').textContent()).trim() === problem.trim(),
+        'the problem in German again');
+
+    const field = page.getByLabel(words['answer.label'], {exact: true});
+    check(await field.getAttribute('inputmode') === 'decimal', 'a decimal answer is not typed as one');
+    let sent = 0;
+    const count = (r) => {
+        if (new URL(r.url()).pathname === '/api/answer') sent++;
+    };
+    page.on('request', count);
+    const refused = page.locator('#answer-check');
+    await field.focus();
+    await page.keyboard.press('Enter');
+    await waitFor(async () => (await refused.textContent()) === words['answer.blank'], 'the blank refused');
+    await page.keyboard.type('drei');
+    await page.keyboard.press('Enter');
+    await waitFor(async () => (await refused.textContent()) === words['answer.letters'], 'letters refused');
+    check(sent === 0, `${sent} answers sent for a blank and a word`);
+    page.off('request', count);
+    await field.fill('');
+
+    const [top, bottom] = sumOf(question.operands);
+    const places = question.answerForm.places;
+    const scaled = (top * 10 ** places) / bottom;
+    const typed = `${Math.floor(scaled / 10 ** places)},${String(scaled % 10 ** places).padStart(places, '0')}`;
+    await field.type(typed);
+    const answered = await stepAfter(page, '/api/answer', () => page.keyboard.press('Enter'));
+    check(replyOf(answered) && replyOf(answered).right, `the German answer "${typed}" was not right`);
+    const status = await page.getByRole('status').textContent();
+    check(status.includes(typed), `the praise does not say "${typed}": "${status}"`);
+    await screen(page, 'a decimal question in German');
+    if (screenshots) await page.screenshot({path: path.join(repo, 'docs', 'pupil-decimal-de.png'), fullPage: true});
+    await stopLesson(page, words);
+    await context.close();
+}
+
+// A fraction sum answered with the number pad alone, its problem and hint stacked in
+// MathML; then a division answered in its two labelled boxes.
+async function fractionsAndDivision(browser, url, words) {
+    const context = await browser.newContext({locale: 'en-GB', viewport: {width: 360, height: 740}});
+    await context.addInitScript(() => {
+        window.spoken = [];
+        Object.defineProperty(window, 'speechSynthesis', {
+            value: {speak: (u) => window.spoken.push({text: u.text, lang: u.lang}), cancel() {}},
+        });
+    });
+    const page = await context.newPage();
+    await signInAs(page, url, CHILD);
+    await page.getByRole('heading', {name: words['choose.title']}).waitFor();
+    let step = await startLesson(page, words, [
+        ['lesson.numbers', 'fractions'], ['lesson.type', 'addition'], ['lesson.size', '3'],
+        ['lesson.hints', '1']
+    ]);
+    check(await page.locator('#problem math mfrac').count() > 0, 'the fractions are not stacked');
+    // A lesson with hints shows its help at once: fraction bars and the stacked steps.
+    const bars = page.getByRole('img', {name: /^Bars cut into \d+ equal parts\. Bar 1: /});
+    const proper = questionOf(step).operands.every((f) => f.numerator < f.denominator);
+    check(
+        (await bars.isVisible()) === proper,
+        `a sum of ${proper ? '' : 'not '}proper fractions shows ${proper ? 'no' : ''} bars`);
+    check(await page.locator('#hints-list math mfrac').count() > 0, 'the hint is not stacked');
+    // Fractions up to tenths are read as words: "1 half", "3 quarters".
+    const PARTS = {2: ['half', 'halves'], 3: ['third', 'thirds'], 4: ['quarter', 'quarters']};
+    const readAs = (f) => `${f.numerator} ${PARTS[f.denominator][f.numerator === 1 ? 0 : 1]}`;
+    const [first, second] = questionOf(step).operands;
+    if (first.numerator < first.denominator && second.numerator < second.denominator) {
+        await page.getByRole('button', {name: words['read.button'], exact: true}).click();
+        const said = await page.evaluate(() => window.spoken);
+        const wanted = `What is ${readAs(first)} plus ${readAs(second)}?`;
+        check(
+            said.length === 1 && said[0].text.startsWith(wanted) && said[0].lang === 'en',
+            `read aloud: ${JSON.stringify(said)}, not "${wanted}..." in en`);
+    }
+    const spoken = (await page.locator('#problem .sr-only').textContent()).trim();
+    check(/^\d+\/\d+ \+ \d+\/\d+$/.test(spoken), `the problem's name reads "${spoken}"`);
+    for (let tries = 0; tries < 10; tries++) {
+        const question = questionOf(step);
+        const [top, bottom] = sumOf(question.operands);
+        const form = question.answerForm.type;
+        const keys = [];
+        if (form === 'whole' || bottom === 1) {
+            keys.push(...String(top / bottom));
+        } else if (form === 'mixedNumber' && top > bottom) {
+            keys.push(...String(Math.floor(top / bottom)), 'Fraction bar', ...String(top % bottom),
+                      'Fraction bar', ...String(bottom));
+        } else {
+            if (form === 'mixedNumber') keys.push('Fraction bar');
+            keys.push(...String(top), 'Fraction bar', ...String(bottom));
+        }
+        const pad = page.getByRole('group', {name: words['pad.label']});
+        for (const key of keys) {
+            const button = pad.getByRole('button', {name: key, exact: true});
+            const box = await button.boundingBox();
+            check(box.width >= 44 && box.height >= 44, `the key ${key} is ${box.width}x${box.height}`);
+            await button.click();
+        }
+        if (tries === 0) {
+            await screen(page, 'a fraction typed with the pad');
+            if (screenshots) {
+                await page.screenshot({path: path.join(repo, 'docs', 'pupil-fraction.png'), fullPage: true});
+            }
+        }
+        step = await stepAfter(page, '/api/answer', () =>
+            pad.getByRole('button', {name: words['pad.enter'], exact: true}).click());
+        check(replyOf(step) && replyOf(step).right, `the pad's ${keys.join(' ')} was not right`);
+        if (form !== 'whole') break;  // one stacked answer is what this shows
+    }
+    await stopLesson(page, words);
+
+    // A lesson's round answered right to its end: its screen says so, Go on starts the next.
+    step = await startLesson(page, words, [
+        ['lesson.numbers', 'whole'], ['lesson.type', 'addition'], ['lesson.size', '1'],
+        ['lesson.hints', '0']
+    ]);
+    const roundDone = page.getByRole('heading', {name: words['roundEnd.title']});
+    for (let turn = 0; turn < 12 && !(await roundDone.isVisible()); turn++) {
+        const [sum] = sumOf(questionOf(step).operands);
+        await page.getByLabel(words['answer.label'], {exact: true}).fill(String(sum));
+        step = await stepAfter(page, '/api/answer', () => page.keyboard.press('Enter'));
+    }
+    check(await roundDone.isVisible(), 'a lesson round never ended');
+    const ended = await page.locator('#round-end').textContent();
+    check(
+        ended.includes('You got 10 of 10 right.') && ended.includes(words['roundEnd.nextLevel']),
+        `a round right throughout ends with "${ended}"`);
+    await screen(page, 'a lesson round\'s end');
+    step = await stepAfter(page, '/api/answer', () =>
+        page.getByRole('button', {name: words['roundEnd.go'], exact: true}).click());
+    check(questionOf(step) && questionOf(step).number === 1, 'Go on did not start the next round');
+    check(await page.getByLabel(words['answer.label'], {exact: true}).isVisible(), 'no question after Go on');
+    await stopLesson(page, words);
+
+    step = await startLesson(page, words, [
+        ['lesson.numbers', 'whole'], ['lesson.type', 'division'], ['lesson.size', '10'],
+        ['lesson.hints', '0']
+    ]);
+    const question = questionOf(step);
+    check(question.answerForm.type === 'quotientRemainder', 'a division asks for no remainder');
+    const [a, b] = question.operands.map((o) => o.whole);
+    // A lesson without hints gets the hint's steps from the server when Help is asked.
+    const helped = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/help');
+    await page.getByRole('button', {name: words['help.button'], exact: true}).click();
+    check((await helped).ok(), `Help got ${(await helped).status()}`);
+    await waitFor(async () => (await page.locator('#hints-list li').count()) > 0, 'the steps of help');
+    const firstStep = (await page.locator('#hints-list li').first().textContent()).trim();
+    check(firstStep.startsWith(`${a}/${b}`), `a division's help starts "${firstStep}"`);
+    await page.getByLabel(words['answer.label'], {exact: true}).fill(String(Math.floor(a / b)));
+    await page.getByLabel(words['answer.remainder'], {exact: true}).fill(String(a % b));
+    await screen(page, 'a division with its two boxes');
+    step = await stepAfter(page, '/api/answer', () =>
+        page.getByRole('button', {name: words['answer.send'], exact: true}).click());
+    check(replyOf(step) && replyOf(step).right, `${a} / ${b} answered in two boxes was not right`);
+    await stopLesson(page, words);
+    await context.close();
+}
+
+// Each language from the browser's own, its sign-in and choices checked; the chooser
+// changes the language and a cookie keeps it.
+async function everyLanguage(browser, url, origin) {
+    for (const language of ['en', 'de', 'fr', 'es']) {
+        const words = await catalog(origin, language);
+        const context =
+            await browser.newContext({locale: language, viewport: {width: 360, height: 740}});
+        const page = await context.newPage();
+        await page.goto(url);
+        await page.getByRole('heading', {name: words['signin.title']}).waitFor();
+        check(
+            (await page.evaluate(() => document.documentElement.lang)) === language,
+            `a browser in ${language} gets another page`);
+        await screen(page, `the sign-in in ${language}`);
+        await page.getByLabel(words['signin.find'], {exact: true}).fill(CHILD.slice(0, 2).toLowerCase());
+        const names = await page.locator('#names button').allTextContents();
+        check(names.join() === CHILD, `finding "${CHILD.slice(0, 2)}" shows ${names.join()}`);
+        await page.getByRole('button', {name: CHILD, exact: true}).click();
+        await page.getByRole('heading', {name: words['choose.title']}).waitFor();
+        await screen(page, `the choices in ${language}`);
+        await page.getByRole('button', {name: words['choose.practise'], exact: true}).click();
+        await page.locator('#problem').waitFor();
+        await screen(page, `a practice question in ${language}`);
+        await stepAfter(page, '/api/answer', () =>
+            page.getByRole('button', {name: words['answer.stop'], exact: true}).click());
+        await page.getByRole('heading', {name: words['end.title']}).waitFor();
+        await screen(page, `the session's end in ${language}`);
+        if (language === 'es') {
+            await page.getByLabel(words['language.label'], {exact: true}).selectOption('fr');
+            const french = await catalog(origin, 'fr');
+            await page.getByRole('heading', {name: french['end.title']}).waitFor();
+            await page.reload();
+            await page.getByRole('heading', {name: french['choose.title']}).waitFor();
+            check(
+                (await page.evaluate(() => document.documentElement.lang)) === 'fr',
+                'the language chosen is not kept');
+        }
+        await context.close();
+    }
 }
 
 // ---- The record ----
@@ -427,6 +850,7 @@ async function main() {
     const profile = path.join(work, 'chromium-profile');
     let server = null;
     let context = null;
+    let browser = null;
     const watchdog = setTimeout(() => {
         console.error(`e2e: FAILED: not done in ${OVERALL_SECONDS} s`);
         if (server) server.kill('SIGKILL');
@@ -471,16 +895,41 @@ async function main() {
             });
         });
 
-        const {answers, operation, fluentNow} = await pupilVisit(context, urls.pupilUrl);
+        const {answers, operation, fluentNow, drawn} = await pupilVisit(context, urls.pupilUrl);
+        check(drawn.length >= 20, `only ${drawn.length} questions drawn after an Enter`);
+        const sorted = drawn.slice(0, 20).sort((a, b) => a - b);
+        const median = sorted[Math.floor(sorted.length / 2)];
+
+        const another = await fetch(new URL('/api/pupils', origin), {
+            method: 'POST',
+            headers: {'Content-Type': 'application/json', Authorization: `Bearer ${urls.token}`},
+            body: JSON.stringify({name: CHILD}),
+        });
+        check(another.status === 201, `adding ${CHILD} got ${another.status}`);
+        browser = await chromium.launch({executablePath, headless: true, args: CHROMIUM_FLAGS});
+        const watched = (c) => {
+            c.on('page', (page) => {
+                page.on('pageerror', (error) => troubles.push(`a script error: ${error.message}`));
+            });
+            return c;
+        };
+        const newContext = browser.newContext.bind(browser);
+        browser.newContext = async (options) => watched(await newContext(options));
+        await germanDecimals(browser, urls.pupilUrl, await catalog(origin, 'de'));
+        await fractionsAndDivision(browser, urls.pupilUrl, await catalog(origin, 'en'));
+        await everyLanguage(browser, urls.pupilUrl, origin);
         const record = checkRecord(classDir, answers);
         await teacherVisit(context, urls.teacherUrl, urls.token, record, operation, fluentNow);
         check(troubles.length === 0, troubles.join('\n'));
         console.log(
             `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
-            'free of serious or critical axe findings');
+            `free of serious or critical axe findings, ${screensChecked} screens of the ` +
+            `pupils' page in 4 languages at ${WIDTHS.join(', ')} pixels; from Enter to the ` +
+            `next question drawn ${median.toFixed(1)} ms (median of ${sorted.length})`);
     } finally {
         clearTimeout(watchdog);
         if (context) await context.close().catch(() => {});
+        if (browser) await browser.close().catch(() => {});
         await stopServer(server);
         fs.rmSync(work, {recursive: true, force: true});
     }

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,9 +23,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -332,6 +335,87 @@ int statusOf(const std::string& answer) {
     const bool http = answer.rfind("HTTP/1.", 0) == 0 && space == 8 && answer.size() > 12 &&
                       answer.find("\r\n") != std::string::npos;
     return http ? std::atoi(answer.substr(9, 3).c_str()) : 0;
+}
+
+// A connection to the port from the loopback address from (127.x.y.z), or -1.
+int connectFrom(const std::string& from, int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const timeval limit{10, 0};
+    if (fd >= 0 && inet_pton(AF_INET, from.c_str(), &local.sin_addr) == 1 &&
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0 &&
+        bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+        return fd;
+    }
+    if (fd >= 0) close(fd);
+    return -1;
+}
+
+// The most file descriptors this process and the servers it starts may open, the soft
+// limit raised to it first.
+std::size_t openableDescriptors() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+    return static_cast<std::size_t>(std::min<rlim_t>(limit.rlim_cur, 1u << 30));
+}
+
+// The threads of a running process.
+int threadsOf(pid_t pid) {
+    int threads = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        (void)entry;
+        ++threads;
+    }
+    return threads;
+}
+
+// Whether the server has closed fd within the time: it reads as ended or reset, with
+// nothing before it, or with answer, after the bytes that answer gets.
+bool closedBy(int fd, std::chrono::milliseconds within, std::string* answer = nullptr) {
+    const auto deadline = Clock::now() + within;
+    while (Clock::now() < deadline) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 20) <= 0) continue;
+        char block[4096];
+        const ssize_t got = recv(fd, block, sizeof block, 0);
+        if (got <= 0) return true;
+        if (answer == nullptr) return false;
+        answer->append(block, static_cast<std::size_t>(got));
+    }
+    return false;
+}
+
+// The answers in bytes, each as its status line and body by its Content-Length; stops at
+// the first one not whole.
+std::vector<std::pair<int, std::string>> answersIn(const std::string& bytes) {
+    std::vector<std::pair<int, std::string>> answers;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t headEnd = bytes.find("\r\n\r\n", at);
+        if (headEnd == std::string::npos) break;
+        const std::string head = bytes.substr(at, headEnd - at);
+        const std::string name = "\r\ncontent-length: ";
+        std::string lower = head;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::size_t length = lower.find(name);
+        if (length == std::string::npos) break;
+        const std::size_t size = std::stoul(head.substr(length + name.size()));
+        if (headEnd + 4 + size > bytes.size()) break;
+        answers.emplace_back(statusOf(head + "\r\n"), bytes.substr(headEnd + 4, size));
+        at = headEnd + 4 + size;
+    }
+    return answers;
 }
 
 mode_t modeOf(const std::string& path) {
@@ -804,6 +888,253 @@ TEST_F(ServeProcessTest, KilledUnderLoadTheRecordsHoldEveryAcknowledgedAnswerWho
                   std::vector<std::string>(runs[i].sent.begin(), runs[i].sent.begin() + kept))
             << name;
     }
+}
+
+TEST_F(ServeProcessTest, ASecondServerOnThePortOrTheFolderExitsWithOneLine) {
+    Served first({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(first);
+    ASSERT_NE(lines.port, 0);
+    const std::string onPort = "--listen=127.0.0.1:" + std::to_string(lines.port);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::string inUse = "uxa: " + dir + ": in use by another uxa --serve\n";
+    const Case cases[] = {
+        {{serveArg(tmp.file("other")), onPort},
+         2,
+         "uxa: 127.0.0.1:" + std::to_string(lines.port) +
+             ": can't listen there: Address already in use\n"},
+        {{serveArg(dir), LOOPBACK_ANY_PORT}, 1, inUse},
+        {{serveArg(dir), onPort}, 1, inUse},
+    };
+    for (const Case& c : cases) {
+        Served second(c.args);
+        const std::string out = second.line();
+        EXPECT_EQ(second.wait(), c.status) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(out, "") << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(second.err(), c.err) << c.args[0] << " " << c.args[1];
+    }
+
+    // The first still serves the whole port, and lets go of folder and port when killed.
+    httplib::Client client("127.0.0.1", lines.port);
+    for (int i = 0; i < 10; ++i) {
+        const httplib::Result reply = client.Get("/api/pupils");
+        ASSERT_TRUE(reply) << i;
+        EXPECT_EQ(reply->status, 200) << i;
+    }
+    EXPECT_EQ(first.stop(SIGKILL), 128 + SIGKILL);
+    Served again({serveArg(dir), onPort});
+    const StartLines relit = readStartLines(again);
+    EXPECT_EQ(relit.port, lines.port) << again.err();
+    EXPECT_EQ(relit.token, lines.token);
+    EXPECT_EQ(again.stop(SIGTERM), 0) << again.err();
+}
+
+TEST_F(ServeProcessTest, PipelinedRequestsAreEachAnsweredInTheirOrder) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    {
+        httplib::Client teacher("127.0.0.1", lines.port);
+        addPupils(teacher, lines.token, 1);
+    }
+
+    const std::string pupils = "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string missing = "GET /api/no-such-thing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string login = R"({"name":"P1","pin":""})";
+    const std::string signIn =
+        "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+        "Content-Length: " +
+        std::to_string(login.size()) + "\r\n\r\n" + login;
+    const std::string unreadable =
+        "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+        "Content-Length: 1\r\n\r\n{";
+    std::string tenPupils;
+    for (int i = 0; i < 10; ++i) tenPupils += pupils;
+    // Each answer by its status and a member its JSON body must have.
+    using Answer = std::pair<int, std::string>;
+    const Answer list{200, "pupils"};
+    const Answer none{404, "error"};
+    struct Case {
+        const char* what;
+        std::string bytes;  // sent in one write
+        std::vector<Answer> answers;
+    };
+    const Case cases[] = {
+        {"two reads", pupils + missing, {list, none}},
+        {"a read after a missing path", missing + pupils, {none, list}},
+        {"a body, then a read", signIn + pupils, {{200, "name"}, list}},
+        {"a bad body between two", missing + unreadable + pupils, {none, {400, "error"}, list}},
+        {"ten at once", tenPupils, std::vector<Answer>(10, list)},
+    };
+    for (const Case& c : cases) {
+        const int fd = connectTo(lines.port);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(c.bytes.size()))
+            << c.what;
+        std::string got;
+        std::vector<std::pair<int, std::string>> read;
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (read.size() < c.answers.size() && Clock::now() < deadline) {
+            got += receiveAll(fd, std::chrono::milliseconds(50));
+            read = answersIn(got);
+        }
+        close(fd);
+        std::vector<Answer> answers;
+        for (const auto& [status, body] : read) {
+            const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+            std::string member;
+            for (const char* key : {"pupils", "name", "error"}) {
+                if (json.is_object() && json.contains(key)) member = key;
+            }
+            answers.emplace_back(status, member);
+        }
+        EXPECT_EQ(answers, c.answers) << c.what << ": " << got.substr(0, 400);
+    }
+}
+
+TEST_F(ServeProcessTest, AHeadSentAByteAtATimeIsCutOffAtTheReadTimeoutFromItsFirstByte) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+
+    // Each byte comes well within any wait for the next one; the whole head never does.
+    const std::string head =
+        "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(200, 'a');
+    const int fd = connectTo(lines.port);
+    ASSERT_GE(fd, 0);
+    const auto first = Clock::now();
+    bool cut = false;
+    for (std::size_t at = 0;
+         at < head.size() && !cut && Clock::now() - first < std::chrono::seconds(10); ++at) {
+        if (send(fd, &head[at], 1, MSG_NOSIGNAL) != 1) break;
+        cut = closedBy(fd, std::chrono::milliseconds(250));
+    }
+    cut = cut || closedBy(fd, std::chrono::milliseconds(250));
+    const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - first);
+    close(fd);
+    EXPECT_TRUE(cut) << "still read after " << after.count() << " ms";
+    EXPECT_GE(after.count(), 4500) << "cut off before the read timeout";
+    EXPECT_LT(after.count(), 6500) << "cut off long after the read timeout";
+}
+
+TEST_F(ServeProcessTest, ConnectionsAreCappedInAllAndFromEachAddressOnFewThreads) {
+    // The server keeps a quarter of its descriptors for its files; this test needs one
+    // for each connection it holds.
+    const std::size_t descriptors = openableDescriptors();
+    const std::size_t cap = std::min<std::size_t>(10000, descriptors / 4 * 3);
+    ASSERT_GT(descriptors, cap + 200) << "too few file descriptors for the test";
+    constexpr std::size_t PER_ADDRESS = 2000;
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+
+    // A connection the server must close at once, unanswered.
+    const auto refused = [&lines](const std::string& from) {
+        const int fd = connectFrom(from, lines.port);
+        if (fd < 0) return true;  // not even taken
+        sendAll(fd, "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        std::string answer;
+        const bool closed = closedBy(fd, std::chrono::seconds(1), &answer);
+        close(fd);
+        return closed && answer.empty();
+    };
+    const auto answered = [&lines](const std::string& from) {
+        const int fd = connectFrom(from, lines.port);
+        if (fd < 0) return false;
+        sendAll(fd, "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        const int status = statusOf(receiveAll(fd, std::chrono::seconds(1), true));
+        close(fd);
+        return status == 200;
+    };
+    // The connections are held without a request, so all of this is done well within
+    // the 5 s a connection may wait for its first byte.
+    std::vector<int> held;
+    const auto hold = [&](const std::string& from, std::size_t count) {
+        for (std::size_t i = 0; i < count && held.size() < cap; ++i) {
+            const int fd = connectFrom(from, lines.port);
+            if (fd < 0) return;
+            held.push_back(fd);
+        }
+    };
+    hold("127.0.0.1", PER_ADDRESS);
+    ASSERT_EQ(held.size(), std::min(cap, PER_ADDRESS));
+    if (cap > PER_ADDRESS) {
+        EXPECT_TRUE(refused("127.0.0.1")) << "one address's connection past its cap";
+        EXPECT_TRUE(answered("127.0.0.2")) << "another address's, beside a full one";
+    }
+    for (int address = 2; held.size() < cap; ++address) {
+        hold("127.0.0." + std::to_string(address), PER_ADDRESS);
+    }
+    ASSERT_EQ(held.size(), cap);
+    EXPECT_TRUE(refused("127.0.0.250")) << "a new address's connection past the cap in all";
+
+    // However many connections are open, the server's threads stay few.
+    const int threads = threadsOf(server.pid());
+    const int most = 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) + 4;
+    EXPECT_GT(threads, 1);
+    EXPECT_LE(threads, most) << cap << " connections open";
+
+    // A place given up is taken again.
+    close(held.back());
+    held.pop_back();
+    bool again = false;
+    for (int i = 0; i < 20 && !again; ++i) again = answered("127.0.0.251");
+    EXPECT_TRUE(again) << "no connection taken after one closed";
+    for (const int fd : held) close(fd);
+}
+
+TEST_F(ServeProcessTest, AStopClosesWaitingConnectionsAtOnceAndEndsWithinTheReadTimeout) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+
+    const std::string request = "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string headHalf = request.substr(0, 20);
+    std::vector<int> kept;   // answered once, waiting for the next request
+    std::vector<int> fresh;  // nothing sent yet
+    std::vector<int> slow;   // half a head sent
+    for (int i = 0; i < 20; ++i) {
+        kept.push_back(connectTo(lines.port));
+        sendAll(kept.back(), request);
+        ASSERT_EQ(statusOf(receiveAll(kept.back(), std::chrono::seconds(2), true)), 200) << i;
+        fresh.push_back(connectTo(lines.port));
+        slow.push_back(connectTo(lines.port));
+        sendAll(slow.back(), headHalf);
+    }
+    const int finishing = slow.back();  // sends the rest of its request after the stop
+    slow.pop_back();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    const auto stopped = Clock::now();
+    kill(server.pid(), SIGTERM);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_TRUE(closedBy(kept[i], std::chrono::seconds(1))) << "kept-alive connection " << i;
+        EXPECT_TRUE(closedBy(fresh[i], std::chrono::seconds(1))) << "fresh connection " << i;
+    }
+    // A request under way at the stop is answered, on a connection that then closes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sendAll(finishing, request.substr(headHalf.size()));
+    std::string answer;
+    EXPECT_TRUE(closedBy(finishing, std::chrono::seconds(3), &answer));
+    EXPECT_EQ(statusOf(answer), 200) << answer.substr(0, 200);
+    EXPECT_NE(answer.find("\r\nConnection: close\r\n"), std::string::npos) << answer.substr(0, 300);
+
+    EXPECT_EQ(server.wait(), 0) << server.err();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped);
+    EXPECT_LT(took.count(), 6500) << "the stop waited past the read timeout";
+    EXPECT_EQ(server.err(), "");
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+        EXPECT_TRUE(closedBy(slow[i], std::chrono::milliseconds(100))) << "half request " << i;
+    }
+    for (const std::vector<int>* fds : {&kept, &fresh, &slow}) {
+        for (const int fd : *fds) close(fd);
+    }
+    close(finishing);
 }
 
 }  // namespace

@@ -773,6 +773,73 @@ TEST_F(WebApiTest, AReportAsJsonHoldsTheTallyOfTheRecord) {
               call("GET", "/api/report?name=Bo", "", "", teacher_).body);
 }
 
+// Help gives the hint of the problem on the board with every step, even in a lesson
+// without hints; with nothing on the board there is nothing to help with.
+TEST_F(WebApiTest, HelpGivesTheWholeHintOfTheProblemOnTheBoard) {
+    const std::string cookie = signIn("Bo");
+    EXPECT_EQ(call("POST", "/api/help", "{}", cookie).status, 409);
+    EXPECT_EQ(call("POST", "/api/help", "{}").status, 401);
+    const WebResponse started =
+        call("POST", "/api/lesson",
+             R"({"numbers":"whole","type":"addition","terms":2,"level":5,"hints":0})", cookie);
+    ASSERT_EQ(started.status, 200) << started.body;
+    json question;
+    const json step = json::parse(started.body);
+    for (const json& event : step["events"]) {
+        if (event["type"] == "question") question = event;
+    }
+    ASSERT_TRUE(question.is_object()) << started.body;
+    EXPECT_TRUE(question["hint"]["steps"].empty());
+    Problem problem;
+    ASSERT_TRUE(readRecordProblem(question["problem"].get<std::string>(), ADDITION, problem));
+    const WebResponse helped = call("POST", "/api/help", "{}", cookie);
+    ASSERT_EQ(helped.status, 200) << helped.body;
+    const json hint = json::parse(helped.body)["hint"];
+    EXPECT_EQ(hint, hintJson(problem.kind->hint(problem, MAX_HINTS)));
+    EXPECT_FALSE(hint["steps"].empty()) << question["problem"];
+    EXPECT_EQ(call("POST", "/api/help", R"({"more":true})", cookie).status, 400);
+}
+
+// Each size the lesson form offers starts a lesson whose numbers are as big as its words
+// say: operands up to upTo, or fractions of up to parts equal parts.
+TEST_F(WebApiTest, EachLessonSizeDrawsTheNumbersItsWordsSay) {
+    const json choices = json::parse(call("GET", "/api/lesson", "").body);
+    const std::string cookie = signIn("Bo");
+    std::size_t sizes = 0;
+    for (const json& kind : choices["numbers"]) {
+        ASSERT_FALSE(kind["sizes"].empty()) << kind;
+        for (const json& size : kind["sizes"]) {
+            ++sizes;
+            json settings = {{"numbers", kind["name"]},
+                             {"type", "addition"},
+                             {"terms", 2},
+                             {"level", size["level"]},
+                             {"hints", 0}};
+            if (kind.contains("places")) settings["places"] = 1;
+            const WebResponse started = call("POST", "/api/lesson", settings.dump(), cookie);
+            ASSERT_EQ(started.status, 200) << started.body;
+            const json step = json::parse(started.body);
+            for (const json& event : step["events"]) {
+                if (event["type"] != "question") continue;
+                for (const json& operand : event["operands"]) {
+                    if (size.contains("parts")) {
+                        EXPECT_LE(operand.value("denominator", 1), size["parts"].get<int>())
+                            << size << operand;
+                    } else if (operand.contains("whole")) {
+                        EXPECT_LE(operand["whole"].get<int>(), size["upTo"].get<int>())
+                            << size << operand;
+                    } else {
+                        const std::string digits = operand["digits"];
+                        EXPECT_LE(std::stoll(digits), size["upTo"].get<long long>() * 10)
+                            << size << operand;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(sizes, 12U);
+}
+
 TEST_F(WebApiTest, PagesAreServedFromTheBinary) {
     const std::vector<std::pair<std::string, std::string>> pages = {
         {"/", "text/html"},
@@ -780,7 +847,11 @@ TEST_F(WebApiTest, PagesAreServedFromTheBinary) {
         {"/app.css", "text/css"},
         {"/pupil.js", "text/javascript"},
         {"/common.js", "text/javascript"},
-        {"/teacher.js", "text/javascript"}};
+        {"/teacher.js", "text/javascript"},
+        {"/i18n/en.json", "application/json"},
+        {"/i18n/de.json", "application/json"},
+        {"/i18n/fr.json", "application/json"},
+        {"/i18n/es.json", "application/json"}};
     for (const auto& [path, type] : pages) {
         const WebResponse response = call("GET", path, "");
         EXPECT_EQ(response.status, 200) << path;
