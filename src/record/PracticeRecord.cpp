@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -308,19 +309,19 @@ Status PracticeRecord::flush() {
         const int error = errno;
         off_t ours = before.st_size == 0 ? static_cast<off_t>(RECORD_HEADER.size() + 1) : 0;
         for (std::size_t i = 0; i < lines; ++i) ours += static_cast<off_t>(unwritten_[i].size());
-        struct stat now {};
-        if (::fstat(fd_, &now) == 0 && now.st_size == before.st_size + ours) {
+        struct stat grown {};
+        if (::fstat(fd_, &grown) == 0 && grown.st_size == before.st_size + ours) {
             while (::ftruncate(fd_, before.st_size) != 0 && errno == EINTR) {
             }
         }
         lines = 0;
         written = systemFailure(error);
     }
+    const auto end = unwritten_.begin() + static_cast<std::ptrdiff_t>(lines);
     if (lines > 0 && written_) {
-        written_(std::vector<std::string>(unwritten_.begin(), unwritten_.begin() + lines),
-                 markOf(before), markOf(after));
+        written_(std::vector<std::string>(unwritten_.begin(), end), markOf(before), markOf(after));
     }
     if (lock == Lock::Held) unlockRecord(fd_);
-    unwritten_.erase(unwritten_.begin(), unwritten_.begin() + lines);
+    unwritten_.erase(unwritten_.begin(), end);
     return written;
 }

@@ -78,8 +78,7 @@ Status KeptRecord::read(int fluentSeconds) {
     if (reader) {
         // Only the bytes the mark counts are read: a line appended since is told by its
         // writer, or found by the next look at the file.
-        const Status lines =
-            reader->eachLine([&fresh](const RecordLine& line) { fresh->add(line); });
+        Status lines = reader->eachLine([&fresh](const RecordLine& line) { fresh->add(line); });
         if (!lines) return lines;
         fresh->skipped = reader->skipped();
         mark = reader->mark();
@@ -117,11 +116,11 @@ void KeptRecord::wrote(const std::vector<std::string>& lines, const RecordMark& 
 
 Expected<PupilSummary> KeptRecord::summary(std::int64_t today, int fluentSeconds) {
     return withKept(fluentSeconds,
-                    [today](Kept& kept) { return kept.tally.summary(kept.history, today); });
+                    [today](const Kept& kept) { return kept.tally.summary(kept.history, today); });
 }
 
 Expected<PracticeHistory> KeptRecord::history(int fluentSeconds) {
-    return withKept(fluentSeconds, [](Kept& kept) {
+    return withKept(fluentSeconds, [](const Kept& kept) {
         PracticeHistory ended = kept.history;
         ended.endOfRecord();
         return ended;
@@ -134,7 +133,7 @@ Expected<std::uint64_t> KeptRecord::dueCount(std::int64_t today) {
 
 Expected<ReviewPlan> KeptRecord::reviewPlan(std::int64_t today) {
     return withKept(std::nullopt,
-                    [today](Kept& kept) { return kept.misses.plan(today, kept.skipped); });
+                    [today](const Kept& kept) { return kept.misses.plan(today, kept.skipped); });
 }
 
 std::uint64_t KeptRecord::reads() const {
