@@ -248,11 +248,11 @@ TEST_F(ClassAtOnceTest, PupilsTheTeacherAndTheirChangesAllAtOnce) {
         EXPECT_EQ(row["rightFirstThisWeek"], read->rightFirstThisWeek) << name;
     }
     // The removed pupil's record was set aside with every answer acknowledged, and nothing
-    // made it again. A pupil removed before answering had none to set aside.
+    // made it again. A pupil removed before a session started had none to set aside.
     const int before = acknowledged[static_cast<std::size_t>(removed)];
     const std::string aside = dir_.file("class/removed/" + removedRecord);
     EXPECT_EQ(::access(dir_.file("class/records/" + removedRecord).c_str(), F_OK), -1);
-    if (before > 1) {
+    if (before > 0) {
         EXPECT_EQ(linesOf(aside).size(), static_cast<std::size_t>(before - 1));
     } else {
         EXPECT_EQ(::access(aside.c_str(), F_OK), -1);
