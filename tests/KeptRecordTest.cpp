@@ -16,6 +16,7 @@
 #include "CivilDate.h"
 #include "KeptRecord.h"
 #include "PracticeRecord.h"
+#include "PupilProgress.h"
 #include "PupilSummary.h"
 #include "RecordedSession.h"
 #include "ReviewPlan.h"
@@ -54,6 +55,13 @@ void expectAsRead(KeptRecord& kept, const std::string& where,
         ASSERT_TRUE(summary) << on << ": " << summary.reason();
         ASSERT_TRUE(read) << on << ": " << read.reason();
         expectSame(*summary, *read, on);
+        const Expected<PupilProgress> progress = kept.progress(day, fluentSeconds);
+        const Expected<PupilProgress> shown =
+            progressOf(systemRecordFiles(), kept.path(), day, fluentSeconds);
+        ASSERT_TRUE(progress && shown) << on;
+        EXPECT_EQ(progress->daysInARow, shown->daysInARow) << on;
+        EXPECT_EQ(progress->factsKnown, shown->factsKnown) << on;
+        EXPECT_EQ(progress->factsOnTheirWay, shown->factsOnTheirWay) << on;
         // A missing record has nothing due; planReview refuses to read it.
         const Expected<ReviewPlan> plan = planReview(kept.path(), day);
         const std::uint64_t due = plan ? plan->dueCount() : 0;

@@ -37,6 +37,8 @@ class SummaryTally {
     // The summary as of the local day today of the lines taken, the facts and the last
     // round from history, which has taken the same lines.
     PupilSummary summary(const PracticeHistory& history, std::int64_t today) const;
+    // Whether a line taken, a stop aside, was written on the local day given.
+    bool answeredOn(std::int64_t day) const { return days_.count(day) != 0; }
 
   private:
     struct Counts {  // of one local day, as the summary's week counts them

@@ -127,6 +127,12 @@ Expected<PracticeHistory> KeptRecord::history(int fluentSeconds) {
     });
 }
 
+Expected<PupilProgress> KeptRecord::progress(std::int64_t today, int fluentSeconds) {
+    return withKept(fluentSeconds, [today](const Kept& kept) {
+        return progressOf(kept.history, kept.tally, today);
+    });
+}
+
 Expected<std::uint64_t> KeptRecord::dueCount(std::int64_t today) {
     return withKept(std::nullopt, [today](Kept& kept) { return kept.misses.dueCount(today); });
 }

@@ -11,6 +11,7 @@
 #include "CivilDate.h"
 #include "Expected.h"
 #include "PracticeHistory.h"
+#include "PupilProgress.h"
 #include "PupilSummary.h"
 #include "RecordFiles.h"
 #include "RecordMark.h"
@@ -44,6 +45,8 @@ class KeptRecord {
     Expected<PupilSummary> summary(std::int64_t today, int fluentSeconds);
     // The history practice chooses by, read to the record's end.
     Expected<PracticeHistory> history(int fluentSeconds);
+    // What the pupil's practice has come to today, facts judged by fluentSeconds.
+    Expected<PupilProgress> progress(std::int64_t today, int fluentSeconds);
     // The problems due for review today.
     Expected<std::uint64_t> dueCount(std::int64_t today);
     Expected<ReviewPlan> reviewPlan(std::int64_t today);

@@ -16,6 +16,7 @@
 #include "NumberKinds.h"
 #include "PracticePreview.h"
 #include "ProgressReport.h"
+#include "PupilProgress.h"
 #include "PupilRecord.h"
 #include "RecordLine.h"
 #include "ReportJson.h"
@@ -457,9 +458,18 @@ WebResponse WebApi::me(const WebRequest& request) {
             waiting = "continue";
         }
     }
-    const Expected<std::uint64_t> due = seat->desk->record.dueCount(today());
+    const std::int64_t day = today();
+    const Expected<std::uint64_t> due = seat->desk->record.dueCount(day);
     if (!due) return error(500, due.reason());
-    return reply(200, {{"name", seat->name}, {"due", *due}, {"waiting", waiting}});
+    const Expected<PupilProgress> progress =
+        seat->desk->record.progress(day, settings_.fluentSeconds);
+    if (!progress) return error(500, progress.reason());
+    return reply(200, {{"name", seat->name},
+                       {"due", *due},
+                       {"waiting", waiting},
+                       {"daysInARow", progress->daysInARow},
+                       {"factsKnown", progress->factsKnown},
+                       {"factsOnTheirWay", progress->factsOnTheirWay}});
 }
 
 namespace {
