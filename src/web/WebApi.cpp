@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -319,6 +322,28 @@ std::vector<WebApi::Seat> WebApi::seats() {
                        return Seat{pupil.name, !pupil.pin.empty(), deskOf(pupil)};
                    });
     return seated;
+}
+
+void WebApi::readAhead(unsigned int threads) {
+    const std::vector<Seat> seated = seats();
+    std::atomic<std::size_t> next{0};
+    const auto read = [this, &seated, &next] {
+        for (std::size_t i = next++; i < seated.size(); i = next++) {
+            (void)seated[i].desk->record.history(settings_.fluentSeconds);
+        }
+    };
+    std::vector<std::thread> readers;
+    const std::size_t count = std::min<std::size_t>(std::max(threads, 1U), seated.size());
+    for (std::size_t i = 1; i < count; ++i) readers.emplace_back(read);
+    read();
+    for (std::thread& reader : readers) reader.join();
+}
+
+std::uint64_t WebApi::recordReads() {
+    const std::vector<Seat> seated = seats();
+    return std::accumulate(
+        seated.begin(), seated.end(), std::uint64_t{0},
+        [](std::uint64_t reads, const Seat& seat) { return reads + seat.desk->record.reads(); });
 }
 
 std::shared_ptr<WebApi::Desk> WebApi::deskOf(const Pupil& pupil) {

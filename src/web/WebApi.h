@@ -67,6 +67,13 @@ class WebApi {
 
     WebResponse handle(const WebRequest& request);
 
+    // Reads every pupil's record into what the server keeps of it, on threads side by
+    // side, so that the first requests of a class that signs in at once read nothing.
+    // A record that can't be read is left for its pupil's requests to tell.
+    void readAhead(unsigned int threads);
+    // How many times the pupils' records have been read whole so far.
+    std::uint64_t recordReads();
+
   private:
     // One pupil's place in the class: the record as the server keeps it, the session
     // cookie that holds the desk now, its session, and the wrong PINs so far. Found by the

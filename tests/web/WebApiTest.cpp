@@ -462,6 +462,31 @@ TEST_F(WebApiTest, ARecordChangedBesideTheServerIsReadAnewForTheViews) {
               6);
 }
 
+TEST_F(WebApiTest, RecordsReadAheadAreNotReadAgainBySignInsAndSessionStarts) {
+    // Bo's record made by a session of his own, beside the server.
+    const std::string path = folder_->recordPath(*folder_->find("Bo"));
+    PracticeSettings settings;
+    settings.seed = 7;
+    Expected<std::unique_ptr<PupilSession>> console =
+        PupilSession::practice(path, settings, fixedSeconds);
+    ASSERT_TRUE(console) << console.reason();
+    ASSERT_TRUE((*console)->start());
+    for (int i = 0; i < 5 && (*console)->board() != nullptr; ++i) {
+        ASSERT_TRUE((*console)->next(ChildInput::line((*console)->board()->answerText())));
+    }
+    console->reset();
+    api_->readAhead(4);
+    const std::uint64_t ahead = api_->recordReads();
+    EXPECT_EQ(ahead, 2U);  // Ada's missing record and Bo's, once each
+    const std::string bo = signIn("Bo");
+    EXPECT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 200);
+    signIn("Ada", "1234");
+    EXPECT_EQ(call("GET", "/api/class", "", "", teacher_).status, 200);
+    EXPECT_EQ(call("GET", "/api/grid?type=addition", "", "", teacher_).status, 200);
+    EXPECT_EQ(api_->recordReads(), ahead);
+}
+
 // A session's events through the API, beside the same session of the engine on a record
 // of its own, fed the same input.
 class SessionThroughApiTest : public WebApiTest {
