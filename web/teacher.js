@@ -1,30 +1,34 @@
 // The teacher's page: the class at a glance, a pupil's report, worksheets and the class
-// list. Every request carries the token that uxa printed in the teacher's address.
+// list. The teacher signs in by the address uxa printed and stays signed in by a cookie.
 'use strict';
 
-const TOKEN_KEY = 'uxa-teacher-token';
 let rules = null;  // GET /api/rules: the operations, the facts and the forms' bounds
 
-// The token arrives once in the address; it is kept for this tab only and taken out of the
-// address bar, so it is neither left on screen nor in the history.
+// The token arrives in the teacher's link. It is taken out of the address at once, so the
+// history never holds it, and traded for a cookie of the page's own that a bookmark or a
+// new tab shares. Null when the address holds none.
 function takeToken() {
     const url = new URL(window.location.href);
     const fromUrl = url.searchParams.get('token');
     if (fromUrl) {
-        sessionStorage.setItem(TOKEN_KEY, fromUrl);
         url.searchParams.delete('token');
         history.replaceState(null, '', url.pathname + url.search + url.hash);
     }
-    return sessionStorage.getItem(TOKEN_KEY);
+    return fromUrl;
 }
 
-const token = takeToken();
+const linkToken = takeToken();
 
-// Sends one API request with the token, as send does.
-const request = (method, path, body) =>
-    send(method, path, body, {Authorization: `Bearer ${token}`});
+// Sends one API request on the teacher's cookie, as send does. A request the teacher asked
+// for that succeeds clears the error an earlier one left.
+async function request(method, path, body, background = false) {
+    const reply = await send(method, path, body);
+    if (!background) showError('');
+    return reply;
+}
 
-const getJson = async (path) => (await request('GET', path)).json();
+const getJson = async (path, background = false) =>
+    (await request('GET', path, undefined, background)).json();
 const getText = async (path) => (await request('GET', path)).text();
 
 function say(text) {
@@ -46,14 +50,28 @@ function cell(row, text, className) {
 
 let pupils = [];
 
-async function loadClass() {
+// Shows that the teacher is signed out: the address uxa printed signs in again.
+function signedOut() {
+    $('no-token').hidden = false;
+    $('sign-out').hidden = true;
+    for (const section of document.querySelectorAll('main > section:not(#class-panel)')) {
+        section.hidden = true;
+    }
+    $('class-panel').querySelector('.table-wrap').hidden = true;
+}
+
+async function loadClass(background = false) {
     let data;
     try {
-        data = await getJson('/api/class');
+        data = await getJson('/api/class', background);
     } catch (error) {
-        showError(error.message);
+        if (error.status === 401) signedOut();
+        else showError(error.message);
         return;
     }
+    // A name button focused before the rows are drawn again is focused after.
+    const focused = document.activeElement;
+    const focusedName = focused && focused.closest('#class-rows') ? focused.dataset.pupil : null;
     pupils = data.pupils;
     const rows = $('class-rows');
     rows.replaceChildren();
@@ -65,6 +83,7 @@ async function loadClass() {
         open.type = 'button';
         open.className = 'link-button';
         open.textContent = pupil.name;
+        open.dataset.pupil = pupil.name;
         open.addEventListener('click', () => openReport(pupil.name));
         nameCell.append(open);
         row.append(nameCell);
@@ -85,6 +104,7 @@ async function loadClass() {
         }
         cell(row, pupil.level ? `${pupil.level.group}, level ${pupil.level.level}` : '-');
         rows.append(row);
+        if (pupil.name === focusedName) open.focus();
     }
     const select = $('change-pupil');
     const chosen = select.value;
@@ -338,7 +358,7 @@ async function openReport(name) {
     $('report-title').focus();
     $('change-pupil').value = name;
 
-    // The record is fetched with the token, then offered as a file the browser saves.
+    // The record is fetched on the cookie, then offered as a file the browser saves.
     const link = $('record-link');
     link.hidden = true;
     if (recordUrl) URL.revokeObjectURL(recordUrl);
@@ -529,17 +549,27 @@ function showRules() {
         $(id).max = String(rules.worksheet.max);
         $(id).value = String(rules.worksheet.usual);
     }
-    for (const id of ['add-name', 'change-name']) $(id).maxLength = rules.name.longest;
     for (const id of ['add-pin', 'change-pin']) pinField($(id), rules.pin.digits);
     $('add-pin-label').textContent = `PIN (${rules.pin.digits} digits, or none)`;
 }
 
-document.addEventListener('DOMContentLoaded', async () => {
-    if (!token) {
-        $('no-token').hidden = false;
+// How often the class table is drawn again while the page is in view.
+const REFRESH_MS = 30 * 1000;
+
+async function signOut() {
+    try {
+        await request('POST', '/api/teacher/signout', {});
+    } catch (error) {
+        showError(error.message);
         return;
     }
+    signedOut();
+    say('Signed out. The address uxa --serve printed signs in again.');
+}
+
+document.addEventListener('DOMContentLoaded', async () => {
     try {
+        if (linkToken) await send('POST', '/api/teacher/signin', {token: linkToken});
         rules = await tutorRules();
     } catch (error) {
         showError(error.message);
@@ -556,5 +586,11 @@ document.addEventListener('DOMContentLoaded', async () => {
     $('set-pin').addEventListener('click', () => setPin($('change-pin').value.trim()));
     $('clear-pin').addEventListener('click', () => setPin(''));
     $('remove').addEventListener('click', removePupil);
+    $('sign-out').addEventListener('click', signOut);
+    $('sign-out').hidden = false;
+    // Redrawing the rows keeps the forms, the chosen pupil and the focused name as they are.
+    setInterval(() => {
+        if (document.visibilityState === 'visible' && $('no-token').hidden) loadClass(true);
+    }, REFRESH_MS);
     loadClass().then(loadGrid);
 });

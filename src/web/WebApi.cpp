@@ -255,6 +255,8 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
         {"/api/record", "GET", [&] { return pupilText(request, "record"); }},
         {"/api/worksheet", "GET", [&] { return pupilText(request, "worksheet"); }},
+        {"/api/teacher/signin", "POST", [&] { return teacherSignIn(request); }},
+        {"/api/teacher/signout", "POST", [&] { return teacherSignOut(request); }},
     };
     std::string allow;
     const Route* found = nullptr;
@@ -277,13 +279,48 @@ WebResponse WebApi::route(const WebRequest& request) {
                           path == "/api/record" || path == "/api/worksheet" ||
                           (path == "/api/pupils" && method != "GET");
     if (teachers && !isTeacher(request)) return error(401, "the teacher's token is needed");
-    return found->run();
+    WebResponse response = found->run();
+    // Each request by the teacher's cookie keeps it for another idle span.
+    const std::string cookie = cookieNamed(request.cookie, TEACHER_COOKIE);
+    if (teachers && response.setCookie.empty() && !cookie.empty() &&
+        request.authorization.empty()) {
+        response.setCookie =
+            privateCookie(TEACHER_COOKIE, cookie, TeacherSessions::IDLE_SECONDS, settings_.secure);
+    }
+    return response;
 }
 
-bool WebApi::isTeacher(const WebRequest& request) const {
+bool WebApi::isTeacher(const WebRequest& request) {
     const std::string bearer = "Bearer ";
-    if (request.authorization.compare(0, bearer.size(), bearer) != 0) return false;
-    return sameSecret(request.authorization.substr(bearer.size()), folder_.teacherToken());
+    if (request.authorization.compare(0, bearer.size(), bearer) == 0) {
+        return sameSecret(request.authorization.substr(bearer.size()), folder_.teacherToken());
+    }
+    const std::string cookie = cookieNamed(request.cookie, TEACHER_COOKIE);
+    return !cookie.empty() && teacherSessions_.use(cookie, settings_.steadySeconds());
+}
+
+WebResponse WebApi::teacherSignIn(const WebRequest& request) {
+    Fields fields(request.body, {"token"});
+    fields.require("token");
+    const std::optional<std::string> given = fields.string("token");
+    if (!fields.fault().empty()) return error(400, fields.fault());
+    if (!sameSecret(*given, folder_.teacherToken())) {
+        return error(401, "this is not the teacher's address: use the one uxa --serve printed");
+    }
+    const std::string cookie = settings_.token();
+    teacherSessions_.start(cookie, settings_.steadySeconds());
+    WebResponse response = reply(200, json::object());
+    response.setCookie =
+        privateCookie(TEACHER_COOKIE, cookie, TeacherSessions::IDLE_SECONDS, settings_.secure);
+    return response;
+}
+
+WebResponse WebApi::teacherSignOut(const WebRequest& request) {
+    const std::string cookie = cookieNamed(request.cookie, TEACHER_COOKIE);
+    if (!cookie.empty()) teacherSessions_.end(cookie);
+    WebResponse response = reply(200, json::object());
+    response.setCookie = privateCookie(TEACHER_COOKIE, "", 0, settings_.secure);
+    return response;
 }
 
 std::vector<WebApi::Seat> WebApi::seats() {

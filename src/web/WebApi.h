@@ -14,6 +14,7 @@
 #include "Env.h"
 #include "PupilSession.h"
 #include "RecordClock.h"
+#include "TeacherSessions.h"
 
 // A request as the server hands it over: nothing in it is trusted.
 struct WebRequest {
@@ -58,6 +59,8 @@ class WebApi {
     // Wrong PINs in a row that lock a pupil's logins, and for how long.
     static constexpr int WRONG_PINS = 5;
     static constexpr std::int64_t LOCKOUT_SECONDS = 60;
+    // The cookie that keeps the teacher signed in.
+    static constexpr const char* TEACHER_COOKIE = "uxa_teacher";
 
     WebApi(ClassFolder& folder, WebSettings settings);
 
@@ -101,13 +104,16 @@ class WebApi {
     WebResponse grid(const WebRequest& request);
     WebResponse pupilText(const WebRequest& request, const std::string& what);
     WebResponse changePupils(const WebRequest& request);
+    WebResponse teacherSignIn(const WebRequest& request);
+    WebResponse teacherSignOut(const WebRequest& request);
 
     // The desk of the request's session cookie, or the error to give.
     Expected<Sitting> sitting(const WebRequest& request, WebResponse& error);
     std::shared_ptr<Desk> deskOf(const std::string& record);
     // Every pupil of the class, in its order.
     std::vector<Seat> seats();
-    bool isTeacher(const WebRequest& request) const;
+    // The teacher's token as a Bearer header, or a teacher's cookie still in use.
+    bool isTeacher(const WebRequest& request);
 
     ClassFolder& folder_;
     WebSettings settings_;
@@ -116,6 +122,7 @@ class WebApi {
     std::mutex engineMutex_;  // the sessions' shared generator
     std::map<std::string, std::shared_ptr<Desk>> desks_;  // by record file
     std::map<std::string, std::string> tokens_;           // session cookie: record file
+    TeacherSessions teacherSessions_;                     // the teacher's cookies
 };
 
 // Whether a and b are equal, in a time that does not tell where they differ.

@@ -842,6 +842,44 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
     await page.close();
 }
 
+// The teacher's cookie: a bookmark of the page opened in a new context that shares the
+// browser's cookies stays signed in; a name too long is refused with its reason and the
+// error goes with the next thing that works; Sign out ends the cookie for good.
+async function teacherBookmark(browser, context, origin) {
+    const state = await context.storageState();
+    const cookie = state.cookies.find((c) => c.name === 'uxa_teacher');
+    check(
+        cookie && cookie.httpOnly && cookie.sameSite === 'Strict',
+        `the teacher's cookie is ${JSON.stringify(cookie)}`);
+    const other = await browser.newContext({storageState: state});
+    const page = await other.newPage();
+    await page.setViewportSize({width: 1280, height: 800});
+    await page.goto(new URL('/teacher', origin).href);
+    await page.getByRole('row', {name: new RegExp(`^${PUPIL}\\b`)}).waitFor();
+    const alert = page.locator('#error');  // an empty alert has no role to find it by
+    const long = 'Abcdefghij'.repeat(4) + 'Klmno';
+    const nameField = page.getByLabel('Name', {exact: true});
+    await nameField.fill(long);
+    check((await nameField.inputValue()) === long, 'a 45-letter name is cut as it is typed');
+    await page.getByRole('button', {name: 'Add the pupil'}).click();
+    await waitFor(
+        async () => /1 to 40 letters/.test(await alert.textContent()), 'the long name refused');
+    const names = await (await page.request.get(new URL('/api/pupils', origin).href)).json();
+    check(
+        !names.pupils.some((p) => p.name.startsWith('Abcdefghij')),
+        'a name over 40 letters was added, cut');
+    await page.getByRole('button', {name: PUPIL, exact: true}).click();
+    await waitFor(async () => (await alert.textContent()) === '', 'the old error cleared');
+    await page.getByRole('button', {name: 'Sign out'}).click();
+    await page.getByText('Not signed in').waitFor();
+    await page.reload();
+    await page.getByText('Not signed in').waitFor();
+    check(
+        !(await page.getByRole('row', {name: new RegExp(`^${PUPIL}\\b`)}).isVisible()),
+        'the class shows after signing out');
+    await other.close();
+}
+
 // ---- The whole run ----
 
 async function main() {
@@ -920,6 +958,7 @@ async function main() {
         await everyLanguage(browser, urls.pupilUrl, origin);
         const record = checkRecord(classDir, answers);
         await teacherVisit(context, urls.teacherUrl, urls.token, record, operation, fluentNow);
+        await teacherBookmark(browser, context, origin);
         check(troubles.length === 0, troubles.join('\n'));
         console.log(
             `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
