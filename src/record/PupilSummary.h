@@ -25,7 +25,22 @@ struct PupilSummary {
     std::array<std::array<bool, FACTS_PER_OPERATION>, DIVISION> fluentFacts{};
     std::optional<PracticeGroup> lastGroup;  // of the last round of one group practised
     int lastLevel = 0;                       // of that round's last answer; 0 without one
+
+    // What tells who needs help. The fortnight is today and the 13 days before it.
+    std::optional<std::int64_t> firstDay;  // local day of the first answer; none without one
+    int daysThisWeek = 0;                  // days of the week with an answer
+    int tenthsThisWeek = 0;                // the week's answer times, each at most a minute
+    int questionsThisFortnight = 0;        // first attempts right or wrong
+    int rightFirstThisFortnight = 0;       // of them, those answered right
+    // The operation (ADDITION .. DIVISION) with the most answers to its facts in the
+    // fortnight, the lower on a tie; 0 with none.
+    int practised = 0;
+    int fluentNow = 0;              // fluent facts of every operation
+    int fluentBeforeFortnight = 0;  // the same, as the record stood before the fortnight
 };
+
+// The longest time an answer counts for in the minutes practised, in tenths of a second.
+constexpr int COUNTED_TENTHS_MAX = 600;
 
 // The summary of the record at path in files (the system's unless given) as of the local
 // day today, read in one pass; a missing record is an empty one. The reason instead when

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ClassRowJson.h"
 #include "EventJson.h"
 #include "LessonChoices.h"
 #include "NumberKinds.h"
@@ -701,15 +702,17 @@ WebResponse WebApi::classTable() {
         if (summary->lastGroup) {
             level = {{"group", summary->lastGroup->name()}, {"level", summary->lastLevel}};
         }
-        list.push_back(
-            {{"name", row.name},
-             {"pin", row.pin},
-             {"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
-             {"answersThisWeek", summary->answersThisWeek},
-             {"questionsThisWeek", summary->questionsThisWeek},
-             {"rightFirstThisWeek", summary->rightFirstThisWeek},
-             {"facts", facts},
-             {"level", level}});
+        json fields = {
+            {"name", row.name},
+            {"pin", row.pin},
+            {"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
+            {"answersThisWeek", summary->answersThisWeek},
+            {"questionsThisWeek", summary->questionsThisWeek},
+            {"rightFirstThisWeek", summary->rightFirstThisWeek},
+            {"facts", facts},
+            {"level", level}};
+        fields.update(helpFields(*summary, todayOf(env_)));
+        list.push_back(std::move(fields));
     }
     return reply(200, {{"pupils", list}});
 }
