@@ -1,52 +1,35 @@
 #!/usr/bin/env bash
-# Serves a fresh class of PUPILS pupils from BUILD_DIR/uxa on a free loopback port and
-# runs BUILD_DIR/serve-load on it: PUPILS pupils practising ANSWERS answers each at once,
-# while SLOW connections from 127.0.0.2 and up send a byte of a request every 2 s. Prints
-# its figures, then stops the server with SIGTERM, which must exit 0.
-#   bench/serve-load.sh [BUILD_DIR [PUPILS [ANSWERS [SLOW]]]]
-#   (defaults: build, 30, 100, 0; needs BUILD_DIR's serve-load, and its uxa unless the
-#   environment's UXA names another server binary to measure)
+# Runs BUILD/serve-load against the server binary UXA, with the open-files limit raised
+# for the client and the servers it starts: each mode serves a fresh class of its own
+# from a temporary folder, prints one table and its goals, and stops its server with
+# SIGTERM, which must exit 0. A run of every mode takes about ten minutes.
+#   bench/serve-load.sh [MODE...]    modes: steady thinking slow rush views memory
+#                                    (default: all of them)
+#   UXA=path/to/uxa      the server measured (default: BUILD/uxa)
+#   BUILD=dir            where serve-load is built (default: build)
+#   WORK=dir             the classes' folder (default: a new one under /tmp, removed after;
+#                        the rush mode needs about 2.5 GB there)
+# Exits 1 when a goal is not met or a record lost or gained an answer, 2 on bad usage.
 set -euo pipefail
-build=${1:-build}
-pupils=${2:-30}
-answers=${3:-100}
-slow=${4:-0}
+build=${BUILD:-build}
 uxa=${UXA:-$build/uxa}
-work=$(mktemp -d)
-server=
-cleanup() {
-    if [ -n "$server" ]; then kill -KILL "$server" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$uxa" --serve="$work/class" --listen=127.0.0.1:0 >"$work/start" 2>"$work/err" &
-server=$!
-for _ in $(seq 100); do
-    [ "$(wc -l <"$work/start")" -ge 2 ] && break
-    sleep 0.1
+for program in "$build/serve-load" "$uxa"; do
+    if [ ! -x "$program" ]; then
+        echo "serve-load.sh: $program: not an executable (build it, or set BUILD or UXA)" >&2
+        exit 2
+    fi
 done
-# Teacher: http://127.0.0.1:PORT/teacher?token=TOKEN
-teacher=$(sed -n 's|^Teacher: http://127\.0\.0\.1:\([0-9]*\)/teacher?token=\(.*\)$|\1 \2|p' "$work/start")
-if [ -z "$teacher" ]; then
-    echo "serve-load.sh: the server did not start:" >&2
-    cat "$work/start" "$work/err" >&2
-    exit 1
+# 1,000 slow connections, 1,000 pupils and the server's side of each.
+ulimit -n "$(ulimit -Hn)"
+if [ "$(ulimit -n)" != unlimited ] && [ "$(ulimit -n)" -lt 4096 ]; then
+    echo "serve-load.sh: open files are limited to $(ulimit -n); the load needs 4096" >&2
+    exit 2
 fi
-read -r port token <<<"$teacher"
-
-for i in $(seq "$pupils"); do
-    curl -sSf -o /dev/null -H "Authorization: Bearer $token" -H 'Content-Type: application/json' \
-        -d "{\"name\":\"P$i\",\"pin\":\"\"}" "http://127.0.0.1:$port/api/pupils"
-done
-
-status=0
-"$build/serve-load" "$port" "$token" "$server" "$pupils" "$answers" "$slow" || status=$?
-
-kill -TERM "$server"
-stopped=0
-wait "$server" || stopped=$?
-server=
-echo "server stopped by SIGTERM: exit status $stopped"
-[ "$stopped" -eq 0 ] || status=1
-exit "$status"
+if [ -n "${WORK:-}" ]; then
+    work=$WORK
+    mkdir -p "$work"
+else
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+fi
+"$build/serve-load" "$(realpath "$uxa")" "$work" "$@"

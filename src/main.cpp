@@ -33,7 +33,8 @@ int serveFor(const CommandLine& line, std::ostream& out) {
     return serveClass(settings, out, complain);
 #else
     (void)out;
-    complain("--serve", "this uxa was built without serving (Boost, OpenSSL and nlohmann-json)");
+    complain("--serve",
+             "this uxa was built without serving (Boost, OpenSSL, nlohmann-json and ICU)");
     return 2;
 #endif
 }

@@ -1,50 +1,75 @@
 #ifndef UXA_CLASS_FOLDER_H
 #define UXA_CLASS_FOLDER_H
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "ClassList.h"
 #include "Expected.h"
+#include "FolderFiles.h"
+#include "PupilNames.h"
 #include "RandomHex.h"
-
-// A pupil of the class. record is the file name of the pupil's record under the folder's
-// records/, chosen by the folder (pupil-N.csv), never made from the typed name.
-struct Pupil {
-    std::string name;
-    std::string pin;
-    std::string record;
-};
 
 // Where a new token's random hex digits come from: count bytes as 2 x count digits.
 using RandomSource = Expected<std::string> (*)(std::size_t count);
 
-// The folder of a class served on the web: DIR/class.csv (the pupils, header name,pin),
-// DIR/records/ (one record a pupil, named in DIR/records/index.csv, header record,name),
-// DIR/teacher-token, and DIR/removed/ where the records of removed pupils are set aside
-// with an index of their own. Files it writes are replaced whole (a synced temporary
-// file renamed over the old one) and made with mode 0600; nothing is ever deleted.
-// Not thread-safe: the server calls it under its own lock.
+// Told, in one line starting with the file's path, what the folder set right by itself or
+// could not take: a record set aside, a pupil given a new record, names that look alike, a
+// class.csv changed by hand that is refused. The server prints it as a warning.
+using FolderWarning = std::function<void(const std::string& warning)>;
+
+// What a class folder takes from outside.
+struct FolderEnv {
+    RandomSource newToken = randomHex;
+    FolderWarning warn;            // none: nobody is told
+    FolderFiles* files = nullptr;  // the calls that change files; null: the system's
+};
+
+// The folder of a class served on the web: DIR/class.csv (the pupils, see ClassList: a
+// pupil's id there names the pupil's record, DIR/records/pupil-ID.csv), DIR/teacher-token,
+// and DIR/removed/, where the records of removed pupils are set aside, named in
+// DIR/removed/index.csv. A change of the class (a pupil added, renamed or removed, a PIN
+// set) is class.csv replaced whole: a synced temporary file renamed over it, so that a
+// kill at any moment leaves the class before or after the change. A removal names the
+// record in removed/index.csv before and moves it after; a start finishes one a kill cut
+// short. Names are kept in NFC. Files it writes are made with mode 0600; nothing is ever
+// deleted. Not thread-safe: the server calls it under its own lock.
 class ClassFolder {
   public:
     // Opens dir, making it (mode 0700) when missing (an existing folder is used as it is),
-    // and dir/records likewise. Reads dir/class.csv (none: no pupils), the record index and
-    // dir/teacher-token, which is made when missing: 32 bytes of newToken as 64 hex
-    // digits. A pupil of class.csv with no record gets one; a record of the index whose
-    // pupil is no longer in class.csv (a line deleted by hand) is set aside as remove does.
-    // Else the reason, starting with the file's path (and ":LINE" for a bad line): a bad
-    // name or PIN, a name taken twice regardless of case, a wrong header, a token shorter
-    // than 32 URL-safe characters, or the system's error.
-    static Expected<ClassFolder> open(const std::string& dir, RandomSource newToken = randomHex);
+    // and dir/records likewise. Reads dir/class.csv (none: no pupils) and dir/teacher-token,
+    // which is made when missing: 32 bytes of newToken as 64 hex digits. A line of class.csv
+    // without an id takes the record that dir/records/index.csv gives its name, in a folder
+    // from before class.csv held ids, else a new one; class.csv is then written with every
+    // id, and that index, read no more, is renamed index.csv.old. A record of dir/records
+    // that no pupil has (a pupil removed by a server killed midway, a line deleted by hand)
+    // is set aside as remove does, and told; so is a line given a new record, once the class
+    // has had records. Else the reason, starting with the file's path (and ":LINE" for a
+    // bad line): see readClassList; an id of a record set aside in dir/removed; a token
+    // shorter than 32 URL-safe characters; or the system's error. Names that look alike do
+    // not stop it: they are told.
+    static Expected<ClassFolder> open(const std::string& dir, FolderEnv env = {});
 
     const std::vector<Pupil>& pupils() const { return pupils_; }  // in class.csv order
-    // The pupil of that name regardless of case; null when there is none.
+    // The pupil of that name: as written, else regardless of case and of how its accents
+    // are written; null when there is none.
     const Pupil* find(const std::string& name) const;
     std::string recordPath(const Pupil& pupil) const;  // dir/records/FILE
     const std::string& teacherToken() const { return token_; }
 
+    // Reads class.csv again when it changed beside the folder, and takes it as open would: a
+    // line renamed by hand keeps its record, a line added by hand is a pupil (written back
+    // with its id), a line deleted by hand takes the pupil out, the record set aside. A file
+    // that is refused (its reason told, once, with the line) leaves the class as it was, and
+    // every change fails with that reason until the file is put right; a missing file leaves
+    // the class as it was too, and the next change writes it whole.
+    Status refresh();
+
+    // Each change first takes in class.csv as refresh does.
     // Adds a pupil at the end of the class, with a record name no pupil ever had.
     Status add(const std::string& name, const std::string& pin);
     // Renames the pupil (newName empty: keeps the name; the record stays the pupil's) and
@@ -55,35 +80,42 @@ class ClassFolder {
     // dir/removed/ and dir/removed/index.csv names whose it was.
     Status remove(const std::string& name);
     // Each change is done, or fails with its reason in words fit for a teacher and its
-    // code: Invalid, Taken, NotFound, or Io ("FILE: " and the system's error), on which
-    // neither the files nor what this object holds have changed, unless putting back a
-    // file already written fails too.
+    // code: Invalid, Taken ("name already taken", or "looks like NAME" of a pupil whose
+    // name could be taken for it), NotFound, or Io ("FILE: " and the system's error, or
+    // class.csv's line refused), on which neither the files nor what this object holds
+    // have changed, unless putting back a file already written fails too.
 
   private:
-    explicit ClassFolder(std::string dir) : dir_(std::move(dir)) {}
+    ClassFolder(std::string dir, FolderEnv env);
 
-    // Writes class.csv for the class as it is after a change, then the index when
-    // indexChanged; on a failure puts class.csv back as pupils_ has it. pupils_ is the
-    // caller's to change.
-    Status write(const std::vector<Pupil>& after, bool indexChanged) const;
+    // What a reading of class.csv makes of the class: its pupils, those who left it, and
+    // whether class.csv must be written anew.
+    struct Settled;
+    // Takes a reading of class.csv: lines without an id take the record of known of their
+    // name, else a new one; known's pupils not in the list leave, and so do the records
+    // of strays (numbers of records/pupil-N.csv) that nobody has. Starting, every two names
+    // that look alike are told; else only those of which one is new.
+    Expected<Settled> settle(const ClassList& list, const std::vector<Pupil>& known,
+                             const std::vector<long>& strays, bool starting,
+                             const std::string& classPath);
+    // Writes class.csv and sets aside the leavers' records; the class is then settled's.
+    Status take(Settled settled);
+    Status writeClass(const std::vector<Pupil>& after);
+    void warn(const std::string& warning) const;
     std::vector<Pupil>::const_iterator lookUp(std::string_view name) const;
+    // The pupil whose name looks like name, other than except; end() when there is none.
+    std::vector<Pupil>::const_iterator lookAlike(std::string_view name, const Pupil* except) const;
 
     std::string dir_;
+    FolderEnv env_;
+    FolderFiles* files_;
     std::vector<Pupil> pupils_;
     std::string token_;
     long nextRecord_ = 1;  // the number of the next record name: above every one ever used
+    FileStamp stamp_;      // class.csv as last read or written
+    std::optional<FileStamp> refusedStamp_;  // class.csv as last refused, with its reason
+    Failure refusal_;
+    std::optional<FileStamp> failedStamp_;  // class.csv as last read when writing it failed
 };
-
-// The longest name of a pupil, in characters, and the digits of a PIN.
-constexpr std::size_t NAME_MAX_CHARACTERS = 40;
-constexpr std::size_t PIN_DIGITS = 4;
-
-// 1 to NAME_MAX_CHARACTERS characters (code points of valid UTF-8): letters of any script,
-// digits, blanks, '-' and '\'', with no blank at either end.
-bool validPupilName(std::string_view name);
-// Empty, or exactly PIN_DIGITS ASCII digits.
-bool validPin(std::string_view pin);
-// The name with its letters in one case, so that names equal regardless of case are equal.
-std::string foldedName(std::string_view name);
 
 #endif

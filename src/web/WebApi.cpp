@@ -229,6 +229,12 @@ WebResponse WebApi::route(const WebRequest& request) {
         }
         return text(std::string(asset->contentType), std::string(asset->body));
     }
+    {
+        // A class.csv changed by hand is the class from this request on; one refused is
+        // told by the folder, and its changes fail with the reason.
+        std::lock_guard<std::mutex> lock(classMutex_);
+        (void)folder_.refresh();
+    }
 
     // Each path with the methods it takes, and what it does.
     struct Route {

@@ -53,7 +53,10 @@ int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComp
         complain(settings.folder, held.reason());
         return 1;
     }
-    Expected<ClassFolder> folder = ClassFolder::open(settings.folder);
+    FolderEnv world;
+    // What the folder set right by itself, or refused of a class.csv changed by hand.
+    world.warn = [&complain](const std::string& warning) { complain("warning", warning); };
+    Expected<ClassFolder> folder = ClassFolder::open(settings.folder, world);
     if (!folder) {
         complain(settings.folder, folder.reason());
         return 1;

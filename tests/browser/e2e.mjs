@@ -747,13 +747,13 @@ async function everyLanguage(browser, url, origin) {
 // ---- The record ----
 
 function checkRecord(classDir, answers) {
-    // records/index.csv names each pupil's record; the file is never named by the pupil.
+    // class.csv gives each pupil an id, which names the record records/pupil-ID.csv; the
+    // file is never named by the pupil.
     const folder = path.join(classDir, 'records');
-    check(
-        fs.existsSync(path.join(folder, 'index.csv')), 'the class folder has no records/index.csv');
-    const index = readRecord(path.join(folder, 'index.csv')).filter((row) => row.name === PUPIL);
-    check(index.length === 1, `records/index.csv names ${PUPIL} ${index.length} times, not once`);
-    const file = index[0].record;
+    const lines = readRecord(path.join(classDir, 'class.csv')).filter((row) => row.name === PUPIL);
+    check(lines.length === 1, `class.csv names ${PUPIL} ${lines.length} times, not once`);
+    check(/^[1-9][0-9]*$/.test(lines[0].id || ''), `${PUPIL}'s id is "${lines[0].id}"`);
+    const file = `pupil-${lines[0].id}.csv`;
     check(
         file && !file.includes(PUPIL) && !file.includes('/'),
         `the record's file name is "${file}"`);

@@ -11,6 +11,7 @@
 
 #include "ClassFolder.h"
 #include "FileSizeLimit.h"
+#include "InjectedFolderFiles.h"
 #include "TempDir.h"
 
 namespace {
@@ -43,18 +44,43 @@ std::vector<std::string> namesOf(const ClassFolder& folder) {
     return names;
 }
 
-// A folder under a fresh temporary one, so that open makes it.
+// A folder under a fresh temporary one, so that open makes it, and what it was told.
 struct Fixture {
     TempDir temp;
     std::string dir = temp.file("class");
+    std::vector<std::string> warnings;
 
     std::string file(const std::string& name) const { return dir + "/" + name; }
-    Expected<ClassFolder> open() const { return ClassFolder::open(dir); }
+    Expected<ClassFolder> open(FolderFiles* files = nullptr) {
+        return ClassFolder::open(
+            dir, {randomHex, [this](const std::string& w) { warnings.push_back(w); }, files});
+    }
     void writeClass(const std::string& bytes) const {
         std::filesystem::create_directory(dir);
         writeFile(file("class.csv"), bytes);
     }
+    // class.csv written anew beside a folder that serves it, as an editor saves it: a new
+    // file renamed over the old one.
+    void editClass(const std::string& bytes) const {
+        writeFile(file("class.csv.edited"), bytes);
+        std::filesystem::rename(file("class.csv.edited"), file("class.csv"));
+    }
+    // The warnings told since the last call, each with the folder's path as DIR.
+    std::vector<std::string> told() {
+        std::vector<std::string> shown;
+        for (std::string warning : warnings) {
+            for (std::size_t at = warning.find(dir); at != std::string::npos;
+                 at = warning.find(dir, at)) {
+                warning.replace(at, dir.size(), "DIR");
+            }
+            shown.push_back(warning);
+        }
+        warnings.clear();
+        return shown;
+    }
 };
+
+using Told = std::vector<std::string>;
 
 TEST(ClassFolderNames, NamesOfAnyScriptWithinTheRules) {
     struct Case {
@@ -77,6 +103,14 @@ TEST(ClassFolderNames, NamesOfAnyScriptWithinTheRules) {
         {"kana", "さくら", true},
         {"Hangul", "김민준", true},
         {"combining accent after a letter", "E\xCC\x81lodie", true},
+        {"Thai with its vowel marks", "สมชาย", true},
+        {"40 accented letters written with combining accents",
+         [] {
+             std::string name;
+             for (int i = 0; i < 40; ++i) name += "e\xCC\x81";
+             return name;
+         }(),
+         true},
         {"40 characters", std::string(40, 'a'), true},
         {"40 two-byte characters",
          [] {
@@ -114,6 +148,15 @@ TEST(ClassFolderNames, NamesOfAnyScriptWithinTheRules) {
          "Brien",
          false},
         {"zero-width joiner", "Ada\xE2\x80\x8D", false},
+        {"zero-width space", "Ada\xE2\x80\x8B", false},
+        {"the Hangul filler alone (U+3164)", "\xE3\x85\xA4", false},
+        {"the Hangul choseong filler alone (U+115F)", "\xE1\x85\x9F", false},
+        {"fillers alone", "\xE3\x85\xA4\xE1\x85\x9F\xE1\x85\xA0", false},
+        {"a filler after letters", "Ada\xE3\x85\xA4", false},
+        {"the halfwidth Hangul filler (U+FFA0)", "\xEF\xBE\xA0", false},
+        {"a combining grapheme joiner after a letter", "Ada\xCD\x8F", false},
+        {"a variation selector after a letter", "Ada\xEF\xB8\x80", false},
+        {"blanks around a filler", "A \xE3\x85\xA4 B", false},
         {"Greek question mark", "Ada\xCD\xBE", false},
         {"Arabic comma", "\xD9\x85\xD8\x8C", false},
         {"ideographic full stop", "\xE7\x8E\x8B\xE3\x80\x82", false},
@@ -161,7 +204,10 @@ TEST(ClassFolderNames, FoldingJoinsCasesAndNothingElse) {
         {"Ÿves", "ÿves", true},
         {"Дмитрий Ёжиков", "ДМИТРИЙ ЁЖИКОВ", true},
         {"Σοφία", "ΣΟΦΊΑ", true},
-        {"Νίκος", "ΝΊΚΟΣ", true},  // final sigma
+        {"Νίκος", "ΝΊΚΟΣ", true},             // final sigma
+        {"\xC3\x89va", "E\xCC\x81va", true},  // É, and E with a combining accent
+        {"\xC3\xA9va", "E\xCC\x81VA", true},
+        {"Straße", "STRASSE", true},
         {"Ada", "Adam", false},
         {"Élodie", "Elodie", false},
         {"Ada L", "AdaL", false},
@@ -169,6 +215,49 @@ TEST(ClassFolderNames, FoldingJoinsCasesAndNothingElse) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(foldedName(c.a) == foldedName(c.b), c.same) << c.a << " / " << c.b;
+    }
+}
+
+TEST(ClassFolderNames, NamesAreKeptInNfc) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"E\xCC\x81va", "\xC3\x89va"},
+        {"\xC3\x89va", "\xC3\x89va"},
+        {"Zoe\xCC\x88 Ann", "Zo\xC3\xAB Ann"},
+        {"\xE1\x84\x80\xE1\x85\xA1", "\xEA\xB0\x80"},  // Hangul jamo: one syllable
+        {"Ada", "Ada"},
+        {"Ada\x80", "Ada\x80"},  // no UTF-8: as it is
+    };
+    for (const auto& [written, kept] : cases) EXPECT_EQ(nfcName(written), kept) << written;
+}
+
+TEST(ClassFolderNames, NamesLookAlikeAsIcusConfusablesHaveIt) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool alike;
+    };
+    const Case cases[] = {
+        {"Ada", "\u0410da", true},  // Cyrillic А
+        {"Ada", "\u0391da", true},  // Greek Α
+        {"l", "1", true},
+        {"Al", "A1", true},
+        {"Ida", "lda", true},
+        {"Kim", "Kirn", true},
+        {"Ole", "0le", true},
+        {"\xC3\x89va", "E\xCC\x81va", true},
+        {"Ada", "Ada", true},
+        {"Ada", "ADA", false},
+        {"Ada", "Adam", false},
+        {"Bo", "B0", false},
+        {"Eva", "\xC3\x89va", false},
+        {"Ann", "Anne", false},
+        {"\xE7\x8E\x8B", "\xE7\x8E\x89", false},  // 王 and 玉
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(looksAlike(c.a, c.b), c.alike) << c.a << " / " << c.b;
+        EXPECT_EQ(looksAlike(c.b, c.a), c.alike) << c.b << " / " << c.a;
+        EXPECT_EQ(likenessKey(c.a) == likenessKey(c.b), c.alike) << c.a << " / " << c.b;
+        EXPECT_NE(likenessKey(c.a), "") << c.a;
     }
 }
 
@@ -215,7 +304,7 @@ TEST(ClassFolderOpen, MakesTheTokenFromTheSourceHandedInAndWritesNoneWhenItFails
     };
     for (const Case& c : cases) {
         Fixture f;
-        Expected<ClassFolder> folder = ClassFolder::open(f.dir, c.source);
+        Expected<ClassFolder> folder = ClassFolder::open(f.dir, {c.source, nullptr, nullptr});
         if (c.token.empty()) {
             EXPECT_FALSE(folder) << c.label;
             EXPECT_EQ(folder.reason(), f.file("teacher-token") + ": " + c.reason) << c.label;
@@ -307,15 +396,15 @@ TEST(ClassFolderOpen, ReadsASpreadsheetsClassAndGivesEachPupilARecord) {
     EXPECT_EQ(folder->pupils()[0].pin, "1234");
     EXPECT_EQ(folder->pupils()[1].pin, "");
     EXPECT_EQ(folder->pupils()[2].pin, "0042");
-    EXPECT_EQ(readFile(f.file("records/index.csv")),
-              "record,name\npupil-1.csv,Ada\npupil-2.csv,Борис\npupil-3.csv,Élodie\n");
-    EXPECT_EQ(modeOf(f.file("records/index.csv")), 0600);
+    // Each pupil's id, which names the record, is written into the class.
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda,1234,1\nБорис,,2\nÉlodie,0042,3\n");
+    EXPECT_EQ(modeOf(f.file("class.csv")), 0600);
+    EXPECT_FALSE(exists(f.file("records/index.csv")));
     EXPECT_EQ(folder->recordPath(folder->pupils()[1]), f.dir + "/records/pupil-2.csv");
     // The record writer makes the file on the first answer; only its name is chosen here.
     EXPECT_FALSE(exists(f.file("records/pupil-1.csv")));
-    // The teacher's file is read, not rewritten, when nothing in it changed.
-    EXPECT_EQ(readFile(f.file("class.csv")),
-              "\xEF\xBB\xBFname,pin\r\nAda,1234\r\n\r\n,\r\nБорис,\r\n  \r\nÉlodie,0042");
+    // A new class, with no records yet: nothing to tell.
+    EXPECT_EQ(f.told(), Told{});
 
     ASSERT_NE(folder->find("ÉLODIE"), nullptr);
     EXPECT_EQ(folder->find("ÉLODIE")->name, "Élodie");
@@ -328,18 +417,67 @@ TEST(ClassFolderOpen, ReadsASpreadsheetsClassAndGivesEachPupilARecord) {
     EXPECT_EQ(namesOf(*again), namesOf(*folder));
 }
 
+TEST(ClassFolderOpen, ReadsAClassWithIdsAsWrittenAndRewritesItOnlyWhenItMust) {
+    struct Case {
+        const char* label;
+        std::string classCsv;
+        std::vector<std::string> pupils;
+        std::string written;  // "": as it was
+        Told told;
+    };
+    const Case cases[] = {
+        {"ids for all, from a spreadsheet",
+         "\xEF\xBB\xBFname,pin,id\r\nAda,1234,7\r\n,,\r\nBo,,3\r\n",
+         {"Ada/pupil-7.csv", "Bo/pupil-3.csv"},
+         "",
+         {}},
+        {"the header of every older class",
+         "name,pin\nAda,1234\n",
+         {"Ada/pupil-1.csv"},
+         "name,pin,id\nAda,1234,1\n",
+         {}},
+        {"an id left out",
+         "name,pin,id\nAda,,2\nCleo,\nDan,1234,\n",
+         {"Ada/pupil-2.csv", "Cleo/pupil-3.csv", "Dan/pupil-4.csv"},
+         "name,pin,id\nAda,,2\nCleo,,3\nDan,1234,4\n",
+         {"DIR/class.csv:3: Cleo has no id: a new record, records/pupil-3.csv",
+          "DIR/class.csv:4: Dan has no id: a new record, records/pupil-4.csv"}},
+        {"a name not in NFC",
+         "name,pin,id\nE\xCC\x81va,,1\n",
+         {"\xC3\x89va/pupil-1.csv"},
+         "name,pin,id\n\xC3\x89va,,1\n",
+         {}},
+        {"no pupils", "name,pin,id\n", {}, "", {}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.writeClass(c.classCsv);
+        Expected<ClassFolder> folder = f.open();
+        ASSERT_TRUE(folder) << c.label << ": " << folder.reason();
+        EXPECT_EQ(namesOf(*folder), c.pupils) << c.label;
+        EXPECT_EQ(readFile(f.file("class.csv")), c.written.empty() ? c.classCsv : c.written)
+            << c.label;
+        EXPECT_EQ(f.told(), c.told) << c.label;
+    }
+}
+
 TEST(ClassFolderOpen, RefusesABadLineNamingTheFileAndTheLine) {
     const std::string NAME_RULE =
         "a name has 1 to 40 letters, digits, blanks, - or ', and no blank at either end";
+    const std::string HEADER_RULE = "the first line must be name,pin, then any of: id";
+    const std::string ID_RULE = "an id is empty or a whole number from 1 to 999999999";
     struct Case {
         const char* label;
         std::string classCsv;
         std::string reason;  // after "PATH:"
     };
     const Case cases[] = {
-        {"wrong header", "Name,PIN\nAda,\n", "1: the first line must be name,pin"},
-        {"no header", "Ada,1234\n", "1: the first line must be name,pin"},
-        {"header after a blank line", "\nname,pin,class\n", "2: the first line must be name,pin"},
+        {"wrong header", "Name,PIN\nAda,\n", "1: " + HEADER_RULE},
+        {"no header", "Ada,1234\n", "1: " + HEADER_RULE},
+        {"header after a blank line", "\nname,pin,class\n", "2: " + HEADER_RULE},
+        {"the id first", "id,name,pin\n", "1: " + HEADER_RULE},
+        {"the id twice", "name,pin,id,id\n", "1: " + HEADER_RULE},
+        {"no PIN column", "name,id\n", "1: " + HEADER_RULE},
         {"bad name", "name,pin\nAda,\n../x,\n", "3: " + NAME_RULE},
         {"name with a trailing blank", "name,pin\r\nAda ,\r\n", "2: " + NAME_RULE},
         {"bad PIN", "name,pin\nAda,123\n", "2: a PIN is empty or 4 digits"},
@@ -348,6 +486,18 @@ TEST(ClassFolderOpen, RefusesABadLineNamingTheFileAndTheLine) {
         {"two commas", "name,pin\nAda,1234,x\n", "2: a line is a name, a comma and a PIN"},
         {"the same name", "name,pin\nAda,\n\nBob,\nada,\n", "5: name already taken on line 2"},
         {"the same accented name", "name,pin\nélodie,\nÉLODIE,1234\n",
+         "3: name already taken on line 2"},
+        {"invisible fillers for a name", "name,pin\nAda,\n\xE3\x85\xA4,\n", "3: " + NAME_RULE},
+        {"too many cells", "name,pin,id\nAda,,1,x\n",
+         "2: a line is a name, a comma, a PIN, a comma and an id"},
+        {"a word for an id", "name,pin,id\nAda,,one\n", "2: " + ID_RULE},
+        {"an id of 0", "name,pin,id\nAda,,0\n", "2: " + ID_RULE},
+        {"an id with a leading zero", "name,pin,id\nAda,,01\n", "2: " + ID_RULE},
+        {"an id with a blank", "name,pin,id\nAda,, 1\n", "2: " + ID_RULE},
+        {"an id of a path", "name,pin,id\nAda,,../1\n", "2: " + ID_RULE},
+        {"an id too large", "name,pin,id\nAda,,1000000000\n", "2: " + ID_RULE},
+        {"the same id twice", "name,pin,id\nAda,,4\nBo,,4\n", "3: the same id as line 2"},
+        {"the same name with ids", "name,pin,id\nAda,,1\nADA,,2\n",
          "3: name already taken on line 2"},
     };
     for (const Case& c : cases) {
@@ -386,6 +536,7 @@ TEST(ClassFolderOpen, KeepsTheIndexsRecordsAndNeverGivesANumberTwice) {
     std::filesystem::create_directories(f.file("records"));
     std::filesystem::create_directories(f.file("removed"));
     writeFile(f.file("records/index.csv"), "record,name\npupil-7.csv,Ada\npupil-2.csv,Bob\n");
+    writeFile(f.file("records/pupil-7.csv"), "Ada's answers\n");
     writeFile(f.file("records/pupil-9.csv"), "an unindexed record\n");
     writeFile(f.file("removed/pupil-12.csv"), "a removed record\n");
     Expected<ClassFolder> folder = f.open();
@@ -393,28 +544,147 @@ TEST(ClassFolderOpen, KeepsTheIndexsRecordsAndNeverGivesANumberTwice) {
     // ada's spelling, changed by hand, keeps Ada's record; Cleo's is above every number seen.
     EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"ada/pupil-7.csv", "Bob/pupil-2.csv",
                                                           "Cleo/pupil-13.csv"}));
-    EXPECT_EQ(readFile(f.file("records/index.csv")),
-              "record,name\npupil-7.csv,ada\npupil-2.csv,Bob\npupil-13.csv,Cleo\n");
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nada,,7\nBob,,2\nCleo,,13\n");
+    // The index is read no more, and kept.
+    EXPECT_FALSE(exists(f.file("records/index.csv")));
+    EXPECT_EQ(readFile(f.file("records/index.csv.old")),
+              "record,name\npupil-7.csv,Ada\npupil-2.csv,Bob\n");
+    EXPECT_EQ(readFile(f.file("records/pupil-7.csv")), "Ada's answers\n");
+    // A record nobody has is set aside, and told; so is a pupil given a new record meanwhile.
+    EXPECT_EQ(readFile(f.file("removed/pupil-9.csv")), "an unindexed record\n");
+    EXPECT_EQ(f.told(), (Told{"DIR/class.csv:4: Cleo has no id: a new record, records/pupil-13.csv",
+                              "DIR/records/pupil-9.csv: no pupil of class.csv has it: set aside as "
+                              "DIR/removed/pupil-9.csv"}));
     EXPECT_EQ(folder->add("Dan", "").reason(), "");
     EXPECT_EQ(folder->find("Dan")->record, "pupil-14.csv");
+
+    Expected<ClassFolder> again = f.open();
+    ASSERT_TRUE(again) << again.reason();
+    EXPECT_EQ(namesOf(*again), namesOf(*folder));
+    EXPECT_EQ(f.told(), Told{});
 }
 
-TEST(ClassFolderOpen, SetsAsideTheRecordOfALineDeletedByHand) {
+TEST(ClassFolderOpen, AnOlderFolderOpensWithEveryRecordKept) {
+    Fixture f;
+    f.writeClass("name,pin\nAda,1234\nZoë Ann,\nBo,\n");
+    std::filesystem::create_directories(f.file("records"));
+    writeFile(f.file("records/index.csv"),
+              "record,name\npupil-1.csv,Ada\npupil-2.csv,Zoë Ann\npupil-3.csv,Bo\n");
+    for (const char* record : {"pupil-1.csv", "pupil-2.csv"}) {
+        writeFile(f.file(std::string("records/") + record), std::string("answers in ") + record);
+    }
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"Ada/pupil-1.csv", "Zoë Ann/pupil-2.csv",
+                                                          "Bo/pupil-3.csv"}));
+    EXPECT_EQ(folder->find("Ada")->pin, "1234");
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda,1234,1\nZoë Ann,,2\nBo,,3\n");
+    EXPECT_EQ(readFile(folder->recordPath(*folder->find("Zoë Ann"))), "answers in pupil-2.csv");
+    EXPECT_EQ(f.told(), Told{});
+
+    // From now on the ids link: a rename by hand while the server is stopped keeps the record.
+    f.writeClass("name,pin,id\nAda Byron,1234,1\nZoë Ann,,2\nBo,,3\n");
+    Expected<ClassFolder> again = f.open();
+    ASSERT_TRUE(again) << again.reason();
+    EXPECT_EQ(readFile(again->recordPath(*again->find("Ada Byron"))), "answers in pupil-1.csv");
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda Byron,1234,1\nZoë Ann,,2\nBo,,3\n");
+    EXPECT_EQ(f.told(), Told{});
+}
+
+TEST(ClassFolderOpen, AnOlderFolderRenamedByHandSaysWhatItSetAside) {
+    // The index still names Ada; class.csv, edited by hand, says Ada B. Nothing can tell they
+    // are one pupil, so Ada B gets a new record and Ada's is set aside, both told.
+    Fixture f;
+    f.writeClass("name,pin\nAda B,\nBo,\n");
+    std::filesystem::create_directories(f.file("records"));
+    writeFile(f.file("records/index.csv"), "record,name\npupil-1.csv,Ada\npupil-2.csv,Bo\n");
+    writeFile(f.file("records/pupil-1.csv"), "Ada's answers\n");
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"Ada B/pupil-3.csv", "Bo/pupil-2.csv"}));
+    EXPECT_EQ(f.told(), (Told{"DIR/class.csv:2: Ada B has no id: a new record, records/pupil-3.csv",
+                              "DIR/records/pupil-1.csv: Ada is not in class.csv: set aside as "
+                              "DIR/removed/pupil-1.csv"}));
+    EXPECT_EQ(readFile(f.file("removed/pupil-1.csv")), "Ada's answers\n");
+    EXPECT_EQ(readFile(f.file("removed/index.csv")), "record,name\npupil-1.csv,Ada\n");
+}
+
+TEST(ClassFolderOpen, SetsAsideTheRecordOfALineDeletedByHandAndSaysSo) {
     Fixture f;
     {
         f.writeClass("name,pin\nAda,\nBob,1234\n");
         Expected<ClassFolder> folder = f.open();
         ASSERT_TRUE(folder) << folder.reason();
     }
+    writeFile(f.file("records/pupil-1.csv"), "Ada's answers\n");
     writeFile(f.file("records/pupil-2.csv"), "Bob's answers\n");
-    f.writeClass("name,pin\nAda,\n");
+    f.writeClass("name,pin,id\nAda,,1\n");
     Expected<ClassFolder> folder = f.open();
     ASSERT_TRUE(folder) << folder.reason();
     EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"Ada/pupil-1.csv"}));
     EXPECT_FALSE(exists(f.file("records/pupil-2.csv")));
     EXPECT_EQ(readFile(f.file("removed/pupil-2.csv")), "Bob's answers\n");
-    EXPECT_EQ(readFile(f.file("removed/index.csv")), "record,name\npupil-2.csv,Bob\n");
-    EXPECT_EQ(readFile(f.file("records/index.csv")), "record,name\npupil-1.csv,Ada\n");
+    // The name went with the line: the record is named by its file alone.
+    EXPECT_EQ(readFile(f.file("removed/index.csv")), "record,name\npupil-2.csv,\n");
+    EXPECT_EQ(f.told(), (Told{"DIR/records/pupil-2.csv: no pupil of class.csv has it: set aside "
+                              "as DIR/removed/pupil-2.csv"}));
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda,,1\n");
+}
+
+TEST(ClassFolderOpen, FinishesARemovalAKillCutShort) {
+    // Killed after the class was written without Bob and before Bob's record moved: the
+    // removed index already names it.
+    Fixture f;
+    f.writeClass("name,pin,id\nAda,,1\n");
+    std::filesystem::create_directories(f.file("records"));
+    std::filesystem::create_directories(f.file("removed"));
+    writeFile(f.file("records/pupil-2.csv"), "Bob's answers\n");
+    writeFile(f.file("removed/index.csv"), "record,name\npupil-5.csv,Cy\npupil-2.csv,Bob\n");
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    EXPECT_EQ(readFile(f.file("removed/pupil-2.csv")), "Bob's answers\n");
+    EXPECT_EQ(readFile(f.file("removed/index.csv")),
+              "record,name\npupil-5.csv,Cy\npupil-2.csv,Bob\n");
+    EXPECT_EQ(f.told(), (Told{"DIR/records/pupil-2.csv: Bob is not in class.csv: set aside as "
+                              "DIR/removed/pupil-2.csv"}));
+}
+
+TEST(ClassFolderOpen, RefusesTheIdOfARecordSetAside) {
+    Fixture f;
+    f.writeClass("name,pin,id\nAda,,1\nBob,,2\n");
+    std::filesystem::create_directories(f.file("removed"));
+    writeFile(f.file("removed/pupil-2.csv"), "Bob's answers, set aside\n");
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.reason(),
+              f.file("class.csv") + ":3: the id of a record set aside, removed/pupil-2.csv");
+}
+
+TEST(ClassFolderOpen, NamesThatLookAlikeDoNotStopAStartAndAreTold) {
+    Fixture f;
+    // Аda with a Cyrillic А; Éva written with É and with E and a combining accent, as an
+    // older server let in; Straße and STRASSE, which full case folding makes one name.
+    f.writeClass(
+        "name,pin,id\nAda,,1\n\u0410da,,2\nBo,,3\n\xC3\x89va,,4\nE\xCC\x81va,,5\n"
+        "Straße,,6\nSTRASSE,,7\n");
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    EXPECT_EQ(f.told(),
+              (Told{"DIR/class.csv:3: \u0410da looks like Ada on line 2",
+                    "DIR/class.csv:6: E\xCC\x81va is \xC3\x89va of line 5 written otherwise",
+                    "DIR/class.csv:8: STRASSE is Straße of line 7 written otherwise"}));
+    // The twins keep their names as written, so that each is found by the name it shows.
+    for (const char* name : {"\xC3\x89va", "E\xCC\x81va", "Straße", "STRASSE"}) {
+        ASSERT_NE(folder->find(name), nullptr) << name;
+        EXPECT_EQ(folder->find(name)->name, name);
+    }
+    EXPECT_EQ(folder->find("\xC3\xA9VA")->record, "pupil-4.csv");
+    EXPECT_EQ(readFile(f.file("class.csv")),
+              "name,pin,id\nAda,,1\n\u0410da,,2\nBo,,3\n\xC3\x89va,,4\nE\xCC\x81va,,5\n"
+              "Straße,,6\nSTRASSE,,7\n");
+    // No new pupil may take a name like theirs.
+    EXPECT_EQ(folder->add("E\xCC\x81VA", "").reason(), "name already taken");
+    EXPECT_EQ(folder->add("\u0391da", "").reason(), "looks like Ada");
 }
 
 TEST(ClassFolderOpen, ReportsAFolderItCannotUse) {
@@ -447,32 +717,26 @@ TEST(ClassFolderChanges, AddRenameAndRemoveKeepTheRecord) {
     EXPECT_EQ(folder->add("Ada", "1234").reason(), "");
     EXPECT_EQ(folder->add("Bob", "").reason(), "");
     ::umask(oldMask);
-    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda,1234\nBob,\n");
-    EXPECT_EQ(readFile(f.file("records/index.csv")),
-              "record,name\npupil-1.csv,Ada\npupil-2.csv,Bob\n");
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda,1234,1\nBob,,2\n");
     EXPECT_EQ(modeOf(f.file("class.csv")), 0600);
-    EXPECT_EQ(modeOf(f.file("records/index.csv")), 0600);
     writeFile(f.file("records/pupil-1.csv"), "Ada's answers\n");
 
     EXPECT_EQ(folder->change("ada", "Ada L", std::nullopt).reason(), "");
-    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda L,1234\nBob,\n");
-    EXPECT_EQ(readFile(f.file("records/index.csv")),
-              "record,name\npupil-1.csv,Ada L\npupil-2.csv,Bob\n");
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda L,1234,1\nBob,,2\n");
     EXPECT_EQ(folder->find("ADA L")->record, "pupil-1.csv");
     EXPECT_EQ(folder->find("Ada"), nullptr);
 
     EXPECT_EQ(folder->change("Ada L", "", std::string("")).reason(), "");
     EXPECT_EQ(folder->change("Bob", "", std::string("0007")).reason(), "");
-    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda L,\nBob,0007\n");
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda L,,1\nBob,0007,2\n");
     EXPECT_EQ(folder->change("Bob", "BOB", std::nullopt).reason(), "");
-    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda L,\nBOB,0007\n");
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda L,,1\nBOB,0007,2\n");
 
     const mode_t maskAgain = ::umask(0277);
     EXPECT_EQ(folder->remove("ADA l").reason(), "");
     ::umask(maskAgain);
     EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"BOB/pupil-2.csv"}));
-    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nBOB,0007\n");
-    EXPECT_EQ(readFile(f.file("records/index.csv")), "record,name\npupil-2.csv,BOB\n");
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nBOB,0007,2\n");
     EXPECT_FALSE(exists(f.file("records/pupil-1.csv")));
     EXPECT_EQ(readFile(f.file("removed/pupil-1.csv")), "Ada's answers\n");
     EXPECT_EQ(readFile(f.file("removed/index.csv")), "record,name\npupil-1.csv,Ada L\n");
@@ -490,6 +754,51 @@ TEST(ClassFolderChanges, AddRenameAndRemoveKeepTheRecord) {
     EXPECT_EQ(namesOf(*again), namesOf(*folder));
     EXPECT_EQ(again->add("Cleo", "").reason(), "");
     EXPECT_EQ(again->find("Cleo")->record, "pupil-4.csv");
+    EXPECT_EQ(f.told(), Told{});
+}
+
+TEST(ClassFolderChanges, ARenameThenAStartKeepsTheRecord) {
+    Fixture f;
+    {
+        Expected<ClassFolder> folder = f.open();
+        ASSERT_TRUE(folder) << folder.reason();
+        ASSERT_EQ(folder->add("Ada", "1234").reason(), "");
+        ASSERT_EQ(folder->add("Bo", "").reason(), "");
+        writeFile(folder->recordPath(*folder->find("Ada")), "Ada's answers\n");
+        writeFile(folder->recordPath(*folder->find("Bo")), "Bo's answers\n");
+        ASSERT_EQ(folder->change("Ada", "Ada B", std::nullopt).reason(), "");
+        ASSERT_EQ(folder->change("Bo", "Ada", std::nullopt).reason(), "");
+    }
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    EXPECT_EQ(readFile(folder->recordPath(*folder->find("Ada B"))), "Ada's answers\n");
+    EXPECT_EQ(readFile(folder->recordPath(*folder->find("Ada"))), "Bo's answers\n");
+    EXPECT_EQ(folder->find("Ada B")->pin, "1234");
+    EXPECT_FALSE(exists(f.file("removed")));
+    EXPECT_EQ(f.told(), Told{});
+}
+
+TEST(ClassFolderChanges, APupilMayTakeANameLikeTheirOwnAndNobodyElseMay) {
+    Fixture f;
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    ASSERT_EQ(folder->add("Ada", "").reason(), "");
+    EXPECT_EQ(folder->change("Ada", "\u0410da", std::nullopt).reason(), "");
+    EXPECT_EQ(folder->find("\u0410da")->record, "pupil-1.csv");
+    EXPECT_EQ(folder->add("Ada", "").reason(), "looks like \u0410da");
+}
+
+TEST(ClassFolderChanges, NamesAreStoredInNfc) {
+    Fixture f;
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    EXPECT_EQ(folder->add("E\xCC\x81lodie", "").reason(), "");
+    EXPECT_EQ(folder->add("Bo", "").reason(), "");
+    EXPECT_EQ(folder->change("Bo", "Zoe\xCC\x88", std::nullopt).reason(), "");
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\n\xC3\x89lodie,,1\nZo\xC3\xAB,,2\n");
+    ASSERT_NE(folder->find("E\xCC\x81lodie"), nullptr);
+    EXPECT_EQ(folder->find("E\xCC\x81lodie")->name, "\xC3\x89lodie");
+    EXPECT_EQ(folder->find("ZOE\xCC\x88")->record, "pupil-2.csv");
 }
 
 TEST(ClassFolderChanges, RefusesWhatBreaksTheRulesAndChangesNothing) {
@@ -525,10 +834,26 @@ TEST(ClassFolderChanges, RefusesWhatBreaksTheRulesAndChangesNothing) {
          ErrorCode::NotFound, "no such pupil"},
         {"change nothing", [](ClassFolder& c) { return c.change("Ada", "Ada", std::string("")); },
          std::nullopt, ""},
+        {"add a name of fillers", [](ClassFolder& c) { return c.add("\xE3\x85\xA4", ""); },
+         ErrorCode::Invalid, NAME_RULE},
+        {"add a name with an invisible space",
+         [](ClassFolder& c) { return c.add("Ada\xE2\x80\x8B", ""); }, ErrorCode::Invalid,
+         NAME_RULE},
+        {"add a name decomposed", [](ClassFolder& c) { return c.add("E\xCC\x81LODIE", ""); },
+         ErrorCode::Taken, "name already taken"},
+        {"add a name with a Cyrillic A", [](ClassFolder& c) { return c.add("\u0410da", ""); },
+         ErrorCode::Taken, "looks like Ada"},
+        {"add a name with a Greek A", [](ClassFolder& c) { return c.add("\u0391da", "1234"); },
+         ErrorCode::Taken, "looks like Ada"},
+        {"add a name with a 1 for an l", [](ClassFolder& c) { return c.add("Lu1u", ""); },
+         ErrorCode::Taken, "looks like Lulu"},
+        {"rename to a name like another's",
+         [](ClassFolder& c) { return c.change("Élodie", "\u0410da", {}); }, ErrorCode::Taken,
+         "looks like Ada"},
     };
     for (const Case& c : cases) {
         Fixture f;
-        f.writeClass("name,pin\nAda,\nÉlodie,1234\n");
+        f.writeClass("name,pin\nAda,\nÉlodie,1234\nLulu,\n");
         Expected<ClassFolder> folder = f.open();
         ASSERT_TRUE(folder) << folder.reason();
         const auto files = snapshot(f.dir);
@@ -550,16 +875,13 @@ TEST(ClassFolderChanges, AFailedWriteLeavesTheFilesAndTheClassAsTheyWere) {
         std::function<Status(ClassFolder&)> act;
         std::string reason;
     };
-    // class.csv is 23 bytes, 29 with Cleo, 32 with the rename. The index is 44 bytes, 61
-    // with Cleo, 53 with the rename.
+    // class.csv is 30 bytes, 38 with Cleo, 39 with the rename.
     const Case cases[] = {
-        {"class.csv over the size limit", 26, nullptr,
+        {"class.csv over the size limit", 34, nullptr,
          [](ClassFolder& c) { return c.add("Cleo", ""); }, "class.csv: File too large"},
-        {"the index over the size limit", 50, nullptr,
-         [](ClassFolder& c) { return c.add("Cleo", ""); }, "records/index.csv: File too large"},
-        {"a rename over the size limit", 45, nullptr,
+        {"a rename over the size limit", 34, nullptr,
          [](ClassFolder& c) { return c.change("Ada", "Ada Lovelace", {}); },
-         "records/index.csv: File too large"},
+         "class.csv: File too large"},
         {"a record set aside under that name already", 0,
          [](const Fixture& f) {
              std::filesystem::create_directory(f.file("removed"));
@@ -601,8 +923,209 @@ TEST(ClassFolderChanges, AFailedWriteLeavesTheFilesAndTheClassAsTheyWere) {
         EXPECT_EQ(folder->find("Ada")->pin, "1234") << c.label;
         // The next change that can be written is.
         EXPECT_EQ(folder->add("Dan", "").reason(), "") << c.label;
-        EXPECT_EQ(readFile(f.file("class.csv")), "name,pin\nAda,1234\nBob,\nDan,\n") << c.label;
+        EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda,1234,1\nBob,,2\nDan,,3\n")
+            << c.label;
     }
+}
+
+TEST(ClassFolderChanges, AFailureAtAnyCallOfAChangeLeavesTheFilesAndTheClassAsTheyWere) {
+    struct Case {
+        const char* label;
+        std::function<Status(ClassFolder&)> act;
+        std::string removedIndex;  // "": none before the change
+    };
+    const Case cases[] = {
+        {"an add", [](ClassFolder& c) { return c.add("Cleo", ""); }, ""},
+        {"a rename", [](ClassFolder& c) { return c.change("Ada", "Ada B", {}); }, ""},
+        {"a PIN", [](ClassFolder& c) { return c.change("Bob", "", std::string("4321")); }, ""},
+        {"a removal", [](ClassFolder& c) { return c.remove("Ada"); }, ""},
+        {"a removal beside removed pupils", [](ClassFolder& c) { return c.remove("Ada"); },
+         "record,name\npupil-9.csv,Cy\n"},
+    };
+    for (const Case& c : cases) {
+        // Call number at of the change fails; past the last call the change is done.
+        for (long at = 0;; ++at) {
+            Fixture f;
+            f.writeClass("name,pin\nAda,1234\nBob,\n");
+            InjectedFolderFiles files(f.dir, InjectedFolderFiles::At::Nothing, -1);
+            Expected<ClassFolder> folder = f.open(&files);
+            ASSERT_TRUE(folder) << folder.reason();
+            writeFile(f.file("records/pupil-1.csv"), "Ada's answers\n");
+            std::filesystem::create_directory(f.file("removed"));
+            if (!c.removedIndex.empty()) writeFile(f.file("removed/index.csv"), c.removedIndex);
+            const auto before = snapshot(f.dir);
+            const auto pupils = namesOf(*folder);
+            const std::size_t first = files.calls().size();
+            files.stopAt(InjectedFolderFiles::At::Fails, static_cast<long>(first) + at);
+            const Status change = c.act(*folder);
+            const std::string label = std::string(c.label) + ", failing call " + std::to_string(at);
+            if (first + static_cast<std::size_t>(at) >= files.calls().size()) {
+                EXPECT_TRUE(change) << label << ": " << change.reason();
+                break;
+            }
+            const std::string failed = files.calls()[first + static_cast<std::size_t>(at)];
+            // A folder that can't be synced is as safe as its file system makes it.
+            if (failed.rfind("syncFolder", 0) == 0) {
+                EXPECT_TRUE(change) << label << " (" << failed << "): " << change.reason();
+                continue;
+            }
+            EXPECT_FALSE(change) << label << " (" << failed << ")";
+            EXPECT_EQ(change.code(), ErrorCode::Io) << label;
+            EXPECT_NE(change.reason().find("Input/output error"), std::string::npos)
+                << label << ": " << change.reason();
+            EXPECT_EQ(snapshot(f.dir), before) << label << " (" << failed << ")";
+            EXPECT_EQ(namesOf(*folder), pupils) << label;
+            Expected<ClassFolder> reopened = f.open();
+            ASSERT_TRUE(reopened) << label << ": " << reopened.reason();
+            EXPECT_EQ(namesOf(*reopened), pupils) << label;
+        }
+    }
+}
+
+TEST(ClassFolderRefresh, AClassEditedByHandWhileServingIsKeptByTheNextChange) {
+    Fixture f;
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    ASSERT_EQ(folder->add("Ada", "1234").reason(), "");
+    ASSERT_EQ(folder->add("Bo", "").reason(), "");
+    writeFile(folder->recordPath(*folder->find("Ada")), "Ada's answers\n");
+    // Renamed and given a PIN by hand, a line added with its id left out and one without
+    // even its comma; a second change in place, longer.
+    f.editClass("name,pin,id\nAda Byron,1234,1\nBo,0007,2\nCleo,,\nDan,\n");
+    EXPECT_EQ(folder->add("Eve", "").reason(), "");
+    EXPECT_EQ(readFile(f.file("class.csv")),
+              "name,pin,id\nAda Byron,1234,1\nBo,0007,2\nCleo,,3\nDan,,4\nEve,,5\n");
+    EXPECT_EQ(readFile(folder->recordPath(*folder->find("Ada Byron"))), "Ada's answers\n");
+    EXPECT_EQ(folder->find("Bo")->pin, "0007");
+    EXPECT_EQ(folder->find("Ada"), nullptr);
+    writeFile(f.file("class.csv"), readFile(f.file("class.csv")) + "Finn,,\n");
+    EXPECT_EQ(folder->change("Eve", "Eve L", std::nullopt).reason(), "");
+    EXPECT_EQ(readFile(f.file("class.csv")),
+              "name,pin,id\nAda Byron,1234,1\nBo,0007,2\nCleo,,3\nDan,,4\nEve L,,5\nFinn,,6\n");
+    EXPECT_EQ(f.told(),
+              (Told{"DIR/class.csv:4: Cleo has no id: a new record, records/pupil-3.csv",
+                    "DIR/class.csv:5: Dan has no id: a new record, records/pupil-4.csv",
+                    "DIR/class.csv:7: Finn has no id: a new record, records/pupil-6.csv"}));
+
+    // A class written by hand without ids keeps the records of the names the server knows.
+    f.editClass("name,pin\nada byron,\nBo,0007\n");
+    ASSERT_EQ(folder->refresh().reason(), "");
+    EXPECT_EQ(namesOf(*folder),
+              (std::vector<std::string>{"ada byron/pupil-1.csv", "Bo/pupil-2.csv"}));
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nada byron,,1\nBo,0007,2\n");
+    EXPECT_EQ(f.told(), Told{});
+
+    Expected<ClassFolder> again = f.open();
+    ASSERT_TRUE(again) << again.reason();
+    EXPECT_EQ(namesOf(*again), namesOf(*folder));
+}
+
+TEST(ClassFolderRefresh, ALineDeletedByHandWhileServingSetsTheRecordAsideAndSaysSo) {
+    Fixture f;
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    for (const char* name : {"Ada", "Bo", "Cy"}) ASSERT_EQ(folder->add(name, "").reason(), "");
+    writeFile(folder->recordPath(*folder->find("Bo")), "Bo's answers\n");
+    f.editClass("name,pin,id\nAda,,1\n");
+    ASSERT_EQ(folder->refresh().reason(), "");
+    EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"Ada/pupil-1.csv"}));
+    EXPECT_EQ(readFile(f.file("removed/pupil-2.csv")), "Bo's answers\n");
+    EXPECT_EQ(readFile(f.file("removed/index.csv")), "record,name\npupil-2.csv,Bo\n");
+    // Cy never answered: there was nothing to set aside.
+    EXPECT_EQ(f.told(), (Told{"DIR/records/pupil-2.csv: Bo is not in class.csv: set aside as "
+                              "DIR/removed/pupil-2.csv"}));
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda,,1\n");
+    EXPECT_EQ(folder->add("Dan", "").reason(), "");
+    EXPECT_EQ(folder->find("Dan")->record, "pupil-4.csv");
+}
+
+TEST(ClassFolderRefresh, ALineRefusedWhileServingIsNamedAndStopsChangesUntilPutRight) {
+    struct Case {
+        const char* label;
+        std::string edited;
+        std::string reason;  // after "class.csv"
+    };
+    const Case cases[] = {
+        {"a bad PIN", "name,pin,id\nAda,,1\nBo,,2\nCleo,12345,\n",
+         ":4: a PIN is empty or 4 digits"},
+        {"a name taken twice", "name,pin,id\nAda,,1\nBo,,2\nada,,\n",
+         ":4: name already taken on line 2"},
+        {"an id given twice", "name,pin,id\nAda,,1\nBo,,1\n", ":3: the same id as line 2"},
+        {"a header gone", "Ada,,1\nBo,,2\n",
+         ":1: the first line must be name,pin, then any of: id"},
+        {"a folder in its place", "", ": Is a directory"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        Expected<ClassFolder> folder = f.open();
+        ASSERT_TRUE(folder) << folder.reason();
+        ASSERT_EQ(folder->add("Ada", "").reason(), "");
+        ASSERT_EQ(folder->add("Bo", "").reason(), "");
+        if (c.edited.empty()) {
+            ASSERT_EQ(::rename(f.file("class.csv").c_str(), f.file("class.csv.kept").c_str()), 0);
+            std::filesystem::create_directory(f.file("class.csv"));
+        } else {
+            f.editClass(c.edited);
+        }
+        const auto files = snapshot(f.dir);
+        for (int i = 0; i < 2; ++i) {
+            const Status change = folder->add("Dan", "");
+            EXPECT_FALSE(change) << c.label;
+            EXPECT_EQ(change.code(), ErrorCode::Io) << c.label;
+            EXPECT_EQ(change.reason(), "class.csv" + c.reason) << c.label;
+            EXPECT_FALSE(folder->refresh()) << c.label;
+        }
+        EXPECT_EQ(folder->remove("Bo").reason(), "class.csv" + c.reason) << c.label;
+        // Told once, with the line; nothing written, and the class as it was.
+        EXPECT_EQ(f.told(), (Told{"DIR/class.csv" + c.reason +
+                                  " (the class stays as it was until DIR/class.csv is put right)"}))
+            << c.label;
+        EXPECT_EQ(snapshot(f.dir), files) << c.label;
+        EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"Ada/pupil-1.csv", "Bo/pupil-2.csv"}))
+            << c.label;
+
+        if (c.edited.empty()) {
+            std::filesystem::remove(f.file("class.csv"));
+            ASSERT_EQ(::rename(f.file("class.csv.kept").c_str(), f.file("class.csv").c_str()), 0);
+        } else {
+            f.editClass("name,pin,id\nAda,,1\nBo,,2\nCleo,1234,\n");
+        }
+        EXPECT_EQ(folder->add("Dan", "").reason(), "") << c.label;
+        EXPECT_EQ(f.told(), c.edited.empty() ? Told{}
+                                             : Told{"DIR/class.csv:4: Cleo has no id: a new "
+                                                    "record, records/pupil-3.csv"})
+            << c.label;
+    }
+}
+
+TEST(ClassFolderRefresh, AClassGoneWhileServingIsWrittenWholeAtTheNextChange) {
+    Fixture f;
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    ASSERT_EQ(folder->add("Ada", "").reason(), "");
+    std::filesystem::remove(f.file("class.csv"));
+    ASSERT_EQ(folder->refresh().reason(), "");
+    EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"Ada/pupil-1.csv"}));
+    EXPECT_EQ(f.told(), (Told{"DIR/class.csv: gone: the class stays as it was, written whole at "
+                              "the next change"}));
+    ASSERT_EQ(folder->add("Bo", "").reason(), "");
+    EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda,,1\nBo,,2\n");
+}
+
+TEST(ClassFolderRefresh, NamesAddedByHandThatLookAlikeAreTold) {
+    Fixture f;
+    f.writeClass("name,pin,id\nAda,,1\nIda,,2\n");
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    EXPECT_EQ(f.told(), Told{});
+    f.editClass("name,pin,id\nAda,,1\nIda,,2\nlda,,\n\u0410da,,\n");
+    ASSERT_EQ(folder->refresh().reason(), "");
+    EXPECT_EQ(f.told(), (Told{"DIR/class.csv:4: lda has no id: a new record, records/pupil-3.csv",
+                              "DIR/class.csv:5: \u0410da has no id: a new record, "
+                              "records/pupil-4.csv",
+                              "DIR/class.csv:4: lda looks like Ida on line 3",
+                              "DIR/class.csv:5: \u0410da looks like Ada on line 2"}));
+    EXPECT_EQ(namesOf(*folder).size(), 4u);
 }
 
 TEST(ClassFolderChanges, AReadOnlyFolderFailsAndChangesNothing) {

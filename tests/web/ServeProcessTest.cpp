@@ -269,17 +269,18 @@ std::vector<std::string> recordLines(const std::string& bytes, std::vector<std::
     return lines;
 }
 
-// The path of each pupil's record, by name, as the folder's index of records has it.
+// The path of each pupil's record, by name, as class.csv's ids give them (name,pin,id).
 std::map<std::string, std::string> recordPaths(const std::string& dir) {
     std::map<std::string, std::string> paths;
-    const std::string index = readFile(dir + "/records/index.csv");
-    std::size_t at = index.find('\n');  // after the header
-    while (at != std::string::npos && at + 1 < index.size()) {
-        const std::size_t end = index.find('\n', at + 1);
-        const std::string line = index.substr(at + 1, end - at - 1);
+    const std::string list = readFile(dir + "/class.csv");
+    std::size_t at = list.find('\n');  // after the header
+    while (at != std::string::npos && at + 1 < list.size()) {
+        const std::size_t end = list.find('\n', at + 1);
+        const std::string line = list.substr(at + 1, end - at - 1);
         const std::size_t comma = line.find(',');
-        if (comma != std::string::npos) {
-            paths[line.substr(comma + 1)] = dir + "/records/" + line.substr(0, comma);
+        const std::size_t last = line.rfind(',');
+        if (comma != std::string::npos && last != comma) {
+            paths[line.substr(0, comma)] = dir + "/records/pupil-" + line.substr(last + 1) + ".csv";
         }
         at = end;
     }
@@ -770,6 +771,31 @@ TEST_F(ServeProcessTest, AnAddressBeyondLoopbackWithoutTlsWarnsThatTrafficIsPlai
     const std::string err = server.err();
     EXPECT_EQ(err.rfind("uxa: ", 0), 0u) << err;
     EXPECT_NE(err.find("plain"), std::string::npos) << err;
+}
+
+TEST_F(ServeProcessTest, WhatTheClassFolderSetsRightOrRefusesIsWarnedOnStandardError) {
+    std::filesystem::create_directories(dir);
+    writeFile(dir + "/class.csv", "name,pin,id\nAda,,1\n\u0410da,,2\n");
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    httplib::Client client("127.0.0.1", lines.port);
+    // A line changed by hand while serving, refused: the teacher's change names it too.
+    writeFile(dir + "/class.csv.edited", "name,pin,id\nAda,,1\n\u0410da,,2\nBo,12,\n");
+    std::filesystem::rename(dir + "/class.csv.edited", dir + "/class.csv");
+    const httplib::Result added = client.Post("/api/pupils", bearer(lines.token),
+                                              R"({"name":"Cy","pin":""})", "application/json");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->status, 500);
+    EXPECT_NE(added->body.find("class.csv:4: a PIN is empty or 4 digits"), std::string::npos)
+        << added->body;
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+    EXPECT_EQ(server.err(), "uxa: warning: " + dir +
+                                "/class.csv:3: \u0410da looks like Ada on line 2\n" +
+                                "uxa: warning: " + dir +
+                                "/class.csv:4: a PIN is empty or 4 digits (the class "
+                                "stays as it was until " +
+                                dir + "/class.csv is put right)\n");
 }
 
 TEST_F(ServeProcessTest, TlsServesHttpsWithASecureCookie) {

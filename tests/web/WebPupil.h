@@ -58,17 +58,37 @@ class WebPupil {
         if (!reply || reply->status != 200) return fail("sign-in", reply);
         const std::string cookie = reply->get_header_value("Set-Cookie");
         session_ = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
-        return take("practice", client_.Post("/api/practice", session_, "{}", "application/json"));
+        return take("practice",
+                    client_.Post("/api/practice", session_, "{}", "application/json")) &&
+               ready();
     }
 
     // Sends typed as the answer to the board. A round's end is continued and a session
     // that ended is started again, so that the board waits for an answer once more.
-    bool answer(const std::string& typed) {
+    bool answer(const std::string& typed) { return send(typed) && ready(); }
+
+    // Sends typed as the answer to the board and reads the reply alone, so that its round
+    // trip can be timed apart from what follows; ready() then brings the board back.
+    bool send(const std::string& typed) {
         const nlohmann::json sent{{"text", typed}};
         httplib::Result reply =
             client_.Post("/api/answer", session_, sent.dump(), "application/json");
         if (reply && reply->status == 200) ++acknowledged_;
         return take("answer", std::move(reply));
+    }
+
+    // Continues a round's end and starts a session that ended again, until the board
+    // waits for an answer.
+    bool ready() {
+        while (waiting_ != "answer") {
+            const bool goOn = waiting_ == "continue";
+            httplib::Result reply =
+                goOn ? client_.Post("/api/answer", session_, R"({"continue":true})",
+                                    "application/json")
+                     : client_.Post("/api/practice", session_, "{}", "application/json");
+            if (!take(goOn ? "continue" : "practice again", std::move(reply))) return false;
+        }
+        return true;
     }
 
     // The answer the board asks for: the problem's, or after a miss the one that the
@@ -78,37 +98,34 @@ class WebPupil {
     // Answers the server replied 200 to.
     int acknowledged() const { return acknowledged_; }
     const std::string& failure() const { return failure_; }
+    // The status of the reply that failed; 0 when none came (or none failed).
+    int failedStatus() const { return failedStatus_; }
     httplib::Client& client() { return client_; }
 
   private:
-    // Reads the step of reply until the board waits for an answer.
+    // Reads the step of reply: the answer the board asks for and what it waits for.
     bool take(const char* what, httplib::Result reply) {
-        for (;;) {
-            if (!reply || reply->status != 200) return fail(what, reply);
-            const nlohmann::json step = nlohmann::json::parse(reply->body, nullptr, false);
-            if (!step.is_object() || !step.contains("events")) return fail(what, reply);
-            for (const nlohmann::json& event : step["events"]) {
-                const std::string type = event.value("type", "");
-                if (type == "question") {
-                    expected_ = answerOf(event.value("problem", ""));
-                    remembering_ = false;
-                } else if (type == "remember") {
-                    const std::string text = event.value("text", "");
-                    expected_ = text.substr(text.rfind(" = ") + 3);
-                    remembering_ = true;
-                }
+        waiting_.clear();
+        if (!reply || reply->status != 200) return fail(what, reply);
+        const nlohmann::json step = nlohmann::json::parse(reply->body, nullptr, false);
+        if (!step.is_object() || !step.contains("events")) return fail(what, reply);
+        for (const nlohmann::json& event : step["events"]) {
+            const std::string type = event.value("type", "");
+            if (type == "question") {
+                expected_ = answerOf(event.value("problem", ""));
+                remembering_ = false;
+            } else if (type == "remember") {
+                const std::string text = event.value("text", "");
+                expected_ = text.substr(text.rfind(" = ") + 3);
+                remembering_ = true;
             }
-            const std::string waiting = step.value("waiting", "");
-            if (waiting == "answer") return true;
-            what = waiting == "continue" ? "continue" : "practice again";
-            reply = waiting == "continue"
-                        ? client_.Post("/api/answer", session_, R"({"continue":true})",
-                                       "application/json")
-                        : client_.Post("/api/practice", session_, "{}", "application/json");
         }
+        waiting_ = step.value("waiting", "");
+        return true;
     }
 
     bool fail(const char* what, const httplib::Result& reply) {
+        failedStatus_ = reply ? reply->status : 0;
         failure_ = name_ + ": " + what + ": " +
                    (reply ? std::to_string(reply->status) + " " + reply->body
                           : httplib::to_string(reply.error()));
@@ -119,9 +136,11 @@ class WebPupil {
     std::string name_;
     httplib::Headers session_;
     std::string expected_;
+    std::string waiting_;  // what the board waits for: "answer", "continue" or "nothing"
     bool remembering_ = false;
     int acknowledged_ = 0;
     std::string failure_;
+    int failedStatus_ = 0;
 };
 
 #endif
