@@ -49,6 +49,138 @@ function cell(row, text, className) {
 // ---- The class ----
 
 let pupils = [];
+let gridChosen = false;  // the grid opens once on the operation most of the class practises
+// The column the table is sorted by and which way; null for flagged pupils first.
+let sortBy = null;
+
+// A flag's reason in words.
+function flagWords(flag) {
+    if (flag.flag === 'idle') {
+        return flag.schoolDays === null ? 'has not practised yet' :
+                                          `not practised for ${flag.schoolDays} school days`;
+    }
+    if (flag.flag === 'rightFirst') {
+        return `right first ${share(flag.rightFirst, flag.questions)}% in 2 weeks ` +
+            `(under ${flag.under}%)`;
+    }
+    if (flag.flag === 'noNewFact') return `no fact newly known in ${flag.days / 7} weeks`;
+    return flag.flag;
+}
+
+// The operation the most pupils practise, the first of the rules' on a tie; null for none.
+function mostPractised(list) {
+    let best = null;
+    let bestCount = 0;
+    for (const operation of rules.operations) {
+        const count = list.filter((p) => p.practises === operation.name).length;
+        if (count > bestCount) {
+            best = operation.name;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+// What each column sorts by: a number or a string, larger first when descending.
+const SORT_KEYS = {
+    name: (p) => p.name.toLocaleLowerCase(),
+    help: (p) => (p.flags || []).length,
+    days: (p) => p.daysThisWeek,
+    minutes: (p) => p.minutesThisWeek,
+    answers: (p) => p.answersThisWeek,
+    rightFirst: (p) => p.questionsThisWeek > 0 ? p.rightFirstThisWeek / p.questionsThisWeek : -1,
+    practises: (p) => p.practises || '',
+    known: (p) => p.factsKnown === null ? -1 : p.factsKnown,
+    last: (p) => p.lastPractised || '',
+    pin: (p) => p.pin ? 1 : 0,
+    level: (p) => p.level ? `${p.level.group} ${String(p.level.level).padStart(3, '0')}` : '',
+};
+
+function compare(a, b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// The pupils in the table's order: by the chosen column, else the flagged first (most flags
+// first), then by name.
+function sortedPupils() {
+    const byName = (a, b) => compare(SORT_KEYS.name(a), SORT_KEYS.name(b));
+    const list = [...pupils];
+    if (sortBy === null) {
+        return list.sort((a, b) => compare(SORT_KEYS.help(b), SORT_KEYS.help(a)) || byName(a, b));
+    }
+    const key = SORT_KEYS[sortBy.key];
+    const sign = sortBy.descending ? -1 : 1;
+    return list.sort((a, b) => sign * compare(key(a), key(b)) || byName(a, b));
+}
+
+// Marks the sorted column for a screen reader; the others carry no aria-sort.
+function showSort() {
+    for (const th of $('class-head').querySelectorAll('th')) {
+        const sorted = sortBy !== null && sortBy.key === th.dataset.key;
+        if (sorted) th.setAttribute('aria-sort', sortBy.descending ? 'descending' : 'ascending');
+        else th.removeAttribute('aria-sort');
+        th.querySelector('.sort-mark').textContent =
+            sorted ? (sortBy.descending ? '\u25BC' : '\u25B2') : '';
+    }
+}
+
+// Each heading a button: the first press sorts ascending, the next descending.
+function makeSortable() {
+    for (const th of $('class-head').querySelectorAll('th')) {
+        const button = element('button', th.textContent, 'sort-button');
+        button.type = 'button';
+        button.addEventListener('click', () => {
+            const key = th.dataset.key;
+            const again = sortBy !== null && sortBy.key === key;
+            sortBy = {key, descending: again && !sortBy.descending};
+            showSort();
+            drawRows(null);
+            button.focus();
+        });
+        const mark = element('span', '', 'sort-mark');
+        mark.setAttribute('aria-hidden', 'true');
+        th.replaceChildren(button, mark);
+    }
+}
+
+function drawRows(focusedName) {
+    const rows = $('class-rows');
+    rows.replaceChildren();
+    for (const pupil of sortedPupils()) {
+        const row = document.createElement('tr');
+        const flags = pupil.flags || [];
+        if (flags.length > 0) row.className = 'flagged';
+        const nameCell = document.createElement('th');
+        nameCell.scope = 'row';
+        const open = document.createElement('button');
+        open.type = 'button';
+        open.className = 'link-button';
+        open.textContent = pupil.name;
+        open.dataset.pupil = pupil.name;
+        open.addEventListener('click', () => openReport(pupil.name));
+        nameCell.append(open);
+        row.append(nameCell);
+        cell(row, flags.map(flagWords).join('; '), 'help');
+        cell(row, String(pupil.daysThisWeek), 'number');
+        cell(row, String(pupil.minutesThisWeek), 'number');
+        cell(row, String(pupil.answersThisWeek), 'number drop-4');
+        // The share is of the week's questions: first attempts answered, skips aside.
+        const questions = pupil.questionsThisWeek;
+        const right = pupil.rightFirstThisWeek;
+        cell(
+            row, questions > 0 ? `${right} of ${questions} (${share(right, questions)}%)` : '-',
+            'number');
+        cell(row, pupil.practises || '-');
+        cell(
+            row, pupil.factsKnown === null ? '-' : `${pupil.factsKnown}/${rules.facts.perOperation}`,
+            'number');
+        cell(row, pupil.lastPractised || 'never', 'date drop-3');
+        cell(row, pupil.pin ? 'yes' : 'no', 'drop-2');
+        cell(row, pupil.level ? `${pupil.level.group}, level ${pupil.level.level}` : '-', 'drop-1');
+        rows.append(row);
+        if (pupil.name === focusedName) open.focus();
+    }
+}
 
 // Shows that the teacher is signed out: the address uxa printed signs in again.
 function signedOut() {
@@ -73,38 +205,11 @@ async function loadClass(background = false) {
     const focused = document.activeElement;
     const focusedName = focused && focused.closest('#class-rows') ? focused.dataset.pupil : null;
     pupils = data.pupils;
-    const rows = $('class-rows');
-    rows.replaceChildren();
-    for (const pupil of pupils) {
-        const row = document.createElement('tr');
-        const nameCell = document.createElement('th');
-        nameCell.scope = 'row';
-        const open = document.createElement('button');
-        open.type = 'button';
-        open.className = 'link-button';
-        open.textContent = pupil.name;
-        open.dataset.pupil = pupil.name;
-        open.addEventListener('click', () => openReport(pupil.name));
-        nameCell.append(open);
-        row.append(nameCell);
-        cell(row, pupil.pin ? 'yes' : 'no');
-        cell(row, pupil.lastPractised || 'never', 'date');
-        cell(row, String(pupil.answersThisWeek), 'number');
-        // The share is of the week's questions: first attempts answered, skips aside.
-        const questions = pupil.questionsThisWeek;
-        const right = pupil.rightFirstThisWeek;
-        cell(
-            row, questions > 0 ? `${right} of ${questions} (${share(right, questions)}%)` : '-',
-            'number');
-        for (const operation of rules.operations) {
-            const fluent = pupil.facts && Number.isInteger(pupil.facts[operation.name]) ?
-                pupil.facts[operation.name] :
-                0;
-            cell(row, `${fluent}/${rules.facts.perOperation}`, 'number');
-        }
-        cell(row, pupil.level ? `${pupil.level.group}, level ${pupil.level.level}` : '-');
-        rows.append(row);
-        if (pupil.name === focusedName) open.focus();
+    drawRows(focusedName);
+    if (!gridChosen) {
+        gridChosen = true;
+        const most = mostPractised(pupils);
+        if (most) $('grid-type').value = most;
     }
     const select = $('change-pupil');
     const chosen = select.value;
@@ -531,15 +636,10 @@ async function removePupil() {
     if (reportName === name) $('report-panel').hidden = true;
 }
 
-// Sets what the page shows of the tutor's rules: the operations' columns and choices, and
-// the bounds of each field.
+// Sets what the page shows of the tutor's rules: the operations' choices and the bounds of
+// each field.
 function showRules() {
-    const levelHead = $('level-head');
     for (const operation of rules.operations) {
-        const name = operation.name.charAt(0).toUpperCase() + operation.name.slice(1);
-        const th = element('th', `${name} facts`, 'number');
-        th.scope = 'col';
-        levelHead.before(th);
         const option = element('option', operation.name);
         option.value = operation.name;
         $('grid-type').append(option);
@@ -576,6 +676,7 @@ document.addEventListener('DOMContentLoaded', async () => {
         return;
     }
     showRules();
+    makeSortable();
     $('grid-type').addEventListener('change', loadGrid);
     $('worksheet-form').addEventListener('submit', makeWorksheet);
     $('worksheet-print-button').addEventListener('click', () => printSection('worksheet-print'));
