@@ -24,7 +24,7 @@ std::int64_t day(int month, int date) { return daysFromCivil(2027, month, date);
 
 // Local noon of a day, in a zone ten hours east of UTC.
 std::int64_t noonOf(std::int64_t localDay, int minute = 0) {
-    return localDay * 24 * HOUR + 2 * HOUR + minute * 60;
+    return localDay * 24 * HOUR + 2 * HOUR + std::int64_t{minute} * 60;
 }
 
 TEST(HelpFlagsTest, SchoolDaysAreMondayToFriday) {
@@ -55,11 +55,11 @@ TEST(HelpFlagsTest, SchoolDaysAreMondayToFriday) {
 TEST(HelpFlagsTest, EachFlagHasItsOwnReason) {
     const std::int64_t today = day(1, 22);  // a Friday
     struct Case {
-        const char* why;
+        const char* why = nullptr;
         std::optional<std::int64_t> first, last;
-        int questions, rightFirst, fluentBefore, fluentNow;
-        bool idle, low, stalled;
-        int idleDays;
+        int questions = 0, rightFirst = 0, fluentBefore = 0, fluentNow = 0;
+        bool idle = false, low = false, stalled = false;
+        int idleDays = 0;
     };
     const Case cases[] = {
         {"never practised", std::nullopt, std::nullopt, 0, 0, 0, 0, true, false, false, 0},

@@ -13,9 +13,9 @@ namespace {
 TEST(ClassRowJsonTest, EachFlagGivesTheFiguresOfItsReason) {
     const std::int64_t today = daysFromCivil(2027, 1, 22);  // a Friday
     struct Case {
-        const char* why;
+        const char* why = nullptr;
         PupilSummary summary;
-        const char* fields;
+        const char* fields = nullptr;
     };
     PupilSummary never;
     PupilSummary struggling;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::int64_t HOUR = 60 * 60;
+constexpr std::int64_t HOUR = std::int64_t{60} * 60;
 
 TEST(TeacherSessionsTest, ACookieLapsesAfterTwelveHoursWithoutARequest) {
     struct Case {
