@@ -410,6 +410,7 @@ async function pupilVisit(context, pupilUrl) {
 // ---- Lessons of every answer form, in every language ----
 
 const CHILD = 'Ben';  // a pupil with no PIN
+const LATECOMER = 'Yann';  // a pupil who joins while the teacher's page is open
 const NEWCOMER = 'Zara';  // a pupil who never practised, flagged, though last by name
 const WIDTHS = [320, 360, 768, 1280];
 
@@ -910,7 +911,7 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
 // The teacher's cookie: a bookmark of the page opened in a new context that shares the
 // browser's cookies stays signed in; a name too long is refused with its reason and the
 // error goes with the next thing that works; Sign out ends the cookie for good.
-async function teacherBookmark(browser, context, origin) {
+async function teacherBookmark(browser, context, origin, token) {
     const state = await context.storageState();
     const cookie = state.cookies.find((c) => c.name === 'uxa_teacher');
     check(
@@ -919,8 +920,33 @@ async function teacherBookmark(browser, context, origin) {
     const other = await browser.newContext({storageState: state});
     const page = await other.newPage();
     await page.setViewportSize({width: 1280, height: 800});
+    await page.clock.install();
     await page.goto(new URL('/teacher', origin).href);
     await page.getByRole('row', {name: new RegExp(`^${PUPIL}\\b`)}).waitFor();
+
+    // Every 30 seconds the table is drawn again, keeping its order, the focus and a name
+    // half typed.
+    await page.getByRole('button', {name: 'Days', exact: true}).press('Enter');
+    const typing = page.getByLabel('Name', {exact: true});
+    await typing.fill('Half');
+    const joined = await fetch(new URL('/api/pupils', origin), {
+        method: 'POST',
+        headers: {'Content-Type': 'application/json', Authorization: `Bearer ${token}`},
+        body: JSON.stringify({name: LATECOMER}),
+    });
+    check(joined.status === 201, `adding ${LATECOMER} got ${joined.status}`);
+    const late = page.getByRole('row', {name: new RegExp(`^${LATECOMER}\\b`)});
+    await page.clock.runFor(29000);
+    check(!(await late.isVisible()), 'the table was drawn again before 30 seconds');
+    await page.clock.runFor(2000);
+    await late.waitFor();
+    check(
+        (await page.locator('#class-table').getByRole('columnheader', {name: 'Days', exact: true})
+             .getAttribute('aria-sort')) === 'ascending',
+        'drawing the table again lost its order');
+    check(
+        (await typing.inputValue()) === 'Half' && (await isFocused(typing)),
+        'drawing the table again lost the name half typed or its focus');
     const alert = page.locator('#error');  // an empty alert has no role to find it by
     const long = 'Abcdefghij'.repeat(4) + 'Klmno';
     const nameField = page.getByLabel('Name', {exact: true});
@@ -1029,7 +1055,7 @@ async function main() {
         });
         check(newcomer.status === 201, `adding ${NEWCOMER} got ${newcomer.status}`);
         await teacherVisit(context, urls.teacherUrl, urls.token, record, operation, fluentNow);
-        await teacherBookmark(browser, context, origin);
+        await teacherBookmark(browser, context, origin, urls.token);
         check(troubles.length === 0, troubles.join('\n'));
         console.log(
             `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
