@@ -20,6 +20,7 @@
 #include "PupilRecord.h"
 #include "RecordLine.h"
 #include "ReportJson.h"
+#include "Roster.h"
 #include "WebAssets.h"
 #include "WholeFile.h"
 #include "Worksheet.h"
@@ -262,6 +263,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
         {"/api/record", "GET", [&] { return pupilText(request, "record"); }},
         {"/api/worksheet", "GET", [&] { return pupilText(request, "worksheet"); }},
+        {"/api/roster", "POST", [&] { return roster(request); }},
         {"/api/teacher/signin", "POST", [&] { return teacherSignIn(request); }},
         {"/api/teacher/signout", "POST", [&] { return teacherSignOut(request); }},
     };
@@ -284,7 +286,7 @@ WebResponse WebApi::route(const WebRequest& request) {
     }
     const bool teachers = path == "/api/class" || path == "/api/grid" || path == "/api/report" ||
                           path == "/api/record" || path == "/api/worksheet" ||
-                          (path == "/api/pupils" && method != "GET");
+                          path == "/api/roster" || (path == "/api/pupils" && method != "GET");
     if (teachers && !isTeacher(request)) return error(401, "the teacher's token is needed");
     WebResponse response = found->run();
     // Each request by the teacher's cookie keeps it for another idle span.
@@ -320,6 +322,37 @@ WebResponse WebApi::teacherSignIn(const WebRequest& request) {
     response.setCookie =
         privateCookie(TEACHER_COOKIE, cookie, TeacherSessions::IDLE_SECONDS, settings_.secure);
     return response;
+}
+
+WebResponse WebApi::roster(const WebRequest& request) {
+    Fields fields(request.body, {"text", "apply"});
+    fields.require("text");
+    const std::optional<std::string> text = fields.string("text");
+    const bool apply = fields.flag("apply");
+    if (!fields.fault().empty()) return error(400, fields.fault());
+    std::lock_guard<std::mutex> lock(classMutex_);
+    std::vector<std::string> inClass;
+    for (const Pupil& pupil : folder_.pupils()) inClass.push_back(pupil.name);
+    std::vector<RosterLine> lines = readRoster(*text, inClass);
+    if (lines.size() > ROSTER_LINES_MAX) {
+        return error(400, "a list has at most " + std::to_string(ROSTER_LINES_MAX) + " names");
+    }
+    int added = 0;
+    json list = json::array();
+    for (RosterLine& line : lines) {
+        if (apply && line.refused.empty()) {
+            const Status change = folder_.add(line.name, line.pin);
+            if (change)
+                ++added;
+            else
+                line.refused = change.reason();
+        }
+        list.push_back({{"line", line.line},
+                        {"name", line.name},
+                        {"pin", !line.pin.empty()},
+                        {"refused", line.refused.empty() ? json() : json(line.refused)}});
+    }
+    return reply(200, {{"lines", list}, {"added", added}});
 }
 
 WebResponse WebApi::teacherSignOut(const WebRequest& request) {

@@ -105,6 +105,7 @@ class WebApi {
     WebResponse pupilText(const WebRequest& request, const std::string& what);
     WebResponse changePupils(const WebRequest& request);
     WebResponse teacherSignIn(const WebRequest& request);
+    WebResponse roster(const WebRequest& request);
     WebResponse teacherSignOut(const WebRequest& request);
 
     // The desk of the request's session cookie, or the error to give.
