@@ -636,6 +636,56 @@ async function removePupil() {
     if (reportName === name) $('report-panel').hidden = true;
 }
 
+// ---- A roster: many pupils at once ----
+
+let previewed = null;  // the text last previewed, which Add the names previewed sends
+
+function drawRoster(result, applied) {
+    const rows = result.lines.map((line) => [
+        String(line.line), line.name, line.pin ? 'yes' : 'no',
+        line.refused === null ? (applied ? 'added' : 'to be added') : `refused: ${line.refused}`,
+    ]);
+    const caption = applied ? `${result.added} added` :
+                              `${result.lines.filter((l) => l.refused === null).length} to be ` +
+            `added, ${result.lines.filter((l) => l.refused !== null).length} refused`;
+    $('roster-preview').replaceChildren(table(caption, ['Line', 'Name', 'PIN', 'Outcome'], rows));
+}
+
+async function previewRoster(event) {
+    event.preventDefault();
+    if (!$('roster-form').reportValidity()) return;
+    say('');
+    const text = $('roster-text').value;
+    let result;
+    try {
+        result = await (await request('POST', '/api/roster', {text})).json();
+    } catch (error) {
+        showError(error.message);
+        return;
+    }
+    previewed = text;
+    drawRoster(result, false);
+    $('roster-apply').disabled = !result.lines.some((l) => l.refused === null);
+}
+
+async function applyRoster() {
+    if (previewed === null) return;
+    let result;
+    try {
+        result = await (await request('POST', '/api/roster', {text: previewed, apply: true})).json();
+    } catch (error) {
+        showError(error.message);
+        return;
+    }
+    previewed = null;
+    $('roster-apply').disabled = true;
+    $('roster-text').value = '';
+    drawRoster(result, true);
+    say(`${result.added} ${result.added === 1 ? 'pupil' : 'pupils'} added to the class.`);
+    await loadClass();
+    await loadGrid();
+}
+
 // Sets what the page shows of the tutor's rules: the operations' choices and the bounds of
 // each field.
 function showRules() {
@@ -688,6 +738,13 @@ document.addEventListener('DOMContentLoaded', async () => {
     $('clear-pin').addEventListener('click', () => setPin(''));
     $('remove').addEventListener('click', removePupil);
     $('sign-out').addEventListener('click', signOut);
+    $('roster-form').addEventListener('submit', previewRoster);
+    $('roster-apply').addEventListener('click', applyRoster);
+    // A list changed after its preview must be previewed again.
+    $('roster-text').addEventListener('input', () => {
+        previewed = null;
+        $('roster-apply').disabled = true;
+    });
     $('sign-out').hidden = false;
     // Redrawing the rows keeps the forms, the chosen pupil and the focused name as they are.
     setInterval(() => {

@@ -961,6 +961,24 @@ async function teacherBookmark(browser, context, origin, token) {
         'a name over 40 letters was added, cut');
     await page.getByRole('button', {name: PUPIL, exact: true}).click();
     await waitFor(async () => (await alert.textContent()) === '', 'the old error cleared');
+    // A roster: previewed line by line, the class unchanged, then added.
+    const countPupils = async () =>
+        (await (await page.request.get(new URL('/api/pupils', origin).href)).json()).pupils.length;
+    const before = await countPupils();
+    await page.getByLabel(/^Names to add/).fill(`Quinn\n${PUPIL.toUpperCase()}\nRia,12\n`);
+    await page.getByRole('button', {name: 'Preview the list'}).click();
+    const preview = page.getByRole('table', {name: '1 to be added, 2 refused'});
+    await preview.waitFor();
+    const outcomes = (await preview.getByRole('row').allTextContents()).join(' | ');
+    check(
+        /already in the class/.test(outcomes) && /a PIN is empty or 4 digits/.test(outcomes),
+        `the roster's preview reads ${outcomes}`);
+    check((await countPupils()) === before, 'a preview changed the class');
+    await page.getByRole('button', {name: 'Add the names previewed'}).click();
+    await page.getByRole('row', {name: /^Quinn\b/}).waitFor();
+    check((await countPupils()) === before + 1, 'the roster added more or less than Quinn');
+    await runAxe(page, 'the teacher\'s page with a roster');
+
     await page.getByRole('button', {name: 'Sign out'}).click();
     await page.getByText('Not signed in').waitFor();
     await page.reload();
