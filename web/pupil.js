@@ -220,10 +220,16 @@ function picture(width, height, name, ...children) {
 }
 
 // Dots in frames of ten (two rows of five): the first number's dots, then the second's in
-// another colour, the ones that fill a frame to ten ringed; taken-away dots crossed out.
+// another colour; taken-away dots crossed out. Where the sum or difference crosses a ten,
+// the dots of the second number that fill the first's frame (or that are taken away to
+// reach the ten) are ringed: the pair that makes ten.
 function tenFrames(a, b, operation) {
-    const total = operation === 'addition' ? a + b : a;
+    const adding = operation === 'addition';
+    const total = adding ? a + b : a;
     const frames = Math.max(1, Math.ceil(total / 10));
+    // The ten crossed: the end of a's frame when adding, its start when taking away.
+    const ten = adding ? Math.ceil(a / 10) * 10 : Math.floor(a / 10) * 10;
+    const paired = a % 10 !== 0 && (adding ? a + b >= ten : a - b < ten);
     const shapes = [];
     for (let frame = 0; frame < frames; frame++) {
         const x0 = frame * (5 * DOT + DOT);
@@ -233,20 +239,21 @@ function tenFrames(a, b, operation) {
             const cx = x0 + 1 + (cell % 5) * DOT + DOT / 2;
             const cy = 1 + Math.floor(cell / 5) * DOT + DOT / 2;
             if (index >= total) continue;
-            const second = operation === 'addition' ? index >= a : index >= a - b;
-            const dot = svg('circle', {cx, cy, r: DOT / 2 - 3, class: second ? 'dot two' : 'dot'});
-            shapes.push(dot);
-            if (operation === 'addition' && second && index < 10 && a < 10) {
+            const second = adding ? index >= a : index >= a - b;
+            shapes.push(svg('circle', {cx, cy, r: DOT / 2 - 3, class: second ? 'dot two' : 'dot'}));
+            if (paired && second && (adding ? index < ten : index >= ten)) {
                 shapes.push(svg('circle', {cx, cy, r: DOT / 2 - 1, class: 'ring'}));
             }
-            if (operation === 'subtraction' && second) {
+            if (!adding && second) {
                 shapes.push(svg('line', {
                     x1: cx - 6, y1: cy - 6, x2: cx + 6, y2: cy + 6, class: 'cross'
                 }));
             }
         }
     }
-    return picture(frames * 6 * DOT, 2 * DOT + 2, t(`picture.tenFrames.${operation}`, {a, b}), ...shapes);
+    const said = [t(`picture.tenFrames.${operation}`, {a, b})];
+    if (paired) said.push(t(`picture.tenFrames.pair.${operation}`));
+    return picture(frames * 6 * DOT, 2 * DOT + 2, said.join(' '), ...shapes);
 }
 
 function dotArray(rows, columns) {
@@ -261,8 +268,57 @@ function dotArray(rows, columns) {
     return picture(columns * DOT, rows * DOT, t('picture.array', {rows, columns}), ...shapes);
 }
 
-// The dots to share above, and the empty groups to share them into below.
-function equalGroups(a, b) {
+// The numbers of a hint step written as fractions over one divisor added, as a split
+// division writes them (a / b = shared / b + rest / b); null for any other step.
+function sharedAndRest(step) {
+    const parts = step.expression.parts;
+    if (!parts || parts.length !== 2 || step.expression.operations[0].operation !== 'addition' ||
+        !parts.every((part) => part.top && part.top.whole !== undefined)) {
+        return null;
+    }
+    return {shared: parts[0].top.whole, rest: parts[1].top.whole};
+}
+
+// Without a split the dots to share above and the empty groups below; with the hint's
+// split each group holds its share, the rest of the dots set apart in a box of their own.
+function equalGroups(a, b, hint) {
+    const steps = hint ? hint.steps : [];
+    const split = steps.map(sharedAndRest).find((found) => found && found.shared + found.rest === a);
+    if (!split) return emptyGroups(a, b);
+    const each = split.shared / b;
+    const perRow = 10;
+    const rowsEach = Math.max(1, Math.ceil(each / perRow));
+    const groupHeight = rowsEach * DOT + 8;
+    // A box as wide as its dots' longest row, one dot's width at least.
+    const boxWidth = (dots) => Math.max(1, Math.min(dots, perRow)) * DOT + 8;
+    const shapes = [];
+    const dotAt = (x, y) => svg('circle', {cx: x + DOT / 2, cy: y + DOT / 2, r: DOT / 2 - 3, class: 'dot'});
+    for (let group = 0; group < b; group++) {
+        const y0 = group * (groupHeight + 6);
+        shapes.push(svg('rect', {
+            x: 1, y: y0 + 1, width: boxWidth(each), height: groupHeight, rx: 10, class: 'group'
+        }));
+        for (let i = 0; i < each; i++) {
+            shapes.push(dotAt(5 + (i % perRow) * DOT, y0 + 5 + Math.floor(i / perRow) * DOT));
+        }
+    }
+    let height = b * (groupHeight + 6);
+    const said = [t('picture.groups.shared', {a, shared: split.shared, b})];
+    if (split.rest > 0) {
+        const restHeight = Math.ceil(split.rest / perRow) * DOT + 8;
+        shapes.push(svg('rect', {
+            x: 1, y: height + 1, width: boxWidth(split.rest), height: restHeight, rx: 10, class: 'apart'
+        }));
+        for (let i = 0; i < split.rest; i++) {
+            shapes.push(dotAt(5 + (i % perRow) * DOT, height + 5 + Math.floor(i / perRow) * DOT));
+        }
+        height += restHeight + 2;
+        said.push(t('picture.groups.apart'));
+    }
+    return picture(Math.max(boxWidth(each), boxWidth(split.rest)) + 2, height, said.join(' '), ...shapes);
+}
+
+function emptyGroups(a, b) {
     const perRow = 10;
     const rows = Math.ceil(a / perRow);
     const shapes = [];
@@ -313,27 +369,62 @@ function fractionBars(fractions) {
     return picture(width + 2, fractions.length * (height + 8), names.join(' '), ...shapes);
 }
 
-// A line from the first number with the hint's jumps: the nearest ten (or hundred) of
-// the second, then back or on by its rest. The place it lands on is left to count.
-function numberLine(a, b, operation) {
-    const place = b >= 100 ? 100 : 10;
-    const rounded = Math.round(b / place) * place;
-    const direction = operation === 'addition' ? 1 : -1;
-    const jumps = [direction * rounded, direction * (b - rounded)].filter((jump) => jump !== 0);
-    const stops = [a];
+// A chain of whole numbers added and taken away as signed values (8 + 20 - 1 as 8, 20,
+// -1); null for an expression of any other shape.
+function signedChain(term) {
+    if (!term.parts || !term.parts.every((part) => part.whole !== undefined)) return null;
+    if (!term.operations.every((o) => o.operation === 'addition' || o.operation === 'subtraction')) {
+        return null;
+    }
+    return term.parts.map((part, i) =>
+        i > 0 && term.operations[i - 1].operation === 'subtraction' ? -part.whole : part.whole);
+}
+
+// The numbers the hint splits at its coarsest place, each place's first step being its
+// split; a place whose step ends in rests carried from finer places is passed over, as
+// their order no longer follows the problem's. Null when the hint splits nothing.
+function roundedChain(hint) {
+    if (!hint || hint.layout !== 'rounded') return null;
+    let chosen = null;
+    const seen = new Set();
+    for (const step of hint.steps) {
+        if (seen.has(step.place)) continue;
+        seen.add(step.place);
+        const chain = signedChain(step.expression);
+        if (chain && !step.carried && (!chosen || step.place > chosen.place)) {
+            chosen = {place: step.place, chain};
+        }
+    }
+    return chosen && chosen.chain;
+}
+
+// A line from the first number with the hint's jumps: the parts its rounding splits the
+// second number into (the nearest ten or hundred, then back or on by the rest), or the
+// whole second number before the hint is shown. The place it lands on is left to count.
+function numberLine(a, b, operation, hint) {
+    const chain = roundedChain(hint) || [a, operation === 'addition' ? b : -b];
+    // The first number's own parts add up to it: the line starts there.
+    let start = chain[0];
+    let first = 1;
+    for (let sum = chain[0], i = 1; i < chain.length && sum !== a; i++) {
+        sum += chain[i];
+        if (sum === a) [start, first] = [a, i + 1];
+    }
+    const jumps = chain.slice(first).filter((jump) => jump !== 0);
+    const stops = [start];
     for (const jump of jumps) stops.push(stops[stops.length - 1] + jump);
     const low = Math.min(...stops);
     const high = Math.max(...stops);
     const width = 300;
     const x = (value) => 20 + ((value - low) * (width - 40)) / Math.max(1, high - low);
     const shapes = [svg('line', {x1: 10, y1: 70, x2: width - 10, y2: 70, class: 'axis'})];
-    shapes.push(svg('line', {x1: x(a), y1: 62, x2: x(a), y2: 78, class: 'axis'}));
-    shapes.push(svg('text', {x: x(a), y: 94, class: 'label'}, wholeText(a)));
+    shapes.push(svg('line', {x1: x(start), y1: 62, x2: x(start), y2: 78, class: 'axis'}));
+    shapes.push(svg('text', {x: x(start), y: 94, class: 'label'}, wholeText(start)));
     const said = [];
     jumps.forEach((jump, i) => {
         const from = x(stops[i]);
         const to = x(stops[i + 1]);
-        const lift = i === 0 ? 45 : 25;
+        const lift = Math.max(15, 45 - 10 * i);
         shapes.push(svg('path', {
             d: `M ${from} 68 Q ${(from + to) / 2} ${68 - lift} ${to} 68`, class: 'jump'
         }));
@@ -343,7 +434,7 @@ function numberLine(a, b, operation) {
     });
     shapes.push(svg('circle', {cx: x(stops[stops.length - 1]), cy: 70, r: 5, class: 'dot two'}));
     const jumpsSaid = new Intl.ListFormat(language, {type: 'conjunction'}).format(said);
-    return picture(width, 100, t('picture.numberLine', {a, jumps: jumpsSaid}), ...shapes);
+    return picture(width, 100, t('picture.numberLine', {a: wholeText(start), jumps: jumpsSaid}), ...shapes);
 }
 
 const PLACES = ['hundreds', 'tens', 'ones', 'tenths', 'hundredths', 'thousandths'];
@@ -402,10 +493,10 @@ function pictureOf(event) {
         }
         if ((op === 'addition' || op === 'subtraction') && x >= 0 && y >= 0 && result >= 0 &&
             Math.max(x, y, result) <= 1000) {
-            return numberLine(x, y, op);
+            return numberLine(x, y, op, event.hint);
         }
         if (op === 'multiplication' && x >= 1 && x <= 10 && y >= 1 && y <= 10) return dotArray(x, y);
-        if (op === 'division' && x >= 0 && x <= 100 && y >= 1 && y <= 10) return equalGroups(x, y);
+        if (op === 'division' && x >= 0 && x <= 100 && y >= 1 && y <= 10) return equalGroups(x, y, event.hint);
         return null;
     }
     if (event.kind === 'decimals' && (op === 'addition' || op === 'subtraction')) {
@@ -493,6 +584,7 @@ async function showHelp() {
         if (questionShown !== event || hint.steps.length === 0) return;
         event.hint = hint;
         showHintSteps(event, hint);
+        drawPicture(event);
         $('help-words').textContent = '';
     } catch (error) {
         showError(refusal(error, '/api/help'));
@@ -924,7 +1016,50 @@ function addMessage(text, kind) {
     $('messages').append(paragraph);
 }
 
-// Each step of a hint on a line of its own; a worked hint starts from the problem.
+// Whether term is numbers added and taken away, a decimal among them: a chain the hint
+// lines up by the point.
+function isDecimalChain(term) {
+    return Boolean(term.parts) && term.parts.length > 1 &&
+        term.parts.every((part) => part.whole !== undefined || part.digits !== undefined) &&
+        term.operations.every((o) => o.operation === 'addition' || o.operation === 'subtraction') &&
+        term.parts.some((part) => part.places > 0);
+}
+
+// The chain's numbers one under another, each sign before its number and the points in
+// one column: the whole parts right-aligned left of it, the places left-aligned right.
+function pointColumns(term) {
+    const grid = document.createElement('span');
+    grid.className = 'columns';
+    term.parts.forEach((part, i) => {
+        const text = numberText(part);
+        const at = part.places > 0 ? text.lastIndexOf(t('number.decimal')) : text.length;
+        const cells = [i === 0 ? '' : sign(term.operations[i - 1].operation), text.slice(0, at),
+                       text.slice(at)];
+        ['sign', 'whole', 'places'].forEach((kind, j) => {
+            const cell = document.createElement('span');
+            cell.className = kind;
+            cell.textContent = cells[j];
+            grid.append(cell);
+        });
+    });
+    return grid;
+}
+
+// Fills line with the decimal chain under its prefix, its text as the accessible name.
+function showColumns(line, term, prefix) {
+    const spoken = document.createElement('span');
+    spoken.className = 'sr-only';
+    spoken.textContent = prefix + termText(term);
+    const shown = document.createElement('span');
+    shown.setAttribute('aria-hidden', 'true');
+    shown.className = 'lined-up';
+    if (prefix.trim()) shown.append(prefix.trim());
+    shown.append(pointColumns(term));
+    line.replaceChildren(spoken, shown);
+}
+
+// Each step of a hint on a line of its own; a worked hint starts from the problem. A
+// decimal sum or difference stands in columns, its points one under another.
 function showHintSteps(event, hint) {
     const hints = $('hints-list');
     hints.replaceChildren();
@@ -937,7 +1072,9 @@ function showHintSteps(event, hint) {
         const prefix = i === 0 && hint.layout === 'worked' ?
             `${termText(problemTerm(event))} = ` :
             i > 0 ? '= ' : '';
-        if (i === 0 && hint.layout === 'worked') {
+        if (event.kind === 'decimals' && isDecimalChain(step.expression)) {
+            showColumns(line, step.expression, prefix);
+        } else if (i === 0 && hint.layout === 'worked') {
             const bar = hasBar(step.expression) || hasBar(problemTerm(event));
             if (bar) {
                 const whole = {
@@ -962,6 +1099,13 @@ function showHintSteps(event, hint) {
     });
 }
 
+// Draws the question's picture from its operands and the hint's steps it has so far.
+function drawPicture(event) {
+    const drawn = pictureOf(event);
+    $('picture').replaceChildren(...(drawn ? [drawn] : []));
+    return drawn;
+}
+
 function showQuestion(event, again = false) {
     $('question-number').textContent = t('question.number', {n: event.number});
     showTerm($('problem'), problemTerm(event));
@@ -969,8 +1113,7 @@ function showQuestion(event, again = false) {
     showHintSteps(event, event.hint);
     questionShown = event;
     stepId = event.step;
-    const drawn = pictureOf(event);
-    $('picture').replaceChildren(...(drawn ? [drawn] : []));
+    const drawn = drawPicture(event);
     $('help-words').textContent =
         steps.length > 0 ? '' : drawn ? t('help.noSteps') : t('help.think');
     // A lesson with hints shows its help at once; else the Help button opens it.
@@ -1051,13 +1194,21 @@ function showRoundEnd(event) {
     if (event.session === 'review') say(t('roundEnd.due', {n: event.due}));
 }
 
-function showSessionEnd() {
+// What was done today: the questions of this session, and from the record the days in a
+// row practised and, after practice, the facts known by heart and on their way.
+async function showSessionEnd() {
+    const lines = [t('end.questions', {n: session.questions})];
+    try {
+        const me = await api('GET', '/api/me');
+        if (session.known !== null) {
+            lines.push(t('end.known', {n: me.factsKnown}), t('end.onWay', {n: me.factsOnTheirWay}));
+        }
+        if (me.daysInARow > 0) lines.push(tPlural('end.days', me.daysInARow));
+    } catch (error) {
+        // The record's side of the summary waits for the next time; today's count stands.
+    }
     const shown = $('session-end-words');
     shown.replaceChildren();
-    const lines = [t('end.questions', {n: session.questions})];
-    if (session.known !== null) {
-        lines.push(t('end.known', {n: session.known}), t('end.onWay', {n: session.onWay.size}));
-    }
     for (const line of lines) {
         const paragraph = document.createElement('p');
         paragraph.textContent = line;

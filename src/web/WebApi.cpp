@@ -17,6 +17,7 @@
 #include "NumberKinds.h"
 #include "PracticePreview.h"
 #include "ProgressReport.h"
+#include "PupilProgress.h"
 #include "PupilRecord.h"
 #include "RecordLine.h"
 #include "ReportJson.h"
@@ -512,7 +513,14 @@ WebResponse WebApi::me(const WebRequest& request) {
     if (session != nullptr && session->waiting() == SessionStep::Waiting::Continue) {
         waiting = "continue";
     }
-    return reply(200, {{"name", seat->name}, {"due", *due}, {"waiting", waiting}});
+    Expected<PupilProgress> progress = pupilProgress(env_, seat->path, settings_.fluentSeconds);
+    if (!progress) return error(500, progress.reason());
+    return reply(200, {{"name", seat->name},
+                       {"due", *due},
+                       {"waiting", waiting},
+                       {"daysInARow", progress->daysInARow},
+                       {"factsKnown", progress->factsKnown},
+                       {"factsOnTheirWay", progress->factsOnTheirWay}});
 }
 
 namespace {

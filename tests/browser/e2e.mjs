@@ -303,7 +303,7 @@ async function playRound(page, practise) {
             const help = page.getByRole('button', {name: 'Help', exact: true});
             await tabTo(page, help, 'Help');
             await page.keyboard.press('Enter');
-            const drawing = page.getByRole('img', {name: /^(Frames of ten|\d+ rows with|\d+ dots to share)/});
+            const drawing = page.getByRole('img', {name: /^(Frames of ten|\d+ rows with|\d+ dots to share|\d+ of the \d+ dots)/});
             await waitFor(() => drawing.isVisible(), 'a picture of the missed sum');
             const drawnWords = `${await drawing.getAttribute('aria-label')} ${await drawing.textContent()}`;
             check(
@@ -399,6 +399,11 @@ async function pupilVisit(context, pupilUrl) {
     const summary = await page.locator('#session-end').textContent();
     const today = /Questions today: (\d+)/.exec(summary);
     check(today && Number(today[1]) > 0, `the session's end reads "${summary}"`);
+    // A first day: every fact asked is on its way, none known yet, one day in a row.
+    const facts = new Set(answers.map((a) => a.problem)).size;
+    for (const line of ['Known by heart: 0', `On their way: ${facts}`, '1 day in a row of practice!']) {
+        check(summary.includes(line), `the session's end reads "${summary}", without "${line}"`);
+    }
     await runAxe(page, 'the session\'s end');
     await checkNarrow(page);
     await page.close();
@@ -582,6 +587,34 @@ async function germanDecimals(browser, url, words) {
     await screen(page, 'a decimal question in German');
     if (screenshots) await page.screenshot({path: path.join(repo, 'docs', 'pupil-decimal-de.png'), fullPage: true});
     await stopLesson(page, words);
+
+    // A lesson with hints lines a decimal sum's step up by the point, its text said whole.
+    const hinted = await startLesson(page, words, [
+        ['lesson.numbers', 'decimals'], ['lesson.places', '2'], ['lesson.type', 'addition'],
+        ['lesson.size', '10'], ['lesson.hints', '1']
+    ]);
+    const [first] = questionOf(hinted).hint.steps;
+    const shownProblem = (await page.locator('#problem').textContent()).trim();
+    const parts = first.expression.parts.map((part) => {
+        if (!(part.places > 0)) return String(part.whole);
+        const digits = String(part.digits).padStart(part.places + 1, '0');
+        return `${digits.slice(0, -part.places)},${digits.slice(-part.places)}`;
+    });
+    const stepText = parts.map((part, i) => (i === 0 ? part : ` ${
+        first.expression.operations[i - 1].operation === 'addition' ? '+' : '\u2212'} ${part}`)).join('');
+    const line = page.locator('#hints-list li').first();
+    const stepSaid = (await line.locator('.sr-only').textContent()).trim();
+    check(stepSaid === `${shownProblem} = ${stepText}`, `the lined-up step reads "${stepSaid}", not "${stepText}"`);
+    const points = await line.locator('.columns .places').evaluateAll((cells) =>
+        cells.filter((cell) => cell.textContent.startsWith(',')).map((cell) => cell.getBoundingClientRect().left));
+    check(
+        points.length === parts.filter((part) => part.includes(',')).length && points.length > 1 &&
+            points.every((left) => Math.abs(left - points[0]) < 0.5),
+        `the points of "${stepText}" stand at ${JSON.stringify(points)}`);
+    await runAxe(page, 'a decimal hint in columns');
+    await checkNarrow(page);
+    if (screenshots) await page.screenshot({path: path.join(repo, 'docs', 'pupil-decimal-hint-de.png'), fullPage: true});
+    await stopLesson(page, words);
     await context.close();
 }
 
@@ -702,6 +735,59 @@ async function fractionsAndDivision(browser, url, words) {
         page.getByRole('button', {name: words['answer.send'], exact: true}).click());
     check(replyOf(step) && replyOf(step).right, `${a} / ${b} answered in two boxes was not right`);
     await stopLesson(page, words);
+
+    // A small division's help shares the dots as its hint splits them, the rest apart.
+    step = await startLesson(page, words, [
+        ['lesson.numbers', 'whole'], ['lesson.type', 'division'], ['lesson.size', '1'],
+        ['lesson.hints', '0']
+    ]);
+    const shared = questionOf(step).operands.map((o) => o.whole);
+    const asked = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/help');
+    await page.getByRole('button', {name: words['help.button'], exact: true}).click();
+    const [, split] = (await (await asked).json()).hint.steps;
+    const [sharedTop, restTop] = split.expression.parts.map((part) => part.top.whole);
+    let groups = `${sharedTop} of the ${shared[0]} dots are shared into ${shared[1]} equal groups.`;
+    if (restTop > 0) groups += ' The other dots are set apart.';
+    const grouped = page.getByRole('img', {name: groups, exact: true});
+    await waitFor(() => grouped.isVisible(), `the picture "${groups}"`);
+    check(
+        await grouped.locator('.apart').count() === (restTop > 0 ? 1 : 0) &&
+            await grouped.locator('.group').count() === shared[1],
+        `${shared.join(' / ')} is not drawn as ${shared[1]} groups and its rest`);
+    await checkNarrow(page);
+    await stopLesson(page, words);
+
+    // A sum up to 100 with hints: the number line jumps as the hint rounds at tens.
+    let lined = false;
+    for (let tries = 0; tries < 8 && !lined; tries++) {
+        step = await startLesson(page, words, [
+            ['lesson.numbers', 'whole'], ['lesson.type', 'addition'], ['lesson.size', '10'],
+            ['lesson.hints', '1']
+        ]);
+        const question = questionOf(step);
+        const [x, y] = question.operands.map((o) => o.whole);
+        const chain = question.hint.steps.length > 0 ? question.hint.steps[0].expression : null;
+        if (x + y > 20 && chain && chain.parts.length > 2) {
+            const values = chain.parts.map((part, i) =>
+                i > 0 && chain.operations[i - 1].operation === 'subtraction' ? -part.whole : part.whole);
+            const line = page.getByRole('img', {name: /^A number line from /});
+            await line.waitFor();
+            const name = await line.getAttribute('aria-label');
+            const read = /^A number line from (\d+), with jumps of (.*)\.$/.exec(name);
+            check(read, `the number line reads "${name}"`);
+            const jumps = read[2].split(/, | and /).map((j) => Number(j.replace('\u2212', '-')));
+            check(
+                Number(read[1]) === x && jumps.every((j) => values.includes(j)) &&
+                    x + jumps.reduce((sum, j) => sum + j, 0) === x + y,
+                `${x} + ${y} with the hint ${JSON.stringify(values)} is drawn "${name}"`);
+            check(!new RegExp(`\\b${x + y}\\b`).test(`${name} ${await line.textContent()}`),
+                  `the number line of ${x} + ${y} gives its answer: "${name}"`);
+            await checkNarrow(page);
+            lined = true;
+        }
+        await stopLesson(page, words);
+    }
+    check(lined, 'eight sums up to 100 had no hint that splits a number');
     await context.close();
 }
 
