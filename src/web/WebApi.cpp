@@ -332,8 +332,10 @@ WebResponse WebApi::roster(const WebRequest& request) {
     const bool apply = fields.flag("apply");
     if (!fields.fault().empty()) return error(400, fields.fault());
     std::lock_guard<std::mutex> lock(classMutex_);
+    const std::vector<Pupil>& inFolder = folder_.pupils();
     std::vector<std::string> inClass;
-    for (const Pupil& pupil : folder_.pupils()) inClass.push_back(pupil.name);
+    std::transform(inFolder.begin(), inFolder.end(), std::back_inserter(inClass),
+                   [](const Pupil& pupil) { return pupil.name; });
     std::vector<RosterLine> lines = readRoster(*text, inClass);
     if (lines.size() > ROSTER_LINES_MAX) {
         return error(400, "a list has at most " + std::to_string(ROSTER_LINES_MAX) + " names");

@@ -863,6 +863,7 @@ function checkRecord(classDir, answers) {
 
 // The class table: flagged pupils first with their reasons, sorted by any column from the
 // keyboard with aria-sort saying how, and no sideways scroll at 1280 and 768 pixels.
+const tableWidths = [];  // the class table's width in pixels at each window width checked
 async function whoNeedsHelp(page) {
     const table = page.locator('#class-table');
     const namesInOrder = async () =>
@@ -903,6 +904,7 @@ async function whoNeedsHelp(page) {
         await page.setViewportSize({width, height: 800});
         const wide = await page.evaluate(() => document.documentElement.scrollWidth);
         const tableWide = await table.evaluate((t) => t.getBoundingClientRect().width);
+        tableWidths.push(`${Math.round(tableWide)} at ${width}`);
         check(
             wide <= width && tableWide <= width,
             `at ${width} pixels the page is ${wide} and the class table ${tableWide} pixels wide`);
@@ -1165,7 +1167,8 @@ async function main() {
             `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
             `free of serious or critical axe findings, ${screensChecked} screens of the ` +
             `pupils' page in 4 languages at ${WIDTHS.join(', ')} pixels; from Enter to the ` +
-            `next question drawn ${median.toFixed(1)} ms (median of ${sorted.length})`);
+            `next question drawn ${median.toFixed(1)} ms (median of ${sorted.length}); the ` +
+            `class table ${tableWidths.join(' and ')} pixels`);
     } finally {
         clearTimeout(watchdog);
         if (context) await context.close().catch(() => {});
