@@ -42,6 +42,14 @@ void expectSame(const PupilSummary& kept, const PupilSummary& read, const std::s
         EXPECT_EQ(*kept.lastGroup, *read.lastGroup) << where;
     }
     EXPECT_EQ(kept.lastLevel, read.lastLevel) << where;
+    EXPECT_EQ(kept.firstDay, read.firstDay) << where;
+    EXPECT_EQ(kept.daysThisWeek, read.daysThisWeek) << where;
+    EXPECT_EQ(kept.tenthsThisWeek, read.tenthsThisWeek) << where;
+    EXPECT_EQ(kept.questionsThisFortnight, read.questionsThisFortnight) << where;
+    EXPECT_EQ(kept.rightFirstThisFortnight, read.rightFirstThisFortnight) << where;
+    EXPECT_EQ(kept.practised, read.practised) << where;
+    EXPECT_EQ(kept.fluentNow, read.fluentNow) << where;
+    EXPECT_EQ(kept.fluentBeforeFortnight, read.fluentBeforeFortnight) << where;
 }
 
 // What is kept against what a read of the file finds, on the day of the clock and after.

@@ -68,7 +68,7 @@ class KeptRecord {
         void add(const RecordLine& line) {
             const std::int64_t day = days.dayOf(line.time);
             history.add(line, day);
-            tally.add(line, day);
+            tally.add(line, day, history.facts());
             misses.add(line, day);
         }
     };

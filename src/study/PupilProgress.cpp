@@ -10,7 +10,7 @@ Expected<PupilProgress> progressOf(const RecordFiles& files, const std::string& 
     SummaryTally tally;
     const Status read = eachRecordLine(files, path, [&](const RecordLine& line, std::int64_t day) {
         history.add(line, day);
-        tally.add(line, day);
+        tally.add(line, day, history.facts());
     });
     if (!read) return read.failure();
     history.endOfRecord();

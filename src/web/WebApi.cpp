@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ClassRowJson.h"
 #include "EventJson.h"
 #include "LessonChoices.h"
 #include "NumberKinds.h"
@@ -23,6 +24,7 @@
 #include "PupilRecord.h"
 #include "RecordLine.h"
 #include "ReportJson.h"
+#include "Roster.h"
 #include "WebAssets.h"
 #include "WholeFile.h"
 #include "Worksheet.h"
@@ -282,6 +284,9 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
         {"/api/record", "GET", [&] { return pupilText(request, "record"); }},
         {"/api/worksheet", "GET", [&] { return pupilText(request, "worksheet"); }},
+        {"/api/roster", "POST", [&] { return roster(request); }},
+        {"/api/teacher/signin", "POST", [&] { return teacherSignIn(request); }},
+        {"/api/teacher/signout", "POST", [&] { return teacherSignOut(request); }},
     };
     std::string allow;
     const Route* found = nullptr;
@@ -302,15 +307,84 @@ WebResponse WebApi::route(const WebRequest& request) {
     }
     const bool teachers = path == "/api/class" || path == "/api/grid" || path == "/api/report" ||
                           path == "/api/record" || path == "/api/worksheet" ||
-                          (path == "/api/pupils" && method != "GET");
+                          path == "/api/roster" || (path == "/api/pupils" && method != "GET");
     if (teachers && !isTeacher(request)) return error(401, "the teacher's token is needed");
-    return found->run();
+    WebResponse response = found->run();
+    // Each request by the teacher's cookie keeps it for another idle span.
+    const std::string cookie = cookieNamed(request.cookie, TEACHER_COOKIE);
+    if (teachers && response.setCookie.empty() && !cookie.empty() &&
+        request.authorization.empty()) {
+        response.setCookie =
+            privateCookie(TEACHER_COOKIE, cookie, TeacherSessions::IDLE_SECONDS, settings_.secure);
+    }
+    return response;
 }
 
-bool WebApi::isTeacher(const WebRequest& request) const {
+bool WebApi::isTeacher(const WebRequest& request) {
     const std::string bearer = "Bearer ";
-    if (request.authorization.compare(0, bearer.size(), bearer) != 0) return false;
-    return sameSecret(request.authorization.substr(bearer.size()), folder_.teacherToken());
+    if (request.authorization.compare(0, bearer.size(), bearer) == 0) {
+        return sameSecret(request.authorization.substr(bearer.size()), folder_.teacherToken());
+    }
+    const std::string cookie = cookieNamed(request.cookie, TEACHER_COOKIE);
+    return !cookie.empty() && teacherSessions_.use(cookie, settings_.steadySeconds());
+}
+
+WebResponse WebApi::teacherSignIn(const WebRequest& request) {
+    Fields fields(request.body, {"token"});
+    fields.require("token");
+    const std::optional<std::string> given = fields.string("token");
+    if (!fields.fault().empty()) return error(400, fields.fault());
+    if (!sameSecret(*given, folder_.teacherToken())) {
+        return error(401, "this is not the teacher's address: use the one uxa --serve printed");
+    }
+    const std::string cookie = settings_.token();
+    teacherSessions_.start(cookie, settings_.steadySeconds());
+    WebResponse response = reply(200, json::object());
+    response.setCookie =
+        privateCookie(TEACHER_COOKIE, cookie, TeacherSessions::IDLE_SECONDS, settings_.secure);
+    return response;
+}
+
+WebResponse WebApi::roster(const WebRequest& request) {
+    Fields fields(request.body, {"text", "apply"});
+    fields.require("text");
+    const std::optional<std::string> text = fields.string("text");
+    const bool apply = fields.flag("apply");
+    if (!fields.fault().empty()) return error(400, fields.fault());
+    std::lock_guard<std::mutex> lock(classMutex_);
+    const std::vector<Pupil>& inFolder = folder_.pupils();
+    std::vector<std::string> inClass;
+    std::transform(inFolder.begin(), inFolder.end(), std::back_inserter(inClass),
+                   [](const Pupil& pupil) { return pupil.name; });
+    std::vector<RosterLine> lines = readRoster(*text, inClass);
+    if (lines.size() > ROSTER_LINES_MAX) {
+        return error(400, "a list has at most " + std::to_string(ROSTER_LINES_MAX) + " names");
+    }
+    int added = 0;
+    json list = json::array();
+    for (RosterLine& line : lines) {
+        if (apply && line.refused.empty()) {
+            const Status change = folder_.add(line.name, line.pin);
+            if (change) {
+                ++added;
+            } else {
+                line.refused = change.reason();
+            }
+        }
+        list.push_back({{"line", line.line},
+                        {"name", line.name},
+                        {"pin", !line.pin.empty()},
+                        {"refused", line.refused.empty() ? json() : json(line.refused)}});
+    }
+    return reply(200, {{"lines", list}, {"added", added}});
+}
+
+WebResponse WebApi::teacherSignOut(const WebRequest& request) {
+    const std::string cookie = cookieNamed(request.cookie, TEACHER_COOKIE);
+    if (!cookie.empty()) teacherSessions_.end(cookie);
+    WebResponse response = reply(200, json::object());
+    response.setCookie = privateCookie(TEACHER_COOKIE, "", 0, settings_.secure);
+    return response;
 }
 
 std::vector<WebApi::Seat> WebApi::seats() {
@@ -725,15 +799,17 @@ WebResponse WebApi::classTable() {
         if (summary->lastGroup) {
             level = {{"group", summary->lastGroup->name()}, {"level", summary->lastLevel}};
         }
-        list.push_back(
-            {{"name", row.name},
-             {"pin", row.pin},
-             {"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
-             {"answersThisWeek", summary->answersThisWeek},
-             {"questionsThisWeek", summary->questionsThisWeek},
-             {"rightFirstThisWeek", summary->rightFirstThisWeek},
-             {"facts", facts},
-             {"level", level}});
+        json fields = {
+            {"name", row.name},
+            {"pin", row.pin},
+            {"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
+            {"answersThisWeek", summary->answersThisWeek},
+            {"questionsThisWeek", summary->questionsThisWeek},
+            {"rightFirstThisWeek", summary->rightFirstThisWeek},
+            {"facts", facts},
+            {"level", level}};
+        fields.update(helpFields(*summary, day));
+        list.push_back(std::move(fields));
     }
     return reply(200, {{"pupils", list}});
 }

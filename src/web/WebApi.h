@@ -16,6 +16,7 @@
 #include "KeptRecord.h"
 #include "PupilSession.h"
 #include "RecordClock.h"
+#include "TeacherSessions.h"
 
 // A request as the server hands it over: nothing in it is trusted.
 struct WebRequest {
@@ -62,6 +63,8 @@ class WebApi {
     // Wrong PINs in a row that lock a pupil's logins, and for how long.
     static constexpr int WRONG_PINS = 5;
     static constexpr std::int64_t LOCKOUT_SECONDS = 60;
+    // The cookie that keeps the teacher signed in.
+    static constexpr const char* TEACHER_COOKIE = "uxa_teacher";
 
     WebApi(ClassFolder& folder, WebSettings settings);
 
@@ -117,6 +120,9 @@ class WebApi {
     WebResponse pupilText(const WebRequest& request, const std::string& what);
     WebResponse changePupils(const WebRequest& request);
     WebResponse removePupil(const std::string& name);
+    WebResponse teacherSignIn(const WebRequest& request);
+    WebResponse roster(const WebRequest& request);
+    WebResponse teacherSignOut(const WebRequest& request);
 
     // The desk of the request's session cookie, or the error to give.
     Expected<Sitting> sitting(const WebRequest& request, WebResponse& error);
@@ -124,7 +130,8 @@ class WebApi {
     std::shared_ptr<Desk> deskOf(const Pupil& pupil);
     // Every pupil of the class, in its order.
     std::vector<Seat> seats();
-    bool isTeacher(const WebRequest& request) const;
+    // The teacher's token as a Bearer header, or a teacher's cookie still in use.
+    bool isTeacher(const WebRequest& request);
     // Today's local day on the settings' clock.
     std::int64_t today() const;
 
@@ -139,6 +146,7 @@ class WebApi {
     std::map<std::string, std::shared_ptr<Desk>> desks_;   // by record file
     std::mutex tokensMutex_;                               // the tokens
     std::unordered_map<std::string, std::string> tokens_;  // session cookie: record file
+    TeacherSessions teacherSessions_;                      // the teacher's cookies
 };
 
 // Whether a and b are equal, in a time that does not tell where they differ.
