@@ -163,20 +163,6 @@ std::optional<int> placeOf(const Names& names, const std::string& name) {
     return std::nullopt;
 }
 
-std::string cookieValue(const std::string& header) {
-    const std::string wanted = std::string(SESSION_COOKIE) + "=";
-    std::size_t at = 0;
-    while (at < header.size()) {
-        while (at < header.size() && (header[at] == ' ' || header[at] == ';')) ++at;
-        const std::size_t end = std::min(header.find(';', at), header.size());
-        if (header.compare(at, wanted.size(), wanted) == 0) {
-            return header.substr(at + wanted.size(), end - at - wanted.size());
-        }
-        at = end;
-    }
-    return "";
-}
-
 bool isJson(const std::string& contentType) {
     const std::string type = contentType.substr(0, contentType.find(';'));
     std::string lower;
@@ -491,7 +477,7 @@ WebResponse WebApi::login(const WebRequest& request) {
 }
 
 Expected<WebApi::Sitting> WebApi::sitting(const WebRequest& request, WebResponse& refusal) {
-    const std::string token = cookieValue(request.cookie);
+    const std::string token = cookieNamed(request.cookie, SESSION_COOKIE);
     std::string record;
     if (!token.empty()) {
         std::lock_guard<std::mutex> lock(tokensMutex_);
