@@ -216,16 +216,20 @@ inline bool makeClass(const std::string& uxa, const std::string& dir,
     Teacher teacher(server->port(), server->token());
     const bool added = teacher.add(pupils);
     if (server->stop() != 0 || !added) return false;
-    // records/index.csv: the header record,name, then a record file and its pupil a line.
-    std::ifstream index(dir + "/records/index.csv");
+    // class.csv: the header name,pin,id, then a pupil a line, whose record is
+    // records/pupil-ID.csv.
+    std::ifstream list(dir + "/class.csv");
     std::string line;
-    std::getline(index, line);
+    std::getline(list, line);
     std::size_t copied = 0;
-    while (std::getline(index, line)) {
+    while (std::getline(list, line)) {
         const std::size_t comma = line.find(',');
-        const auto made = records.find(line.substr(comma + 1));
-        if (comma == std::string::npos || made == records.end()) continue;
-        const fs::path record = fs::path(dir) / "records" / line.substr(0, comma);
+        const std::size_t last = line.rfind(',');
+        if (comma == std::string::npos || last == comma) continue;
+        const auto made = records.find(line.substr(0, comma));
+        if (made == records.end()) continue;
+        const fs::path record =
+            fs::path(dir) / "records" / ("pupil-" + line.substr(last + 1) + ".csv");
         std::error_code failed;
         fs::copy_file(made->second, record, fs::copy_options::overwrite_existing, failed);
         fs::permissions(record, fs::perms::owner_read | fs::perms::owner_write, failed);
@@ -236,8 +240,8 @@ inline bool makeClass(const std::string& uxa, const std::string& dir,
         ++copied;
     }
     if (copied != records.size()) {
-        std::fprintf(stderr, "serve-load: %s/records/index.csv names %zu of the %zu records\n",
-                     dir.c_str(), copied, records.size());
+        std::fprintf(stderr, "serve-load: %s/class.csv names %zu of the %zu records\n", dir.c_str(),
+                     copied, records.size());
         return false;
     }
     return true;

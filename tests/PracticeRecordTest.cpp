@@ -7,11 +7,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "NumberKinds.h"
 #include "PracticeRecord.h"
+#include "RecordMark.h"
 #include "RecordReader.h"
 #include "TempDir.h"
 
@@ -562,3 +565,72 @@ TEST(PracticeRecordTest, OpeningMendsALastLineWithoutItsLineEnd) {
     ASSERT_TRUE(record.open(path));
     EXPECT_EQ(readFile(path), HEADER) << "the header alone is ended, not taken back";
 }
+
+namespace {
+
+// A record's writes as its written callback hears them.
+struct Heard {
+    std::vector<std::string> lines;
+    RecordMark before;
+    RecordMark after;
+};
+
+TEST(PracticeRecordTest, EachWriteIsToldWithTheFileAsItWasBeforeAndAfter) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string path = dir.file("r.csv");
+    PracticeRecord record;
+    ASSERT_EQ(record.open(path).reason(), "");
+    std::vector<Heard> heard;
+    record.setWritten([&heard](const std::vector<std::string>& lines, const RecordMark& before,
+                               const RecordMark& after) {
+        heard.push_back({lines, before, after});
+    });
+    const auto lineOf = [](int round) {
+        return makeLine(1797369739, round, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85",
+                        "right", 42);
+    };
+    const std::optional<RecordMark> opened = markAt(path);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(record.append(lineOf(1)));
+    const std::optional<RecordMark> first = markAt(path);
+    // Another program's line between two writes: the second's mark before is not the first's after.
+    {
+        std::ofstream other(path, std::ios::app);
+        other << VALID << "\n";
+    }
+    const std::optional<RecordMark> beside = markAt(path);
+    ASSERT_TRUE(record.append(lineOf(2)));
+
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].lines, std::vector<std::string>{formatRecordLine(lineOf(1))});
+    EXPECT_EQ(heard[0].before, *opened);
+    EXPECT_EQ(heard[0].after, *first);
+    EXPECT_EQ(heard[0].after.size, static_cast<std::int64_t>(readFile(path).rfind(VALID)));
+    EXPECT_EQ(heard[1].lines, std::vector<std::string>{formatRecordLine(lineOf(2))});
+    EXPECT_EQ(heard[1].before, *beside);
+    EXPECT_NE(heard[1].before, heard[0].after);
+    EXPECT_EQ(heard[1].after, *markAt(path));
+    EXPECT_EQ(heard[1].after.size, static_cast<std::int64_t>(readFile(path).size()));
+}
+
+TEST(PracticeRecordTest, AReaderReadsTheFileAsItStoodWhenOpened) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const std::string path = dir.file("r.csv");
+    writeFile(path, HEADER + VALID + "\n");
+    const std::optional<RecordMark> before = markAt(path);
+    Expected<RecordReader> reader = RecordReader::open(path);
+    ASSERT_TRUE(reader) << reader.reason();
+    {
+        std::ofstream later(path, std::ios::app);
+        later << VALID << "\n";
+    }
+    std::vector<RecordLine> lines;
+    ASSERT_TRUE(reader->eachLine([&lines](const RecordLine& line) { lines.push_back(line); }));
+    EXPECT_EQ(lines.size(), 1u) << "the line appended after opening is left to the next reader";
+    EXPECT_EQ(reader->mark(), *before);
+    EXPECT_EQ(readBack(path).lines.size(), 2u);
+}
+
+}  // namespace

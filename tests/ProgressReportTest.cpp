@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -570,6 +571,17 @@ TEST(EnvironmentUsesUtf8Test, FollowsTheLocaleNamedByTheEnvironment) {
         const ScopedEnv plain("LC_ALL", "C");
         EXPECT_FALSE(environmentUsesUtf8());
     }
+    {
+        // A locale the system lacks names no code set.
+        const ScopedEnv missing("LC_ALL", "xx_NOWHERE.UTF-8");
+        EXPECT_FALSE(environmentUsesUtf8());
+    }
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    {
+        const ScopedEnv utf8("LC_ALL", "C.UTF-8");
+        EXPECT_TRUE(environmentUsesUtf8());
+    }
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before) << "the program's own locale as it was";
 }
 
 }  // namespace

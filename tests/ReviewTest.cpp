@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -316,4 +317,35 @@ TEST(ReviewTest, ASecondReviewTheSameDayPosesOnlyWhatIsStillDue) {
     EXPECT_NE(three.out.find("Nothing to review today; the next problem falls due on "),
               std::string::npos)
         << three.out;
+}
+
+TEST(ReviewTest, ACountOfDueProblemsKeptLineByLineIsThePlansOnTheDayAsked) {
+    // The history's lines, then what the tests of right answers add, one by one.
+    std::vector<Recorded> answers = HISTORY;
+    const std::vector<Recorded> more = {
+        {1, 0, "addition", 1, "8 + 8", "16", "15", 1},
+        {0, 40, "addition", 1, "8 + 8", "16", "16", 1},
+        {0, 50, "division", 12, "100 / 3 / 2", "16 4", "16 4", 1},
+        {0, 60, "subtraction", 2, "20 - 3 - 4", "13", "13", 2},
+        {0, 70, "addition", 1, "5 + 5", "10", "10", 1},
+    };
+    answers.insert(answers.end(), more.begin(), more.end());
+    std::istringstream text(recordOf(answers, NOON));
+    std::vector<RecordLine> lines;
+    for (std::string got; std::getline(text, got);) {
+        RecordLine line;
+        if (parseRecordLine(got, line)) lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), answers.size());
+    const std::int64_t today = LocalDays().dayOf(NOON);
+    for (const std::int64_t asked : {today - 4, today - 1, today, today + 1, today + 9}) {
+        ReviewMisses misses;
+        LocalDays days;
+        EXPECT_EQ(misses.dueCount(asked), 0u);  // counted now: every line after keeps it
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            misses.add(lines[i], days.dayOf(lines[i].time));
+            EXPECT_EQ(misses.dueCount(asked), misses.plan(asked, 0).dueCount())
+                << "day " << asked - today << " from today, after line " << i + 1;
+        }
+    }
 }

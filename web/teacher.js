@@ -1,30 +1,34 @@
 // The teacher's page: the class at a glance, a pupil's report, worksheets and the class
-// list. Every request carries the token that uxa printed in the teacher's address.
+// list. The teacher signs in by the address uxa printed and stays signed in by a cookie.
 'use strict';
 
-const TOKEN_KEY = 'uxa-teacher-token';
 let rules = null;  // GET /api/rules: the operations, the facts and the forms' bounds
 
-// The token arrives once in the address; it is kept for this tab only and taken out of the
-// address bar, so it is neither left on screen nor in the history.
+// The token arrives in the teacher's link. It is taken out of the address at once, so the
+// history never holds it, and traded for a cookie of the page's own that a bookmark or a
+// new tab shares. Null when the address holds none.
 function takeToken() {
     const url = new URL(window.location.href);
     const fromUrl = url.searchParams.get('token');
     if (fromUrl) {
-        sessionStorage.setItem(TOKEN_KEY, fromUrl);
         url.searchParams.delete('token');
         history.replaceState(null, '', url.pathname + url.search + url.hash);
     }
-    return sessionStorage.getItem(TOKEN_KEY);
+    return fromUrl;
 }
 
-const token = takeToken();
+const linkToken = takeToken();
 
-// Sends one API request with the token, as send does.
-const request = (method, path, body) =>
-    send(method, path, body, {Authorization: `Bearer ${token}`});
+// Sends one API request on the teacher's cookie, as send does. A request the teacher asked
+// for that succeeds clears the error an earlier one left.
+async function request(method, path, body, background = false) {
+    const reply = await send(method, path, body);
+    if (!background) showError('');
+    return reply;
+}
 
-const getJson = async (path) => (await request('GET', path)).json();
+const getJson = async (path, background = false) =>
+    (await request('GET', path, undefined, background)).json();
 const getText = async (path) => (await request('GET', path)).text();
 
 function say(text) {
@@ -45,46 +49,167 @@ function cell(row, text, className) {
 // ---- The class ----
 
 let pupils = [];
+let gridChosen = false;  // the grid opens once on the operation most of the class practises
+// The column the table is sorted by and which way; null for flagged pupils first.
+let sortBy = null;
 
-async function loadClass() {
-    let data;
-    try {
-        data = await getJson('/api/class');
-    } catch (error) {
-        showError(error.message);
-        return;
+// A flag's reason in words.
+function flagWords(flag) {
+    if (flag.flag === 'idle') {
+        return flag.schoolDays === null ? 'has not practised yet' :
+                                          `not practised for ${flag.schoolDays} school days`;
     }
-    pupils = data.pupils;
+    if (flag.flag === 'rightFirst') {
+        return `right first ${share(flag.rightFirst, flag.questions)}% in 2 weeks ` +
+            `(under ${flag.under}%)`;
+    }
+    if (flag.flag === 'noNewFact') return `no fact newly known in ${flag.days / 7} weeks`;
+    return flag.flag;
+}
+
+// The operation the most pupils practise, the first of the rules' on a tie; null for none.
+function mostPractised(list) {
+    let best = null;
+    let bestCount = 0;
+    for (const operation of rules.operations) {
+        const count = list.filter((p) => p.practises === operation.name).length;
+        if (count > bestCount) {
+            best = operation.name;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+// What each column sorts by: a number or a string, larger first when descending.
+const SORT_KEYS = {
+    name: (p) => p.name.toLocaleLowerCase(),
+    help: (p) => (p.flags || []).length,
+    days: (p) => p.daysThisWeek,
+    minutes: (p) => p.minutesThisWeek,
+    answers: (p) => p.answersThisWeek,
+    rightFirst: (p) => p.questionsThisWeek > 0 ? p.rightFirstThisWeek / p.questionsThisWeek : -1,
+    practises: (p) => p.practises || '',
+    known: (p) => p.factsKnown === null ? -1 : p.factsKnown,
+    last: (p) => p.lastPractised || '',
+    pin: (p) => p.pin ? 1 : 0,
+    level: (p) => p.level ? `${p.level.group} ${String(p.level.level).padStart(3, '0')}` : '',
+};
+
+function compare(a, b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// The pupils in the table's order: by the chosen column, else the flagged first (most flags
+// first), then by name.
+function sortedPupils() {
+    const byName = (a, b) => compare(SORT_KEYS.name(a), SORT_KEYS.name(b));
+    const list = [...pupils];
+    if (sortBy === null) {
+        return list.sort((a, b) => compare(SORT_KEYS.help(b), SORT_KEYS.help(a)) || byName(a, b));
+    }
+    const key = SORT_KEYS[sortBy.key];
+    const sign = sortBy.descending ? -1 : 1;
+    return list.sort((a, b) => sign * compare(key(a), key(b)) || byName(a, b));
+}
+
+// Marks the sorted column for a screen reader; the others carry no aria-sort.
+function showSort() {
+    for (const th of $('class-head').querySelectorAll('th')) {
+        const sorted = sortBy !== null && sortBy.key === th.dataset.key;
+        if (sorted) th.setAttribute('aria-sort', sortBy.descending ? 'descending' : 'ascending');
+        else th.removeAttribute('aria-sort');
+        th.querySelector('.sort-mark').textContent =
+            sorted ? (sortBy.descending ? '\u25BC' : '\u25B2') : '';
+    }
+}
+
+// Each heading a button: the first press sorts ascending, the next descending.
+function makeSortable() {
+    for (const th of $('class-head').querySelectorAll('th')) {
+        const button = element('button', th.textContent, 'sort-button');
+        button.type = 'button';
+        button.addEventListener('click', () => {
+            const key = th.dataset.key;
+            const again = sortBy !== null && sortBy.key === key;
+            sortBy = {key, descending: again && !sortBy.descending};
+            showSort();
+            drawRows(null);
+            button.focus();
+        });
+        const mark = element('span', '', 'sort-mark');
+        mark.setAttribute('aria-hidden', 'true');
+        th.replaceChildren(button, mark);
+    }
+}
+
+function drawRows(focusedName) {
     const rows = $('class-rows');
     rows.replaceChildren();
-    for (const pupil of pupils) {
+    for (const pupil of sortedPupils()) {
         const row = document.createElement('tr');
+        const flags = pupil.flags || [];
+        if (flags.length > 0) row.className = 'flagged';
         const nameCell = document.createElement('th');
         nameCell.scope = 'row';
         const open = document.createElement('button');
         open.type = 'button';
         open.className = 'link-button';
         open.textContent = pupil.name;
+        open.dataset.pupil = pupil.name;
         open.addEventListener('click', () => openReport(pupil.name));
         nameCell.append(open);
         row.append(nameCell);
-        cell(row, pupil.pin ? 'yes' : 'no');
-        cell(row, pupil.lastPractised || 'never', 'date');
-        cell(row, String(pupil.answersThisWeek), 'number');
+        cell(row, flags.map(flagWords).join('; '), 'help');
+        cell(row, String(pupil.daysThisWeek), 'number');
+        cell(row, String(pupil.minutesThisWeek), 'number');
+        cell(row, String(pupil.answersThisWeek), 'number drop-4');
         // The share is of the week's questions: first attempts answered, skips aside.
         const questions = pupil.questionsThisWeek;
         const right = pupil.rightFirstThisWeek;
         cell(
             row, questions > 0 ? `${right} of ${questions} (${share(right, questions)}%)` : '-',
             'number');
-        for (const operation of rules.operations) {
-            const fluent = pupil.facts && Number.isInteger(pupil.facts[operation.name]) ?
-                pupil.facts[operation.name] :
-                0;
-            cell(row, `${fluent}/${rules.facts.perOperation}`, 'number');
-        }
-        cell(row, pupil.level ? `${pupil.level.group}, level ${pupil.level.level}` : '-');
+        cell(row, pupil.practises || '-');
+        cell(
+            row, pupil.factsKnown === null ? '-' : `${pupil.factsKnown}/${rules.facts.perOperation}`,
+            'number');
+        cell(row, pupil.lastPractised || 'never', 'date drop-3');
+        cell(row, pupil.pin ? 'yes' : 'no', 'drop-2');
+        cell(row, pupil.level ? `${pupil.level.group}, level ${pupil.level.level}` : '-', 'drop-1');
         rows.append(row);
+        if (pupil.name === focusedName) open.focus();
+    }
+}
+
+// Shows that the teacher is signed out: the address uxa printed signs in again.
+function signedOut() {
+    $('no-token').hidden = false;
+    $('sign-out').hidden = true;
+    for (const section of document.querySelectorAll('main > section:not(#class-panel)')) {
+        section.hidden = true;
+    }
+    $('class-panel').querySelector('.table-wrap').hidden = true;
+}
+
+async function loadClass(background = false) {
+    let data;
+    try {
+        data = await getJson('/api/class', background);
+    } catch (error) {
+        if (error.status === 401) signedOut();
+        else showError(error.message);
+        return;
+    }
+    // A name button focused before the rows are drawn again is focused after.
+    const focused = document.activeElement;
+    const focusedName = focused && focused.closest('#class-rows') ? focused.dataset.pupil : null;
+    pupils = data.pupils;
+    drawRows(focusedName);
+    if (!gridChosen) {
+        gridChosen = true;
+        const most = mostPractised(pupils);
+        if (most) $('grid-type').value = most;
     }
     const select = $('change-pupil');
     const chosen = select.value;
@@ -339,7 +464,7 @@ async function openReport(name) {
     $('report-title').focus();
     $('change-pupil').value = name;
 
-    // The record is fetched with the token, then offered as a file the browser saves.
+    // The record is fetched on the cookie, then offered as a file the browser saves.
     const link = $('record-link');
     link.hidden = true;
     if (recordUrl) URL.revokeObjectURL(recordUrl);
@@ -512,15 +637,60 @@ async function removePupil() {
     if (reportName === name) $('report-panel').hidden = true;
 }
 
-// Sets what the page shows of the tutor's rules: the operations' columns and choices, and
-// the bounds of each field.
+// ---- A roster: many pupils at once ----
+
+let previewed = null;  // the text last previewed, which Add the names previewed sends
+
+function drawRoster(result, applied) {
+    const rows = result.lines.map((line) => [
+        String(line.line), line.name, line.pin ? 'yes' : 'no',
+        line.refused === null ? (applied ? 'added' : 'to be added') : `refused: ${line.refused}`,
+    ]);
+    const caption = applied ? `${result.added} added` :
+                              `${result.lines.filter((l) => l.refused === null).length} to be ` +
+            `added, ${result.lines.filter((l) => l.refused !== null).length} refused`;
+    $('roster-preview').replaceChildren(table(caption, ['Line', 'Name', 'PIN', 'Outcome'], rows));
+}
+
+async function previewRoster(event) {
+    event.preventDefault();
+    if (!$('roster-form').reportValidity()) return;
+    say('');
+    const text = $('roster-text').value;
+    let result;
+    try {
+        result = await (await request('POST', '/api/roster', {text})).json();
+    } catch (error) {
+        showError(error.message);
+        return;
+    }
+    previewed = text;
+    drawRoster(result, false);
+    $('roster-apply').disabled = !result.lines.some((l) => l.refused === null);
+}
+
+async function applyRoster() {
+    if (previewed === null) return;
+    let result;
+    try {
+        result = await (await request('POST', '/api/roster', {text: previewed, apply: true})).json();
+    } catch (error) {
+        showError(error.message);
+        return;
+    }
+    previewed = null;
+    $('roster-apply').disabled = true;
+    $('roster-text').value = '';
+    drawRoster(result, true);
+    say(`${result.added} ${result.added === 1 ? 'pupil' : 'pupils'} added to the class.`);
+    await loadClass();
+    await loadGrid();
+}
+
+// Sets what the page shows of the tutor's rules: the operations' choices and the bounds of
+// each field.
 function showRules() {
-    const levelHead = $('level-head');
     for (const operation of rules.operations) {
-        const name = operation.name.charAt(0).toUpperCase() + operation.name.slice(1);
-        const th = element('th', `${name} facts`, 'number');
-        th.scope = 'col';
-        levelHead.before(th);
         const option = element('option', operation.name);
         option.value = operation.name;
         $('grid-type').append(option);
@@ -530,23 +700,34 @@ function showRules() {
         $(id).max = String(rules.worksheet.max);
         $(id).value = String(rules.worksheet.usual);
     }
-    for (const id of ['add-name', 'change-name']) $(id).maxLength = rules.name.longest;
     for (const id of ['add-pin', 'change-pin']) pinField($(id), rules.pin.digits);
     $('add-pin-label').textContent = `PIN (${rules.pin.digits} digits, or none)`;
 }
 
-document.addEventListener('DOMContentLoaded', async () => {
-    if (!token) {
-        $('no-token').hidden = false;
+// How often the class table is drawn again while the page is in view.
+const REFRESH_MS = 30 * 1000;
+
+async function signOut() {
+    try {
+        await request('POST', '/api/teacher/signout', {});
+    } catch (error) {
+        showError(error.message);
         return;
     }
+    signedOut();
+    say('Signed out. The address uxa --serve printed signs in again.');
+}
+
+document.addEventListener('DOMContentLoaded', async () => {
     try {
+        if (linkToken) await send('POST', '/api/teacher/signin', {token: linkToken});
         rules = await tutorRules();
     } catch (error) {
         showError(error.message);
         return;
     }
     showRules();
+    makeSortable();
     $('grid-type').addEventListener('change', loadGrid);
     $('worksheet-form').addEventListener('submit', makeWorksheet);
     $('worksheet-print-button').addEventListener('click', () => printSection('worksheet-print'));
@@ -557,5 +738,18 @@ document.addEventListener('DOMContentLoaded', async () => {
     $('set-pin').addEventListener('click', () => setPin($('change-pin').value.trim()));
     $('clear-pin').addEventListener('click', () => setPin(''));
     $('remove').addEventListener('click', removePupil);
+    $('sign-out').addEventListener('click', signOut);
+    $('roster-form').addEventListener('submit', previewRoster);
+    $('roster-apply').addEventListener('click', applyRoster);
+    // A list changed after its preview must be previewed again.
+    $('roster-text').addEventListener('input', () => {
+        previewed = null;
+        $('roster-apply').disabled = true;
+    });
+    $('sign-out').hidden = false;
+    // Redrawing the rows keeps the forms, the chosen pupil and the focused name as they are.
+    setInterval(() => {
+        if (document.visibilityState === 'visible' && $('no-token').hidden) loadClass(true);
+    }, REFRESH_MS);
     loadClass().then(loadGrid);
 });

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,17 @@ Expected<int> openChecked(const char* name, int readFd) {
     return fd;
 }
 
+// Syncs the folder that holds path, so that a record just made is still named there after
+// a crash. A folder that can't be synced is as safe as its file system makes it.
+void syncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // Opens the record at path for appending, creating it when missing; the descriptor,
 // or why it can't be or must not be. An existing file is checked through a read-only
 // descriptor first, so a file that is no record is never opened for writing.
@@ -113,7 +126,10 @@ Expected<int> openForAppend(const std::string& path) {
         // target wherever it points.
         const int created =
             ::open(name, O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-        if (created >= 0) return created;
+        if (created >= 0) {
+            syncFolderOf(path);
+            return created;
+        }
         if (errno != EEXIST) return systemFailure(errno);
         // Another tutor has just created it, or the name is a link to nowhere.
         readFd = ::open(name, LOOK);
@@ -124,22 +140,31 @@ Expected<int> openForAppend(const std::string& path) {
     if (readFd < 0) return systemFailure(errno);
 
     Expected<int> fd = openChecked(name, readFd);
-    // Closed before any lock is taken: closing any descriptor of a file drops all the
-    // process's locks on it.
+    // Closed before any lock is taken: where the system has only locks of the process,
+    // closing any descriptor of a file drops them all.
     ::close(readFd);
     return fd;
 }
 
 enum class Lock { Held, Busy, Unsupported };
 
+// Sets or clears a lock on the whole record: one of the open file, which no other
+// descriptor's close drops and which holds between threads too, where the system has
+// such locks, else one of the process. Both kinds exclude each other.
+int setLock(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    const int set = ::fcntl(fd, F_OFD_SETLK, &lock);
+    if (set == 0 || errno != EINVAL) return set;
+    return ::fcntl(fd, F_SETLK, &lock);
+}
+
 // Takes the exclusive lock on the whole record, trying again until wait has passed.
 // Unsupported when the file system has no locks; the record is then kept unguarded.
 Lock lockRecord(int fd, std::chrono::milliseconds wait) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (::fcntl(fd, F_SETLK, &lock) != 0) {
+    while (setLock(fd, F_WRLCK) != 0) {
         if (errno != EACCES && errno != EAGAIN) return Lock::Unsupported;
         if (std::chrono::steady_clock::now() >= deadline) return Lock::Busy;
         std::this_thread::sleep_for(LOCK_POLL);
@@ -147,12 +172,7 @@ Lock lockRecord(int fd, std::chrono::milliseconds wait) {
     return Lock::Held;
 }
 
-void unlockRecord(int fd) {
-    struct flock lock {};
-    lock.l_type = F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    ::fcntl(fd, F_SETLK, &lock);
-}
+void unlockRecord(int fd) { setLock(fd, F_UNLCK); }
 
 // Appends all of text, continuing a write that the system cut short. When it refuses
 // the rest, the part that went out is taken back and the system's reason returned;
@@ -280,11 +300,34 @@ Status PracticeRecord::flush() {
     // and a line cut short can be taken back without cutting another writer's.
     const Lock lock = lockRecord(fd_, lockWait_);
     if (lock == Lock::Busy) return Failure{IN_USE, ErrorCode::Busy};
-    Status written = writeHeaderIfEmpty(fd_);
-    while (written && !unwritten_.empty()) {
-        written = writeWhole(fd_, unwritten_.front());
-        if (written) unwritten_.pop_front();
+    struct stat before {};
+    Status written =
+        ::fstat(fd_, &before) == 0 ? writeHeaderIfEmpty(fd_) : Status(systemFailure(errno));
+    std::size_t lines = 0;  // of unwritten_, from the front, written by this flush
+    while (written && lines < unwritten_.size()) {
+        written = writeWhole(fd_, unwritten_[lines]);
+        if (written) ++lines;
+    }
+    struct stat after {};
+    if (lines > 0 && (::fdatasync(fd_) != 0 || ::fstat(fd_, &after) != 0)) {
+        // Not known to be on the disk: taken back, when the file still ends with them,
+        // and kept to be written again.
+        const int error = errno;
+        off_t ours = before.st_size == 0 ? static_cast<off_t>(RECORD_HEADER.size() + 1) : 0;
+        for (std::size_t i = 0; i < lines; ++i) ours += static_cast<off_t>(unwritten_[i].size());
+        struct stat grown {};
+        if (::fstat(fd_, &grown) == 0 && grown.st_size == before.st_size + ours) {
+            while (::ftruncate(fd_, before.st_size) != 0 && errno == EINTR) {
+            }
+        }
+        lines = 0;
+        written = systemFailure(error);
+    }
+    const auto end = unwritten_.begin() + static_cast<std::ptrdiff_t>(lines);
+    if (lines > 0 && written_) {
+        written_(std::vector<std::string>(unwritten_.begin(), end), markOf(before), markOf(after));
     }
     if (lock == Lock::Held) unlockRecord(fd_);
+    unwritten_.erase(unwritten_.begin(), end);
     return written;
 }

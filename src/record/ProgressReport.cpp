@@ -1,13 +1,12 @@
 #include "ProgressReport.h"
 
 #include <langinfo.h>
+#include <locale.h>
 
 #include <algorithm>
-#include <cctype>
-#include <clocale>
-#include <cstdarg>
+#include <array>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -33,27 +32,23 @@ constexpr std::size_t WIDTH = 80;
 
 using Day = ReportTally::Day;
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+// A whole number in decimal digits, as "%d" writes it in the C locale, whatever the
+// process's locale: the report's figures never take a grouping or another digit.
+template <typename Whole>
+std::string number(Whole value) {
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    return std::string(digits.data(), written.ptr);
+}
 
-// The whole text, however long: most fit the buffer, a longer one is made again in a
-// string of its length.
-std::string format(const char* pattern, ...) {
-    char text[256];
-    va_list arguments;
-    va_start(arguments, pattern);
-    va_list again;
-    va_copy(again, arguments);
-    const int length = std::vsnprintf(text, sizeof text, pattern, arguments);
-    va_end(arguments);
-    std::string made;
-    if (length > 0 && static_cast<std::size_t>(length) < sizeof text) {
-        made.assign(text, static_cast<std::size_t>(length));
-    } else if (length > 0) {
-        made.resize(static_cast<std::size_t>(length));
-        std::vsnprintf(made.data(), made.size() + 1, pattern, again);
-    }
-    va_end(again);
-    return made;
+// text after blanks that make it width bytes wide, as "%*s" does; a longer text as it is.
+std::string right(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// text before blanks that make it width bytes wide, as "%-*s" does.
+std::string left(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
 unsigned long long wide(std::uint64_t value) { return value; }
@@ -67,9 +62,9 @@ std::string duration(std::uint64_t tenths) {
     const unsigned long long hours = seconds / 3600;
     const unsigned long long minutes = seconds / 60 % 60;
     const unsigned long long rest = seconds % 60;
-    if (hours > 0) return format("%llu h %llu min %llu s", hours, minutes, rest);
-    if (minutes > 0) return format("%llu min %llu s", minutes, rest);
-    return format("%llu s", rest);
+    if (hours > 0) return number(hours) + " h " + number(minutes) + " min " + number(rest) + " s";
+    if (minutes > 0) return number(minutes) + " min " + number(rest) + " s";
+    return number(rest) + " s";
 }
 
 std::string bar(const Day& day, BarStyle style) {
@@ -94,8 +89,8 @@ std::string bar(const Day& day, BarStyle style) {
 
 void writeTotals(const ReportTally& tally, std::string& text) {
     text += "Progress report\n\n";
-    text += format("Rounds:          %llu\n", wide(tally.rounds));
-    text += format("Questions:       %llu\n", wide(tally.questions));
+    text += "Rounds:          " + number(tally.rounds) + "\n";
+    text += "Questions:       " + number(tally.questions) + "\n";
     text += "First day:       " + formatDate(tally.firstDay) + "\n";
     text += "Last day:        " + formatDate(tally.lastDay) + "\n";
     text += "Time answering:  " + duration(tally.tenths) + "\n";
@@ -111,11 +106,11 @@ constexpr Column COLUMNS[] = {{"Terms", "", 5},       {"Places", "", 6},     {"L
                               {"Questions", "", 9},   {"Right", "first", 5}, {"Skips", "", 5},
                               {"Median", "right", 10}};
 
-std::string tableLine(int nameWidth, const std::string& name,
+std::string tableLine(std::size_t nameWidth, const std::string& name,
                       const std::vector<std::string>& cells) {
-    std::string line = format("%-*s", nameWidth, name.c_str());
+    std::string line = left(name, nameWidth);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        line += format(" %*s", COLUMNS[i].width, cells[i].c_str());
+        line += " " + right(cells[i], static_cast<std::size_t>(COLUMNS[i].width));
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     return line + "\n";
@@ -131,7 +126,7 @@ void writeTable(const ReportTally& tally, std::string& text) {
     // "multiplication", and the table still fits 80 columns.
     std::size_t width = 14;
     for (const ReportTally::Row& row : tally.rows) width = std::max(width, rowName(row).size());
-    const int w = static_cast<int>(width);
+    const std::size_t w = width;
     std::vector<std::string> top;
     std::vector<std::string> bottom;
     for (const Column& column : COLUMNS) {
@@ -141,10 +136,10 @@ void writeTable(const ReportTally& tally, std::string& text) {
     text += "\n" + tableLine(w, "Operation", top) + tableLine(w, "", bottom);
     for (const ReportTally::Row& row : tally.rows) {
         const std::string share =
-            row.questions > 0 ? format("%llu%%", percent(row.rightFirst, row.questions)) : "-";
+            row.questions > 0 ? number(percent(row.rightFirst, row.questions)) + "%" : "-";
         const int median = row.medianTenths;
         const std::string time =
-            row.rightAny > 0 ? format("%d.%d s", median / 10, median % 10) : "-";
+            row.rightAny > 0 ? number(median / 10) + "." + number(median % 10) + " s" : "-";
         text += tableLine(
             w, rowName(row),
             {std::to_string(row.group.terms),
@@ -155,12 +150,12 @@ void writeTable(const ReportTally& tally, std::string& text) {
 
 void writeDays(const ReportTally& tally, BarStyle style, std::string& text) {
     if (tally.days.empty()) return;
-    text +=
-        format("\nRight at the first attempt, by day (the last %d with questions):\n", DAYS_SHOWN);
+    text += "\nRight at the first attempt, by day (the last " + number(DAYS_SHOWN) +
+            " with questions):\n";
     for (const Day& day : tally.days) {
-        text += formatDate(day.day) + " " + bar(day, style) +
-                format(" %3llu%%  of %llu\n", percent(day.rightFirst, day.questions),
-                       wide(day.questions));
+        text += formatDate(day.day) + " " + bar(day, style) + " " +
+                right(number(percent(day.rightFirst, day.questions)), 3) + "%  of " +
+                number(day.questions) + "\n";
     }
 }
 
@@ -185,16 +180,16 @@ void writeFacts(const ReportTally& tally, std::string& text) {
         const ProblemKind& kind = kindOf(facts.kind);
         const int operation = facts.operation;
         text += "\n" + PracticeGroup{facts.kind, operation, MIN_TERMS, 0}.name() +
-                format(" facts: %d of %d fluent, %d on their way\n", facts.fluent,
-                       FACTS_PER_OPERATION, facts.onTheirWay);
+                " facts: " + number(facts.fluent) + " of " + number(FACTS_PER_OPERATION) +
+                " fluent, " + number(facts.onTheirWay) + " on their way\n";
         // Each sign sits under the last digit of its column's number; a bar and a rule
         // keep the row numbers apart from the signs.
         std::string header = " a \\ b |";
-        for (int b = 1; b <= FACT_SIDE; ++b) header += format("%3d", b);
+        for (int b = 1; b <= FACT_SIDE; ++b) header += right(number(b), 3);
         text += header + "   row a, column b: " + factForm(kind, operation) + "\n";
         text += " ------+" + std::string(std::size_t{3} * FACT_SIDE, '-') + "\n";
         for (int a = 1; a <= FACT_SIDE; ++a) {
-            std::string row = format("%6d |", a);
+            std::string row = right(number(a), 6) + " |";
             for (int b = 1; b <= FACT_SIDE; ++b) {
                 row += "  ";
                 row += stateSign(
@@ -202,8 +197,8 @@ void writeFacts(const ReportTally& tally, std::string& text) {
             }
             text += row + "\n";
         }
-        text += format("# fluent: right within %d s on two days  + fast once  - learning  . new\n",
-                       tally.fluentSeconds);
+        text += "# fluent: right within " + number(tally.fluentSeconds) +
+                " s on two days  + fast once  - learning  . new\n";
     }
 }
 
@@ -230,52 +225,47 @@ void writeMissed(const ReportTally& tally, std::string& text) {
         for (std::size_t w = 1; w < words.size(); w += 2) {
             pieces.push_back(words[w] + (w + 1 < words.size() ? words[w + 1] : ""));
         }
-        appendWrapped(text, WIDTH, format("%6llu  ", wide(miss.times)), pieces);
+        appendWrapped(text, WIDTH, right(number(miss.times), 6) + "  ", pieces);
     }
 }
 
 void writeAdvice(const ReportTally& tally, std::string& text) {
     text += "\n";
     if (tally.advice == ReportTally::Advice::AnswerMore) {
-        text += format("Advice: answer %llu questions of one row of the table for advice.\n",
-                       wide(ReportTally::QUESTIONS_FOR_ADVICE));
+        text += "Advice: answer " + number(ReportTally::QUESTIONS_FOR_ADVICE) +
+                " questions of one row of the table for advice.\n";
         return;
     }
     if (tally.advice == ReportTally::Advice::MoveUp) {
-        text += format(
-            "Advice: every row of %llu questions or more is %d%% right or more: move up a "
-            "level.\n",
-            wide(ReportTally::QUESTIONS_FOR_ADVICE), PASS_TO_NEXT_LEVEL_PERCENT);
+        text += "Advice: every row of " + number(ReportTally::QUESTIONS_FOR_ADVICE) +
+                " questions or more is " + number(PASS_TO_NEXT_LEVEL_PERCENT) +
+                "% right or more: move up a level.\n";
         return;
     }
     const ReportTally::Row& row = tally.rows[tally.adviceRow];
-    std::string lesson = rowName(row) + format(", %d terms", row.group.terms);
+    std::string lesson = rowName(row) + ", " + number(row.group.terms) + " terms";
     if (rowHasPlaces(row)) {
-        lesson += format(", %d place%s", row.group.places, row.group.places == 1 ? "" : "s");
+        lesson += ", " + number(row.group.places) + " place" + (row.group.places == 1 ? "" : "s");
     }
     // The lesson fits one line whatever it is (72 columns at most); the share may not.
     appendWrapped(
         text, WIDTH, "",
-        {format("Practise next: %s, level %d", lesson.c_str(), row.level),
-         format(" (%llu%% right at the first attempt).", percent(row.rightFirst, row.questions))});
+        {"Practise next: " + lesson + ", level " + number(row.level),
+         " (" + number(percent(row.rightFirst, row.questions)) + "% right at the first attempt)."});
 }
 
 }  // namespace
 
 bool environmentUsesUtf8() {
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    const std::string saved = current != nullptr ? current : "C";
-    bool utf8 = false;
-    if (std::setlocale(LC_CTYPE, "") != nullptr) {
-        std::string codeset;
-        for (const char* c = nl_langinfo(CODESET); *c != '\0'; ++c) {
-            if (*c != '-')
-                codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-        }
-        utf8 = codeset == "utf8";
+    // A locale object of its own, looked at and let go: the process's locale is never set.
+    const locale_t named = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (named == static_cast<locale_t>(nullptr)) return false;
+    std::string codeset;
+    for (const char* c = ::nl_langinfo_l(CODESET, named); *c != '\0'; ++c) {
+        if (*c != '-') codeset += *c >= 'A' && *c <= 'Z' ? static_cast<char>(*c - 'A' + 'a') : *c;
     }
-    std::setlocale(LC_CTYPE, saved.c_str());
-    return utf8;
+    ::freelocale(named);
+    return codeset == "utf8";
 }
 
 std::string reportText(const ReportTally& tally, BarStyle bars) {
@@ -291,18 +281,18 @@ std::string reportText(const ReportTally& tally, BarStyle bars) {
         writeAdvice(tally, text);
     }
     if (tally.linesPastGroups > 0) {
-        text += format("\n%llu line%s of groups past the first %zu left out of the table.\n",
-                       wide(tally.linesPastGroups), tally.linesPastGroups == 1 ? "" : "s",
-                       ReportTally::MAX_GROUPS);
+        text += "\n" + number(tally.linesPastGroups) + " line" +
+                (tally.linesPastGroups == 1 ? "" : "s") + " of groups past the first " +
+                number(ReportTally::MAX_GROUPS) + " left out of the table.\n";
     }
     if (tally.missesPastMissed > 0) {
-        text += format("\n%llu miss%s of problems past the first %zu left out of the list.\n",
-                       wide(tally.missesPastMissed), tally.missesPastMissed == 1 ? "" : "es",
-                       ReportTally::MAX_MISSED);
+        text += "\n" + number(tally.missesPastMissed) + " miss" +
+                (tally.missesPastMissed == 1 ? "" : "es") + " of problems past the first " +
+                number(ReportTally::MAX_MISSED) + " left out of the list.\n";
     }
     const std::uint64_t skipped = tally.linesSkipped;
     if (skipped > 0) {
-        text += format("\n%llu line%s skipped.\n", wide(skipped), skipped == 1 ? "" : "s");
+        text += "\n" + number(skipped) + " line" + (skipped == 1 ? "" : "s") + " skipped.\n";
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -19,6 +20,8 @@ RecordReader::RecordReader() : block_(READ_BLOCK) { carried_.reserve(RECORD_MAX_
 
 RecordReader::RecordReader(RecordReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      mark_(other.mark_),
+      left_(other.left_),
       lines_(std::move(other.lines_)),
       read_(std::move(other.read_)),
       skipped_(other.skipped_),
@@ -43,6 +46,8 @@ Expected<RecordReader> RecordReader::open(const std::string& path) {
     struct stat opened {};
     if (::fstat(reader.fd_, &opened) != 0) return Failure{std::strerror(errno)};
     if (!S_ISREG(opened.st_mode)) return Failure{NOT_A_REGULAR_FILE};
+    reader.mark_ = markOf(opened);
+    reader.left_ = static_cast<std::uint64_t>(opened.st_size);
     std::string_view first;
     const bool got = reader.nextText(first);
     if (!reader.read_) return Failure{reader.read_.reason()};
@@ -126,10 +131,13 @@ bool RecordReader::nextText(std::string_view& text) {
 
 bool RecordReader::fill() {
     for (;;) {
-        const ssize_t got = ::read(fd_, block_.data(), block_.size());
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), left_));
+        const ssize_t got = wanted == 0 ? 0 : ::read(fd_, block_.data(), wanted);
         if (got > 0) {
             begin_ = 0;
             end_ = static_cast<std::size_t>(got);
+            left_ -= static_cast<std::uint64_t>(got);
             return true;
         }
         if (got == 0) {

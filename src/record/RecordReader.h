@@ -9,9 +9,11 @@
 
 #include "Expected.h"
 #include "RecordLine.h"
+#include "RecordMark.h"
 
 // Reads a record line by line in blocks, with memory bounded by the block and the
-// longest line kept (RECORD_MAX_LINE), however long a line in the file is.
+// longest line kept (RECORD_MAX_LINE), however long a line in the file is. It reads the
+// file as it stood when opened: what is appended later is left to the next reader.
 class RecordReader {
   public:
     // Lines longer than this many bytes are skipped as they are read.
@@ -41,6 +43,11 @@ class RecordReader {
     }
 
     std::uint64_t skipped() const { return skipped_; }
+    // How the lines read so far leave the reading of the next: the copies of their last
+    // day, for the lines a writer appends after them.
+    const RecordLineReader& lineReader() const { return lines_; }
+    // The file as it was opened, whose bytes up to its size are all that is read.
+    const RecordMark& mark() const { return mark_; }
 
   private:
     RecordReader();
@@ -55,6 +62,8 @@ class RecordReader {
     bool fill();
 
     int fd_ = -1;
+    RecordMark mark_;
+    std::uint64_t left_ = 0;  // bytes of the file as opened not yet read
     RecordLineReader lines_;
     Status read_ = Done{};  // why reading stopped before the end of the file, if it did
     std::uint64_t skipped_ = 0;

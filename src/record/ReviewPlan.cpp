@@ -16,56 +16,80 @@ constexpr std::size_t MAX_MISSED = 500000;
 
 }  // namespace
 
-Expected<ReviewPlan> planReview(const RecordFiles& files, const std::string& path,
-                                std::int64_t today) {
-    LocalDays days;
-    ReviewPlan plan;
-    auto& missed = plan.missed_;
-    const Expected<std::uint64_t> skipped = files.read(path, [&](const RecordLine& line) {
-        if (line.result == AnswerOutcome::Wrong) {
-            std::string key = line.problem.recordText();
-            auto found = missed.find(key);
-            if (found == missed.end()) {
-                if (missed.size() >= MAX_MISSED) {
-                    ++plan.missesLeftOut_;
-                    return;
-                }
-                found = missed.emplace(std::move(key), ReviewPlan::MissedProblem{}).first;
-            }
-            auto& problem = found->second;
-            problem.operation = line.problem.operation;
-            problem.level = line.level;
-            ++problem.misses;
-            problem.lastMissTime = line.time;
-            problem.lastMissDay = days.dayOf(line.time);
-            problem.firstRightDay.reset();
-            problem.learnt = false;
-        } else if (line.result == AnswerOutcome::Right && line.attempt == 1) {
-            const auto found = missed.find(line.problem.recordText());
-            if (found == missed.end()) return;
-            auto& problem = found->second;
-            const std::int64_t day = days.dayOf(line.time);
-            if (day <= problem.lastMissDay) return;  // the same day proves little
-            if (!problem.firstRightDay) {
-                problem.firstRightDay = day;
-            } else if (*problem.firstRightDay != day) {
-                problem.learnt = true;
-            }
-        }
-    });
-    if (!skipped) return skipped.failure();
+namespace {
 
-    plan.skipped_ = *skipped;
-    for (const auto& entry : missed) {
-        const auto& problem = entry.second;
+// Not learnt, so every right answer since the miss fell on one later day: a problem
+// answered right today waits for a later day, as one missed today does.
+std::int64_t lastDayOf(const MissedProblem& problem) {
+    return problem.firstRightDay.value_or(problem.lastMissDay);
+}
+
+bool isDue(const MissedProblem& problem, std::int64_t today) {
+    return !problem.learnt && lastDayOf(problem) < today;
+}
+
+}  // namespace
+
+void ReviewMisses::add(const RecordLine& line, std::int64_t day) {
+    MissedProblem* problem = nullptr;
+    if (line.result == AnswerOutcome::Wrong) {
+        std::string key = line.problem.recordText();
+        auto found = missed_.find(key);
+        if (found == missed_.end()) {
+            if (missed_.size() >= MAX_MISSED) {
+                ++missesLeftOut_;
+                return;
+            }
+            found = missed_.emplace(std::move(key), MissedProblem{}).first;
+        }
+        problem = &found->second;
+    } else if (line.result == AnswerOutcome::Right && line.attempt == 1) {
+        const auto found = missed_.find(line.problem.recordText());
+        if (found == missed_.end()) return;
+        problem = &found->second;
+        if (day <= problem->lastMissDay) return;  // the same day proves little
+    } else {
+        return;
+    }
+    const bool wasDue = problem->misses > 0 && due_ && isDue(*problem, due_->first);
+    if (line.result == AnswerOutcome::Wrong) {
+        problem->operation = line.problem.operation;
+        problem->level = line.level;
+        ++problem->misses;
+        problem->lastMissTime = line.time;
+        problem->lastMissDay = day;
+        problem->firstRightDay.reset();
+        problem->learnt = false;
+    } else if (!problem->firstRightDay) {
+        problem->firstRightDay = day;
+    } else if (*problem->firstRightDay != day) {
+        problem->learnt = true;
+    }
+    if (due_) due_->second += (isDue(*problem, due_->first) ? 1 : 0) - (wasDue ? 1 : 0);
+}
+
+std::uint64_t ReviewMisses::dueCount(std::int64_t today) {
+    if (!due_ || due_->first != today) {
+        const auto count =
+            std::count_if(missed_.begin(), missed_.end(),
+                          [today](const auto& entry) { return isDue(entry.second, today); });
+        due_.emplace(today, static_cast<std::uint64_t>(count));
+    }
+    return due_->second;
+}
+
+ReviewPlan ReviewMisses::plan(std::int64_t today, std::uint64_t skipped) const {
+    ReviewPlan plan;
+    plan.skipped_ = skipped;
+    plan.missesLeftOut_ = missesLeftOut_;
+    for (const auto& entry : missed_) {
+        const MissedProblem& problem = entry.second;
         if (problem.learnt) continue;
-        // Not learnt, so every right answer since the miss fell on one later day: a
-        // problem answered right today waits for a later day, as one missed today does.
-        const std::int64_t lastDay = problem.firstRightDay.value_or(problem.lastMissDay);
-        if (lastDay < today) {
-            plan.due_.push_back(&entry);
-        } else if (!plan.nextDue_ || lastDay + 1 < *plan.nextDue_) {
-            plan.nextDue_ = lastDay + 1;
+        if (isDue(problem, today)) {
+            // The map's elements stay where they are as it grows.
+            plan.due_.push_back(&*plan.missed_.insert(entry).first);
+        } else if (!plan.nextDue_ || lastDayOf(problem) + 1 < *plan.nextDue_) {
+            plan.nextDue_ = lastDayOf(problem) + 1;
         }
     }
     std::sort(plan.due_.begin(), plan.due_.end(), [](const auto* a, const auto* b) {
@@ -76,8 +100,17 @@ Expected<ReviewPlan> planReview(const RecordFiles& files, const std::string& pat
         return a->first < b->first;
     });
     if (!plan.due_.empty()) plan.nextDue_.reset();
-    Expected<ReviewPlan> planned(std::move(plan));  // moving keeps the pointers good
-    return planned;
+    return plan;
+}
+
+Expected<ReviewPlan> planReview(const RecordFiles& files, const std::string& path,
+                                std::int64_t today) {
+    LocalDays days;
+    ReviewMisses misses;
+    const Expected<std::uint64_t> skipped =
+        files.read(path, [&](const RecordLine& line) { misses.add(line, days.dayOf(line.time)); });
+    if (!skipped) return skipped.failure();
+    return misses.plan(today, *skipped);
 }
 
 Expected<ReviewPlan> planReview(const std::string& path, std::int64_t today) {

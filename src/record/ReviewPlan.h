@@ -11,6 +11,39 @@
 #include "Expected.h"
 #include "ProblemSource.h"
 #include "RecordFiles.h"
+#include "RecordLine.h"
+
+// What the record says of one problem that has been missed.
+struct MissedProblem {
+    int operation = 0;
+    int level = 0;
+    std::uint64_t misses = 0;
+    std::int64_t lastMissTime = 0;
+    std::int64_t lastMissDay = 0;
+    std::optional<std::int64_t> firstRightDay;  // a later day answered right at once
+    bool learnt = false;                        // right at once on two later days
+};
+
+class ReviewPlan;
+
+// The problems a record's lines have missed, taken line by line, as planReview follows
+// them; from them, the plan of any day.
+class ReviewMisses {
+  public:
+    // Takes the next line of the record, written on the local day given.
+    void add(const RecordLine& line, std::int64_t day);
+    // How many problems are due on the local day today. Counted afresh for a day other than
+    // the last one asked, else kept up to date line by line.
+    std::uint64_t dueCount(std::int64_t today);
+    // The plan of the problems due on today, of a record of which skipped lines did not read.
+    ReviewPlan plan(std::int64_t today, std::uint64_t skipped) const;
+
+  private:
+    // By the problem as the record writes it.
+    std::unordered_map<std::string, MissedProblem> missed_;
+    std::uint64_t missesLeftOut_ = 0;
+    std::optional<std::pair<std::int64_t, std::uint64_t>> due_;  // a day asked, and its count
+};
 
 // The problems of a practice record that are due for review, most often missed first,
 // then the longest ago, taken one by one; and when the next falls due when none is due.
@@ -37,21 +70,9 @@ class ReviewPlan : public DueProblems {
     std::uint64_t missesLeftOut() const { return missesLeftOut_; }
 
   private:
-    friend Expected<ReviewPlan> planReview(const RecordFiles& files, const std::string& path,
-                                           std::int64_t today);
+    friend class ReviewMisses;
 
-    // What the record says of one problem that has been missed.
-    struct MissedProblem {
-        int operation = 0;
-        int level = 0;
-        std::uint64_t misses = 0;
-        std::int64_t lastMissTime = 0;
-        std::int64_t lastMissDay = 0;
-        std::optional<std::int64_t> firstRightDay;  // a later day answered right at once
-        bool learnt = false;                        // right at once on two later days
-    };
-
-    // By the problem as the record writes it; kept for the due problems to point into.
+    // The due problems by the problem as the record writes it, for due_ to point into.
     std::unordered_map<std::string, MissedProblem> missed_;
     std::vector<const std::pair<const std::string, MissedProblem>*> due_;  // in order
     std::size_t taken_ = 0;

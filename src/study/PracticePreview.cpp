@@ -11,7 +11,12 @@ Expected<PracticePreview> previewPractice(const Env& env, const PracticeSettings
     Expected<PracticeHistory> history =
         readPracticeHistory(*env.files, path, settings.fluentSeconds);
     if (!history) return history.failure();
-    PracticeSession session(*history, settings, todayOf(env));
+    return previewPractice(*history, settings, todayOf(env), count);
+}
+
+PracticePreview previewPractice(PracticeHistory history, const PracticeSettings& settings,
+                                std::int64_t today, int count) {
+    PracticeSession session(history, settings, today);
     PracticePreview preview{consoleLine(session.openingEvent()), {}};
     for (PosedProblem& posed : session.preview(count)) {
         preview.problems.push_back(std::move(posed.problem));

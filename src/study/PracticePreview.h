@@ -1,11 +1,13 @@
 #ifndef UXA_PRACTICE_PREVIEW_H
 #define UXA_PRACTICE_PREVIEW_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Env.h"
 #include "Expected.h"
+#include "PracticeHistory.h"
 #include "PracticeSession.h"
 #include "Problem.h"
 
@@ -21,6 +23,11 @@ struct PracticePreview {
 // when it can't be read or is not a record.
 Expected<PracticePreview> previewPractice(const Env& env, const PracticeSettings& settings,
                                           const std::string& path, int count);
+
+// The next count problems a session on history, read of a record to its end, would pose on
+// the local day today.
+PracticePreview previewPractice(PracticeHistory history, const PracticeSettings& settings,
+                                std::int64_t today, int count);
 
 // The title of a worksheet of preview drawn after seed: the seed, which makes the same
 // sheet again, and the first round's opening line, each on a line of its own.

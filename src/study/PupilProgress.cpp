@@ -1,7 +1,5 @@
 #include "PupilProgress.h"
 
-#include <set>
-
 #include "PracticeHistory.h"
 #include "PupilRecord.h"
 #include "RecordHistory.h"
@@ -9,18 +7,22 @@
 Expected<PupilProgress> progressOf(const RecordFiles& files, const std::string& path,
                                    std::int64_t today, int fluentSeconds) {
     PracticeHistory history(fluentSeconds);
-    std::set<std::int64_t> days;
+    SummaryTally tally;
     const Status read = eachRecordLine(files, path, [&](const RecordLine& line, std::int64_t day) {
         history.add(line, day);
-        if (isAnswer(line)) days.insert(day);
+        tally.add(line, day, history.facts());
     });
     if (!read) return read.failure();
     history.endOfRecord();
+    return progressOf(history, tally, today);
+}
 
+PupilProgress progressOf(const PracticeHistory& history, const SummaryTally& tally,
+                         std::int64_t today) {
     PupilProgress progress;
     // A run not yet extended today still stands until the day is over.
-    std::int64_t day = days.count(today) != 0 ? today : today - 1;
-    for (; days.count(day) != 0; --day) ++progress.daysInARow;
+    std::int64_t day = tally.answeredOn(today) ? today : today - 1;
+    for (; tally.answeredOn(day); --day) ++progress.daysInARow;
     const FactFluency& facts = history.facts();
     for (int operation = ADDITION; operation <= DIVISION; ++operation) {
         for (int index = 0; index < FACTS_PER_OPERATION; ++index) {

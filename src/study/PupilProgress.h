@@ -6,6 +6,8 @@
 
 #include "Env.h"
 #include "Expected.h"
+#include "PracticeHistory.h"
+#include "PupilSummary.h"
 #include "RecordFiles.h"
 
 // What a pupil's practice has come to by today, as a child is told it at a session's end.
@@ -22,6 +24,11 @@ struct PupilProgress {
 // read or is not one.
 Expected<PupilProgress> progressOf(const RecordFiles& files, const std::string& path,
                                    std::int64_t today, int fluentSeconds);
+
+// The progress shown on the local day today by the lines that history and tally have
+// both taken.
+PupilProgress progressOf(const PracticeHistory& history, const SummaryTally& tally,
+                         std::int64_t today);
 
 // The same through env: its files, and today by its clock.
 Expected<PupilProgress> pupilProgress(const Env& env, const std::string& path, int fluentSeconds);

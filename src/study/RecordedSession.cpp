@@ -23,19 +23,30 @@ Expected<std::unique_ptr<RecordedSession>> RecordedSession::practice(
     const Env& env, const std::string& path, const PracticeSettings& settings, Warning warn) {
     Expected<std::unique_ptr<RecordedSession>> session = opened(env, path, std::move(warn));
     if (!session) return session;
-    RecordedSession& self = **session;
     Expected<PracticeHistory> history =
         readPracticeHistory(*env.files, path, settings.fluentSeconds);
     if (!history) return history.failure();
-    self.history_.emplace(std::move(*history));
-    // The session chooses by every answer so far, this session's included.
-    self.recorder_->setListener(
-        [&self](const RecordLine& line) { self.history_->add(line, self.days_.dayOf(line.time)); });
-    const std::int64_t today = self.days_.dayOf(self.record_->now());
-    self.recorder_->setTyping(today, self.history_->typingOn(today));
-    self.practice_ =
-        std::make_unique<PracticeSession>(*self.history_, settings, today, &*self.recorder_);
+    (*session)->practise(std::move(*history), settings);
     return session;
+}
+
+Expected<std::unique_ptr<RecordedSession>> RecordedSession::practice(
+    const Env& env, const std::string& path, const PracticeSettings& settings,
+    PracticeHistory history, Warning warn) {
+    Expected<std::unique_ptr<RecordedSession>> session = opened(env, path, std::move(warn));
+    if (!session) return session;
+    (*session)->practise(std::move(history), settings);
+    return session;
+}
+
+void RecordedSession::practise(PracticeHistory history, const PracticeSettings& settings) {
+    history_.emplace(std::move(history));
+    // The session chooses by every answer so far, this session's included.
+    recorder_->setListener(
+        [this](const RecordLine& line) { history_->add(line, days_.dayOf(line.time)); });
+    const std::int64_t today = days_.dayOf(record_->now());
+    recorder_->setTyping(today, history_->typingOn(today));
+    practice_ = std::make_unique<PracticeSession>(*history_, settings, today, &*recorder_);
 }
 
 Expected<std::unique_ptr<RecordedSession>> RecordedSession::lesson(const Env& env,

@@ -37,6 +37,13 @@ class RecordedSession {
                                                                const std::string& path,
                                                                const PracticeSettings& settings,
                                                                Warning warn);
+    // Practice as above on history, which the caller read of the record to its end,
+    // rather than reading the record.
+    static Expected<std::unique_ptr<RecordedSession>> practice(const Env& env,
+                                                               const std::string& path,
+                                                               const PracticeSettings& settings,
+                                                               PracticeHistory history,
+                                                               Warning warn);
     // A lesson of problems drawn by settings.
     static Expected<std::unique_ptr<RecordedSession>> lesson(const Env& env,
                                                              const std::string& path,
@@ -73,6 +80,8 @@ class RecordedSession {
     static Expected<std::unique_ptr<RecordedSession>> opened(const Env& env,
                                                              const std::string& path, Warning warn);
     Expected<SessionStep> checked(SessionStep step);
+    // Makes this a practice session on history.
+    void practise(PracticeHistory history, const PracticeSettings& settings);
 
     std::unique_ptr<RecordSink> record_;
     std::optional<LessonRecorder> recorder_;

@@ -34,3 +34,30 @@ Expected<std::unique_ptr<PupilSession>> PupilSession::review(const std::string& 
     if (plan->dueCount() == 0) return Failure{NOTHING_DUE, ErrorCode::NothingDue};
     return of(RecordedSession::review(env, path, std::move(*plan), hints, seed, nullptr));
 }
+
+Expected<std::unique_ptr<PupilSession>> PupilSession::practice(KeptRecord& record,
+                                                               const PracticeSettings& settings,
+                                                               SecondsClock clock) {
+    Expected<PracticeHistory> history = record.history(settings.fluentSeconds);
+    if (!history) return history.failure();
+    const Env env{clock, &record.files()};
+    return of(
+        RecordedSession::practice(env, record.path(), settings, std::move(*history), nullptr));
+}
+
+Expected<std::unique_ptr<PupilSession>> PupilSession::lesson(KeptRecord& record,
+                                                             const LessonSettings& settings,
+                                                             SecondsClock clock) {
+    const Env env{clock, &record.files()};
+    return of(RecordedSession::lesson(env, record.path(), settings, nullptr));
+}
+
+Expected<std::unique_ptr<PupilSession>> PupilSession::review(KeptRecord& record, int hints,
+                                                             unsigned int seed,
+                                                             SecondsClock clock) {
+    const Env env{clock, &record.files()};
+    Expected<ReviewPlan> plan = record.reviewPlan(todayOf(env));
+    if (!plan) return plan.failure();
+    if (plan->dueCount() == 0) return Failure{NOTHING_DUE, ErrorCode::NothingDue};
+    return of(RecordedSession::review(env, record.path(), std::move(*plan), hints, seed, nullptr));
+}

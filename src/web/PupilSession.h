@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Expected.h"
+#include "KeptRecord.h"
 #include "LessonSession.h"
 #include "PracticeSession.h"
 #include "RecordClock.h"
@@ -28,6 +29,16 @@ class PupilSession {
     static Expected<std::unique_ptr<PupilSession>> review(const std::string& path, int hints,
                                                           unsigned int seed, SecondsClock clock);
     static constexpr const char* NOTHING_DUE = "nothing is due";
+    // The same on a record the server keeps: the session starts on what record holds, and
+    // each line it writes is kept there. record outlives the session.
+    static Expected<std::unique_ptr<PupilSession>> practice(KeptRecord& record,
+                                                            const PracticeSettings& settings,
+                                                            SecondsClock clock);
+    static Expected<std::unique_ptr<PupilSession>> lesson(KeptRecord& record,
+                                                          const LessonSettings& settings,
+                                                          SecondsClock clock);
+    static Expected<std::unique_ptr<PupilSession>> review(KeptRecord& record, int hints,
+                                                          unsigned int seed, SecondsClock clock);
 
     // The first step; then the step that follows each input. The reason instead when an
     // answer could not be written to the record.

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "ClassRowJson.h"
 #include "EventJson.h"
 #include "FactSets.h"
 #include "LessonChoices.h"
@@ -21,6 +25,7 @@
 #include "PupilRecord.h"
 #include "RecordLine.h"
 #include "ReportJson.h"
+#include "Roster.h"
 #include "WebAssets.h"
 #include "WholeFile.h"
 #include "Worksheet.h"
@@ -166,20 +171,6 @@ std::optional<int> placeOf(const Names& names, const std::string& name) {
     return std::nullopt;
 }
 
-std::string cookieValue(const std::string& header) {
-    const std::string wanted = std::string(SESSION_COOKIE) + "=";
-    std::size_t at = 0;
-    while (at < header.size()) {
-        while (at < header.size() && (header[at] == ' ' || header[at] == ';')) ++at;
-        const std::size_t end = std::min(header.find(';', at), header.size());
-        if (header.compare(at, wanted.size(), wanted) == 0) {
-            return header.substr(at + wanted.size(), end - at - wanted.size());
-        }
-        at = end;
-    }
-    return "";
-}
-
 bool isJson(const std::string& contentType) {
     const std::string type = contentType.substr(0, contentType.find(';'));
     std::string lower;
@@ -193,6 +184,20 @@ bool isJson(const std::string& contentType) {
 template <typename Names>
 json names(const Names& all) {
     return jsonArray(all, [](std::string_view name) { return std::string(name); });
+}
+
+// The reply to a change of the class that failed, by its kind.
+WebResponse refused(const Status& change) {
+    switch (change.code()) {
+        case ErrorCode::Invalid:
+            return error(400, change.reason());
+        case ErrorCode::Taken:
+            return error(409, change.reason());
+        case ErrorCode::NotFound:
+            return error(404, change.reason());
+        default:
+            return error(500, change.reason());
+    }
 }
 
 bool exists(const std::string& path) {
@@ -213,7 +218,10 @@ bool sameSecret(const std::string& given, const std::string& expected) {
 }
 
 WebApi::WebApi(ClassFolder& folder, WebSettings settings)
-    : folder_(folder), settings_(std::move(settings)), env_(systemEnv(settings_.clock)) {}
+    : folder_(folder),
+      settings_(std::move(settings)),
+      env_(systemEnv(settings_.clock)),
+      utf8_(environmentUsesUtf8()) {}
 
 WebResponse WebApi::handle(const WebRequest& request) {
     if (request.body.size() > MAX_BODY) return error(413, "the body is over 64 KiB");
@@ -270,6 +278,9 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
         {"/api/record", "GET", [&] { return pupilText(request, "record"); }},
         {"/api/worksheet", "GET", [&] { return pupilText(request, "worksheet"); }},
+        {"/api/roster", "POST", [&] { return roster(request); }},
+        {"/api/teacher/signin", "POST", [&] { return teacherSignIn(request); }},
+        {"/api/teacher/signout", "POST", [&] { return teacherSignOut(request); }},
     };
     std::string allow;
     const Route* found = nullptr;
@@ -290,37 +301,130 @@ WebResponse WebApi::route(const WebRequest& request) {
     }
     const bool teachers = path == "/api/class" || path == "/api/grid" || path == "/api/report" ||
                           path == "/api/record" || path == "/api/worksheet" ||
-                          (path == "/api/pupils" && method != "GET");
+                          path == "/api/roster" || (path == "/api/pupils" && method != "GET");
     if (teachers && !isTeacher(request)) return error(401, "the teacher's token is needed");
-    return found->run();
+    WebResponse response = found->run();
+    // Each request by the teacher's cookie keeps it for another idle span.
+    const std::string cookie = cookieNamed(request.cookie, TEACHER_COOKIE);
+    if (teachers && response.setCookie.empty() && !cookie.empty() &&
+        request.authorization.empty()) {
+        response.setCookie =
+            privateCookie(TEACHER_COOKIE, cookie, TeacherSessions::IDLE_SECONDS, settings_.secure);
+    }
+    return response;
 }
 
-int WebApi::fluentSecondsOf(const Pupil& pupil) const {
-    return pupil.fluentSeconds > 0 ? pupil.fluentSeconds : settings_.fluentSeconds;
-}
-
-bool WebApi::isTeacher(const WebRequest& request) const {
+bool WebApi::isTeacher(const WebRequest& request) {
     const std::string bearer = "Bearer ";
-    if (request.authorization.compare(0, bearer.size(), bearer) != 0) return false;
-    return sameSecret(request.authorization.substr(bearer.size()), folder_.teacherToken());
+    if (request.authorization.compare(0, bearer.size(), bearer) == 0) {
+        return sameSecret(request.authorization.substr(bearer.size()), folder_.teacherToken());
+    }
+    const std::string cookie = cookieNamed(request.cookie, TEACHER_COOKIE);
+    return !cookie.empty() && teacherSessions_.use(cookie, settings_.steadySeconds());
+}
+
+WebResponse WebApi::teacherSignIn(const WebRequest& request) {
+    Fields fields(request.body, {"token"});
+    fields.require("token");
+    const std::optional<std::string> given = fields.string("token");
+    if (!fields.fault().empty()) return error(400, fields.fault());
+    if (!sameSecret(*given, folder_.teacherToken())) {
+        return error(401, "this is not the teacher's address: use the one uxa --serve printed");
+    }
+    const std::string cookie = settings_.token();
+    teacherSessions_.start(cookie, settings_.steadySeconds());
+    WebResponse response = reply(200, json::object());
+    response.setCookie =
+        privateCookie(TEACHER_COOKIE, cookie, TeacherSessions::IDLE_SECONDS, settings_.secure);
+    return response;
+}
+
+WebResponse WebApi::roster(const WebRequest& request) {
+    Fields fields(request.body, {"text", "apply"});
+    fields.require("text");
+    const std::optional<std::string> text = fields.string("text");
+    const bool apply = fields.flag("apply");
+    if (!fields.fault().empty()) return error(400, fields.fault());
+    std::lock_guard<std::mutex> lock(classMutex_);
+    const std::vector<Pupil>& inFolder = folder_.pupils();
+    std::vector<std::string> inClass;
+    std::transform(inFolder.begin(), inFolder.end(), std::back_inserter(inClass),
+                   [](const Pupil& pupil) { return pupil.name; });
+    std::vector<RosterLine> lines = readRoster(*text, inClass);
+    if (lines.size() > ROSTER_LINES_MAX) {
+        return error(400, "a list has at most " + std::to_string(ROSTER_LINES_MAX) + " names");
+    }
+    int added = 0;
+    json list = json::array();
+    for (RosterLine& line : lines) {
+        if (apply && line.refused.empty()) {
+            const Status change = folder_.add(line.name, line.pin);
+            if (change) {
+                ++added;
+            } else {
+                line.refused = change.reason();
+            }
+        }
+        list.push_back({{"line", line.line},
+                        {"name", line.name},
+                        {"pin", !line.pin.empty()},
+                        {"refused", line.refused.empty() ? json() : json(line.refused)}});
+    }
+    return reply(200, {{"lines", list}, {"added", added}});
+}
+
+WebResponse WebApi::teacherSignOut(const WebRequest& request) {
+    const std::string cookie = cookieNamed(request.cookie, TEACHER_COOKIE);
+    if (!cookie.empty()) teacherSessions_.end(cookie);
+    WebResponse response = reply(200, json::object());
+    response.setCookie = privateCookie(TEACHER_COOKIE, "", 0, settings_.secure);
+    return response;
 }
 
 std::vector<WebApi::Seat> WebApi::seats() {
     std::lock_guard<std::mutex> lock(classMutex_);
     const std::vector<Pupil>& inClass = folder_.pupils();
     std::vector<Seat> seated;
-    std::transform(
-        inClass.begin(), inClass.end(), std::back_inserter(seated), [this](const Pupil& pupil) {
-            return Seat{pupil.name,           !pupil.pin.empty(),     folder_.recordPath(pupil),
-                        deskOf(pupil.record), fluentSecondsOf(pupil), pupil.facts};
-        });
+    std::transform(inClass.begin(), inClass.end(), std::back_inserter(seated),
+                   [this](const Pupil& pupil) {
+                       return Seat{pupil.name, !pupil.pin.empty(), deskOf(pupil),
+                                   fluentSecondsOf(pupil), pupil.facts};
+                   });
     return seated;
 }
 
-std::shared_ptr<WebApi::Desk> WebApi::deskOf(const std::string& record) {
-    std::shared_ptr<Desk>& desk = desks_[record];
-    if (!desk) desk = std::make_shared<Desk>();
+void WebApi::readAhead(unsigned int threads) {
+    const std::vector<Seat> seated = seats();
+    std::atomic<std::size_t> next{0};
+    const auto read = [this, &seated, &next] {
+        for (std::size_t i = next++; i < seated.size(); i = next++) {
+            (void)seated[i].desk->record.history(seated[i].fluentSeconds);
+        }
+    };
+    std::vector<std::thread> readers;
+    const std::size_t count = std::min<std::size_t>(std::max(threads, 1U), seated.size());
+    for (std::size_t i = 1; i < count; ++i) readers.emplace_back(read);
+    read();
+    for (std::thread& reader : readers) reader.join();
+}
+
+std::uint64_t WebApi::recordReads() {
+    const std::vector<Seat> seated = seats();
+    return std::accumulate(
+        seated.begin(), seated.end(), std::uint64_t{0},
+        [](std::uint64_t reads, const Seat& seat) { return reads + seat.desk->record.reads(); });
+}
+
+std::shared_ptr<WebApi::Desk> WebApi::deskOf(const Pupil& pupil) {
+    std::shared_ptr<Desk>& desk = desks_[pupil.record];
+    if (!desk) desk = std::make_shared<Desk>(folder_.recordPath(pupil), fluentSecondsOf(pupil));
     return desk;
+}
+
+std::int64_t WebApi::today() const { return todayOf(env_); }
+
+int WebApi::fluentSecondsOf(const Pupil& pupil) const {
+    return pupil.fluentSeconds > 0 ? pupil.fluentSeconds : settings_.fluentSeconds;
 }
 
 WebResponse WebApi::pupils() {
@@ -340,7 +444,6 @@ WebResponse WebApi::login(const WebRequest& request) {
     if (!fields.fault().empty()) return error(400, fields.fault());
 
     std::shared_ptr<Desk> desk;
-    std::string path;
     std::string expectedPin;
     std::string pupilName;
     std::string record;
@@ -348,8 +451,7 @@ WebResponse WebApi::login(const WebRequest& request) {
         std::lock_guard<std::mutex> lock(classMutex_);
         const Pupil* pupil = folder_.find(*name);
         if (pupil == nullptr) return error(404, "no such pupil");
-        desk = deskOf(pupil->record);
-        path = folder_.recordPath(*pupil);
+        desk = deskOf(*pupil);
         expectedPin = pupil->pin;
         pupilName = pupil->name;
         record = pupil->record;
@@ -358,6 +460,7 @@ WebResponse WebApi::login(const WebRequest& request) {
     std::string token;
     {
         std::lock_guard<std::mutex> lock(desk->mutex);
+        if (desk->removed) return error(404, "no such pupil");
         if (now < desk->lockedUntil) return error(429, "too many wrong PINs: wait a minute");
         if (!sameSecret(pin, expectedPin)) {
             if (++desk->wrongPins >= WRONG_PINS) {
@@ -371,22 +474,15 @@ WebResponse WebApi::login(const WebRequest& request) {
         if (!desk->token.empty()) desk->oldTokens.push_back(desk->token);
         desk->token = token;
         desk->session.reset();  // taken over: the older tab's next request hears so
-    }
-    std::uint64_t due = 0;
-    {
-        std::lock_guard<std::mutex> lock(classMutex_);
+        std::lock_guard<std::mutex> known(tokensMutex_);
         tokens_[token] = record;
         while (desk->oldTokens.size() > OLD_TOKENS_KEPT) {
             tokens_.erase(desk->oldTokens.front());
             desk->oldTokens.pop_front();
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(desk->mutex);
-        Expected<std::uint64_t> counted = dueCount(env_, path);
-        if (counted) due = *counted;
-    }
-    WebResponse response = reply(200, {{"name", pupilName}, {"due", due}});
+    const Expected<std::uint64_t> due = desk->record.dueCount(today());
+    WebResponse response = reply(200, {{"name", pupilName}, {"due", due ? *due : 0}});
     response.setCookie = std::string(SESSION_COOKIE) + "=" + token +
                          "; Path=/; HttpOnly; SameSite=Strict" +
                          (settings_.secure ? "; Secure" : "");
@@ -394,28 +490,31 @@ WebResponse WebApi::login(const WebRequest& request) {
 }
 
 Expected<WebApi::Sitting> WebApi::sitting(const WebRequest& request, WebResponse& refusal) {
-    const std::string token = cookieValue(request.cookie);
+    const std::string token = cookieNamed(request.cookie, SESSION_COOKIE);
+    std::string record;
+    if (!token.empty()) {
+        std::lock_guard<std::mutex> lock(tokensMutex_);
+        const auto at = tokens_.find(token);
+        if (at != tokens_.end()) record = at->second;
+    }
     Sitting found;
-    {
+    if (!record.empty()) {
         std::lock_guard<std::mutex> lock(classMutex_);
-        const auto at = token.empty() ? tokens_.end() : tokens_.find(token);
         const std::vector<Pupil>& inClass = folder_.pupils();
         const auto seated =
-            at == tokens_.end()
-                ? inClass.end()
-                : std::find_if(inClass.begin(), inClass.end(),
-                               [&at](const Pupil& pupil) { return pupil.record == at->second; });
-        const Pupil* pupil = seated == inClass.end() ? nullptr : &*seated;
-        if (pupil == nullptr) {
-            refusal = error(401, "sign in first");
-            return Failure{"no session"};
+            std::find_if(inClass.begin(), inClass.end(),
+                         [&record](const Pupil& pupil) { return pupil.record == record; });
+        if (seated != inClass.end()) {
+            found.desk = deskOf(*seated);
+            found.name = seated->name;
+            found.token = token;
+            found.fluentSeconds = fluentSecondsOf(*seated);
+            found.facts = seated->facts;
         }
-        found.desk = deskOf(pupil->record);
-        found.name = pupil->name;
-        found.path = folder_.recordPath(*pupil);
-        found.token = token;
-        found.fluentSeconds = fluentSecondsOf(*pupil);
-        found.facts = pupil->facts;
+    }
+    if (found.desk == nullptr) {
+        refusal = error(401, "sign in first");
+        return Failure{"no session"};
     }
     return found;
 }
@@ -425,14 +524,15 @@ WebResponse WebApi::logout(const WebRequest& request) {
     Expected<Sitting> seat = sitting(request, refusal);
     if (!seat) return refusal;
     {
-        std::lock_guard<std::mutex> lock(seat->desk->mutex);
-        if (seat->desk->token == seat->token) {
-            seat->desk->token.clear();
-            seat->desk->session.reset();
+        Desk& desk = *seat->desk;
+        std::lock_guard<std::mutex> lock(desk.mutex);
+        if (desk.token == seat->token) {
+            desk.token.clear();
+            desk.session.reset();
         }
-    }
-    {
-        std::lock_guard<std::mutex> lock(classMutex_);
+        desk.oldTokens.erase(std::remove(desk.oldTokens.begin(), desk.oldTokens.end(), seat->token),
+                             desk.oldTokens.end());
+        std::lock_guard<std::mutex> known(tokensMutex_);
         tokens_.erase(seat->token);
     }
     WebResponse response = reply(200, json::object());
@@ -445,18 +545,23 @@ WebResponse WebApi::me(const WebRequest& request) {
     WebResponse refusal;
     Expected<Sitting> seat = sitting(request, refusal);
     if (!seat) return refusal;
-    std::lock_guard<std::mutex> lock(seat->desk->mutex);
-    if (seat->desk->token != seat->token) return error(409, "continued elsewhere");
-    Expected<std::uint64_t> due = dueCount(env_, seat->path);
-    if (!due) return error(500, due.reason());
-    const PupilSession* session = seat->desk->session.get();
     const char* waiting = "nothing";
-    if (session != nullptr && session->waiting() == SessionStep::Waiting::Answer)
-        waiting = "answer";
-    if (session != nullptr && session->waiting() == SessionStep::Waiting::Continue) {
-        waiting = "continue";
+    {
+        std::lock_guard<std::mutex> lock(seat->desk->mutex);
+        if (seat->desk->removed) return error(401, "sign in first");
+        if (seat->desk->token != seat->token) return error(409, "continued elsewhere");
+        const PupilSession* session = seat->desk->session.get();
+        if (session != nullptr && session->waiting() == SessionStep::Waiting::Answer) {
+            waiting = "answer";
+        }
+        if (session != nullptr && session->waiting() == SessionStep::Waiting::Continue) {
+            waiting = "continue";
+        }
     }
-    Expected<PupilProgress> progress = pupilProgress(env_, seat->path, settings_.fluentSeconds);
+    const std::int64_t day = today();
+    const Expected<std::uint64_t> due = seat->desk->record.dueCount(day);
+    if (!due) return error(500, due.reason());
+    const Expected<PupilProgress> progress = seat->desk->record.progress(day, seat->fluentSeconds);
     if (!progress) return error(500, progress.reason());
     return reply(200, {{"name", seat->name},
                        {"due", *due},
@@ -534,7 +639,7 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
     WebResponse refusal;
     Expected<Sitting> seat = sitting(request, refusal);
     if (!seat) return refusal;
-    std::function<Expected<std::unique_ptr<PupilSession>>(const std::string&)> make;
+    std::function<Expected<std::unique_ptr<PupilSession>>(KeptRecord&)> make;
     if (what == "practice") {
         Fields fields(request.body, {"type"});
         const std::optional<std::string> type = fields.string("type");
@@ -550,8 +655,8 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         }
         // The teacher's set; a name the operation's facts lack holds none of them.
         settings.facts = factSetOf(seat->facts);
-        make = [settings, this](const std::string& path) {
-            return PupilSession::practice(path, settings, settings_.clock);
+        make = [settings, this](KeptRecord& record) {
+            return PupilSession::practice(record, settings, settings_.clock);
         };
     } else if (what == "lesson") {
         Fields fields(request.body, {"numbers", "type", "terms", "level", "hints", "places"});
@@ -584,25 +689,26 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         if (!typePlace) return error(400, "'type' must name an operation or mixed");
         settings.type = *typePlace + 1;
         settings.seed = settings_.seed();
-        make = [settings, this](const std::string& path) {
-            return PupilSession::lesson(path, settings, settings_.clock);
+        make = [settings, this](KeptRecord& record) {
+            return PupilSession::lesson(record, settings, settings_.clock);
         };
     } else {
         Fields fields(request.body, {"hints"});
         const int hints = fields.integer("hints", MIN_HINTS, MAX_HINTS).value_or(STANDARD_HINTS);
         if (!fields.fault().empty()) return error(400, fields.fault());
         const unsigned int seed = settings_.seed();
-        make = [hints, seed, this](const std::string& path) {
-            return PupilSession::review(path, hints, seed, settings_.clock);
+        make = [hints, seed, this](KeptRecord& record) {
+            return PupilSession::review(record, hints, seed, settings_.clock);
         };
     }
 
     Desk& desk = *seat->desk;
     std::lock_guard<std::mutex> lock(desk.mutex);
+    // Removed since the cookie was checked: the record set aside stays as it was left.
+    if (desk.removed) return error(401, "sign in first");
     if (desk.token != seat->token) return error(409, "continued elsewhere");
     desk.session.reset();  // a new session ends the one before: one writer a record
-    std::lock_guard<std::mutex> engine(engineMutex_);
-    Expected<std::unique_ptr<PupilSession>> made = make(seat->path);
+    Expected<std::unique_ptr<PupilSession>> made = make(desk.record);
     if (!made) {
         if (made.code() == ErrorCode::NothingDue) return error(409, made.reason());
         return error(500, "the record can't be used: " + made.reason());  // no server path
@@ -621,6 +727,7 @@ WebResponse WebApi::help(const WebRequest& request) {
     if (!fields.fault().empty()) return error(400, fields.fault());
     Desk& desk = *seat->desk;
     std::lock_guard<std::mutex> lock(desk.mutex);
+    if (desk.removed) return error(401, "sign in first");
     if (desk.token != seat->token) return error(409, "continued elsewhere");
     const PupilSession* session = desk.session.get();
     const Problem* board = session == nullptr ? nullptr : session->board();
@@ -646,6 +753,7 @@ WebResponse WebApi::answer(const WebRequest& request) {
     }
     Desk& desk = *seat->desk;
     std::lock_guard<std::mutex> lock(desk.mutex);
+    if (desk.removed) return error(401, "sign in first");
     if (desk.token != seat->token) return error(409, "continued elsewhere");
     PupilSession* session = desk.session.get();
     if (session == nullptr || session->waiting() == SessionStep::Waiting::Nothing) {
@@ -674,7 +782,6 @@ WebResponse WebApi::answer(const WebRequest& request) {
             input = ChildInput::of(ChildInput::Kind::TooLong);
         }
     }
-    std::lock_guard<std::mutex> engine(engineMutex_);
     Expected<SessionStep> step = session->next(input);
     if (!step) {
         desk.session.reset();
@@ -685,10 +792,10 @@ WebResponse WebApi::answer(const WebRequest& request) {
 
 WebResponse WebApi::classTable() {
     const std::vector<Seat> rows = seats();
+    const std::int64_t day = today();
     json list = json::array();
     for (const Seat& row : rows) {
-        std::lock_guard<std::mutex> lock(row.desk->mutex);
-        Expected<PupilSummary> summary = pupilSummary(env_, row.path, row.fluentSeconds);
+        Expected<PupilSummary> summary = row.desk->record.summary(day, row.fluentSeconds);
         if (!summary) return error(500, row.name + ": " + summary.reason());
         json facts = json::object();
         for (int operation = ADDITION; operation <= DIVISION; ++operation) {
@@ -699,17 +806,19 @@ WebResponse WebApi::classTable() {
         if (summary->lastGroup) {
             level = {{"group", summary->lastGroup->name()}, {"level", summary->lastLevel}};
         }
-        list.push_back(
-            {{"name", row.name},
-             {"pin", row.pin},
-             {"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
-             {"answersThisWeek", summary->answersThisWeek},
-             {"questionsThisWeek", summary->questionsThisWeek},
-             {"rightFirstThisWeek", summary->rightFirstThisWeek},
-             {"facts", facts},
-             {"level", level},
-             {"fluentSeconds", row.fluentSeconds},
-             {"factSet", row.facts}});
+        json fields = {
+            {"name", row.name},
+            {"pin", row.pin},
+            {"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
+            {"answersThisWeek", summary->answersThisWeek},
+            {"questionsThisWeek", summary->questionsThisWeek},
+            {"rightFirstThisWeek", summary->rightFirstThisWeek},
+            {"facts", facts},
+            {"level", level},
+            {"fluentSeconds", row.fluentSeconds},
+            {"factSet", row.facts}};
+        fields.update(helpFields(*summary, day));
+        list.push_back(std::move(fields));
     }
     return reply(200, {{"pupils", list}});
 }
@@ -729,10 +838,10 @@ WebResponse WebApi::grid(const WebRequest& request) {
         return error(400, "'type' must be " + names);
     }
     const std::vector<Seat> records = seats();
+    const std::int64_t day = today();
     std::array<int, FACTS_PER_OPERATION> counts{};
     for (const Seat& seat : records) {
-        std::lock_guard<std::mutex> lock(seat.desk->mutex);
-        Expected<PupilSummary> summary = pupilSummary(env_, seat.path, seat.fluentSeconds);
+        Expected<PupilSummary> summary = seat.desk->record.summary(day, seat.fluentSeconds);
         if (!summary) return error(500, seat.name + ": " + summary.reason());
         const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation - 1)];
         for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += fluent[i] ? 1 : 0;
@@ -759,7 +868,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         const Pupil* pupil = folder_.find(named->second);
         if (pupil == nullptr) return error(404, "no such pupil");
         path = folder_.recordPath(*pupil);
-        desk = deskOf(pupil->record);
+        desk = deskOf(*pupil);
         fluentSeconds = fluentSecondsOf(*pupil);
         facts = factSetOf(pupil->facts);
     }
@@ -784,7 +893,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
                          "'count' must be from 1 to " + std::to_string(MAX_WORKSHEET_PROBLEMS));
         }
     }
-    std::lock_guard<std::mutex> lock(desk->mutex);
+    // The record's lines are each written whole: a read beside a writer needs no lock.
     if (what == "record") {
         Expected<std::optional<std::string>> record = readWhole(path);
         if (!record) return error(500, record.failure(path + ": ").reason);
@@ -801,81 +910,87 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         Expected<ReportTally> tally = tallyRecord(path, fluentSeconds);
         if (!tally) return error(500, path + ": " + tally.reason());
         if (asJson) return reply(200, reportJson(*tally));
-        const BarStyle bars = environmentUsesUtf8() ? BarStyle::Unicode : BarStyle::Ascii;
+        const BarStyle bars = utf8_ ? BarStyle::Unicode : BarStyle::Ascii;
         return text("text/plain; charset=utf-8", reportText(*tally, bars));
     }
     PracticeSettings settings;
     settings.fluentSeconds = fluentSeconds;
     settings.facts = facts;
     settings.seed = settings_.seed();
-    std::lock_guard<std::mutex> engine(engineMutex_);
-    const Expected<PracticePreview> preview = previewPractice(env_, settings, path, count);
-    if (!preview) return error(500, path + ": " + preview.reason());
+    Expected<PracticeHistory> history = desk->record.history(settings.fluentSeconds);
+    if (!history) return error(500, path + ": " + history.reason());
+    const PracticePreview preview = previewPractice(std::move(*history), settings, today(), count);
     return text(
         "text/plain; charset=utf-8",
-        worksheetOf(practiceWorksheetTitle(*preview, settings.seed), preview->problems, MAX_HINTS));
+        worksheetOf(practiceWorksheetTitle(preview, settings.seed), preview.problems, MAX_HINTS));
 }
 
 WebResponse WebApi::changePupils(const WebRequest& request) {
-    Status change = Done{};
-    std::string result;
     if (request.method == "DELETE") {
         const auto named = request.query.find("name");
         if (named == request.query.end()) return error(400, "'name' is missing");
+        return removePupil(named->second);
+    }
+    const bool adding = request.method == "POST";
+    Fields fields(request.body, adding ? std::initializer_list<const char*>{"name", "pin"}
+                                       : std::initializer_list<const char*>{
+                                             "name", "newName", "pin", "fluent", "facts"});
+    fields.require("name");
+    const std::optional<std::string> name = fields.string("name");
+    const std::optional<std::string> newName = fields.string("newName");
+    const std::optional<std::string> pin = fields.string("pin");
+    // 0: the server's fluent time; "": every fact alike.
+    const std::optional<int> fluent = fields.integer("fluent", 0, MAX_FLUENT_SECONDS);
+    const std::optional<std::string> facts = fields.string("facts");
+    if (!fields.fault().empty()) return error(400, fields.fault());
+    std::string result = adding ? *name : newName.value_or(*name);
+    {
         std::lock_guard<std::mutex> lock(classMutex_);
-        const Pupil* pupil = folder_.find(named->second);
-        if (pupil == nullptr) return error(404, "no such pupil");
-        const std::string record = pupil->record;
-        std::shared_ptr<Desk> desk = deskOf(record);
-        {
-            std::lock_guard<std::mutex> seated(desk->mutex);
-            desk->session.reset();  // the record is set aside: nothing may write it now
-            // cppcheck-suppress redundantInitialization
-            change = folder_.remove(named->second);
-        }
-        if (change) {
-            for (auto at = tokens_.begin(); at != tokens_.end();) {
-                at = at->second == record ? tokens_.erase(at) : std::next(at);
-            }
-            desks_.erase(record);
-        }
-    } else {
-        const bool adding = request.method == "POST";
-        Fields fields(request.body, adding ? std::initializer_list<const char*>{"name", "pin"}
-                                           : std::initializer_list<const char*>{
-                                                 "name", "newName", "pin", "fluent", "facts"});
-        fields.require("name");
-        const std::optional<std::string> name = fields.string("name");
-        const std::optional<std::string> newName = fields.string("newName");
-        const std::optional<std::string> pin = fields.string("pin");
-        // 0: the server's fluent time; "": every fact alike.
-        const std::optional<int> fluent = fields.integer("fluent", 0, MAX_FLUENT_SECONDS);
-        const std::optional<std::string> facts = fields.string("facts");
-        if (!fields.fault().empty()) return error(400, fields.fault());
-        std::lock_guard<std::mutex> lock(classMutex_);
-        change = adding ? folder_.add(*name, pin.value_or(""))
-                        : folder_.change(*name, newName.value_or(""), pin);
-        result = adding ? *name : newName.value_or(*name);
+        Status change = adding ? folder_.add(*name, pin.value_or(""))
+                               : folder_.change(*name, newName.value_or(""), pin);
         const Pupil* pupil = folder_.find(result);
         if (change && pupil != nullptr && (fluent || facts)) {
             change = folder_.setPractice(result, fluent.value_or(pupil->fluentSeconds),
                                          facts.value_or(pupil->facts));
             pupil = folder_.find(result);
         }
+        if (!change) return refused(change);
         if (pupil != nullptr) result = pupil->name;
     }
-    if (!change) {
-        switch (change.code()) {
-            case ErrorCode::Invalid:
-                return error(400, change.reason());
-            case ErrorCode::Taken:
-                return error(409, change.reason());
-            case ErrorCode::NotFound:
-                return error(404, change.reason());
-            default:
-                return error(500, change.reason());
+    return reply(adding ? 201 : 200, {{"name", result}});
+}
+
+WebResponse WebApi::removePupil(const std::string& name) {
+    for (;;) {
+        std::shared_ptr<Desk> desk;
+        std::string record;
+        {
+            std::lock_guard<std::mutex> lock(classMutex_);
+            const Pupil* pupil = folder_.find(name);
+            if (pupil == nullptr) return error(404, "no such pupil");
+            desk = deskOf(*pupil);
+            record = pupil->record;
         }
+        // The pupil's desk first: no session or sign-in of the pupil runs while the record
+        // is set aside, and none starts on it after.
+        std::lock_guard<std::mutex> seated(desk->mutex);
+        Status change = Done{};
+        {
+            std::lock_guard<std::mutex> lock(classMutex_);
+            const Pupil* pupil = folder_.find(name);
+            if (pupil == nullptr) return error(404, "no such pupil");
+            if (pupil->record != record) continue;  // removed and added again meanwhile
+            desk->session.reset();  // the record is set aside: nothing may write it now
+            change = folder_.remove(name);
+            if (change) desks_.erase(record);
+        }
+        if (!change) return refused(change);
+        desk->removed = true;
+        std::lock_guard<std::mutex> known(tokensMutex_);
+        if (!desk->token.empty()) tokens_.erase(desk->token);
+        for (const std::string& old : desk->oldTokens) tokens_.erase(old);
+        desk->token.clear();
+        desk->oldTokens.clear();
+        return reply(200, json::object());
     }
-    if (request.method == "DELETE") return reply(200, json::object());
-    return reply(request.method == "POST" ? 201 : 200, {{"name", result}});
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ClassFolder.h"
 #include "FolderLock.h"
@@ -70,6 +71,8 @@ int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComp
     web.token = [] { return orThrow(randomHex(32)); };
     web.seed = [] { return orThrow(randomSeed()); };
     WebApi api(*folder, web);
+    // Before the class can come: a morning's sign-ins at once then read no record.
+    api.readAhead(std::thread::hardware_concurrency());
 
     HttpLimits limits;
     limits.connections = settings.maxConnections;

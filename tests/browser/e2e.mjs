@@ -423,6 +423,8 @@ async function pupilVisit(context, pupilUrl) {
 // ---- Lessons of every answer form, in every language ----
 
 const CHILD = 'Ben';  // a pupil with no PIN
+const LATECOMER = 'Yann';  // a pupil who joins while the teacher's page is open
+const NEWCOMER = 'Zara';  // a pupil who never practised, flagged, though last by name
 const WIDTHS = [320, 360, 768, 1280];
 
 // At every width of a phone, a tablet and a projector the page reads without sideways
@@ -868,6 +870,57 @@ function checkRecord(classDir, answers) {
 
 // ---- The teacher ----
 
+// The class table: flagged pupils first with their reasons, sorted by any column from the
+// keyboard with aria-sort saying how, and no sideways scroll at 1280 and 768 pixels.
+const tableWidths = [];  // the class table's width in pixels at each window width checked
+async function whoNeedsHelp(page) {
+    const table = page.locator('#class-table');
+    const namesInOrder = async () =>
+        (await table.getByRole('rowheader').allTextContents()).map((t) => t.trim());
+    const helpColumn = async () =>
+        (await page.locator('#class-rows td.help').allTextContents()).map((t) => t.trim());
+    const reasons = await helpColumn();
+    const names = await namesInOrder();
+    const firstClear = reasons.findIndex((r) => r === '');
+    check(
+        firstClear !== 0 && reasons.slice(Math.max(firstClear, 0)).every((r) => r === ''),
+        `flagged pupils are not first: ${names.map((n, i) => `${n}: ${reasons[i]}`).join(' | ')}`);
+    check(
+        names[0] === NEWCOMER && reasons[0] === 'has not practised yet',
+        `${NEWCOMER}, who never practised, is not first with the reason: ${names.join(', ')} ` +
+            `(${reasons.join(' | ')})`);
+
+    const nameSort = page.getByRole('button', {name: 'Name', exact: true});
+    const nameHeading = table.getByRole('columnheader', {name: 'Name', exact: true});
+    const byName = [...names].sort((a, b) => a.toLocaleLowerCase().localeCompare(b.toLocaleLowerCase()));
+    await tabTo(page, nameSort, 'the button that sorts by name');
+    for (const [order, expected] of [['ascending', byName], ['descending', [...byName].reverse()]]) {
+        await page.keyboard.press('Enter');
+        const sorted = await nameHeading.getAttribute('aria-sort');
+        check(sorted === order, `sorted by name, the heading says aria-sort="${sorted}", not ${order}`);
+        const now = await namesInOrder();
+        check(now.join() === expected.join(), `sorted ${order} by name: ${now.join(', ')}`);
+        check(await isFocused(nameSort), 'sorting took the focus off its button');
+    }
+    const daysHeading = table.getByRole('columnheader', {name: 'Days', exact: true});
+    await page.getByRole('button', {name: 'Days', exact: true}).press('Enter');
+    check(
+        (await daysHeading.getAttribute('aria-sort')) === 'ascending' &&
+            (await nameHeading.getAttribute('aria-sort')) === null,
+        'only the column sorted by carries aria-sort');
+
+    for (const width of [1280, 768]) {
+        await page.setViewportSize({width, height: 800});
+        const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+        const tableWide = await table.evaluate((t) => t.getBoundingClientRect().width);
+        tableWidths.push(`${Math.round(tableWide)} at ${width}`);
+        check(
+            wide <= width && tableWide <= width,
+            `at ${width} pixels the page is ${wide} and the class table ${tableWide} pixels wide`);
+    }
+    await page.setViewportSize({width: 1280, height: 800});
+}
+
 async function teacherVisit(context, teacherUrl, token, record, operation, fluentNow) {
     const {answered, questions, rightFirst, recordFile} = record;
     const page = await context.newPage();
@@ -876,21 +929,36 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
     const row = page.getByRole('row', {name: new RegExp(`^${PUPIL}\\b`)});
     await row.waitFor();
     check(!page.url().includes('token='), `the token stays in the address bar: ${page.url()}`);
-    const cells = (await row.getByRole('cell').allTextContents()).map((t) => t.trim());
+    // Each cell by its column's heading.
+    const headings = (await page.locator('#class-head .sort-button').allTextContents())
+                         .map((t) => t.trim());
+    const texts = (await row.getByRole('cell').allTextContents()).map((t) => t.trim());
+    const cells = Object.fromEntries(headings.slice(1).map((h, i) => [h, texts[i]]));
+    const shown = JSON.stringify(cells);
     // The server counts days in its own time zone: near midnight that may be UTC's yesterday
     // or tomorrow, so only the form of the date is checked.
-    check(/^\d{4}-\d{2}-\d{2}$/.test(cells[1]), `the last day practised reads "${cells[1]}"`);
     check(
-        cells[2] === String(answered),
-        `the row shows ${cells[2]} answers this week, not ${answered}`);
+        /^\d{4}-\d{2}-\d{2}$/.test(cells['Last practised']),
+        `the last day practised reads "${cells['Last practised']}"`);
+    check(
+        cells.Answers === String(answered),
+        `the row shows ${cells.Answers} answers this week, not ${answered}`);
     const share = `${rightFirst} of ${questions} (${Math.round((100 * rightFirst) / questions)}%)`;
-    check(cells[3] === share, `the row shows "${cells[3]}" right first, not "${share}"`);
-    check(cells[0] === 'yes', `the row says PIN "${cells[0]}" for a pupil with one`);
-    // After the PIN, the last day, the answers and the share right come the facts columns.
-    const factsCell = cells[4 + OPERATIONS.indexOf(operation)];
     check(
-        factsCell === `${fluentNow}/100`,
-        `${operation} facts read "${factsCell}", not ${fluentNow}/100: ${cells.join(' | ')}`);
+        cells['Right first'] === share,
+        `the row shows "${cells['Right first']}" right first, not "${share}"`);
+    check(cells.PIN === 'yes', `the row says PIN "${cells.PIN}" for a pupil with one`);
+    check(cells.Days === '1', `the row shows ${cells.Days} days practised, not 1: ${shown}`);
+    check(cells.Practises === operation, `the row's operation is not ${operation}: ${shown}`);
+    check(
+        cells['Facts known'] === `${fluentNow}/100`,
+        `${operation} facts read "${cells['Facts known']}", not ${fluentNow}/100: ${shown}`);
+    check(
+        (await page.getByLabel('Operation').inputValue()) === operation,
+        `the class grid opens on ${await page.getByLabel('Operation').inputValue()}, not ${
+            operation}`);
+
+    await whoNeedsHelp(page);
 
     // The pupil's report: drawn from the API's figures, each fact's standing a coloured cell.
     const reportUrl = new URL(`/api/report?name=${encodeURIComponent(PUPIL)}`, teacherUrl);
@@ -935,6 +1003,87 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
         await page.screenshot({path: path.join(repo, 'docs', 'teacher-class.png')});
     }
     await page.close();
+}
+
+// The teacher's cookie: a bookmark of the page opened in a new context that shares the
+// browser's cookies stays signed in; a name too long is refused with its reason and the
+// error goes with the next thing that works; Sign out ends the cookie for good.
+async function teacherBookmark(browser, context, origin, token) {
+    const state = await context.storageState();
+    const cookie = state.cookies.find((c) => c.name === 'uxa_teacher');
+    check(
+        cookie && cookie.httpOnly && cookie.sameSite === 'Strict',
+        `the teacher's cookie is ${JSON.stringify(cookie)}`);
+    const other = await browser.newContext({storageState: state});
+    const page = await other.newPage();
+    await page.setViewportSize({width: 1280, height: 800});
+    await page.clock.install();
+    await page.goto(new URL('/teacher', origin).href);
+    await page.getByRole('row', {name: new RegExp(`^${PUPIL}\\b`)}).waitFor();
+
+    // Every 30 seconds the table is drawn again, keeping its order, the focus and a name
+    // half typed.
+    await page.getByRole('button', {name: 'Days', exact: true}).press('Enter');
+    const typing = page.getByLabel('Name', {exact: true});
+    await typing.fill('Half');
+    const joined = await fetch(new URL('/api/pupils', origin), {
+        method: 'POST',
+        headers: {'Content-Type': 'application/json', Authorization: `Bearer ${token}`},
+        body: JSON.stringify({name: LATECOMER}),
+    });
+    check(joined.status === 201, `adding ${LATECOMER} got ${joined.status}`);
+    const late = page.getByRole('row', {name: new RegExp(`^${LATECOMER}\\b`)});
+    await page.clock.runFor(29000);
+    check(!(await late.isVisible()), 'the table was drawn again before 30 seconds');
+    await page.clock.runFor(2000);
+    await late.waitFor();
+    check(
+        (await page.locator('#class-table').getByRole('columnheader', {name: 'Days', exact: true})
+             .getAttribute('aria-sort')) === 'ascending',
+        'drawing the table again lost its order');
+    check(
+        (await typing.inputValue()) === 'Half' && (await isFocused(typing)),
+        'drawing the table again lost the name half typed or its focus');
+    const alert = page.locator('#error');  // an empty alert has no role to find it by
+    const long = 'Abcdefghij'.repeat(4) + 'Klmno';
+    const nameField = page.getByLabel('Name', {exact: true});
+    await nameField.fill(long);
+    check((await nameField.inputValue()) === long, 'a 45-letter name is cut as it is typed');
+    await page.getByRole('button', {name: 'Add the pupil'}).click();
+    await waitFor(
+        async () => /1 to 40 letters/.test(await alert.textContent()), 'the long name refused');
+    const names = await (await page.request.get(new URL('/api/pupils', origin).href)).json();
+    check(
+        !names.pupils.some((p) => p.name.startsWith('Abcdefghij')),
+        'a name over 40 letters was added, cut');
+    await page.getByRole('button', {name: PUPIL, exact: true}).click();
+    await waitFor(async () => (await alert.textContent()) === '', 'the old error cleared');
+    // A roster: previewed line by line, the class unchanged, then added.
+    const countPupils = async () =>
+        (await (await page.request.get(new URL('/api/pupils', origin).href)).json()).pupils.length;
+    const before = await countPupils();
+    await page.getByLabel(/^Names to add/).fill(`Quinn\n${PUPIL.toUpperCase()}\nRia,12\n`);
+    await page.getByRole('button', {name: 'Preview the list'}).click();
+    const preview = page.getByRole('table', {name: '1 to be added, 2 refused'});
+    await preview.waitFor();
+    const outcomes = (await preview.getByRole('row').allTextContents()).join(' | ');
+    check(
+        /already in the class/.test(outcomes) && /a PIN is empty or 4 digits/.test(outcomes),
+        `the roster's preview reads ${outcomes}`);
+    check((await countPupils()) === before, 'a preview changed the class');
+    await page.getByRole('button', {name: 'Add the names previewed'}).click();
+    await page.getByRole('row', {name: /^Quinn\b/}).waitFor();
+    check((await countPupils()) === before + 1, 'the roster added more or less than Quinn');
+    await runAxe(page, 'the teacher\'s page with a roster');
+
+    await page.getByRole('button', {name: 'Sign out'}).click();
+    await page.getByText('Not signed in').waitFor();
+    await page.reload();
+    await page.getByText('Not signed in').waitFor();
+    check(
+        !(await page.getByRole('row', {name: new RegExp(`^${PUPIL}\\b`)}).isVisible()),
+        'the class shows after signing out');
+    await other.close();
 }
 
 // ---- The whole run ----
@@ -1014,13 +1163,21 @@ async function main() {
         await fractionsAndDivision(browser, urls.pupilUrl, await catalog(origin, 'en'));
         await everyLanguage(browser, urls.pupilUrl, origin);
         const record = checkRecord(classDir, answers);
+        const newcomer = await fetch(new URL('/api/pupils', origin), {
+            method: 'POST',
+            headers: {'Content-Type': 'application/json', Authorization: `Bearer ${urls.token}`},
+            body: JSON.stringify({name: NEWCOMER}),
+        });
+        check(newcomer.status === 201, `adding ${NEWCOMER} got ${newcomer.status}`);
         await teacherVisit(context, urls.teacherUrl, urls.token, record, operation, fluentNow);
+        await teacherBookmark(browser, context, origin, urls.token);
         check(troubles.length === 0, troubles.join('\n'));
         console.log(
             `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
             `free of serious or critical axe findings, ${screensChecked} screens of the ` +
             `pupils' page in 4 languages at ${WIDTHS.join(', ')} pixels; from Enter to the ` +
-            `next question drawn ${median.toFixed(1)} ms (median of ${sorted.length})`);
+            `next question drawn ${median.toFixed(1)} ms (median of ${sorted.length}); the ` +
+            `class table ${tableWidths.join(' and ')} pixels`);
     } finally {
         clearTimeout(watchdog);
         if (context) await context.close().catch(() => {});

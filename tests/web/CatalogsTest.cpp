@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,12 +29,19 @@ json catalog(const std::string& language) {
     return json::parse(asset->body, nullptr, false);
 }
 
+bool isNameLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Every {name} of text, braces included. (No std::regex: GCC 12 warns of its insides
+// under the sanitizers.)
 std::set<std::string> placeholders(const std::string& text) {
-    static const std::regex placeholder(R"(\{[a-zA-Z]+\})");
     std::set<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
-         it != std::sregex_iterator(); ++it) {
-        found.insert(it->str());
+    for (std::size_t open = text.find('{'); open != std::string::npos;
+         open = text.find('{', open + 1)) {
+        std::size_t end = open + 1;
+        while (end < text.size() && isNameLetter(text[end])) ++end;
+        if (end > open + 1 && end < text.size() && text[end] == '}') {
+            found.insert(text.substr(open, end - open + 1));
+        }
     }
     return found;
 }
@@ -149,11 +155,18 @@ TEST(CatalogsTest, EveryKeyThePageNamesIsInTheCatalog) {
     ASSERT_NE(page, nullptr);
     const json english = catalog("en");
     const std::string script(page->body);
-    static const std::regex named(R"(\bt\('([a-zA-Z.]+)')");
+    // Each t('key') where t stands alone, not as the end of a longer name.
     std::size_t names = 0;
-    for (auto it = std::sregex_iterator(script.begin(), script.end(), named);
-         it != std::sregex_iterator(); ++it, ++names) {
-        EXPECT_TRUE(english.contains((*it)[1].str())) << (*it)[1].str();
+    for (std::size_t at = script.find("t('"); at != std::string::npos;
+         at = script.find("t('", at + 1)) {
+        const char before = at == 0 ? ' ' : script[at - 1];
+        if (isNameLetter(before) || (before >= '0' && before <= '9') || before == '_') continue;
+        std::size_t end = at + 3;
+        while (end < script.size() && (isNameLetter(script[end]) || script[end] == '.')) ++end;
+        if (end == at + 3 || end >= script.size() || script[end] != '\'') continue;
+        const std::string key = script.substr(at + 3, end - at - 3);
+        EXPECT_TRUE(english.contains(key)) << key;
+        ++names;
     }
     EXPECT_GT(names, 20U);
 }

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "CivilDate.h"
 #include "CommandLine.h"
 #include "EventJson.h"
 #include "FileSizeLimit.h"
@@ -16,6 +21,7 @@
 #include "PracticeRun.h"
 #include "ProgressReport.h"
 #include "PupilSession.h"
+#include "PupilSummary.h"
 #include "TempDir.h"
 #include "TypingTime.h"
 #include "WebApi.h"
@@ -43,7 +49,11 @@ class WebApiTest : public ::testing::Test {
         settings.clock = fixedSeconds;
         settings.steadySeconds = [this] { return steady_; };
         settings.token = [this] { return "session-" + std::to_string(++tokens_); };
-        settings.seed = [] { return 7u; };
+        // A test's step at the draw of a seed, once the request's cookie is checked.
+        settings.seed = [this] {
+            if (onSeed_) std::exchange(onSeed_, nullptr)();
+            return 7u;
+        };
         api_.emplace(*folder_, settings);
         teacher_ = "Bearer " + folder_->teacherToken();
     }
@@ -99,6 +109,7 @@ class WebApiTest : public ::testing::Test {
     std::string teacher_;
     std::int64_t steady_ = 1000;
     int tokens_ = 0;
+    std::function<void()> onSeed_;
 };
 
 std::string errorOf(const WebResponse& response) {
@@ -383,6 +394,114 @@ TEST_F(WebApiTest, ARemovedPupilsSessionEnds) {
     ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
     ASSERT_EQ(call("DELETE", "/api/pupils?name=Bo", "", "", teacher_).status, 200);
     EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 401);
+}
+
+TEST_F(WebApiTest, ARemovalRacingASessionStartLeavesTheRemovedRecordSetAsideAndNoNewOne) {
+    const std::vector<std::pair<const char*, const char*>> starts = {
+        {"/api/practice", "{}"}, {"/api/lesson", R"({"type":"addition"})"}, {"/api/review", "{}"}};
+    for (const auto& [path, body] : starts) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(call("POST", "/api/pupils", R"({"name":"Cy","pin":""})", "", teacher_).status,
+                  201);
+        const std::string record = folder_->find("Cy")->record;
+        const std::string cy = signIn("Cy");
+        ASSERT_EQ(call("POST", "/api/practice", "{}", cy).status, 200);
+        ASSERT_EQ(call("POST", "/api/answer", R"({"text":"0"})", cy).status, 200);
+        const std::string answered = readFile(dir_.file("class/records/" + record));
+        // The teacher removes Cy once the start has checked the cookie, before it opens the
+        // record.
+        onSeed_ = [this] {
+            EXPECT_EQ(call("DELETE", "/api/pupils?name=Cy", "", "", teacher_).status, 200);
+        };
+        const WebResponse started = call("POST", path, body, cy);
+        EXPECT_EQ(started.status, 401) << started.body;
+        EXPECT_EQ(errorOf(started), "sign in first");
+        EXPECT_EQ(folder_->find("Cy"), nullptr);
+        std::ifstream made(dir_.file("class/records/" + record));
+        EXPECT_FALSE(made.good()) << "no record made again for the removed pupil";
+        EXPECT_EQ(readFile(dir_.file("class/removed/" + record)), answered);
+    }
+}
+
+TEST_F(WebApiTest, ARecordChangedBesideTheServerIsReadAnewForTheViews) {
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(practise(bo, R"({"type":"addition"})").status, 200);
+    for (int i = 0; i < 6; ++i) call("POST", "/api/answer", R"({"text":"3"})", bo);
+    const std::string path = folder_->recordPath(*folder_->find("Bo"));
+    const std::string before = readFile(path);
+    const std::int64_t today = LocalDays().dayOf(fixedSeconds());
+    // The class table's row of Bo against a read of the file, and the grid's count of Bo.
+    const auto expectAsRead = [&](const char* when) {
+        const json table = json::parse(call("GET", "/api/class", "", "", teacher_).body);
+        const Expected<PupilSummary> read = summarisePupil(path, today);
+        ASSERT_TRUE(read) << read.reason();
+        const json& row = table["pupils"][1];
+        EXPECT_EQ(row["answersThisWeek"], read->answersThisWeek) << when;
+        EXPECT_EQ(row["questionsThisWeek"], read->questionsThisWeek) << when;
+        EXPECT_EQ(row["facts"]["addition"], read->fluent[ADDITION - 1]) << when;
+        const json grid =
+            json::parse(call("GET", "/api/grid?type=addition", "", "", teacher_).body);
+        int fluent = 0;
+        for (const json& cells : grid["rows"]) {
+            for (const json& cell : cells) fluent += cell.get<int>();
+        }
+        EXPECT_EQ(fluent, read->fluent[ADDITION - 1]) << when;
+    };
+    expectAsRead("as the page left it");
+    // Two days of right answers by another tutor, on the same record.
+    for (const std::int64_t day : {-2, -1}) {
+        struct Earlier {
+            static std::int64_t on(std::int64_t day) { return fixedSeconds() + day * 86400; }
+        };
+        std::string typed;
+        PracticeSettings settings;
+        settings.seed = 7;
+        settings.type = ADDITION;
+        Expected<std::unique_ptr<PupilSession>> console = PupilSession::practice(
+            path, settings,
+            day == -2 ? [] { return Earlier::on(-2); } : [] { return Earlier::on(-1); });
+        ASSERT_TRUE(console) << console.reason();
+        ASSERT_TRUE((*console)->start());
+        for (int i = 0; i < 30 && (*console)->board() != nullptr; ++i) {
+            ASSERT_TRUE((*console)->next(ChildInput::line((*console)->board()->answerText())));
+        }
+    }
+    expectAsRead("after the other tutor's answers");
+    EXPECT_GT(json::parse(
+                  call("GET", "/api/class", "", "", teacher_).body)["pupils"][1]["answersThisWeek"],
+              6);
+    // The record put back as it was, by another file renamed over it.
+    writeFile(dir_.file("put-back.csv"), before);
+    ASSERT_EQ(::rename(dir_.file("put-back.csv").c_str(), path.c_str()), 0);
+    expectAsRead("put back");
+    EXPECT_EQ(json::parse(
+                  call("GET", "/api/class", "", "", teacher_).body)["pupils"][1]["answersThisWeek"],
+              6);
+}
+
+TEST_F(WebApiTest, RecordsReadAheadAreNotReadAgainBySignInsAndSessionStarts) {
+    // Bo's record made by a session of his own, beside the server.
+    const std::string path = folder_->recordPath(*folder_->find("Bo"));
+    PracticeSettings settings;
+    settings.seed = 7;
+    Expected<std::unique_ptr<PupilSession>> console =
+        PupilSession::practice(path, settings, fixedSeconds);
+    ASSERT_TRUE(console) << console.reason();
+    ASSERT_TRUE((*console)->start());
+    for (int i = 0; i < 5 && (*console)->board() != nullptr; ++i) {
+        ASSERT_TRUE((*console)->next(ChildInput::line((*console)->board()->answerText())));
+    }
+    console->reset();
+    api_->readAhead(4);
+    const std::uint64_t ahead = api_->recordReads();
+    EXPECT_EQ(ahead, 2U);  // Ada's missing record and Bo's, once each
+    const std::string bo = signIn("Bo");
+    EXPECT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 200);
+    signIn("Ada", "1234");
+    EXPECT_EQ(call("GET", "/api/class", "", "", teacher_).status, 200);
+    EXPECT_EQ(call("GET", "/api/grid?type=addition", "", "", teacher_).status, 200);
+    EXPECT_EQ(api_->recordReads(), ahead);
 }
 
 // The number a step's copy shows; 0 without one.
