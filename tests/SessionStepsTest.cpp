@@ -504,7 +504,7 @@ TEST(PracticeSteps, ThePreviewPosesWhatTheSessionPosesWhenEveryAnswerIsRight) {
         settings.terms = c.terms;
         settings.seed = 11;
         PracticeHistory fresh;
-        const std::vector<PosedProblem> preview =
+        const std::vector<PreviewedProblem> preview =
             PracticeSession(fresh, settings, 0).preview(COUNT);
         ASSERT_EQ(preview.size(), static_cast<std::size_t>(COUNT)) << c.name;
 
@@ -517,6 +517,7 @@ TEST(PracticeSteps, ThePreviewPosesWhatTheSessionPosesWhenEveryAnswerIsRight) {
             EXPECT_EQ(preview[n].problem.text(), session.board().problem.text())
                 << c.name << ", problem " << n;
             EXPECT_EQ(preview[n].level, session.board().level) << c.name << ", problem " << n;
+            EXPECT_TRUE(preview[n].form == step.events.back().form) << c.name << ", problem " << n;
             step = session.next(ChildInput::line(practice.right()));
             ASSERT_TRUE(step.events.front().right) << c.name << ", problem " << n;
         }

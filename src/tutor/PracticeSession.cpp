@@ -142,7 +142,7 @@ class Rehearsal : public LessonObserver {
 
 }  // namespace
 
-std::vector<PosedProblem> PracticeSession::preview(int count) {
+std::vector<PreviewedProblem> PracticeSession::preview(int count) {
     // A session played on a copy of the history, each answer typed right at once: its
     // problems are what the session poses then, whatever it learns on the way.
     PracticeHistory history = history_;
@@ -150,10 +150,10 @@ std::vector<PosedProblem> PracticeSession::preview(int count) {
     PracticeSettings rehearsed = settings_;
     rehearsed.copies = false;  // a preview shows problems alone
     PracticeSession session(history, rehearsed, today_, &rehearsal);
-    std::vector<PosedProblem> problems;
+    std::vector<PreviewedProblem> problems;
     session.start();
     while (static_cast<int>(problems.size()) < count) {
-        problems.push_back(session.board());
+        problems.push_back({session.board(), session.question().form});
         session.next(ChildInput::line(session.board().problem.answerText()));
     }
     return problems;

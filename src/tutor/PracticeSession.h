@@ -30,6 +30,12 @@ struct PracticeSettings {
     bool copies = false;
 };
 
+// A problem a preview shows, with the form practice asks its answer in: a division fact's
+// quotient alone, as posed in a round of facts.
+struct PreviewedProblem : PosedProblem {
+    AnswerForm form;
+};
+
 // A practice session: rounds of ten questions that the tutor chooses from the record,
 // one after another, without asking any setting. For whole numbers with two terms the
 // facts of an operation come first, until all are fluent or all but a few slips are;
@@ -65,9 +71,10 @@ class PracticeSession {
     bool copying() const { return phase_ == Phase::Copy; }
 
     // The next count problems the session would pose were every answer right at the first
-    // attempt, with their levels, facts that become fluent on the way included. Changes
-    // nothing of this session, its draws or its history: a session of its own plays them.
-    std::vector<PosedProblem> preview(int count);
+    // attempt, with their levels and answer forms, facts that become fluent on the way
+    // included. Changes nothing of this session, its draws or its history: a session of its
+    // own plays them.
+    std::vector<PreviewedProblem> preview(int count);
     // The event that opens the first round: what it practises.
     SessionEvent openingEvent();
 
