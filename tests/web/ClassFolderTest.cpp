@@ -1,7 +1,11 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -1233,21 +1237,65 @@ TEST(ClassFolderRefresh, NamesAddedByHandThatLookAlikeAreTold) {
     EXPECT_EQ(namesOf(*folder).size(), 4u);
 }
 
+// What act gives, run in a child process whose access is its modes alone, as a teacher's
+// own account has it: a child of root first takes nobody's user and group (and no other
+// group), so that the modes bind it. "(...)" when the child could not.
+std::string withoutRoot(const std::function<std::string()>& act) {
+    constexpr uid_t NOBODY = 65534;
+    int told[2] = {-1, -1};
+    if (::pipe(told) != 0) return "(no pipe)";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        std::string said;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+             ::setresuid(NOBODY, NOBODY, NOBODY) != 0)) {
+            said = std::string("(root could not be given up: ") + std::strerror(errno) + ")";
+        } else {
+            said = act();
+        }
+        const bool whole =
+            ::write(told[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        ::_exit(whole ? 0 : 1);
+    }
+    ::close(told[1]);
+    std::string said;
+    char block[512];
+    for (ssize_t got; child > 0 && (got = ::read(told[0], block, sizeof block)) > 0;) {
+        said.append(block, static_cast<std::size_t>(got));
+    }
+    ::close(told[0]);
+    int status = -1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return "(the child did not end well)" + said;
+    }
+    return said;
+}
+
 TEST(ClassFolderChanges, AReadOnlyFolderFailsAndChangesNothing) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes in a read-only folder";
     Fixture f;
     f.writeClass("name,pin\nAda,\n");
     Expected<ClassFolder> folder = f.open();
     ASSERT_TRUE(folder) << folder.reason();
     const auto files = snapshot(f.dir);
-    ASSERT_EQ(::chmod(f.dir.c_str(), 0500), 0);
-    const Status change = folder->add("Bob", "");
+    // Read and searched by anyone, written by nobody; the folder above it only searched.
+    ASSERT_EQ(::chmod(f.temp.file("").c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(f.dir.c_str(), 0555), 0);
+    const std::string said = withoutRoot([&folder] {
+        const Status change = folder->add("Bob", "");
+        std::string what = change ? "done" : std::to_string(static_cast<int>(change.code()));
+        what += "|" + change.reason();
+        for (const std::string& name : namesOf(*folder)) what += "|" + name;
+        return what;
+    });
     ASSERT_EQ(::chmod(f.dir.c_str(), 0700), 0);
-    EXPECT_FALSE(change);
-    EXPECT_EQ(change.code(), ErrorCode::Io);
-    EXPECT_EQ(change.reason(), "class.csv: Permission denied");
+    ASSERT_EQ(::chmod(f.temp.file("").c_str(), 0700), 0);
+    // Refused with the system's reason, and the folder as it was, on disk and as it is held.
+    EXPECT_EQ(said, std::to_string(static_cast<int>(ErrorCode::Io)) +
+                        "|class.csv: Permission denied|Ada/pupil-1.csv");
     EXPECT_EQ(snapshot(f.dir), files);
-    EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"Ada/pupil-1.csv"}));
 }
 
 }  // namespace
