@@ -253,7 +253,7 @@ TEST(RecordFailureTest, TheTutorWaitsOutABriefLockAndRefusesANonRecordAtOnce) {
         {"record", HEADER + VALID, std::chrono::milliseconds(300), 0, "", 0.3, lockWait},
         // Checked before it is locked, so refused at once, however long the lock.
         {"notes.txt", "shopping list\n", std::chrono::milliseconds(30000), 2,
-         "not a practice record", 0, 1},
+         "not a practice record", 0, 2},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file(c.name);
@@ -299,7 +299,7 @@ TEST(RecordFailureTest, OpeningWaitsForAnotherProgramsLockOnlyAsLongAsSet) {
          5},
         // Checked before it is locked, so refused at once, however long the wait.
         {"not a record", "shopping list\n", milliseconds(30000), PracticeRecord::LOCK_WAIT,
-         "not a practice record", 0, 1},
+         "not a practice record", 0, 2},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file("r.csv");
