@@ -360,10 +360,11 @@ struct InProcessRun {
     std::vector<std::string> complaints;
 };
 InProcessRun lessonInProcess(const std::string& path, std::istream& in, const Env& env) {
-    std::vector<std::string> args{"uxa"};
-    for (const std::string& arg : withRecord(path)) args.push_back(arg);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
+    std::vector<std::string> args = withRecord(path);
+    args.insert(args.begin(), "uxa");
+    std::vector<char*> argv(args.size());
+    std::transform(args.begin(), args.end(), argv.begin(),
+                   [](std::string& arg) { return arg.data(); });
     InProcessRun run;
     const Expected<CommandLine> line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
     if (!line) {

@@ -1262,7 +1262,7 @@ std::string withoutRoot(const std::function<std::string()>& act) {
     ::close(told[1]);
     std::string said;
     char block[512];
-    for (ssize_t got; child > 0 && (got = ::read(told[0], block, sizeof block)) > 0;) {
+    for (ssize_t got = 0; child > 0 && (got = ::read(told[0], block, sizeof block)) > 0;) {
         said.append(block, static_cast<std::size_t>(got));
     }
     ::close(told[0]);
