@@ -109,7 +109,7 @@ class WebApi {
     };
     struct Ticket {  // what a session cookie holds
         std::string record;
-        std::int64_t lastUse;  // on the steady clock
+        std::int64_t lastUse = 0;  // on the steady clock
     };
     struct Sitting {  // the desk a session cookie names
         std::shared_ptr<Desk> desk;
