@@ -161,8 +161,8 @@ class WebApi {
     int fluentSecondsOf(const Pupil& pupil) const;
 
     // Locks are taken in this order, each held only for what it guards: a desk's, then
-    // the class's or the tokens'. None is held while another pupil's desk is used, and
-    // the class's never while a record is read or written.
+    // the class's, the tokens' or the lockout's. None is held while another pupil's desk
+    // is used, and the class's never while a record is read or written.
     ClassFolder& folder_;
     WebSettings settings_;
     Env env_;                // the system's files, on the settings' clock
