@@ -11,6 +11,7 @@
 #include <string>
 
 #include "HttpService.h"
+#include "ServedHosts.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ class HttpServiceTest : public ::testing::Test {
         service_ = std::move(*made);
         const Status listening = service_->listen(host, 0);
         ASSERT_TRUE(listening) << listening.reason();
-        service_->start();
+        service_->start(ServedHosts({"here"}, service_->port(), false));
     }
     void TearDown() override {
         if (service_) service_->stop();
