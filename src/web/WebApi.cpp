@@ -17,6 +17,7 @@
 #include "ClassRowJson.h"
 #include "EventJson.h"
 #include "FactSets.h"
+#include "HistoryJson.h"
 #include "LessonChoices.h"
 #include "NumberKinds.h"
 #include "PracticePreview.h"
@@ -275,6 +276,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/help", "POST", [&] { return help(request); }},
         {"/api/class", "GET", [&] { return classTable(); }},
         {"/api/grid", "GET", [&] { return grid(request); }},
+        {"/api/history", "GET", [&] { return history(request); }},
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
         {"/api/record", "GET", [&] { return pupilText(request, "record"); }},
         {"/api/worksheet", "GET", [&] { return pupilText(request, "worksheet"); }},
@@ -300,8 +302,9 @@ WebResponse WebApi::route(const WebRequest& request) {
         return error(415, "the body must be application/json");
     }
     const bool teachers = path == "/api/class" || path == "/api/grid" || path == "/api/report" ||
-                          path == "/api/record" || path == "/api/worksheet" ||
-                          path == "/api/roster" || (path == "/api/pupils" && method != "GET");
+                          path == "/api/history" || path == "/api/record" ||
+                          path == "/api/worksheet" || path == "/api/roster" ||
+                          (path == "/api/pupils" && method != "GET");
     if (teachers && !isTeacher(request)) return error(401, "the teacher's token is needed");
     WebResponse response = found->run();
     // Each request by the teacher's cookie keeps it for another idle span.
@@ -854,6 +857,34 @@ WebResponse WebApi::grid(const WebRequest& request) {
         rows.push_back(std::move(row));
     }
     return reply(200, {{"type", type}, {"pupils", records.size()}, {"rows", rows}});
+}
+
+WebResponse WebApi::history(const WebRequest& request) {
+    const auto named = request.query.find("name");
+    if (named != request.query.end()) {
+        std::shared_ptr<Desk> desk;
+        std::string name;
+        int fluentSeconds = settings_.fluentSeconds;
+        {
+            std::lock_guard<std::mutex> lock(classMutex_);
+            const Pupil* pupil = folder_.find(named->second);
+            if (pupil == nullptr) return error(404, "no such pupil");
+            desk = deskOf(*pupil);
+            name = pupil->name;
+            fluentSeconds = fluentSecondsOf(*pupil);
+        }
+        const Expected<PracticeSeries> series = desk->record.series(fluentSeconds);
+        if (!series) return error(500, name + ": " + series.reason());
+        return reply(200, pupilHistoryJson(name, *series));
+    }
+    const std::vector<Seat> seated = seats();
+    std::vector<PracticeSeries> pupils;
+    for (const Seat& seat : seated) {
+        Expected<PracticeSeries> series = seat.desk->record.series(seat.fluentSeconds);
+        if (!series) return error(500, seat.name + ": " + series.reason());
+        pupils.push_back(std::move(*series));
+    }
+    return reply(200, classHistoryJson(seated.size(), classSeries(pupils)));
 }
 
 WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what) {
