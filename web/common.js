@@ -80,16 +80,25 @@ async function startLanguages() {
     await setLanguage(firstLanguage(), false);
 }
 
+// Intl's formats, made once for each language and options: a chart of a year formats a
+// thousand numbers and days, and making a format costs more than using it.
+const formats = new Map();
+function format(Kind, options) {
+    const key = `${Kind.name} ${language} ${JSON.stringify(options)}`;
+    if (!formats.has(key)) formats.set(key, new Kind(language, options));
+    return formats.get(key);
+}
+
 // A number as the language writes it; options as Intl.NumberFormat takes them.
 function numberWords(n, options = {}) {
-    return new Intl.NumberFormat(language, options).format(n);
+    return format(Intl.NumberFormat, options).format(n);
 }
 
 // A day the API gives (2027-01-04) as the language writes it; options as
 // Intl.DateTimeFormat takes them, a medium date unless given.
 function dayWords(iso, options = {dateStyle: 'medium'}) {
     const [year, month, day] = iso.split('-').map(Number);
-    return new Intl.DateTimeFormat(language, {...options, timeZone: 'UTC'})
+    return format(Intl.DateTimeFormat, {...options, timeZone: 'UTC'})
         .format(new Date(Date.UTC(year, month - 1, day)));
 }
 
