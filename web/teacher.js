@@ -527,7 +527,7 @@ async function openReport(name) {
 const SVG = 'http://www.w3.org/2000/svg';
 // A chart's box in its own units: the plot, with room for the axes' words and the lines'
 // names at their ends.
-const CHART = {width: 640, height: 220, left: 48, right: 96, top: 12, bottom: 30};
+const CHART = {width: 640, height: 240, left: 52, right: 130, top: 14, bottom: 34};
 const PLOT_WIDTH = CHART.width - CHART.left - CHART.right;
 const PLOT_HEIGHT = CHART.height - CHART.top - CHART.bottom;
 // Each operation's line: its dashes, and a colour by its class (op-NAME), so that no line is
@@ -543,10 +543,10 @@ function svg(tag, attributes = {}, ...children) {
     return made;
 }
 
-// The least of 1, 2 or 5 times a power of ten at or above value (at least 1).
+// The least of a few round steps times a power of ten at or above value (at least 1).
 function roundUp(value) {
     for (let power = 1;; power *= 10) {
-        for (const step of [1, 2, 5]) {
+        for (const step of [1, 1.2, 1.6, 2, 3, 4, 5, 6, 8]) {
             if (step * power >= value) return step * power;
         }
     }
@@ -567,7 +567,7 @@ function axes(max, first, last, format = numberWords) {
             svg('line', {x1: CHART.left, x2: CHART.left + PLOT_WIDTH, y1: y, y2: y, class: 'rule'}),
             svg('text', {x: CHART.left - 6, y: y + 4, 'text-anchor': 'end'}, format(value)));
     }
-    const bottom = CHART.height - 8;
+    const bottom = CHART.height - 10;
     drawn.push(svg('text', {x: CHART.left, y: bottom}, first));
     if (last !== first) {
         drawn.push(svg('text', {x: CHART.left + PLOT_WIDTH, y: bottom, 'text-anchor': 'end'}, last));
@@ -599,8 +599,8 @@ function chart(id, title, sentence, drawing, headings, rows) {
 }
 
 // The polyline of operation through values of max, with a dot at each point where there
-// are few, and its name at its end.
-function line(values, max, operation, name) {
+// are few.
+function line(values, max, operation) {
     const points = values.map((v, i) => `${xAt(i, values.length)},${yAt(v, max)}`);
     const drawn = [svg('polyline', {
         points: points.join(' '),
@@ -612,13 +612,24 @@ function line(values, max, operation, name) {
             'circle',
             {cx: xAt(i, values.length), cy: yAt(v, max), r: 4, class: `dot op-${operation}`})));
     }
-    const last = values.length - 1;
-    drawn.push(svg('text', {
-        x: xAt(last, values.length) + 8,
-        y: yAt(values[last], max) + 4,
-        class: `line-name op-${operation}`,
-    }, name));
     return drawn;
+}
+
+// Lines' names ({operation, name, value}) beside the lines' last points of max, moved
+// apart where they would overlap.
+const NAME_GAP = 16;
+function lineNames(names, max) {
+    const placed = names.map((n) => ({...n, y: yAt(n.value, max) + 5}))
+                       .sort((a, b) => a.y - b.y);
+    placed.forEach((n, i) => {
+        if (i > 0) n.y = Math.max(n.y, placed[i - 1].y + NAME_GAP);
+    });
+    const over = placed.length > 0 ? placed[placed.length - 1].y - (CHART.top + PLOT_HEIGHT + 5) : 0;
+    return placed.map((n) => svg('text', {
+        x: CHART.left + PLOT_WIDTH + 8,
+        y: n.y - Math.max(over, 0),
+        class: `line-name op-${n.operation}`,
+    }, n.name));
 }
 
 function factsByWeek(history) {
@@ -626,11 +637,17 @@ function factsByWeek(history) {
     const max = history.factsPerOperation;
     const shown = history.practised.length > 0 ? history.practised : ['addition'];
     const drawing = axes(max, axisDay(weeks[0].week), axisDay(weeks[weeks.length - 1].week));
-    for (const operation of shown) {
-        drawing.push(...line(
-            weeks.map((w) => w.known[operation]), max, operation, operationWords(operation)));
-    }
     const last = weeks[weeks.length - 1];
+    for (const operation of shown) {
+        drawing.push(...line(weeks.map((w) => w.known[operation]), max, operation));
+    }
+    drawing.push(...lineNames(
+        shown.map((operation) => ({
+                      operation,
+                      name: operationWords(operation),
+                      value: last.known[operation],
+                  })),
+        max));
     const known = new Intl.ListFormat(language, {type: 'conjunction'})
                       .format(shown.map((operation) => t('teacher.history.operationKnown', {
                           operation: operationWords(operation),
@@ -758,9 +775,11 @@ function drawClassHistory() {
         points: [...along((s) => s.high), ...along((s) => s.low).reverse()].join(' '),
         class: 'band',
     }));
-    drawing.push(...line(spread.map((s) => s.median), max, operation, t('teacher.history.median')));
     const last = weeks[weeks.length - 1];
     const now = last.known[operation];
+    drawing.push(...line(spread.map((s) => s.median), max, operation));
+    drawing.push(
+        ...lineNames([{operation, name: t('teacher.history.median'), value: now.median}], max));
     target.append(chart(
         'class-facts-by-week', t('teacher.history.classByWeek', {operation: operationWords(operation)}),
         t('teacher.history.classSentence', {
