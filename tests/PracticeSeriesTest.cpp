@@ -217,7 +217,8 @@ TEST_F(PracticeSeriesTest, TheClassesFactsKnownWeekByWeek) {
 
 TEST_F(PracticeSeriesTest, TheClassesWeeksAreTheLatestTenYears) {
     const std::int64_t monday = daysFromCivil(2027, 1, 4);
-    const ClassSeries series = classSeries({pupil(monday - 7 * 600, {5}), pupil(monday, {8})});
+    const ClassSeries series =
+        classSeries({pupil(monday - 7 * std::int64_t{600}, {5}), pupil(monday, {8})});
     ASSERT_EQ(series.weeks.size(), static_cast<std::size_t>(PracticeSeries::MAX_WEEKS));
     EXPECT_EQ(series.weeks.back().monday, monday);
     EXPECT_EQ(series.weeks.front().pupils, 1);

@@ -1,5 +1,6 @@
 #include "HistoryJson.h"
 
+#include "EventJson.h"
 #include "PupilSummary.h"
 
 using nlohmann::json;
@@ -20,18 +21,15 @@ json byOperation(const Values& values, Write write) {
 }  // namespace
 
 json pupilHistoryJson(const std::string& name, const PracticeSeries& series) {
-    json weeks = json::array();
-    for (const PracticeSeries::Week& week : series.weeks) {
-        weeks.push_back({{"week", isoDate(week.monday)},
-                         {"known", byOperation(week.known, [](int known) { return known; })},
-                         {"questions", week.questions},
-                         {"rightFirst", week.rightFirst}});
-    }
-    json days = json::array();
-    for (const PracticeSeries::Day& day : series.days) {
-        days.push_back(
-            {{"day", isoDate(day.day)}, {"answers", day.answers}, {"tenths", day.tenths}});
-    }
+    const json weeks = jsonArray(series.weeks, [](const PracticeSeries::Week& week) {
+        return json{{"week", isoDate(week.monday)},
+                    {"known", byOperation(week.known, [](int known) { return known; })},
+                    {"questions", week.questions},
+                    {"rightFirst", week.rightFirst}};
+    });
+    const json days = jsonArray(series.days, [](const PracticeSeries::Day& day) {
+        return json{{"day", isoDate(day.day)}, {"answers", day.answers}, {"tenths", day.tenths}};
+    });
     json practised = json::array();
     for (int operation = ADDITION; operation <= DIVISION; ++operation) {
         if (series.practised[static_cast<std::size_t>(operation - 1)]) {
@@ -46,15 +44,13 @@ json pupilHistoryJson(const std::string& name, const PracticeSeries& series) {
 }
 
 json classHistoryJson(std::size_t pupils, const ClassSeries& series) {
-    json weeks = json::array();
-    for (const ClassSeries::Week& week : series.weeks) {
-        weeks.push_back({{"week", isoDate(week.monday)},
-                         {"pupils", week.pupils},
-                         {"known", byOperation(week.known, [](const ClassSeries::Spread& spread) {
-                              return json{{"low", spread.low},
-                                          {"median", spread.median},
-                                          {"high", spread.high}};
-                          })}});
-    }
+    const json weeks = jsonArray(series.weeks, [](const ClassSeries::Week& week) {
+        return json{
+            {"week", isoDate(week.monday)},
+            {"pupils", week.pupils},
+            {"known", byOperation(week.known, [](const ClassSeries::Spread& spread) {
+                 return json{{"low", spread.low}, {"median", spread.median}, {"high", spread.high}};
+             })}};
+    });
     return {{"pupils", pupils}, {"factsPerOperation", FACTS_PER_OPERATION}, {"weeks", weeks}};
 }

@@ -276,7 +276,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/help", "POST", [&] { return help(request); }},
         {"/api/class", "GET", [&] { return classTable(); }},
         {"/api/grid", "GET", [&] { return grid(request); }},
-        {"/api/history", "GET", [&] { return history(request); }},
+        {"/api/history", "GET", [&] { return historySeries(request); }},
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
         {"/api/record", "GET", [&] { return pupilText(request, "record"); }},
         {"/api/worksheet", "GET", [&] { return pupilText(request, "worksheet"); }},
@@ -859,32 +859,29 @@ WebResponse WebApi::grid(const WebRequest& request) {
     return reply(200, {{"type", type}, {"pupils", records.size()}, {"rows", rows}});
 }
 
-WebResponse WebApi::history(const WebRequest& request) {
+WebResponse WebApi::historySeries(const WebRequest& request) {
     const auto named = request.query.find("name");
     if (named != request.query.end()) {
-        std::shared_ptr<Desk> desk;
-        std::string name;
-        int fluentSeconds = settings_.fluentSeconds;
+        std::optional<Seat> seat;
         {
             std::lock_guard<std::mutex> lock(classMutex_);
             const Pupil* pupil = folder_.find(named->second);
             if (pupil == nullptr) return error(404, "no such pupil");
-            desk = deskOf(*pupil);
-            name = pupil->name;
-            fluentSeconds = fluentSecondsOf(*pupil);
+            seat = Seat{pupil->name, !pupil->pin.empty(), deskOf(*pupil), fluentSecondsOf(*pupil),
+                        pupil->facts};
         }
-        const Expected<PracticeSeries> series = desk->record.series(fluentSeconds);
-        if (!series) return error(500, name + ": " + series.reason());
-        return reply(200, pupilHistoryJson(name, *series));
+        const Expected<PracticeSeries> series = seat->desk->record.series(seat->fluentSeconds);
+        if (!series) return error(500, seat->name + ": " + series.reason());
+        return reply(200, pupilHistoryJson(seat->name, *series));
     }
     const std::vector<Seat> seated = seats();
-    std::vector<PracticeSeries> pupils;
+    std::vector<PracticeSeries> everyone;
     for (const Seat& seat : seated) {
         Expected<PracticeSeries> series = seat.desk->record.series(seat.fluentSeconds);
         if (!series) return error(500, seat.name + ": " + series.reason());
-        pupils.push_back(std::move(*series));
+        everyone.push_back(std::move(*series));
     }
-    return reply(200, classHistoryJson(seated.size(), classSeries(pupils)));
+    return reply(200, classHistoryJson(seated.size(), classSeries(everyone)));
 }
 
 WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what) {

@@ -122,7 +122,7 @@ class WebApi {
     WebResponse classTable();
     WebResponse grid(const WebRequest& request);
     // A pupil's series with ?name=, else the class's.
-    WebResponse history(const WebRequest& request);
+    WebResponse historySeries(const WebRequest& request);
     WebResponse pupilText(const WebRequest& request, const std::string& what);
     WebResponse changePupils(const WebRequest& request);
     WebResponse removePupil(const std::string& name);
