@@ -51,7 +51,8 @@ const percentWords = (percent) => numberWords(percent / 100, {style: 'percent'})
 // An operation of the API (addition, ..., mixed) in the language's words.
 const operationWords = (name) => t(`teacher.operation.${name}`);
 
-// A kind of lesson of the report ({numbers, type}) in the language's words.
+// A kind of lesson of the report or the class table ({numbers, type}) in the language's
+// words.
 const groupWords = (row) =>
     t(`teacher.group.${row.numbers}`, {operation: operationWords(row.type)});
 
@@ -206,7 +207,7 @@ function drawRows(focusedName) {
         cell(row, pupil.pin ? t('teacher.yes') : t('teacher.no'), 'drop-2');
         cell(
             row,
-            pupil.level ? t('teacher.row.level', {group: pupil.level.group, level: pupil.level.level}) :
+            pupil.level ? t('teacher.row.level', {group: groupWords(pupil.level), level: pupil.level.level}) :
                           '-',
             'drop-1');
         rows.append(row);

@@ -807,7 +807,11 @@ WebResponse WebApi::classTable() {
         }
         json level = nullptr;
         if (summary->lastGroup) {
-            level = {{"group", summary->lastGroup->name()}, {"level", summary->lastLevel}};
+            const PracticeGroup& group = *summary->lastGroup;
+            level = {{"group", group.name()},
+                     {"numbers", std::string(kindOf(group.kind).name())},
+                     {"type", std::string(TYPE_NAMES.at(static_cast<std::size_t>(group.type - 1)))},
+                     {"level", summary->lastLevel}};
         }
         json fields = {
             {"name", row.name},

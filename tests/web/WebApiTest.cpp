@@ -716,6 +716,10 @@ TEST_F(WebApiTest, TheTeachersViewsOfAPupil) {
     EXPECT_EQ(row["lastPractised"], "2027-01-04");
     EXPECT_EQ(row["answersThisWeek"], 10);
     EXPECT_EQ(row["facts"]["addition"], 0) << "nothing is fluent on the first day";
+    EXPECT_EQ(
+        row["level"],
+        json({{"group", "addition"}, {"numbers", "whole"}, {"type", "addition"}, {"level", 1}}))
+        << "the group by its name and by the names the page words it by";
 
     const WebResponse report = call("GET", "/api/report?name=Bo", "", "", teacher_);
     EXPECT_EQ(report.contentType, "text/plain; charset=utf-8");
