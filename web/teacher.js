@@ -170,7 +170,7 @@ function drawRows(focusedName) {
         cell(
             row, questions > 0 ? `${right} of ${questions} (${share(right, questions)}%)` : '-',
             'number');
-        cell(row, pupil.practises || '-');
+        showPractice(cell(row, pupil.practises || '-'), pupil);
         cell(
             row, pupil.factsKnown === null ? '-' : `${pupil.factsKnown}/${rules.facts.perOperation}`,
             'number');
@@ -206,6 +206,7 @@ async function loadClass(background = false) {
     const focusedName = focused && focused.closest('#class-rows') ? focused.dataset.pupil : null;
     pupils = data.pupils;
     drawRows(focusedName);
+    showDirections(data);
     if (!gridChosen) {
         gridChosen = true;
         const most = mostPractised(pupils);
@@ -704,6 +705,170 @@ function showRules() {
     $('add-pin-label').textContent = `PIN (${rules.pin.digits} digits, or none)`;
 }
 
+// ---- Directing practice: the class's and each pupil's ----
+
+let directionWords = {};    // the catalog of the page's language
+let classDirection = null;  // as GET /api/class gives it
+let directionsFilled = false;  // the forms are filled once, then again after each change
+
+// The catalog's words for key, each {name} replaced by values[name]; the key itself when
+// the catalog lacks it.
+function directionT(key, values = {}) {
+    const text = Object.prototype.hasOwnProperty.call(directionWords, key) ? directionWords[key] : key;
+    return text.replace(/\{([a-zA-Z]+)\}/g, (whole, name) =>
+        Object.prototype.hasOwnProperty.call(values, name) ? String(values[name]) : whole);
+}
+
+async function loadDirectionWords() {
+    const language = document.documentElement.lang || 'en';
+    try {
+        directionWords = await (await send('GET', `/i18n/${language}.json`)).json();
+    } catch {
+        directionWords = {};  // the page's own English stands
+        return;
+    }
+    for (const shown of $('direction-panel').querySelectorAll('[data-t]')) {
+        shown.textContent = directionT(shown.dataset.t);
+    }
+}
+
+// What the pupil is set to practise, in a few words: "multiplication, facts 2,5, 20
+// questions, 6 s"; the fluent time only when it is not the server's. "" for nothing set.
+function practiceSetText(pupil) {
+    const set = pupil.practice || {};
+    const parts = [];
+    if (set.operation) parts.push(set.operation);
+    if (set.facts) parts.push(directionT('teacher.set.facts', {set: set.facts}));
+    if (set.questions) parts.push(directionT('teacher.set.questions', {n: set.questions}));
+    if (set.fluentSeconds && set.fluentSeconds !== rules.direction.fluent.server) {
+        parts.push(directionT('teacher.set.seconds', {n: set.fluentSeconds}));
+    }
+    return parts.join(', ');
+}
+
+// The class table's cell of what the pupil practises, with what the pupil is set to
+// practise under it.
+function showPractice(td, pupil) {
+    const set = practiceSetText(pupil);
+    if (set) td.append(' ', element('span', directionT('teacher.set.shown', {set}), 'practice-set'));
+}
+
+function setOptions(select, choices) {
+    const chosen = select.value;
+    select.replaceChildren(...choices.map(([value, words]) => {
+        const option = element('option', words);
+        option.value = value;
+        return option;
+    }));
+    if (choices.some(([value]) => value === chosen)) select.value = chosen;
+}
+
+// The questions a session may have, in fives from the rules' least to their most.
+function questionChoices() {
+    const {min, max} = rules.direction.questions;
+    const choices = [];
+    for (let n = min; n <= max; n += 5) choices.push([String(n), String(n)]);
+    return choices;
+}
+
+// The choices of both forms; a pupil's first choice of each is the class's, said.
+function fillDirectionChoices() {
+    const any = rules.direction.any;
+    const operations = rules.operations.map((o) => [o.name, o.name]);
+    const whole = classDirection || {operation: '', questions: ''};
+    const asClass = (value) => directionT('teacher.direction.asClassIs', {value});
+    setOptions($('class-operation'), [['', directionT('teacher.direction.any')], ...operations]);
+    setOptions($('pupil-operation'), [
+        ['', asClass(whole.operation && whole.operation !== any ?
+                         whole.operation : directionT('teacher.direction.any'))],
+        [any, directionT('teacher.direction.any')], ...operations]);
+    setOptions($('class-questions'),
+               [['', directionT('teacher.direction.noLimit')], ...questionChoices()]);
+    setOptions($('pupil-questions'), [
+        ['', asClass(whole.questions && whole.questions !== any ?
+                         whole.questions : directionT('teacher.direction.noLimit'))],
+        [any, directionT('teacher.direction.noLimit')], ...questionChoices()]);
+    const usual = whole.fluent || rules.direction.fluent.server;
+    $('class-seconds').placeholder = directionT('teacher.direction.usual', {n: rules.direction.fluent.server});
+    $('pupil-seconds').placeholder = asClass(usual);
+    $('pupil-facts').placeholder = asClass(whole.facts || directionT('teacher.direction.any'));
+    for (const id of ['class-seconds', 'pupil-seconds']) {
+        $(id).min = String(rules.direction.fluent.min);
+        $(id).max = String(rules.direction.fluent.max);
+    }
+}
+
+// Sets a select to value, with an option of its own when the choices lack it (a number
+// of questions written by hand).
+function chooseValue(select, value) {
+    if (![...select.options].some((option) => option.value === value)) {
+        const option = element('option', value);
+        option.value = value;
+        select.append(option);
+    }
+    select.value = value;
+}
+
+// Fills a form (prefix class or pupil) with a direction as the API gives it.
+function fillDirection(prefix, direction) {
+    const any = rules.direction.any;
+    const open = (value) => prefix === 'class' && value === any ? '' : value;
+    chooseValue($(`${prefix}-operation`), open(direction.operation));
+    chooseValue($(`${prefix}-questions`), open(direction.questions));
+    $(`${prefix}-facts`).value = direction.facts;
+    $(`${prefix}-seconds`).value = direction.fluent > 0 ? String(direction.fluent) : '';
+}
+
+function fillChosenPupil() {
+    const pupil = pupils.find((p) => p.name === $('pupil-who').value);
+    if (pupil) fillDirection('pupil', pupil.direction);
+}
+
+// The class's direction and the pupils to choose from, as the table's data gives them;
+// the forms are filled only when first drawn, so that a refresh keeps what is typed.
+function showDirections(data) {
+    classDirection = data.direction;
+    fillDirectionChoices();
+    setOptions($('pupil-who'), pupils.map((p) => [p.name, p.name]));
+    if (!directionsFilled) {
+        directionsFilled = true;
+        fillDirection('class', classDirection);
+        fillChosenPupil();
+    }
+}
+
+// The form's direction as the API takes it.
+function directionBody(prefix) {
+    return {
+        operation: $(`${prefix}-operation`).value,
+        facts: $(`${prefix}-facts`).value.trim(),
+        questions: $(`${prefix}-questions`).value,
+        fluent: $(`${prefix}-seconds`).value === '' ? 0 : Number($(`${prefix}-seconds`).value),
+    };
+}
+
+async function setDirection(event, prefix) {
+    event.preventDefault();
+    if (!$(`${prefix}-seconds`).reportValidity()) return;
+    const name = $('pupil-who').value;
+    if (prefix === 'pupil' && !name) return;
+    const sent = prefix === 'class' ?
+        change('PATCH', '/api/class', directionBody('class'), directionT('teacher.direction.classDone')) :
+        change('PATCH', '/api/pupils', {name, ...directionBody('pupil')},
+               directionT('teacher.direction.pupilDone', {name}));
+    if (await sent) {
+        fillDirection('class', classDirection);
+        fillChosenPupil();
+    }
+}
+
+function setUpDirections() {
+    fillDirectionChoices();
+    $('class-direction').addEventListener('submit', (event) => setDirection(event, 'class'));
+    $('pupil-direction').addEventListener('submit', (event) => setDirection(event, 'pupil'));
+    $('pupil-who').addEventListener('change', fillChosenPupil);
+}
+
 // How often the class table is drawn again while the page is in view.
 const REFRESH_MS = 30 * 1000;
 
@@ -727,6 +892,8 @@ document.addEventListener('DOMContentLoaded', async () => {
         return;
     }
     showRules();
+    await loadDirectionWords();
+    setUpDirections();
     makeSortable();
     $('grid-type').addEventListener('change', loadGrid);
     $('worksheet-form').addEventListener('submit', makeWorksheet);
