@@ -250,9 +250,9 @@ Expected<ClassFolder> ClassFolder::open(const std::string& dir, FolderEnv env) {
     folder.directionStamp_ = stampOf(directionPath);
     Expected<std::optional<std::string>> directionBytes = readWhole(directionPath);
     if (!directionBytes) return Failure{directionPath + ": " + directionBytes.reason()};
-    Expected<Direction> direction = readClassDirection(directionBytes->value_or(""));
-    if (!direction) return Failure{directionPath + ":" + direction.reason()};
-    folder.direction_ = *direction;
+    Expected<Direction> practice = readClassDirection(directionBytes->value_or(""));
+    if (!practice) return Failure{directionPath + ":" + practice.reason()};
+    folder.direction_ = *practice;
 
     Expected<std::string> token = readOrMakeToken(dir, folder.env_.newToken, files);
     if (!token) return Failure{token.reason()};
@@ -535,10 +535,10 @@ Status ClassFolder::setPractice(const std::string& name, int fluentSeconds,
     if (Status fresh = refresh(); !fresh) return fresh;
     const auto pupil = lookUp(name);
     if (pupil == pupils_.end()) return Failure{UNKNOWN, ErrorCode::NotFound};
-    Direction direction = pupil->direction;
-    direction.fluentSeconds = fluentSeconds;
-    direction.facts = facts;
-    return setDirection(name, direction);
+    Direction changed = pupil->direction;
+    changed.fluentSeconds = fluentSeconds;
+    changed.facts = facts;
+    return setDirection(name, changed);
 }
 
 Status ClassFolder::setDirection(const std::string& name, const Direction& direction) {

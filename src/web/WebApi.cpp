@@ -165,13 +165,6 @@ class Fields {
     std::string fault_;
 };
 
-// The set of facts a pupil practises first, as the class's folder keeps it; none for "" and
-// ANY_SETTING. The folder reads only sets else, so every kept one reads.
-FactChoice factSetOf(const std::string& facts) {
-    const Expected<FactChoice> read = readFactChoice(facts);
-    return read ? *read : FactChoice{};
-}
-
 // The settings of a direction a body gives: each as its text (the questions a whole number
 // too), the fluent time in seconds (0: the one above).
 struct DirectionFields {
@@ -479,7 +472,7 @@ std::vector<WebApi::Seat> WebApi::seats() {
 void WebApi::readAhead(unsigned int threads) {
     const std::vector<Seat> seated = seats();
     std::atomic<std::size_t> next{0};
-    const auto read = [this, &seated, &next] {
+    const auto read = [&seated, &next] {
         for (std::size_t i = next++; i < seated.size(); i = next++) {
             (void)seated[i].desk->record.history(seated[i].fluentSeconds);
         }
@@ -980,7 +973,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     std::string path;
     std::shared_ptr<Desk> desk;
     int fluentSeconds = settings_.fluentSeconds;
-    FactChoice facts;
+    Direction practice;  // the pupil's over the class's
     {
         std::lock_guard<std::mutex> lock(classMutex_);
         const Pupil* pupil = folder_.find(named->second);
@@ -988,7 +981,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         path = folder_.recordPath(*pupil);
         desk = deskOf(*pupil);
         fluentSeconds = fluentSecondsOf(*pupil);
-        facts = factSetOf(directionOf(*pupil).facts);
+        practice = directionOf(*pupil);
     }
     bool asJson = false;
     if (what == "report") {
@@ -1032,8 +1025,8 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         return text("text/plain; charset=utf-8", reportText(*tally, bars));
     }
     PracticeSettings settings;
-    settings.fluentSeconds = fluentSeconds;
-    settings.facts = facts;
+    // The problems the pupil's next practice poses, as the teacher set it.
+    applyDirection(practice, settings_.fluentSeconds, settings);
     settings.seed = settings_.seed();
     Expected<PracticeHistory> history = desk->record.history(settings.fluentSeconds);
     if (!history) return error(500, path + ": " + history.reason());

@@ -1180,6 +1180,12 @@ TEST_F(WebApiTest, ThePupilsNextPracticeFollowsTheDirection) {
             .status,
         200);
 
+    // A worksheet of the pupil's practice poses what that practice will.
+    const WebResponse sheet = call("GET", "/api/worksheet?name=Ada&count=5", "", "", teacher_);
+    EXPECT_EQ(sheet.body.rfind("Uxa practice worksheet, seed 7\nPractice: multiplication facts", 0),
+              0U)
+        << sheet.body;
+
     struct Case {
         const char* name;
         const char* pin;
