@@ -4,36 +4,22 @@
 //
 //   node tests/browser/e2e.mjs PATH/TO/uxa [--screenshots]
 //
-// --screenshots also saves the pupils' page (docs/pupil-*.png, 360 pixels wide) and
-// docs/teacher-class.png. Exits 0 when every check holds, 1 with a message naming the
+// --screenshots also saves the pupils' page (docs/pupil-*.png, 360 pixels wide); the
+// teacher's page of a whole class is tests/browser/class.mjs's. Exits 0 when every check holds, 1 with a message naming the
 // first that does not.
-import {spawn} from 'node:child_process';
 import fs from 'node:fs';
-import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '..', '..');
+import {
+    answer, check, CHROMIUM_FLAGS, chromium, fail, Failure, findChromium, isFocused, readRecord,
+    recordForm, repo, runAxe, signInAs, solve, startServer as startUxa, stopServer, tabTo,
+    waitFor
+} from './harness.mjs';
+
 const OVERALL_SECONDS = 150;
 const PUPIL = 'Zoë Ann';
 const PIN = '4821';
-const OPERATIONS = ['addition', 'subtraction', 'multiplication', 'division'];
-const CHROMIUM_FLAGS = [
-    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'
-];
-
-class Failure extends Error {}
-
-function fail(message) {
-    throw new Failure(message);
-}
-
-function check(condition, message) {
-    if (!condition) fail(message);
-}
 
 // ---- What the test needs before it starts ----
 
@@ -44,154 +30,7 @@ if (!binary || binary.startsWith('--')) {
     process.exit(2);
 }
 
-const require = createRequire(path.join(here, 'package.json'));
-let chromium;
-let axeSource;
-try {
-    ({chromium} = require('playwright-core'));
-    axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-} catch {
-    console.error(
-        'e2e: playwright-core or axe-core is missing: run `npm ci --prefix tests/browser`');
-    process.exit(1);
-}
-
-function findChromium() {
-    const candidates = [process.env.CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser'];
-    for (const dir of (process.env.PATH || '').split(':')) {
-        if (dir) candidates.push(path.join(dir, 'chromium'));
-    }
-    return candidates.find((file) => file && fs.existsSync(file));
-}
-
-// ---- Small helpers ----
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Polls fn until it gives a true value; fails naming what was awaited.
-async function waitFor(fn, what, ms = 10000) {
-    const until = Date.now() + ms;
-    for (;;) {
-        const value = await fn();
-        if (value) return value;
-        if (Date.now() > until) fail(`waited ${ms / 1000} s for ${what}`);
-        await sleep(50);
-    }
-}
-
-const isFocused = (locator) =>
-    locator.evaluate((element) => element === document.activeElement).catch(() => false);
-
-// Moves the focus with Tab alone until it reaches the element, as a keyboard user would.
-async function tabTo(page, locator, what) {
-    for (let presses = 0; presses < 40; presses++) {
-        if (await isFocused(locator)) return;
-        await page.keyboard.press('Tab');
-    }
-    fail(`Tab never reached ${what}`);
-}
-
-// The signs of the page's languages, as the record writes them.
-const RECORD_SIGNS = {'+': '+', '\u2212': '-', '\u00d7': 'X', '\u00b7': 'X', '\u00f7': '/', ':': '/'};
-
-// A whole-number fact as the page shows it ("7 × 8", "7 · 8", "56 : 8") as the record
-// writes it ("7 X 8").
-function recordForm(problem) {
-    const match = /^\s*(\d+)\s*([-+\u2212\u00d7\u00b7\u00f7:])\s*(\d+)\s*$/.exec(problem);
-    check(match, `the problem "${problem}" is not a whole-number fact`);
-    return `${match[1]} ${RECORD_SIGNS[match[2]] || match[2]} ${match[3]}`;
-}
-
-// The answer to a whole-number fact as the page shows it.
-function solve(problem) {
-    const [a, operator, b] = recordForm(problem).split(' ');
-    const x = Number(a);
-    const y = Number(b);
-    switch (operator) {
-        case '+':
-            return x + y;
-        case '-':
-            return x - y;
-        case 'X':
-            return x * y;
-        default:
-            check(y !== 0 && x % y === 0, `the division "${problem}" does not come out whole`);
-            return x / y;
-    }
-}
-
-// The header and rows of a record, read as the simple CSV the tutor writes.
-function readRecord(file) {
-    const lines = fs.readFileSync(file, 'utf8').split('\n').filter((line) => line !== '');
-    const header = lines[0].split(',');
-    return lines.slice(1).map((line) => {
-        const cells = line.split(',');
-        return Object.fromEntries(header.map((name, i) => [name, cells[i]]));
-    });
-}
-
-async function runAxe(page, what) {
-    await page.evaluate(axeSource);
-    const results =
-        await page.evaluate(() => window.axe.run(document, {resultTypes: ['violations']}));
-    const found = results.violations;
-    if (found.length > 0) {
-        const lines = found.map(
-            (v) => `  ${v.impact} ${v.id}: ${v.help} (${
-                v.nodes.map((n) => n.target.join(' ')).join('; ')})`);
-        fail(`axe-core finds on ${what}:\n${lines.join('\n')}`);
-    }
-}
-
-// ---- The server ----
-
-function startServer(classDir) {
-    return new Promise((resolve, reject) => {
-        const server = spawn(
-            binary, [`--serve=${classDir}`, '--listen=127.0.0.1:0'],
-            {stdio: ['ignore', 'pipe', 'pipe']});
-        let out = '';
-        let err = '';
-        const timer = setTimeout(
-            () => reject(new Failure(`the server printed no addresses in 10 s: ${out}${err}`)),
-            10000);
-        server.stderr.on('data', (chunk) => {
-            err += chunk;
-        });
-        server.on(
-            'error', (error) => reject(new Failure(`cannot start ${binary}: ${error.message}`)));
-        server.on('exit', (code, signal) => {
-            clearTimeout(timer);
-            reject(new Failure(`the server ended (${signal || code}) at the start: ${err.trim()}`));
-        });
-        server.stdout.on('data', (chunk) => {
-            out += chunk;
-            const pupils = /^Pupils: (http:\/\/127\.0\.0\.1:\d+\/)\n/m.exec(out);
-            const teacher =
-                /^Teacher: (http:\/\/127\.0\.0\.1:\d+\/teacher\?token=([A-Za-z0-9_-]+))\n/m.exec(
-                    out);
-            if (pupils && teacher) {
-                clearTimeout(timer);
-                server.removeAllListeners('exit');
-                resolve({server, pupilUrl: pupils[1], teacherUrl: teacher[1], token: teacher[2]});
-            }
-        });
-    });
-}
-
-function stopServer(server) {
-    if (!server || server.exitCode !== null || server.signalCode !== null) {
-        return Promise.resolve();
-    }
-    return new Promise((resolve) => {
-        const hard = setTimeout(() => server.kill('SIGKILL'), 5000);
-        server.on('exit', () => {
-            clearTimeout(hard);
-            resolve();
-        });
-        server.kill('SIGTERM');
-    });
-}
+const startServer = (classDir) => startUxa(binary, classDir);
 
 // ---- The pupil ----
 
@@ -218,21 +57,6 @@ async function signIn(page) {
     const review = page.getByRole('button', {name: /^Review/});
     check(await review.isDisabled(), 'Review is offered to a pupil with nothing due');
     return practise;
-}
-
-// One answer typed and sent with Enter; resolves once the page has shown the reply.
-async function answer(page, text) {
-    const field = page.getByLabel('Answer', {exact: true});
-    check(await isFocused(field), 'the answer field does not have the focus');
-    check((await field.inputValue()) === '', 'the answer field is not empty at a question');
-    await page.keyboard.type(text);
-    const reply = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/answer');
-    await page.keyboard.press('Enter');
-    check((await reply).ok(), `the answer "${text}" got ${(await reply).status()}`);
-    const session = page.locator('[aria-busy]');
-    await waitFor(
-        async () => (await session.getAttribute('aria-busy')) === 'false',
-        'the page to show the reply');
 }
 
 // On a phone 320 pixels wide the round reads without scrolling sideways.
@@ -481,13 +305,6 @@ function sumOf(operands) {
         [top, bottom] = [top / common, bottom / common];
     }
     return [top, bottom];
-}
-
-async function signInAs(page, url, name) {
-    await page.goto(url);
-    const button = page.getByRole('button', {name, exact: true});
-    await button.waitFor();
-    await button.click();
 }
 
 // Starts a lesson through the form, choosing each field by its label in the language.
@@ -1034,13 +851,6 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
         'the record downloaded differs from the record file');
     await historyAndLanguages(page, new URL(teacherUrl).origin, token);
     await runAxe(page, 'the teacher\'s page');
-    if (screenshots) {
-        await page.locator('#report-panel').evaluate((p) => {
-            p.hidden = true;
-        });
-        await page.evaluate(() => window.scrollTo(0, 0));
-        await page.screenshot({path: path.join(repo, 'docs', 'teacher-class.png')});
-    }
     await page.close();
 }
 
