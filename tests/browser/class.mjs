@@ -671,6 +671,9 @@ async function main() {
         }
         const widths = await noSidewaysScroll(page, 'the class page');
         await sortByKeyboard(page);
+        // The sign of order beside the last column shown at either width.
+        await page.getByRole('button', {name: 'Facts known', exact: true}).click();
+        await noSidewaysScroll(page, 'the class sorted by facts known');
         await page.reload();
         await page.getByRole('row', {name: new RegExp(`^${IDLE}\\b`)}).waitFor();
         await chartsOfPupil(page, classDir);
