@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {
-    answer, check, CHROMIUM_FLAGS, chromium, Failure, findChromium, isFocused, readRecord,
+    answer, check, CHROMIUM_FLAGS, chromium, fail, Failure, findChromium, isFocused, readRecord,
     recordForm, repo, runAxe, signInAs, solve, startServer, stopServer, tabTo, waitFor
 } from './harness.mjs';
 
@@ -302,6 +302,15 @@ function rightFirstByWeek(lines) {
 const WIDTHS = [1280, 768];
 let screensChecked = 0;
 
+// Waits for what the locator finds to be shown; fails naming what was awaited.
+async function appears(locator, what) {
+    try {
+        await locator.waitFor({timeout: 10000});
+    } catch {
+        fail(`waited 10 s for ${what}`);
+    }
+}
+
 async function screen(page, what) {
     screensChecked++;
     await runAxe(page, what);
@@ -453,7 +462,9 @@ async function chartsOfPupil(page, classDir) {
     check(bars === want.length, `the chart of minutes draws ${bars} bars for ${want.length} days`);
 
     const rightFirst = page.getByRole('table', {name: 'Right first by week', exact: true});
-    await page.getByRole('img', {name: 'Right first by week', exact: true}).waitFor();
+    await appears(
+        page.getByRole('img', {name: 'Right first by week', exact: true}),
+        'the chart of right first by week');
     const weeks = await rightFirst.getByRole('row').evaluateAll((rows) => rows.slice(1).map(
         (r) => [...r.children].slice(1).map((c) => c.textContent.trim())));
     const wantWeeks = rightFirstByWeek(lines);
@@ -463,7 +474,9 @@ async function chartsOfPupil(page, classDir) {
             JSON.stringify(wantWeeks)}`);
 
     const facts = page.getByRole('table', {name: 'Facts known by week', exact: true});
-    await page.getByRole('img', {name: 'Facts known by week', exact: true}).waitFor();
+    await appears(
+        page.getByRole('img', {name: 'Facts known by week', exact: true}),
+        'the chart of facts known by week');
     const known = await facts.getByRole('row').evaluateAll(
         (rows) => rows.slice(1).map((r) => [...r.children].map((c) => c.textContent.trim())));
     check(known.length === 3, `the facts known by week has ${known.length} weeks, not 3`);
@@ -486,7 +499,8 @@ async function directedFacts(browser, page, origin) {
     await one.getByLabel('Facts first').fill(DIRECTED_FACTS);
     await one.getByLabel('Questions a session').selectOption(String(DIRECTED_QUESTIONS));
     await one.getByRole('button', {name: 'Set for the pupil'}).click();
-    await page.getByText(`${GUESSER}'s practice is set.`).waitFor();
+    await appears(
+        page.getByText(`${GUESSER}'s practice is set.`), 'the word that the practice is set');
     const set = `set: facts ${DIRECTED_FACTS}, ${DIRECTED_QUESTIONS} questions`;
     const row = page.getByRole('row', {name: new RegExp(`^${GUESSER}\\b`)});
     await waitFor(
@@ -542,7 +556,7 @@ async function rosterPaste(page, origin, classDir) {
     await page.getByLabel(/^Names to add/).fill(names.join('\n'));
     await page.getByRole('button', {name: 'Preview the list'}).click();
     const preview = page.getByRole('table', {name: '2 to be added, 1 refused'});
-    await preview.waitFor();
+    await appears(preview, 'the roster\'s preview, "2 to be added, 1 refused"');
     const outcomes = await preview.getByRole('row').evaluateAll(
         (rows) => rows.slice(1).map((r) => [...r.children].map((c) => c.textContent.trim())));
     const said = JSON.stringify(outcomes);
@@ -560,7 +574,7 @@ async function rosterPaste(page, origin, classDir) {
         'the preview changed the class');
     await page.getByRole('button', {name: 'Add the names previewed'}).click();
     for (const name of ['Yusuf Demir', 'Zara Ahmed']) {
-        await page.getByRole('row', {name: new RegExp(`^${name}\\b`)}).waitFor();
+        await appears(page.getByRole('row', {name: new RegExp(`^${name}\\b`)}), `${name}'s row`);
     }
     const rows = await classRows(page);
     check(rows.length === PUPILS.length + 2, `after the roster the table has ${rows.length} rows`);
@@ -578,14 +592,16 @@ async function bookmark(browser, context, page) {
     const stranger = await browser.newContext();
     const refused = await stranger.newPage();
     await refused.goto(address);
-    await refused.getByText(/^Not signed in/).waitFor();
+    await appears(
+        refused.getByText(/^Not signed in/), 'a browser without the cookie to be refused');
     await stranger.close();
 
     const other = await browser.newContext({storageState: await context.storageState()});
     const opened = await other.newPage();
     await opened.setViewportSize({width: 1280, height: 800});
     await opened.goto(address);
-    await opened.getByRole('row', {name: new RegExp(`^${IDLE}\\b`)}).waitFor();
+    await appears(
+        opened.getByRole('row', {name: new RegExp(`^${IDLE}\\b`)}), 'the class on the bookmark');
     const rows = await classRows(opened);
     check(rows.length === PUPILS.length + 2, `the bookmark shows ${rows.length} pupils`);
     await screen(opened, 'the teacher\'s bookmark in a new browser');
@@ -649,7 +665,7 @@ async function main() {
         const context = await browser.newContext({viewport: {width: 1280, height: 800}});
         const page = await context.newPage();
         await page.goto(urls.teacherUrl);
-        await page.getByRole('row', {name: new RegExp(`^${IDLE}\\b`)}).waitFor();
+        await appears(page.getByRole('row', {name: new RegExp(`^${IDLE}\\b`)}), 'the class table');
         check(!page.url().includes('token='), `the token stays in the address bar: ${page.url()}`);
         const rows = await flaggedFirst(page, classDir);
         const counts = {};
@@ -663,7 +679,7 @@ async function main() {
         const opened = await grid.evaluate((select) => select.selectedOptions[0].textContent);
         check(
             counts[opened] === most,
-            `the class grid opens on ${opened}, which not most practise: ${JSON.stringify(counts)}`);
+            `the class grid opens on ${opened}, not what most practise: ${JSON.stringify(counts)}`);
         await screen(page, 'the class page');
         if (screenshot) {
             await page.evaluate(() => window.scrollTo(0, 0));
@@ -675,7 +691,7 @@ async function main() {
         await page.getByRole('button', {name: 'Facts known', exact: true}).click();
         await noSidewaysScroll(page, 'the class sorted by facts known');
         await page.reload();
-        await page.getByRole('row', {name: new RegExp(`^${IDLE}\\b`)}).waitFor();
+        await appears(page.getByRole('row', {name: new RegExp(`^${IDLE}\\b`)}), 'the class table');
         await chartsOfPupil(page, classDir);
         const posed = await directedFacts(browser, page, origin);
         await rosterPaste(page, origin, classDir);
