@@ -596,7 +596,14 @@ async function bookmark(browser, context, page) {
         refused.getByText(/^Not signed in/), 'a browser without the cookie to be refused');
     await stranger.close();
 
-    const other = await browser.newContext({storageState: await context.storageState()});
+    // The cookie outlives the browser that made it, for 12 hours without a request.
+    const state = await context.storageState();
+    const cookie = state.cookies.find((c) => c.name === 'uxa_teacher');
+    const hours = cookie ? (cookie.expires - Date.now() / 1000) / 3600 : 0;
+    check(
+        cookie && cookie.httpOnly && cookie.sameSite === 'Strict' && hours > 11.9 && hours <= 12,
+        `the teacher's cookie is ${JSON.stringify(cookie)}`);
+    const other = await browser.newContext({storageState: state});
     const opened = await other.newPage();
     await opened.setViewportSize({width: 1280, height: 800});
     await opened.goto(address);
