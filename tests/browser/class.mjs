@@ -594,6 +594,7 @@ async function bookmark(browser, context, page) {
     await refused.goto(address);
     await appears(
         refused.getByText(/^Not signed in/), 'a browser without the cookie to be refused');
+    await screen(refused, 'the teacher\'s page in a browser without the cookie');
     await stranger.close();
 
     // The cookie outlives the browser that made it, for 12 hours without a request.
