@@ -11,30 +11,40 @@ namespace {
 
 class SystemRecordFiles : public RecordFiles {
   public:
+    explicit SystemRecordFiles(Naming naming) : naming_(naming) {}
+
     Expected<std::unique_ptr<RecordSink>> append(const std::string& path,
                                                  SecondsClock clock) const override {
         auto record = std::make_unique<PracticeRecord>();
         record->setClock(clock);
-        if (const Status opened = record->open(path); !opened) return opened.failure();
+        if (const Status opened = record->open(path, naming_); !opened) return opened.failure();
         return std::unique_ptr<RecordSink>(std::move(record));
     }
 
     bool missing(const std::string& path) const override {
         struct stat status {};
-        return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
+        return lookAt(path, naming_, status) != 0 && errno == ENOENT;
     }
 
     Expected<std::uint64_t> read(const std::string& path, const Visit& visit) const override {
-        Expected<RecordReader> reader = RecordReader::open(path);
+        Expected<RecordReader> reader = RecordReader::open(path, naming_);
         if (!reader) return reader.failure();
         if (const Status lines = reader->eachLine(visit); !lines) return lines.failure();
         return reader->skipped();
     }
+
+  private:
+    const Naming naming_;
 };
 
 }  // namespace
 
 const RecordFiles& systemRecordFiles() {
-    static const SystemRecordFiles files;
+    static const SystemRecordFiles files(Naming::Followed);
+    return files;
+}
+
+const RecordFiles& exactRecordFiles() {
+    static const SystemRecordFiles files(Naming::Exact);
     return files;
 }
