@@ -597,11 +597,16 @@ async function api(method, path, body) {
     return (await send(method, path, body)).json();
 }
 
+// The server's words when the record changed beside it: the session ended unrecorded, and
+// the cookie with it.
+const RECORD_CHANGED = 'the record changed; please sign in again';
+
 // The child's words for a refusal of the server.
 function refusal(error, path) {
     if (error.status === 0) return t('error.unreachable');
     if (path === '/api/login' && error.status === 401) return t('signin.wrongPin');
     if (error.status === 429) return t('signin.locked');
+    if (error.status === 409 && error.message === RECORD_CHANGED) return t('error.recordChanged');
     if (error.status === 409 && path === '/api/answer') return t('error.elsewhere');
     return t('error.other');
 }
@@ -1321,7 +1326,7 @@ async function postStep(path, body) {
         showStep(step);
     } catch (error) {
         showError(refusal(error, path));
-        if (error.status === 401) {
+        if (error.status === 401 || error.message === RECORD_CHANGED) {
             await showNames();
         } else if (error.status === 409 && path === '/api/answer') {
             await showChoices(true);

@@ -81,16 +81,17 @@ function mostPractised(list) {
     return best;
 }
 
-// What each column sorts by: a number or a string, larger first when descending.
+// What each column sorts by: a number or a string, larger first when descending. A pupil
+// whose record can't be read has no figures and needs help before any flagged one.
 const SORT_KEYS = {
     name: (p) => p.name.toLocaleLowerCase(),
-    help: (p) => (p.flags || []).length,
-    days: (p) => p.daysThisWeek,
-    minutes: (p) => p.minutesThisWeek,
-    answers: (p) => p.answersThisWeek,
+    help: (p) => p.error ? Infinity : (p.flags || []).length,
+    days: (p) => p.daysThisWeek ?? -1,
+    minutes: (p) => p.minutesThisWeek ?? -1,
+    answers: (p) => p.answersThisWeek ?? -1,
     rightFirst: (p) => p.questionsThisWeek > 0 ? p.rightFirstThisWeek / p.questionsThisWeek : -1,
     practises: (p) => p.practises || '',
-    known: (p) => p.factsKnown === null ? -1 : p.factsKnown,
+    known: (p) => p.factsKnown ?? -1,
     last: (p) => p.lastPractised || '',
     pin: (p) => p.pin ? 1 : 0,
     level: (p) => p.level ? `${p.level.group} ${String(p.level.level).padStart(3, '0')}` : '',
@@ -160,6 +161,20 @@ function drawRows(focusedName) {
         open.addEventListener('click', () => openReport(pupil.name));
         nameCell.append(open);
         row.append(nameCell);
+        if (pupil.error) {
+            // The record can't be read: the reason in the help column, no figures.
+            row.className = 'flagged';
+            cell(row, `The record can't be read: ${pupil.error}`, 'help');
+            for (const className of ['number', 'number', 'number drop-4', 'number', '', 'number']) {
+                cell(row, '-', className);
+            }
+            cell(row, '-', 'date drop-3');
+            cell(row, pupil.pin ? 'yes' : 'no', 'drop-2');
+            cell(row, '-', 'drop-1');
+            rows.append(row);
+            if (pupil.name === focusedName) open.focus();
+            continue;
+        }
         cell(row, flags.map(flagWords).join('; '), 'help');
         cell(row, String(pupil.daysThisWeek), 'number');
         cell(row, String(pupil.minutesThisWeek), 'number');
@@ -238,6 +253,12 @@ async function loadGrid() {
     $('grid-caption').textContent =
         `Pupils fluent in each ${type} fact, of ${grid.pupils} (row a, ` +
         `column b: ${operation ? operation.fact : '?'})`;
+    // The pupils left out of the counts, each with why.
+    const unread = grid.unread || [];
+    $('grid-unread').hidden = unread.length === 0;
+    $('grid-unread').textContent = unread.length === 0 ? '' :
+        `Not counted, as their records can't be read: ` +
+            unread.map((u) => `${u.name} (${u.error})`).join('; ') + '.';
     const body = $('grid-rows');
     body.replaceChildren();
     const head = document.createElement('tr');
