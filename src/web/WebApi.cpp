@@ -894,7 +894,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     if (named == request.query.end()) return error(400, "'name' is missing");
     std::string path;
     std::shared_ptr<Desk> desk;
-    int fluentSeconds = settings_.fluentSeconds;
+    int fluentSeconds = 0;
     FactChoice facts;
     {
         std::lock_guard<std::mutex> lock(classMutex_);

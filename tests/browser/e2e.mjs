@@ -134,10 +134,9 @@ async function runAxe(page, what) {
     await page.evaluate(axeSource);
     const results =
         await page.evaluate(() => window.axe.run(document, {resultTypes: ['violations']}));
-    const grave =
-        results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
-    if (grave.length > 0) {
-        const lines = grave.map(
+    const found = results.violations;
+    if (found.length > 0) {
+        const lines = found.map(
             (v) => `  ${v.impact} ${v.id}: ${v.help} (${
                 v.nodes.map((n) => n.target.join(' ')).join('; ')})`);
         fail(`axe-core finds on ${what}:\n${lines.join('\n')}`);
@@ -1237,7 +1236,7 @@ async function main() {
         check(troubles.length === 0, troubles.join('\n'));
         console.log(
             `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
-            `free of serious or critical axe findings, ${screensChecked} screens of the ` +
+            `free of axe-core violations, ${screensChecked} screens of the ` +
             `pupils' page in 4 languages at ${WIDTHS.join(', ')} pixels; from Enter to the ` +
             `next question drawn ${median.toFixed(1)} ms (median of ${sorted.length}); the ` +
             `class table ${tableWidths.join(' and ')} pixels`);
