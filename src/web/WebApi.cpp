@@ -17,6 +17,7 @@
 #include "ClassRowJson.h"
 #include "EventJson.h"
 #include "FactSets.h"
+#include "HistoryJson.h"
 #include "LessonChoices.h"
 #include "NumberKinds.h"
 #include "PracticePreview.h"
@@ -285,6 +286,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/help", "POST", [&] { return help(request); }},
         {"/api/class", "GET", [&] { return classTable(); }},
         {"/api/grid", "GET", [&] { return grid(request); }},
+        {"/api/history", "GET", [&] { return historySeries(request); }},
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
         {"/api/record", "GET", [&] { return pupilText(request, "record"); }},
         {"/api/worksheet", "GET", [&] { return pupilText(request, "worksheet"); }},
@@ -310,8 +312,9 @@ WebResponse WebApi::route(const WebRequest& request) {
         return error(415, "the body must be application/json");
     }
     const bool teachers = path == "/api/class" || path == "/api/grid" || path == "/api/report" ||
-                          path == "/api/record" || path == "/api/worksheet" ||
-                          path == "/api/roster" || (path == "/api/pupils" && method != "GET");
+                          path == "/api/history" || path == "/api/record" ||
+                          path == "/api/worksheet" || path == "/api/roster" ||
+                          (path == "/api/pupils" && method != "GET");
     if (teachers && !isTeacher(request)) return error(401, "the teacher's token is needed");
     WebResponse response = found->run();
     // Each request by the teacher's cookie keeps it for another idle span.
@@ -834,7 +837,11 @@ WebResponse WebApi::classTable() {
         }
         json level = nullptr;
         if (summary->lastGroup) {
-            level = {{"group", summary->lastGroup->name()}, {"level", summary->lastLevel}};
+            const PracticeGroup& group = *summary->lastGroup;
+            level = {{"group", group.name()},
+                     {"numbers", std::string(kindOf(group.kind).name())},
+                     {"type", std::string(TYPE_NAMES.at(static_cast<std::size_t>(group.type - 1)))},
+                     {"level", summary->lastLevel}};
         }
         fields.update(
             {{"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
@@ -887,6 +894,31 @@ WebResponse WebApi::grid(const WebRequest& request) {
         rows.push_back(std::move(row));
     }
     return reply(200, {{"type", type}, {"pupils", counted}, {"rows", rows}, {"unread", unread}});
+}
+
+WebResponse WebApi::historySeries(const WebRequest& request) {
+    const auto named = request.query.find("name");
+    if (named != request.query.end()) {
+        std::optional<Seat> seat;
+        {
+            std::lock_guard<std::mutex> lock(classMutex_);
+            const Pupil* pupil = folder_.find(named->second);
+            if (pupil == nullptr) return error(404, "no such pupil");
+            seat = Seat{pupil->name, !pupil->pin.empty(), deskOf(*pupil), fluentSecondsOf(*pupil),
+                        pupil->facts};
+        }
+        const Expected<PracticeSeries> series = seat->desk->record.series(seat->fluentSeconds);
+        if (!series) return error(500, seat->name + ": " + series.reason());
+        return reply(200, pupilHistoryJson(seat->name, *series));
+    }
+    const std::vector<Seat> seated = seats();
+    std::vector<PracticeSeries> everyone;
+    for (const Seat& seat : seated) {
+        Expected<PracticeSeries> series = seat.desk->record.series(seat.fluentSeconds);
+        if (!series) return error(500, seat.name + ": " + series.reason());
+        everyone.push_back(std::move(*series));
+    }
+    return reply(200, classHistoryJson(seated.size(), classSeries(everyone)));
 }
 
 WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what) {
