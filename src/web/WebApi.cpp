@@ -913,12 +913,19 @@ WebResponse WebApi::historySeries(const WebRequest& request) {
     }
     const std::vector<Seat> seated = seats();
     std::vector<PracticeSeries> everyone;
+    json unread = json::array();  // as the grid's
     for (const Seat& seat : seated) {
         Expected<PracticeSeries> series = seat.desk->record.series(seat.fluentSeconds);
-        if (!series) return error(500, seat.name + ": " + series.reason());
+        if (!series) {
+            unread.push_back({{"name", seat.name},
+                              {"error", seat.desk->record.path() + ": " + series.reason()}});
+            continue;
+        }
         everyone.push_back(std::move(*series));
     }
-    return reply(200, classHistoryJson(seated.size(), classSeries(everyone)));
+    json history = classHistoryJson(everyone.size(), classSeries(everyone));
+    history["unread"] = std::move(unread);
+    return reply(200, history);
 }
 
 WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what) {

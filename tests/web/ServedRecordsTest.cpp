@@ -238,14 +238,26 @@ TEST_F(ServedRecordsTest, AClassWithOneRecordThatCantBeReadShowsItsRowWithTheRea
         ASSERT_EQ(grid.status, 200) << grid.body.substr(0, 200);
         const json counted = json::parse(grid.body);
         EXPECT_EQ(counted["pupils"], 2) << "Ada and Cy";
-        EXPECT_EQ(counted["unread"],
-                  json::array({json{{"name", "Bo"}, {"error", path + ": " + kind.reason}}}));
+        const json unread =
+            json::array({json{{"name", "Bo"}, {"error", path + ": " + kind.reason}}});
+        EXPECT_EQ(counted["unread"], unread);
+        const WebResponse history = teacher("/api/history");
+        ASSERT_EQ(history.status, 200) << history.body.substr(0, 200);
+        const json weeks = json::parse(history.body);
+        EXPECT_EQ(weeks["pupils"], 2) << "Ada and Cy";
+        EXPECT_EQ(weeks["unread"], unread);
+        const WebResponse hers = teacher("/api/history?name=Bo");
+        EXPECT_EQ(hers.status, 500);
+        EXPECT_EQ(errorOf(hers), "Bo: " + kind.reason);
         std::filesystem::remove_all(path);
     }
     // Put right, the class is whole again.
     const json grid = json::parse(teacher("/api/grid?type=addition").body);
     EXPECT_EQ(grid["pupils"], 3);
     EXPECT_EQ(grid["unread"], json::array());
+    const json history = json::parse(teacher("/api/history").body);
+    EXPECT_EQ(history["pupils"], 3);
+    EXPECT_EQ(history["unread"], json::array());
 }
 
 // How a record is changed beside the server.
