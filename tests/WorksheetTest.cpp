@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "CivilDate.h"
 #include "ExactOracle.h"
 #include "NumberKinds.h"
+#include "PracticeRun.h"
 #include "Problem.h"
+#include "RecordLine.h"
 #include "SplitText.h"
+#include "TempDir.h"
 #include "UxaArithClassroom.h"
+#include "WholeProblems.h"
 #include "Worksheet.h"
 
 namespace {
@@ -442,7 +447,8 @@ TEST(WorksheetTest, LinesFitEightyColumnsNotEightyBytes) {
     for (const Case& c : cases) {
         Problem problem;
         ASSERT_TRUE(readRecordProblem(c.problem, DIVISION, problem)) << c.problem;
-        const std::string sheet = worksheetOf("Title\n", {problem}, c.hints);
+        const std::string sheet =
+            worksheetOf("Title\n", {{problem, problem.kind->answerForm(problem)}}, c.hints);
         const std::size_t below = sheet.find("\n\n") + 2;
         EXPECT_EQ(sheet.substr(below), c.sheet) << c.problem;
         for (const std::string& line : linesOf(sheet)) {
@@ -521,6 +527,85 @@ TEST(WorksheetTest, SettingsOutOfRangeAreRefusedAndWriteNothing) {
         EXPECT_NE(sheet.reason(), "") << c.what;
     }
     EXPECT_TRUE(worksheet(settingsOf(100, 1000000, 5, 10, 2, 1)));
+}
+
+// Noon of a day, so that the local day is that day in any zone within eleven hours of UTC.
+std::int64_t noonOf(int day) { return (daysFromCivil(2027, 1, 4) + day) * 86400 + 12 * 3600; }
+std::int64_t practiceDay() { return noonOf(0); }
+
+// A record of every fact of operation answered right within a second on each of the two
+// days before practiceDay: all of them fluent.
+std::string fluentFacts(int operation) {
+    std::string record = std::string(RECORD_HEADER) + "\n";
+    for (int day = -2; day <= -1; ++day) {
+        for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
+            RecordLine line;
+            line.time = noonOf(day);
+            line.round = index / 10 + 1;
+            line.question = index % 10 + 1;
+            line.attempt = 1;
+            line.level = wholeNumbers().factLevel(operation);
+            line.problem = *wholeNumbers().factProblem(Fact::at(operation, index));
+            line.given = line.problem.answerText();
+            line.tenths = 10;
+            record += formatRecordLine(line);
+        }
+    }
+    return record;
+}
+
+// Practice asks a division fact for its quotient alone, and a division it draws once the
+// facts are fluent for its quotient and remainder; its worksheet asks and answers each so.
+TEST(WorksheetTest, APracticeSheetAsksEachDivisionAsPracticeDoes) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    struct Case {
+        const char* name;
+        std::string record;  // "" for none yet
+        const char* opening;
+        bool remainder;  // whether a division asks for its remainder
+    };
+    const Case cases[] = {
+        {"facts", "", "Practice: division facts, 0 of 100 fluent, 0 on their way.", false},
+        {"levels", fluentFacts(DIVISION), "Practice: division, level 20.", true},
+    };
+    constexpr int COUNT = 30;
+    for (const Case& c : cases) {
+        const std::string path = dir.file(std::string(c.name) + ".csv");
+        if (!c.record.empty()) writeFile(path, c.record);
+        PracticeSettings settings;
+        settings.type = DIVISION;
+        settings.seed = 5;
+        const Expected<PracticePreview> preview =
+            previewPractice(settings, path, COUNT, practiceDay);
+        ASSERT_TRUE(preview) << c.name << ": " << preview.reason();
+        EXPECT_EQ(preview->opening, c.opening) << c.name;
+        // Less the line of what practice practises, the sheet reads as a lesson's.
+        std::string text = worksheetOf(practiceWorksheetTitle(*preview, settings.seed),
+                                       preview->problems, MAX_HINTS);
+        const std::size_t second = text.find('\n') + 1;
+        ASSERT_EQ(text.substr(second, preview->opening.size() + 1), preview->opening + "\n");
+        text.erase(second, preview->opening.size() + 1);
+        const Sheet sheet = readSheet(text);
+        ASSERT_EQ(sheet.problems.size(), static_cast<std::size_t>(COUNT)) << c.name;
+        ASSERT_EQ(sheet.key.size(), static_cast<std::size_t>(COUNT)) << c.name;
+        bool remainders = false;
+        for (std::size_t n = 0; n < sheet.problems.size(); ++n) {
+            const SheetProblem& p = sheet.problems[n];
+            const std::string row = std::string(c.name) + ", problem " + p.text;
+            const WholeAnswer right = wholeAnswerOf(p.text);
+            ASSERT_TRUE(right.known) << row;
+            remainders = remainders || right.remainder != 0;
+            EXPECT_EQ(p.op, "/") << row;
+            EXPECT_EQ(p.blank, c.remainder ? "______ remainder ______" : "______") << row;
+            EXPECT_EQ(sheet.key[n].answer,
+                      c.remainder ? answerByOracle(sheet, p) : std::to_string(right.answer))
+                << row;
+            EXPECT_EQ(hintFaults(p, sheet.key[n], MAX_HINTS), "") << row;
+        }
+        // A fact comes out whole; the divisions drawn once they are fluent need not.
+        EXPECT_EQ(remainders, c.remainder) << c.name;
+    }
 }
 
 }  // namespace

@@ -11,12 +11,14 @@ namespace {
 
 class SystemRecordFiles : public RecordFiles {
   public:
-    explicit SystemRecordFiles(Naming naming) : naming_(naming) {}
+    SystemRecordFiles(Naming naming, std::chrono::milliseconds lockWait)
+        : naming_(naming), lockWait_(lockWait) {}
 
     Expected<std::unique_ptr<RecordSink>> append(const std::string& path,
                                                  SecondsClock clock) const override {
         auto record = std::make_unique<PracticeRecord>();
         record->setClock(clock);
+        record->setLockWait(lockWait_);
         if (const Status opened = record->open(path, naming_); !opened) return opened.failure();
         return std::unique_ptr<RecordSink>(std::move(record));
     }
@@ -35,16 +37,21 @@ class SystemRecordFiles : public RecordFiles {
 
   private:
     const Naming naming_;
+    std::chrono::milliseconds lockWait_;
 };
 
 }  // namespace
 
 const RecordFiles& systemRecordFiles() {
-    static const SystemRecordFiles files(Naming::Followed);
+    static const SystemRecordFiles files(Naming::Followed, PracticeRecord::LOCK_WAIT);
     return files;
 }
 
 const RecordFiles& exactRecordFiles() {
-    static const SystemRecordFiles files(Naming::Exact);
+    static const SystemRecordFiles files(Naming::Exact, PracticeRecord::LOCK_WAIT);
     return files;
+}
+
+std::unique_ptr<RecordFiles> systemRecordFiles(std::chrono::milliseconds lockWait) {
+    return std::make_unique<SystemRecordFiles>(Naming::Followed, lockWait);
 }

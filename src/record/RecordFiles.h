@@ -1,6 +1,7 @@
 #ifndef UXA_RECORD_FILES_H
 #define UXA_RECORD_FILES_H
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,5 +43,8 @@ const RecordFiles& systemRecordFiles();
 // The same with each path taken by its Naming::Exact name, as a server takes a pupil's
 // file of its folder.
 const RecordFiles& exactRecordFiles();
+// The same as systemRecordFiles, but a record waits lockWait for another program's lock
+// rather than PracticeRecord::LOCK_WAIT.
+std::unique_ptr<RecordFiles> systemRecordFiles(std::chrono::milliseconds lockWait);
 
 #endif

@@ -32,12 +32,12 @@ bool withinRange(const WorksheetSettings& settings) {
            !checkLessonSettings(lesson, false);
 }
 
-// Draws the problems as a lesson at these settings draws them.
-std::vector<Problem> drawProblems(const WorksheetSettings& settings) {
+// Draws the problems as a lesson at these settings draws and asks them.
+std::vector<AskedProblem> drawProblems(const WorksheetSettings& settings) {
     Draws draws(settings.seed);
     DrawnProblems source(draws, settings.numbers, settings.level, settings.type, settings.terms,
                          settings.count);
-    std::vector<Problem> problems;
+    std::vector<AskedProblem> problems;
     std::set<std::string> drawnBefore;
     for (int n = 0; n < settings.count; ++n) {
         Problem drawn;
@@ -48,7 +48,8 @@ std::vector<Problem> drawProblems(const WorksheetSettings& settings) {
             if (drawnBefore.count(drawn.recordText()) == 0) break;
         }
         drawnBefore.insert(drawn.recordText());
-        problems.push_back(std::move(drawn));
+        const AnswerForm form = drawn.kind->answerForm(drawn);
+        problems.push_back({std::move(drawn), form});
     }
     return problems;
 }
@@ -84,20 +85,27 @@ std::vector<std::string> beforeOperators(const std::string& line, bool products)
     return pieces;
 }
 
+bool asksRemainder(const AskedProblem& asked) {
+    return asked.form.type == AnswerForm::Type::QuotientRemainder;
+}
+
 // The problem as the student sees it, cut before each operator; the space for the
 // answer stays whole.
-std::vector<std::string> problemPieces(const Problem& problem) {
-    std::vector<std::string> pieces = problem.textPieces();
-    pieces.emplace_back(problem.hasRemainder() ? " = ______ remainder ______" : " = ______");
+std::vector<std::string> problemPieces(const AskedProblem& asked) {
+    std::vector<std::string> pieces = asked.problem.textPieces();
+    pieces.emplace_back(asksRemainder(asked) ? " = ______ remainder ______" : " = ______");
     return pieces;
 }
 
-std::string answerText(const Problem& problem) {
+std::string answerText(const AskedProblem& asked) {
+    const Problem& problem = asked.problem;
     if (!problem.hasRemainder()) return problem.answerText();
     std::string text;
     appendWhole(text, problem.answer.value.numerator);
-    text += " remainder ";
-    appendWhole(text, problem.answer.remainder);
+    if (asksRemainder(asked)) {
+        text += " remainder ";
+        appendWhole(text, problem.answer.remainder);
+    }
     return text;
 }
 
@@ -123,7 +131,8 @@ std::string title(const WorksheetSettings& settings) {
 
 }  // namespace
 
-std::string worksheetOf(const std::string& title, const std::vector<Problem>& problems, int hints) {
+std::string worksheetOf(const std::string& title, const std::vector<AskedProblem>& problems,
+                        int hints) {
     const int count = static_cast<int>(problems.size());
     std::string sheet = title;
     sheet += "Name: ____________   Date: ____________\n\n";
@@ -134,8 +143,8 @@ std::string worksheetOf(const std::string& title, const std::vector<Problem>& pr
     sheet += "\fAnswers\n\n";
     const std::string hintLead(HINT_INDENT, ' ');
     for (int n = 1; n <= count; ++n) {
-        const Problem& problem = problems[n - 1];
-        sheet += numberLabel(n, count) + answerText(problem) + "\n";
+        const Problem& problem = problems[n - 1].problem;
+        sheet += numberLabel(n, count) + answerText(problems[n - 1]) + "\n";
         for (const std::string& line : hintLines(problem, hints)) {
             sheet += fill(beforeOperators(line, problem.kind->breaksProducts()), hintLead,
                           HINT_CONTINUATION);

@@ -6,6 +6,7 @@
 
 #include "Expected.h"
 #include "NumberKinds.h"
+#include "Problem.h"
 
 // The most problems one worksheet holds; the command line accepts 1 to this many.
 constexpr int MAX_WORKSHEET_PROBLEMS = 100;
@@ -24,6 +25,13 @@ struct WorksheetSettings {
     LessonNumbers numbers = {};
 };
 
+// A problem as a sheet asks it: in form, the form of its answer. A whole-number division
+// asks its quotient and remainder, or its quotient alone where form is a whole number.
+struct AskedProblem {
+    Problem problem;
+    AnswerForm form;
+};
+
 // A printable page of count problems, drawn as a lesson seeded with seed draws them,
 // from draws of the sheet's own, then a form feed and the answer key with the tutor's
 // hints. Every line fits 80 columns. The reason instead when a setting is out of its range.
@@ -31,6 +39,7 @@ Expected<std::string> worksheet(const WorksheetSettings& settings);
 
 // The same page and key of the problems given, in order, under title (lines within 80
 // columns, each ending in a line end), hints as in WorksheetSettings.
-std::string worksheetOf(const std::string& title, const std::vector<Problem>& problems, int hints);
+std::string worksheetOf(const std::string& title, const std::vector<AskedProblem>& problems,
+                        int hints);
 
 #endif
