@@ -1262,15 +1262,17 @@ function showStep(step, fromHeld) {
                 showQuestion(event);
                 break;
             case 'copy':
-                // A number to copy stands where a problem would, for now in the console's
-                // words; its answer is a whole number.
-                $('question-number').textContent = '';
-                $('problem').textContent = event.text;
+                // A number to copy stands where a problem would; its answer is a whole
+                // number, and a wrong copy is shown again with a word on it.
+                $('question-number').textContent = t('copy.title', {n: event.number});
+                $('problem').textContent = wholeText(event.copy);
                 $('picture').replaceChildren();
                 $('hint-box').hidden = true;
                 questionShown = null;
                 stepId = event.step;
                 showAnswerBoxes({type: 'whole'});
+                $('answer-how').textContent = t('copy.how');
+                if (event.attempt > 1) addMessage(t('copy.again'), 'reply');
                 break;
             case 'reply':
                 addMessage(
@@ -1302,7 +1304,8 @@ function showStep(step, fromHeld) {
     if (waiting === 'answer') {
         showSection('session');
         // The same question again: its boxes empty for the next try.
-        if (!events.some((event) => event.type === 'question')) showAnswerBoxes(form);
+        const posed = (event) => event.type === 'question' || event.type === 'copy';
+        if (!events.some(posed)) showAnswerBoxes(form);
         return;
     }
     if (waiting === 'nothing') showSessionEnd();

@@ -235,6 +235,36 @@ async function answer(page, text) {
         'the page to show the reply');
 }
 
+// Types the numbers to copy that open the day's first practice, each in the page's words
+// and without a hint of the console's, the first one wrong once when missFirst. Gives the
+// numbers copied right, in order.
+async function typeCopies(page, {missFirst = false} = {}) {
+    const heading = page.locator('#question-number');
+    const problem = page.locator('#problem');
+    await waitFor(async () => (await problem.textContent()).trim() !== '', 'the first problem');
+    const copied = [];
+    let toMiss = missFirst;
+    while (/^Warm-up \d+$/.test((await heading.textContent()).trim())) {
+        const number = (await problem.textContent()).trim();
+        check(/^\d\d$/.test(number), `a number to copy is shown as "${number}"`);
+        const how = (await page.locator('#answer-how').textContent()).trim();
+        check(how === 'Type the number you see. It warms up your fingers.',
+              `a number to copy says "${how}" of how to answer it`);
+        if (toMiss) {
+            toMiss = false;
+            await answer(page, number === '10' ? '11' : '10');
+            await page.getByText('Look again. Type the same number.').waitFor();
+            check((await problem.textContent()).trim() === number,
+                  'a number copied wrong is not shown again');
+            continue;
+        }
+        await answer(page, number);
+        copied.push(number);
+    }
+    check(!missFirst || copied.length > 0, 'the first practice of the day asks for no copies');
+    return copied;
+}
+
 // On a phone 320 pixels wide the round reads without scrolling sideways.
 async function checkNarrow(page) {
     const size = page.viewportSize();
@@ -269,13 +299,10 @@ async function playRound(page, practise) {
     const problem = page.locator('#problem');
     const status = page.getByRole('status');
     const answers = [];  // {problem, given, result} in the order typed
-    // The day's first session opens with numbers to copy, as the record keeps them.
-    const copyLine = /^Type the number you see: (\d+)$/;
-    await waitFor(async () => (await problem.textContent()).trim() !== '', 'the first problem');
-    for (let copy = copyLine.exec((await problem.textContent()).trim()); copy;
-         copy = copyLine.exec((await problem.textContent()).trim())) {
-        await answer(page, copy[1]);
-        answers.push({problem: copy[1], given: copy[1], result: 'copy'});
+    // The day's first session opens with numbers to copy, as the record keeps them; the
+    // first is missed once, which the record does not keep.
+    for (const copied of await typeCopies(page, {missFirst: true})) {
+        answers.push({problem: copied, given: copied, result: 'copy'});
     }
     const roundLine = page.getByText(ROUND_LINE);
     await roundLine.waitFor();
@@ -1085,13 +1112,8 @@ async function directedPractice(browser, context, origin) {
     await signInAs(child, new URL('/', origin).href, CHILD);
     const practise = child.getByRole('button', {name: 'Practise', exact: true});
     await practise.click();
+    await typeCopies(child);
     const problem = child.locator('#problem');
-    await waitFor(async () => (await problem.textContent()).trim() !== '', 'the first problem');
-    const copyLine = /^Type the number you see: (\d+)$/;
-    for (let copy = copyLine.exec((await problem.textContent()).trim()); copy;
-         copy = copyLine.exec((await problem.textContent()).trim())) {
-        await answer(child, copy[1]);
-    }
     await child.getByText('Let\'s practise times tables!', {exact: true}).waitFor();
     const roundEnd = child.getByRole('heading', {name: 'Round done!'});
     const posed = [];
