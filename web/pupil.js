@@ -3,65 +3,6 @@
 // child reads comes from the catalog of the page's language (/i18n/LANG.json).
 'use strict';
 
-// ---- Words ----
-
-const LANGUAGES = ['en', 'de', 'fr', 'es'];
-const LANGUAGE_COOKIE = 'uxa-language';
-const catalogs = {};  // language -> {key: words}
-let language = 'en';
-let words = {};
-
-// The catalog's words for key, each {name} replaced by values[name]; the key itself when
-// the catalog lacks it, so that a missing word shows rather than hides.
-function t(key, values = {}) {
-    const text = Object.prototype.hasOwnProperty.call(words, key) ? words[key] : key;
-    return text.replace(/\{([a-zA-Z]+)\}/g, (whole, name) =>
-        Object.prototype.hasOwnProperty.call(values, name) ? String(values[name]) : whole);
-}
-
-// The words of key.one or key.other as the language counts n.
-function tPlural(key, n, values = {}) {
-    const form = new Intl.PluralRules(language).select(n);
-    const chosen = Object.prototype.hasOwnProperty.call(words, `${key}.${form}`) ? form : 'other';
-    return t(`${key}.${chosen}`, {n, ...values});
-}
-
-async function loadCatalog(lang) {
-    if (!catalogs[lang]) catalogs[lang] = await (await send('GET', `/i18n/${lang}.json`)).json();
-    return catalogs[lang];
-}
-
-// The cookie's language, else the first of the browser's (its Accept-Language) we have.
-function firstLanguage() {
-    const kept = /(?:^|;\s*)uxa-language=([a-z]+)/.exec(document.cookie);
-    if (kept && LANGUAGES.includes(kept[1])) return kept[1];
-    for (const wanted of navigator.languages || [navigator.language || 'en']) {
-        const base = String(wanted).toLowerCase().split('-')[0];
-        if (LANGUAGES.includes(base)) return base;
-    }
-    return 'en';
-}
-
-// Puts every fixed text of the page in the language's words.
-function applyWords() {
-    document.documentElement.lang = language;
-    document.title = t('page.title');
-    for (const element of document.querySelectorAll('[data-t]')) {
-        element.textContent = t(element.dataset.t);
-    }
-}
-
-async function setLanguage(lang, keep) {
-    words = await loadCatalog(lang);
-    language = lang;
-    if (keep) {
-        document.cookie =
-            `${LANGUAGE_COOKIE}=${lang}; path=/; max-age=31536000; SameSite=Strict`;
-    }
-    applyWords();
-    $('language').value = lang;
-}
-
 // ---- Numbers as the language writes them ----
 
 // A decimal from its digits and places, with the language's separator and no grouping.
@@ -1448,9 +1389,7 @@ document.addEventListener('DOMContentLoaded', async () => {
         localStorage.setItem('uxa-read-every', $('read-every').checked ? 'yes' : 'no');
     });
     try {
-        await Promise.all(LANGUAGES.map(loadCatalog));
-        fillSelect($('language'), LANGUAGES.map((lang) => [lang, catalogs[lang]['language.name']]));
-        await setLanguage(firstLanguage(), false);
+        await startLanguages();
         rules = await tutorRules();
         $('pin').maxLength = rules.pin.digits;
     } catch (error) {

@@ -17,6 +17,7 @@
 #include "ClassRowJson.h"
 #include "EventJson.h"
 #include "FactSets.h"
+#include "HistoryJson.h"
 #include "LessonChoices.h"
 #include "NumberKinds.h"
 #include "PracticePreview.h"
@@ -286,6 +287,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/help", "POST", [&] { return help(request); }},
         {"/api/class", "GET", [&] { return classTable(); }},
         {"/api/grid", "GET", [&] { return grid(request); }},
+        {"/api/history", "GET", [&] { return historySeries(request); }},
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
         {"/api/record", "GET", [&] { return pupilText(request, "record"); }},
         {"/api/worksheet", "GET", [&] { return pupilText(request, "worksheet"); }},
@@ -311,8 +313,9 @@ WebResponse WebApi::route(const WebRequest& request) {
         return error(415, "the body must be application/json");
     }
     const bool teachers = path == "/api/class" || path == "/api/grid" || path == "/api/report" ||
-                          path == "/api/record" || path == "/api/worksheet" ||
-                          path == "/api/roster" || (path == "/api/pupils" && method != "GET");
+                          path == "/api/history" || path == "/api/record" ||
+                          path == "/api/worksheet" || path == "/api/roster" ||
+                          (path == "/api/pupils" && method != "GET");
     if (teachers && !isTeacher(request)) return error(401, "the teacher's token is needed");
     WebResponse response = found->run();
     // Each request by the teacher's cookie keeps it for another idle span.
@@ -829,7 +832,11 @@ WebResponse WebApi::classTable() {
         }
         json level = nullptr;
         if (summary->lastGroup) {
-            level = {{"group", summary->lastGroup->name()}, {"level", summary->lastLevel}};
+            const PracticeGroup& group = *summary->lastGroup;
+            level = {{"group", group.name()},
+                     {"numbers", std::string(kindOf(group.kind).name())},
+                     {"type", std::string(TYPE_NAMES.at(static_cast<std::size_t>(group.type - 1)))},
+                     {"level", summary->lastLevel}};
         }
         json fields = {
             {"name", row.name},
@@ -881,12 +888,37 @@ WebResponse WebApi::grid(const WebRequest& request) {
     return reply(200, {{"type", type}, {"pupils", records.size()}, {"rows", rows}});
 }
 
+WebResponse WebApi::historySeries(const WebRequest& request) {
+    const auto named = request.query.find("name");
+    if (named != request.query.end()) {
+        std::optional<Seat> seat;
+        {
+            std::lock_guard<std::mutex> lock(classMutex_);
+            const Pupil* pupil = folder_.find(named->second);
+            if (pupil == nullptr) return error(404, "no such pupil");
+            seat = Seat{pupil->name, !pupil->pin.empty(), deskOf(*pupil), fluentSecondsOf(*pupil),
+                        pupil->facts};
+        }
+        const Expected<PracticeSeries> series = seat->desk->record.series(seat->fluentSeconds);
+        if (!series) return error(500, seat->name + ": " + series.reason());
+        return reply(200, pupilHistoryJson(seat->name, *series));
+    }
+    const std::vector<Seat> seated = seats();
+    std::vector<PracticeSeries> everyone;
+    for (const Seat& seat : seated) {
+        Expected<PracticeSeries> series = seat.desk->record.series(seat.fluentSeconds);
+        if (!series) return error(500, seat.name + ": " + series.reason());
+        everyone.push_back(std::move(*series));
+    }
+    return reply(200, classHistoryJson(seated.size(), classSeries(everyone)));
+}
+
 WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what) {
     const auto named = request.query.find("name");
     if (named == request.query.end()) return error(400, "'name' is missing");
     std::string path;
     std::shared_ptr<Desk> desk;
-    int fluentSeconds = settings_.fluentSeconds;
+    int fluentSeconds = 0;
     FactChoice facts;
     {
         std::lock_guard<std::mutex> lock(classMutex_);

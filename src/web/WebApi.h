@@ -121,6 +121,8 @@ class WebApi {
     WebResponse answer(const WebRequest& request);
     WebResponse classTable();
     WebResponse grid(const WebRequest& request);
+    // A pupil's series with ?name=, else the class's.
+    WebResponse historySeries(const WebRequest& request);
     WebResponse pupilText(const WebRequest& request, const std::string& what);
     WebResponse changePupils(const WebRequest& request);
     WebResponse removePupil(const std::string& name);

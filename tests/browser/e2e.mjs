@@ -134,10 +134,9 @@ async function runAxe(page, what) {
     await page.evaluate(axeSource);
     const results =
         await page.evaluate(() => window.axe.run(document, {resultTypes: ['violations']}));
-    const grave =
-        results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
-    if (grave.length > 0) {
-        const lines = grave.map(
+    const found = results.violations;
+    if (found.length > 0) {
+        const lines = found.map(
             (v) => `  ${v.impact} ${v.id}: ${v.help} (${
                 v.nodes.map((n) => n.target.join(' ')).join('; ')})`);
         fail(`axe-core finds on ${what}:\n${lines.join('\n')}`);
@@ -1062,6 +1061,7 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
     check(
         fs.readFileSync(await download.path(), 'utf8') === fs.readFileSync(recordFile, 'utf8'),
         'the record downloaded differs from the record file');
+    await historyAndLanguages(page, new URL(teacherUrl).origin, token);
     await runAxe(page, 'the teacher\'s page');
     if (screenshots) {
         await page.locator('#report-panel').evaluate((p) => {
@@ -1071,6 +1071,57 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
         await page.screenshot({path: path.join(repo, 'docs', 'teacher-class.png')});
     }
     await page.close();
+}
+
+// The pupil's history as charts, each with a table of the API's figures behind it, and the
+// class's chart; then the page in German by its chooser, charts and all, and back.
+async function historyAndLanguages(page, origin, token) {
+    const asTeacher = {headers: {Authorization: `Bearer ${token}`}};
+    const history = await (await fetch(
+        new URL(`/api/history?name=${encodeURIComponent(PUPIL)}`, origin), asTeacher)).json();
+    check(history.weeks.length === 1 && history.days.length === 1,
+          `a day's practice makes ${history.weeks.length} weeks and ${history.days.length} days`);
+    const english = await catalog(origin, 'en');
+    const last = history.weeks[history.weeks.length - 1];
+    for (const [title, rows] of [
+             ['teacher.history.factsByWeek', history.weeks.length],
+             ['teacher.history.rightFirstByWeek', history.weeks.filter((w) => w.questions).length],
+             ['teacher.history.minutesByDay', history.days.length]]) {
+        const chart = page.getByRole('img', {name: english[title], exact: true});
+        await waitFor(() => chart.isVisible(), `the chart "${english[title]}"`);
+        const figures = page.getByRole('table', {name: english[title], exact: true});
+        const drawn = await figures.getByRole('rowheader').count();
+        check(drawn === rows, `the table behind "${english[title]}" has ${drawn} rows, not ${rows}`);
+    }
+    const facts =
+        page.getByRole('table', {name: english['teacher.history.factsByWeek'], exact: true});
+    const heads = await facts.getByRole('columnheader').allTextContents();
+    const cells = await facts.getByRole('cell').allTextContents();
+    const want = history.practised.map((o) => String(last.known[o]));
+    check(
+        heads.slice(1).join() === history.practised.map((o) => english[`teacher.operation.${o}`]).join() &&
+            cells.join() === want.join(),
+        `the facts known by week read ${heads.join()} / ${cells.join()}, not ${want.join()}`);
+    const classChart = page.getByRole('img', {name: /^The class: .* facts known by week$/});
+    await waitFor(() => classChart.isVisible(), 'the class\'s chart of facts known by week');
+    check(
+        (await page.getByRole('table', {name: /^The class: .* facts known by week$/})
+             .getByRole('rowheader').count()) === 1,
+        'the class\'s chart has not one week behind it');
+
+    // German by the chooser: the page's language, its headings, buttons and charts.
+    const german = await catalog(origin, 'de');
+    await page.getByLabel(english['language.label'], {exact: true}).selectOption('de');
+    await page.getByRole('heading', {name: german['teacher.heading'], exact: true}).waitFor();
+    check(
+        (await page.evaluate(() => document.documentElement.lang)) === 'de',
+        'the teacher\'s page in German is not lang="de"');
+    await page.getByRole('button', {name: german['teacher.column.days'], exact: true}).waitFor();
+    await page.getByRole('img', {name: german['teacher.history.factsByWeek'], exact: true}).waitFor();
+    await page.getByRole('table', {name: german['teacher.report.byLesson'], exact: true}).waitFor();
+    await runAxe(page, 'the teacher\'s page in German');
+    await page.getByLabel(german['language.label'], {exact: true}).selectOption('en');
+    await page.getByRole('heading', {name: english['teacher.heading'], exact: true}).waitFor();
 }
 
 // The teacher's cookie: a bookmark of the page opened in a new context that shares the
@@ -1243,7 +1294,7 @@ async function main() {
         check(troubles.length === 0, troubles.join('\n'));
         console.log(
             `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
-            `free of serious or critical axe findings, ${screensChecked} screens of the ` +
+            `free of axe-core violations, ${screensChecked} screens of the ` +
             `pupils' page in 4 languages at ${WIDTHS.join(', ')} pixels; from Enter to the ` +
             `next question drawn ${median.toFixed(1)} ms (median of ${sorted.length}); the ` +
             `class table ${tableWidths.join(' and ')} pixels`);

@@ -1,5 +1,6 @@
-// The pupils' page's words: one catalog per language, each with English's keys and
-// placeholders, every sentence short enough for a young reader, no word of the console's.
+// The pages' words: one catalog per language, each with English's keys and placeholders;
+// every sentence a child reads short enough for a young reader and free of the console's
+// words, and the teacher's (keys teacher.*) short too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +19,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t LONGEST_SENTENCE = 15;  // words
+constexpr std::size_t LONGEST_SENTENCE = 15;          // words
+constexpr std::size_t LONGEST_TEACHER_SENTENCE = 25;  // words
+// The keys of the teacher's page start so; every other key is one a child may read.
+constexpr const char* TEACHER_KEYS = "teacher.";
 const char* const LANGUAGES[] = {"en", "de", "fr", "es"};
 // Words of the console a child need not know.
 const char* const BANNED[] = {"fluent", "terms", "attempt", "level"};
@@ -28,6 +32,8 @@ json catalog(const std::string& language) {
     if (asset == nullptr) return json();
     return json::parse(asset->body, nullptr, false);
 }
+
+bool childReads(const std::string& key) { return key.rfind(TEACHER_KEYS, 0) != 0; }
 
 bool isNameLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -88,7 +94,8 @@ std::vector<std::string> faults(const json& english, const json& other) {
         if (!english.contains(key)) found.push_back("extra " + key);
         if (!text.is_string()) continue;
         const std::string words = text;
-        if (longestSentence(words) > LONGEST_SENTENCE) found.push_back("too long: " + key);
+        const std::size_t longest = childReads(key) ? LONGEST_SENTENCE : LONGEST_TEACHER_SENTENCE;
+        if (longestSentence(words) > longest) found.push_back("too long: " + key);
     }
     return found;
 }
@@ -108,9 +115,10 @@ TEST(CatalogsTest, EveryLanguageHasEnglishsKeysAndPlaceholdersInShortSentences) 
     }
 }
 
-TEST(CatalogsTest, EnglishHasNoneOfTheConsolesWords) {
+TEST(CatalogsTest, EnglishHasNoneOfTheConsolesWordsWhereAChildReads) {
     const json english = catalog("en");
     for (const auto& [key, text] : english.items()) {
+        if (!childReads(key)) continue;
         std::string lower = text;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         for (const char* banned : BANNED) {
@@ -150,25 +158,90 @@ TEST(CatalogsTest, TheCheckFindsEachFault) {
     for (const Case& c : cases) EXPECT_EQ(lines(faults(english, c.other)), c.faults) << c.name;
 }
 
-TEST(CatalogsTest, EveryKeyThePageNamesIsInTheCatalog) {
-    const WebAsset* page = findAsset("/pupil.js");
-    ASSERT_NE(page, nullptr);
-    const json english = catalog("en");
-    const std::string script(page->body);
-    // Each t('key') where t stands alone, not as the end of a longer name.
-    std::size_t names = 0;
-    for (std::size_t at = script.find("t('"); at != std::string::npos;
-         at = script.find("t('", at + 1)) {
-        const char before = at == 0 ? ' ' : script[at - 1];
-        if (isNameLetter(before) || (before >= '0' && before <= '9') || before == '_') continue;
-        std::size_t end = at + 3;
-        while (end < script.size() && (isNameLetter(script[end]) || script[end] == '.')) ++end;
-        if (end == at + 3 || end >= script.size() || script[end] != '\'') continue;
-        const std::string key = script.substr(at + 3, end - at - 3);
-        EXPECT_TRUE(english.contains(key)) << key;
-        ++names;
+// A sentence of n words.
+std::string sentenceOf(std::size_t n) {
+    std::string made;
+    for (std::size_t i = 0; i < n; ++i) made += i == 0 ? "Wort" : " wort";
+    return made + ".";
+}
+
+TEST(CatalogsTest, TheTeachersKeysAreCheckedAsTheChildsWithLongerSentences) {
+    const json english = {{"teacher.a", "Hello, {name}."}, {"a", "Two words."}};
+    struct Case {
+        const char* name;
+        json other;
+        const char* faults;
+    };
+    const Case cases[] = {
+        {"16 words for the teacher",
+         {{"teacher.a", "{name} " + sentenceOf(15)}, {"a", "Zwei."}},
+         ""},
+        {"16 words for a child",
+         {{"teacher.a", "Hallo, {name}."}, {"a", sentenceOf(16)}},
+         "too long: a\n"},
+        {"25 words for the teacher",
+         {{"teacher.a", "{name} " + sentenceOf(24)}, {"a", "Zwei."}},
+         ""},
+        {"26 words for the teacher",
+         {{"teacher.a", "{name} " + sentenceOf(25)}, {"a", "Zwei."}},
+         "too long: teacher.a\n"},
+        {"a teacher's key missing", {{"a", "Zwei."}}, "missing teacher.a\n"},
+        {"a teacher's placeholder",
+         {{"teacher.a", "Hallo, {nom}."}, {"a", "Zwei."}},
+         "placeholders differ: teacher.a\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lines(faults(english, c.other)), c.faults) << c.name;
+}
+
+// Each key that text names after call (a function's name and its opening, or an
+// attribute and its quote), up to the quote that closes it, where call stands alone.
+std::vector<std::string> keysNamed(const std::string& text, const std::string& call, char quote) {
+    std::vector<std::string> keys;
+    for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+        const char before = at == 0 ? ' ' : text[at - 1];
+        if (isNameLetter(before) || (before >= '0' && before <= '9') || before == '_' ||
+            before == '-') {
+            continue;
+        }
+        const std::size_t from = at + call.size();
+        std::size_t end = from;
+        while (end < text.size() && (isNameLetter(text[end]) || text[end] == '.')) ++end;
+        if (end == from || end >= text.size() || text[end] != quote) continue;
+        keys.push_back(text.substr(from, end - from));
     }
-    EXPECT_GT(names, 20U);
+    return keys;
+}
+
+TEST(CatalogsTest, EveryKeyThePagesNameIsInTheCatalog) {
+    const json english = catalog("en");
+    struct Page {
+        const char* path;
+        std::size_t atLeast;  // keys it names
+    };
+    for (const Page page : {Page{"/pupil.js", 20}, Page{"/teacher.js", 40}, Page{"/common.js", 0},
+                            Page{"/", 10}, Page{"/teacher", 40}}) {
+        const WebAsset* asset = findAsset(page.path);
+        ASSERT_NE(asset, nullptr) << page.path;
+        const std::string text(asset->body);
+        std::size_t names = 0;
+        for (const std::string& key : keysNamed(text, "t('", '\'')) {
+            EXPECT_TRUE(english.contains(key)) << page.path << ": " << key;
+            ++names;
+        }
+        // A plural's words are its key's .one and .other; English needs no more.
+        for (const std::string& key : keysNamed(text, "tPlural('", '\'')) {
+            EXPECT_TRUE(english.contains(key + ".one") && english.contains(key + ".other"))
+                << page.path << ": " << key;
+            ++names;
+        }
+        for (const char* attribute : {"data-t=\"", "data-t-label=\""}) {
+            for (const std::string& key : keysNamed(text, attribute, '"')) {
+                EXPECT_TRUE(english.contains(key)) << page.path << ": " << key;
+                ++names;
+            }
+        }
+        EXPECT_GE(names, page.atLeast) << page.path;
+    }
 }
 
 // The JSON's name of what one event says, as the page reads it.
@@ -214,6 +287,16 @@ TEST(CatalogsTest, EveryNameTheApiGivesHasItsWords) {
         end.type = SessionEvent::Type::RoundEnd;
         end.adviceFirst = advice;
         keys.push_back("roundEnd." + shownName(end, "adviceFirst"));
+    }
+    // The teacher's page words the operations, the kinds of lesson and the facts' states.
+    for (const std::string_view type : TYPE_NAMES) {
+        keys.push_back("teacher.operation." + std::string(type));
+    }
+    for (const ProblemKind* kind : numberKinds()) {
+        keys.push_back("teacher.group." + std::string(kind->name()));
+    }
+    for (const char* state : {"fluent", "fastOnce", "learning", "new"}) {
+        keys.push_back("teacher.standing." + std::string(state));
     }
     const json english = catalog("en");
     for (const std::string& key : keys) EXPECT_TRUE(english.contains(key)) << key;

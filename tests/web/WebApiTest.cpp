@@ -26,6 +26,7 @@
 #include "ProgressReport.h"
 #include "PupilSession.h"
 #include "PupilSummary.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "TypingTime.h"
 #include "WebApi.h"
@@ -210,6 +211,14 @@ TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
         {"no token", "GET", "/api/report?name=Bo", "", "", 401, "teacher's token"},
         {"a deletion without the token", "DELETE", "/api/pupils?name=Bo", "", "", 401,
          "teacher's token"},
+        {"a history without the token", "GET", "/api/history?name=Bo", "", "", 401,
+         "teacher's token"},
+        {"the class's history without the token", "GET", "/api/history", "", "", 401,
+         "teacher's token"},
+        {"a pupil's cookie on a history", "GET", "/api/history?name=Bo", "", "pupil", 401,
+         "teacher's token"},
+        {"a history of nobody", "GET", "/api/history?name=Cy", "", "teacher", 404, "no such pupil"},
+        {"a history written to", "POST", "/api/history", "{}", "teacher", 405, "GET"},
         {"a report of nobody", "GET", "/api/report?name=Cy", "", "teacher", 404, "no such pupil"},
         {"a report without a name", "GET", "/api/report", "", "teacher", 400, "'name'"},
         {"a report in no format the API has", "GET", "/api/report?name=Bo&format=pdf", "",
@@ -754,6 +763,10 @@ TEST_F(WebApiTest, TheTeachersViewsOfAPupil) {
     EXPECT_EQ(row["lastPractised"], "2027-01-04");
     EXPECT_EQ(row["answersThisWeek"], 10);
     EXPECT_EQ(row["facts"]["addition"], 0) << "nothing is fluent on the first day";
+    EXPECT_EQ(
+        row["level"],
+        json({{"group", "addition"}, {"numbers", "whole"}, {"type", "addition"}, {"level", 1}}))
+        << "the group by its name and by the names the page words it by";
 
     const WebResponse report = call("GET", "/api/report?name=Bo", "", "", teacher_);
     EXPECT_EQ(report.contentType, "text/plain; charset=utf-8");
@@ -889,6 +902,77 @@ TEST_F(WebApiTest, AReportAsJsonHoldsTheTallyOfTheRecord) {
     // The text is the console's, from the same tally.
     EXPECT_EQ(call("GET", "/api/report?name=Bo&format=text", "", "", teacher_).body,
               call("GET", "/api/report?name=Bo", "", "", teacher_).body);
+}
+
+TEST_F(WebApiTest, AHistoryGivesThePupilsWeeksAndDaysAndTheClasssSpread) {
+    const ScopedEnv zone("TZ", "UTC0");
+    const auto recordOf = [this](const char* name) {
+        return folder_->recordPath(*folder_->find(name));
+    };
+    const auto history = [this](const std::string& target, const std::string& cookie = "") {
+        const WebResponse response =
+            call("GET", target, "", cookie, cookie.empty() ? teacher_ : "");
+        EXPECT_EQ(response.status, 200) << target << ": " << response.body;
+        return json::parse(response.body, nullptr, false);
+    };
+    // Nobody has answered: no weeks.
+    EXPECT_EQ(history("/api/history?name=Bo"),
+              json::parse(R"({"name":"Bo","factsPerOperation":100,"practised":[],)"
+                          R"("weeks":[],"days":[]})"));
+    EXPECT_EQ(history("/api/history"),
+              json::parse(R"({"pupils":2,"factsPerOperation":100,"weeks":[]})"));
+
+    // 2 + 3 right in time on two days of the week across the year's end, then a miss of a
+    // minute and a quarter the next Monday.
+    writeFile(recordOf("Bo"),
+              std::string(RECORD_HEADER) + "\n" +
+                  "2026-12-31T09:00:00Z,1,1,1,addition,2,1,0,2 + 3,5,5,right,2.0\n"
+                  "2027-01-01T09:00:00Z,1,1,1,addition,2,1,0,2 + 3,5,5,right,2.0\n"
+                  "2027-01-04T09:00:00Z,1,1,1,multiplication,2,1,0,6 X 7,42,48,wrong,75.0\n");
+    const json known = {
+        {"addition", 1}, {"subtraction", 0}, {"multiplication", 0}, {"division", 0}};
+    EXPECT_EQ(
+        history("/api/history?name=Bo"),
+        json({{"name", "Bo"},
+              {"factsPerOperation", 100},
+              {"practised", {"addition", "multiplication"}},
+              {"weeks",
+               {{{"week", "2026-12-28"}, {"known", known}, {"questions", 2}, {"rightFirst", 2}},
+                {{"week", "2027-01-04"}, {"known", known}, {"questions", 1}, {"rightFirst", 0}}}},
+              {"days",
+               {{{"day", "2026-12-31"}, {"answers", 1}, {"tenths", 20}},
+                {{"day", "2027-01-01"}, {"answers", 1}, {"tenths", 20}},
+                {{"day", "2027-01-04"}, {"answers", 1}, {"tenths", 600}}}}}));
+
+    // Ada begins the second week, knowing nothing yet: the median of 0 and 1 is 1.
+    writeFile(recordOf("Ada"),
+              std::string(RECORD_HEADER) + "\n" +
+                  "2027-01-05T09:00:00Z,1,1,1,addition,2,1,0,4 + 4,8,8,right,2.0\n");
+    const auto spread = [](int low, int median, int high) {
+        const json none = {{"low", 0}, {"median", 0}, {"high", 0}};
+        return json{{"addition", {{"low", low}, {"median", median}, {"high", high}}},
+                    {"subtraction", none},
+                    {"multiplication", none},
+                    {"division", none}};
+    };
+    const json classes = history("/api/history");
+    EXPECT_EQ(classes,
+              json({{"pupils", 2},
+                    {"factsPerOperation", 100},
+                    {"weeks",
+                     {{{"week", "2026-12-28"}, {"pupils", 1}, {"known", spread(1, 1, 1)}},
+                      {{"week", "2027-01-04"}, {"pupils", 2}, {"known", spread(0, 1, 1)}}}}}));
+    // What the server keeps answers again without reading a record.
+    const std::uint64_t reads = api_->recordReads();
+    EXPECT_EQ(history("/api/history"), classes);
+    EXPECT_EQ(api_->recordReads(), reads);
+
+    // The teacher's cookie opens it as the token does.
+    const WebResponse signedIn =
+        call("POST", "/api/teacher/signin", json{{"token", folder_->teacherToken()}}.dump());
+    ASSERT_EQ(signedIn.status, 200) << signedIn.body;
+    const std::string cookie = signedIn.setCookie.substr(0, signedIn.setCookie.find(';'));
+    EXPECT_EQ(history("/api/history?name=Ada", cookie)["weeks"].size(), 1U);
 }
 
 // Help gives the hint of the problem on the board with every step, even in a lesson
