@@ -410,7 +410,7 @@ std::vector<WebApi::Seat> WebApi::seats() {
 void WebApi::readAhead(unsigned int threads) {
     const std::vector<Seat> seated = seats();
     std::atomic<std::size_t> next{0};
-    const auto read = [this, &seated, &next] {
+    const auto read = [&seated, &next] {
         for (std::size_t i = next++; i < seated.size(); i = next++) {
             (void)seated[i].desk->record.history(seated[i].fluentSeconds);
         }
