@@ -103,8 +103,9 @@ function dayWords(iso, options = {dateStyle: 'medium'}) {
 }
 
 // Sends one API request, with a JSON body when body is given. Resolves with the reply when
-// it is ok; else throws an Error whose message is the server's own words and whose status
-// is the HTTP status (0 when the tutor can't be reached).
+// it is ok; else throws an Error whose message is the server's own words, whose status is
+// the HTTP status (0 when the tutor can't be reached) and whose retryAfter is the seconds
+// its Retry-After asks to wait (0 for none).
 async function send(method, path, body, headers = {}) {
     const init = {method, headers: {...headers}, credentials: 'same-origin'};
     if (body !== undefined) {
@@ -126,7 +127,8 @@ async function send(method, path, body, headers = {}) {
         } catch {
             // not JSON: the status says it
         }
-        throw Object.assign(new Error(words), {status: reply.status});
+        const retryAfter = Number(reply.headers.get('Retry-After')) || 0;
+        throw Object.assign(new Error(words), {status: reply.status, retryAfter});
     }
     return reply;
 }

@@ -530,6 +530,8 @@ async function showHelp() {
     } catch (error) {
         if (answeredElsewhere(error)) {
             await resume();
+        } else if (error.status === 401) {
+            await signInAgain();
         } else {
             showError(refusal(error, '/api/help'));
         }
@@ -554,6 +556,7 @@ function answeredElsewhere(error) {
 function refusal(error, path) {
     if (error.status === 0) return t('error.unreachable');
     if (path === '/api/login' && error.status === 401) return t('signin.wrongPin');
+    if (error.status === 401) return t('signin.again');
     if (error.status === 429) return t('signin.locked');
     if (error.status === 409 && path === '/api/answer') return t('error.elsewhere');
     return t('error.other');
@@ -573,9 +576,9 @@ let rules = null;
 let chosenName = null;
 let pupils = [];
 
+// The names to sign in with, and nothing left on the page of the pupil before.
 async function showNames() {
-    me = null;
-    $('who').hidden = true;
+    forgetPupil();
     showSection('signin');
     $('pin-form').hidden = true;
     try {
@@ -588,6 +591,40 @@ async function showNames() {
     $('find-line').hidden = pupils.length === 0;
     $('find').value = '';
     listNames();
+}
+
+// Empties whatever showed the last pupil: their name, question, messages and summary.
+function forgetPupil() {
+    me = null;
+    chosenName = null;
+    heldStep = null;
+    questionShown = null;
+    stepId = undefined;
+    $('who').textContent = '';
+    $('who').hidden = true;
+    $('review-due').textContent = '';
+    $('round-line').textContent = '';
+    $('fluency').hidden = true;
+    $('question-number').textContent = '';
+    $('problem').replaceChildren();
+    $('picture').replaceChildren();
+    $('help-words').textContent = '';
+    $('hints-list').replaceChildren();
+    $('hint-box').hidden = true;
+    $('messages').replaceChildren();
+    $('answer-how').textContent = '';
+    $('answer-boxes').replaceChildren();
+    $('answer-check').textContent = '';
+    $('round-end-words').replaceChildren();
+    $('session-end-words').replaceChildren();
+    $('pin').value = '';
+}
+
+// The session ended (signed out, idle too long, or changed by the teacher): back to the
+// names, saying so.
+async function signInAgain() {
+    await showNames();
+    showError(t('signin.again'));
 }
 
 // The names in the language's order, those that start with what is typed in Find.
@@ -630,9 +667,26 @@ function choosePupil(pupil, button) {
     $('pin').focus();
 }
 
-async function signIn(name, pin) {
+let signingIn = false;  // one sign-in at a time: a second Enter waits for the first
+
+// A PIN tried within the second of a wrong one for the same pupil is told to wait that
+// second: it is sent once more after it.
+async function login(name, pin) {
+    const body = pin ? {name, pin} : {name};
     try {
-        await api('POST', '/api/login', pin ? {name, pin} : {name});
+        return await api('POST', '/api/login', body);
+    } catch (error) {
+        if (error.status !== 429 || error.retryAfter !== 1) throw error;
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        return api('POST', '/api/login', body);
+    }
+}
+
+async function signIn(name, pin) {
+    if (signingIn) return;
+    signingIn = true;
+    try {
+        await login(name, pin);
     } catch (error) {
         showError(refusal(error, '/api/login'));
         if (!$('pin-form').hidden) {
@@ -640,6 +694,8 @@ async function signIn(name, pin) {
             $('pin').focus();
         }
         return;
+    } finally {
+        signingIn = false;
     }
     $('pin').value = '';
     await showChoices();
@@ -652,7 +708,12 @@ async function showChoices(keepMessage) {
         me = await api('GET', '/api/me');
     } catch (error) {
         if (error.status === 401) {
-            await showNames();
+            // Nobody signed in on this browser is no news; a cookie that ended is.
+            if (error.message === 'sign in first') {
+                await showNames();
+            } else {
+                await signInAgain();
+            }
         } else {
             showError(refusal(error, '/api/me'));
         }
@@ -678,7 +739,8 @@ async function signOut() {
     try {
         await api('POST', '/api/logout', {});
     } catch (error) {
-        showError(refusal(error, '/api/logout'));
+        // Ended already: signed out all the same.
+        if (error.status !== 401) showError(refusal(error, '/api/logout'));
     }
     await showNames();
 }
@@ -1157,6 +1219,10 @@ async function showSessionEnd() {
         }
         if (me.daysInARow > 0) lines.push(tPlural('end.days', me.daysInARow));
     } catch (error) {
+        if (error.status === 401) {
+            await signInAgain();
+            return;
+        }
         // The record's side of the summary waits for the next time; today's count stands.
     }
     const shown = $('session-end-words');
@@ -1278,7 +1344,7 @@ async function postStep(path, body) {
         }
         showError(refusal(error, path));
         if (error.status === 401) {
-            await showNames();
+            await signInAgain();
         } else if (error.status === 409 && path === '/api/answer') {
             await showChoices(true);
         } else if (typedInto) {
@@ -1307,7 +1373,7 @@ async function start(path, body) {
         showStep(step);
     } catch (error) {
         showError(refusal(error, path));
-        if (error.status === 401) await showNames();
+        if (error.status === 401) await signInAgain();
     } finally {
         setBusy(false);
     }
@@ -1325,8 +1391,11 @@ async function resume() {
     try {
         me = await api('GET', '/api/me');
     } catch (error) {
-        showError(refusal(error, '/api/me'));
-        if (error.status === 401) await showNames();
+        if (error.status === 401) {
+            await signInAgain();
+        } else {
+            showError(refusal(error, '/api/me'));
+        }
         return;
     }
     if (!me.current) {

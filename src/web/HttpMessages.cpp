@@ -95,6 +95,9 @@ std::vector<ReplyHeader> replyHeaders(const WebResponse& response, bool noStore)
     if (noStore) headers.push_back({"Cache-Control", "no-store"});
     if (!response.setCookie.empty()) headers.push_back({"Set-Cookie", response.setCookie});
     if (!response.allow.empty()) headers.push_back({"Allow", response.allow});
+    if (response.retryAfter > 0) {
+        headers.push_back({"Retry-After", std::to_string(response.retryAfter)});
+    }
     return headers;
 }
 

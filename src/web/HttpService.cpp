@@ -312,6 +312,7 @@ class Connection final : public Link, public std::enable_shared_from_this<Connec
         request.authorization = std::string(message[http::field::authorization]);
         request.cookie = std::string(message[http::field::cookie]);
         request.body = std::move(message.body());
+        request.client = address_;
         net::post(*shared_.workers, [self = this->shared_from_this(), request = std::move(request),
                                      keepAlive, version, head, noStore] {
             WebResponse response = answered(self->shared_.handler, request);

@@ -513,6 +513,45 @@ async function stopLesson(page, words) {
     await page.getByRole('heading', {name: words['choose.title']}).waitFor();
 }
 
+// A session the teacher ends, here by giving the child a PIN, sends the page back to the
+// names with "please sign in again" in its words, and nothing of the child stays on it.
+async function sessionEnded(browser, url, origin, token, words) {
+    const setPin = async (pin) => {
+        const changed = await fetch(new URL('/api/pupils', origin), {
+            method: 'PATCH',
+            headers: {'Content-Type': 'application/json', Authorization: `Bearer ${token}`},
+            body: JSON.stringify({name: CHILD, pin}),
+        });
+        check(changed.status === 200, `a PIN for ${CHILD} got ${changed.status}`);
+    };
+    const context = await browser.newContext({locale: 'en-GB'});
+    const page = await context.newPage();
+    await signInAs(page, url, CHILD);
+    await page.getByRole('heading', {name: words['choose.title']}).waitFor();
+    await stepAfter(page, '/api/practice', () =>
+        page.getByRole('button', {name: words['choose.practise'], exact: true}).click());
+    const problem = (await page.locator('#problem').textContent()).trim();
+    check(problem !== '', 'practice shows no question');
+    await setPin('1357');
+    const refused = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/answer');
+    await page.getByLabel(words['answer.label'], {exact: true}).fill('1');
+    await page.keyboard.press('Enter');
+    check((await refused).status() === 401, `an ended session's answer got ${(await refused).status()}`);
+    await page.getByRole('heading', {name: words['signin.title']}).waitFor();
+    await waitFor(
+        async () => (await page.getByRole('alert').first().textContent()) === words['signin.again'],
+        `the page to say "${words['signin.again']}"`);
+    const shown = await page.evaluate(() => document.body.innerText);
+    const kept = await page.evaluate(() =>
+        ['who', 'problem', 'messages', 'round-end-words', 'session-end-words', 'answer-boxes']
+            .map((id) => document.getElementById(id).textContent.trim()).join(''));
+    check(kept === '' && !shown.includes(`Hello, ${CHILD}`),
+          `the page keeps "${kept}" of the child after the session ended`);
+    await screen(page, 'the names after a session ended');
+    await setPin('');
+    await context.close();
+}
+
 async function catalog(origin, language) {
     return (await fetch(new URL(`/i18n/${language}.json`, origin))).json();
 }
@@ -1249,10 +1288,12 @@ async function main() {
         context.on('page', (page) => {
             page.on('pageerror', (error) => troubles.push(`a script error: ${error.message}`));
             page.on('console', (message) => {
-                // A refused sign-in or the browser's own look for a favicon is no fault.
+                // A refused sign-in (a PIN tried within the second of a wrong one waits
+                // that second) or the browser's own look for a favicon is no fault.
                 const where = message.location().url || '';
+                const waited = /status of 429/.test(message.text()) && where.endsWith('/api/login');
                 if (message.type() === 'error' && !/status of 40[19]/.test(message.text()) &&
-                    !where.endsWith('/favicon.ico')) {
+                    !waited && !where.endsWith('/favicon.ico')) {
                     troubles.push(`a console error: ${message.text()} (${where})`);
                 }
             });
@@ -1282,6 +1323,7 @@ async function main() {
         await fractionsAndDivision(browser, urls.pupilUrl, await catalog(origin, 'en'));
         await everyLanguage(browser, urls.pupilUrl, origin);
         await twoTabs(browser, urls.pupilUrl, await catalog(origin, 'en'), classDir);
+        await sessionEnded(browser, urls.pupilUrl, origin, urls.token, await catalog(origin, 'en'));
         const record = checkRecord(classDir, answers);
         const newcomer = await fetch(new URL('/api/pupils', origin), {
             method: 'POST',

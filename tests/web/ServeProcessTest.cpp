@@ -1,6 +1,6 @@
 // The served class as a process, reached over real sockets: its start lines and folder,
-// the headers of its answers, hostile bytes, signals, bad usage, TLS, thirty pupils at
-// once and a kill -9 under load.
+// the headers of its answers, a PIN tried too soon, hostile bytes, signals, bad usage,
+// TLS, thirty pupils at once and a kill -9 under load.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -826,6 +826,29 @@ TEST_F(ServeProcessTest, AContentLengthGivenTwiceOrUnreadableIsRefused) {
             << shown << ": " << read.front().second;
     }
     EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
+}
+
+TEST_F(ServeProcessTest, AWrongPinTriedWithinTheSecondOfAnotherIsToldToRetryAfterOne) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    httplib::Client client("127.0.0.1", lines.port);
+    const httplib::Result added = client.Post("/api/pupils", bearer(lines.token),
+                                              R"({"name":"Ada","pin":"1234"})", "application/json");
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 201) << added->body;
+    // Two of these tries in a row fall within one second unless each takes a second.
+    httplib::Response refused;
+    for (int i = 0; i < 10 && refused.status != 429; ++i) {
+        const httplib::Result tried =
+            client.Post("/api/login", R"({"name":"Ada","pin":"9999"})", "application/json");
+        ASSERT_TRUE(tried);
+        ASSERT_TRUE(tried->status == 401 || tried->status == 429) << tried->body;
+        refused = *tried;
+    }
+    EXPECT_EQ(refused.status, 429) << refused.body;
+    EXPECT_EQ(refused.get_header_value("Retry-After"), "1");
+    EXPECT_EQ(refused.get_header_value("Content-Type"), "application/json");
 }
 
 TEST_F(ServeProcessTest, BodiesOverTheLimitAreRefusedWithJson) {

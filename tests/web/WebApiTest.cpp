@@ -22,6 +22,7 @@
 #include "EventJson.h"
 #include "FileSizeLimit.h"
 #include "LessonChoices.h"
+#include "PinLockout.h"
 #include "PracticeRun.h"
 #include "ProgressReport.h"
 #include "PupilSession.h"
@@ -59,7 +60,8 @@ class WebApiTest : public ::testing::Test {
             if (onSeed_) std::exchange(onSeed_, nullptr)();
             return 7u;
         };
-        api_.emplace(*folder_, settings);
+        settings_ = settings;
+        api_.emplace(*folder_, settings_);
         teacher_ = "Bearer " + folder_->teacherToken();
     }
 
@@ -125,6 +127,17 @@ class WebApiTest : public ::testing::Test {
         }
     }
 
+    // A sign-in from the client's address.
+    WebResponse tryPin(const std::string& client, const std::string& name, const std::string& pin) {
+        WebRequest request;
+        request.method = "POST";
+        request.path = "/api/login";
+        request.contentType = "application/json";
+        request.body = json{{"name", name}, {"pin", pin}}.dump();
+        request.client = client;
+        return api_->handle(request);
+    }
+
     // Signs in and gives the cookie that holds the session.
     std::string signIn(const std::string& name, const std::string& pin = "") {
         const WebResponse response =
@@ -135,6 +148,7 @@ class WebApiTest : public ::testing::Test {
 
     TempDir dir_;
     std::optional<ClassFolder> folder_;
+    WebSettings settings_;
     std::optional<WebApi> api_;
     std::string teacher_;
     std::int64_t steady_ = 1000;
@@ -250,6 +264,7 @@ TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
     };
     const std::string bo = signIn("Bo");
     for (const Refusal& refusal : refusals) {
+        ++steady_;  // a second apart: a pupil takes one wrong PIN a second
         const std::string who = refusal.who;
         const WebResponse response =
             call(refusal.method, refusal.target, refusal.body, who == "pupil" ? bo : "",
@@ -379,25 +394,123 @@ TEST_F(WebApiTest, SignInSetsAPrivateCookieAndTellsWhatIsDue) {
     EXPECT_EQ(response.setCookie, "uxa_session=session-1; Path=/; HttpOnly; SameSite=Strict");
 }
 
-TEST_F(WebApiTest, FiveWrongPinsLockThePupilForAMinuteEvenWithTheRightOne) {
-    for (int i = 1; i <= WebApi::WRONG_PINS; ++i) {
-        EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})").status, 401) << i;
+TEST_F(WebApiTest, FiveWrongPinsLockTheirAddressOutOfThePupilForAMinuteEvenWithTheRightOne) {
+    const std::string here = "192.0.2.7";
+    for (int i = 1; i <= PinLockout::WRONG_PINS; ++i) {
+        ++steady_;
+        EXPECT_EQ(tryPin(here, "Ada", "9999").status, 401) << i;
     }
-    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 429);
-    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Bo"})").status, 200) << "others sign in";
-    steady_ += WebApi::LOCKOUT_SECONDS - 1;
-    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 429);
+    ++steady_;
+    const WebResponse locked = tryPin(here, "Ada", "1234");
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.retryAfter, PinLockout::LOCKOUT_SECONDS - 1);
+    EXPECT_EQ(errorOf(locked), "too many wrong PINs from here: try again in 59 s");
+    EXPECT_EQ(tryPin(here, "Bo", "").status, 200) << "others sign in from there";
+    EXPECT_EQ(tryPin("198.51.100.1", "Ada", "1234").status, 200) << "Ada signs in elsewhere";
+    steady_ += PinLockout::LOCKOUT_SECONDS - 2;
+    EXPECT_EQ(tryPin(here, "Ada", "1234").status, 429);
     steady_ += 1;
-    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 200);
+    EXPECT_EQ(tryPin(here, "Ada", "1234").status, 200);
+}
+
+TEST_F(WebApiTest, APupilTakesOneWrongPinASecondFromAllAddressesTogether) {
+    EXPECT_EQ(tryPin("192.0.2.7", "Ada", "9999").status, 401);
+    for (const char* pin : {"9999", "1234"}) {
+        const WebResponse soon = tryPin("198.51.100.1", "Ada", pin);
+        EXPECT_EQ(soon.status, 429) << pin;
+        EXPECT_EQ(soon.retryAfter, 1) << pin;
+        EXPECT_EQ(errorOf(soon), "a PIN was tried for Ada just now: try again in a second");
+    }
+    ++steady_;
+    EXPECT_EQ(tryPin("198.51.100.1", "Ada", "1234").status, 200);
 }
 
 TEST_F(WebApiTest, ARightPinBetweenWrongOnesStartsTheCountAgain) {
-    for (int i = 1; i < WebApi::WRONG_PINS; ++i) {
-        call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})");
+    for (int i = 1; i < PinLockout::WRONG_PINS; ++i) {
+        ++steady_;
+        EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})").status, 401);
     }
+    ++steady_;
     EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 200);
-    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})").status, 401);
+    for (int i = 1; i < PinLockout::WRONG_PINS; ++i) {
+        ++steady_;
+        EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})").status, 401);
+    }
+    ++steady_;
     EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 200);
+}
+
+TEST_F(WebApiTest, APinForAPupilWithoutOneIsRefusedAndNeverCounted) {
+    for (int i = 0; i < 3 * PinLockout::WRONG_PINS; ++i) {
+        const WebResponse refused = tryPin("192.0.2.7", "Bo", "0000");
+        EXPECT_EQ(refused.status, 400) << i;
+        EXPECT_EQ(errorOf(refused), "Bo has no PIN") << i;
+    }
+    EXPECT_EQ(tryPin("192.0.2.7", "Bo", "").status, 200);
+    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Bo"})").status, 200);
+}
+
+TEST_F(WebApiTest, AnIpv6AddressIsCountedByItsSlash64AndAMappedIpv4OneAsIpv4) {
+    struct Case {
+        const char* failing;  // sends five wrong PINs
+        const char* other;    // then the right one
+        bool locked;          // other is locked with failing
+    };
+    const Case cases[] = {
+        {"2001:db8:1:2::5", "2001:db8:1:2:ffff:ffff:ffff:9", true},
+        {"2001:db8:1:2::5", "2001:db8:1:3::5", false},
+        {"::ffff:192.0.2.7", "192.0.2.7", true},
+        {"192.0.2.7", "::ffff:192.0.2.7", true},
+        {"192.0.2.7", "192.0.2.8", false},
+        {"::ffff:192.0.2.7", "::ffff:192.0.2.8", false},
+    };
+    for (const Case& c : cases) {
+        api_.emplace(*folder_, settings_);  // nothing counted yet
+        for (int i = 0; i < PinLockout::WRONG_PINS; ++i) {
+            ++steady_;
+            ASSERT_EQ(tryPin(c.failing, "Ada", "9999").status, 401) << c.failing;
+        }
+        ++steady_;
+        EXPECT_EQ(tryPin(c.other, "Ada", "1234").status, c.locked ? 429 : 200)
+            << c.failing << " then " << c.other;
+    }
+}
+
+TEST_F(WebApiTest, WrongPinsFromOneAddressLeaveEveryPupilAbleToSignInFromAnotherWithinASecond) {
+    // Thirty pupils, each a PIN of their own; 450 wrong PINs from one address, fifteen for
+    // each pupil, all at once or one round a second.
+    std::vector<std::pair<std::string, std::string>> pupils;
+    for (int i = 1; i <= 30; ++i) {
+        pupils.emplace_back("P" + std::to_string(i), std::to_string(1000 + i));
+        ASSERT_EQ(folder_->add(pupils.back().first, pupils.back().second).reason(), "");
+    }
+    constexpr int rounds = 15;
+    const std::string attacker = "203.0.113.9";
+    const std::string child = "198.51.100.7";
+    for (const int secondsPerRound : {0, 1}) {
+        SCOPED_TRACE(secondsPerRound);
+        api_.emplace(*folder_, settings_);
+        int refused = 0;
+        for (int round = 0; round < rounds; ++round) {
+            steady_ += secondsPerRound;
+            for (const auto& [name, pin] : pupils) {
+                const int status = tryPin(attacker, name, "0000").status;
+                EXPECT_TRUE(status == 401 || status == 429) << name << ": " << status;
+                refused += status == 429 ? 1 : 0;
+            }
+        }
+        // At once, a pupil takes one of them; a round a second, five, and the address is
+        // locked out for the rest.
+        const int taken = secondsPerRound == 0 ? 1 : PinLockout::WRONG_PINS;
+        EXPECT_EQ(refused, (rounds - taken) * static_cast<int>(pupils.size()));
+        ++steady_;
+        for (const auto& [name, pin] : pupils) {
+            EXPECT_EQ(tryPin(child, name, pin).status, 200) << name;
+            if (secondsPerRound == 1) {
+                EXPECT_EQ(tryPin(attacker, name, pin).status, 429) << "still locked: " << name;
+            }
+        }
+    }
 }
 
 TEST_F(WebApiTest, SigningInAgainTakesTheSessionOver) {
@@ -437,11 +550,117 @@ TEST_F(WebApiTest, TeachersChangesToTheClassShowInItsList) {
         json::parse(R"({"pupils":[{"name":"Ada L","pin":false},{"name":"Cy","pin":false}]})"));
 }
 
+TEST_F(WebApiTest, ASessionCookieEndsAfterTwoHoursWithoutARequest) {
+    const std::string bo = signIn("Bo");
+    for (int i = 0; i < 3; ++i) {
+        steady_ += WebApi::SESSION_IDLE_SECONDS - 1;
+        ASSERT_EQ(call("GET", "/api/me", "", bo).status, 200) << "each request keeps it, " << i;
+    }
+    ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    steady_ += WebApi::SESSION_IDLE_SECONDS;
+    const std::vector<std::pair<const char*, const char*>> requests = {
+        {"GET", "/api/me"},      {"POST", "/api/answer"}, {"POST", "/api/help"},
+        {"POST", "/api/review"}, {"POST", "/api/logout"},
+    };
+    for (const auto& [method, path] : requests) {
+        const WebResponse ended = call(method, path, R"({"text":"1"})", bo);
+        EXPECT_EQ(ended.status, 401) << path;
+        EXPECT_EQ(errorOf(ended), "please sign in again") << path;
+    }
+    EXPECT_EQ(api_->sessionCookies(), 0u);
+    EXPECT_EQ(call("GET", "/api/me", "", signIn("Bo")).status, 200);
+}
+
+TEST_F(WebApiTest, CookiesIdleTooLongAreForgottenAndEachPupilKeepsAFew) {
+    for (int i = 0; i < 50; ++i) signIn("Bo");
+    const std::size_t kept = api_->sessionCookies();
+    EXPECT_LE(kept, 5u);
+    signIn("Ada", "1234");
+    EXPECT_EQ(api_->sessionCookies(), kept + 1);
+    steady_ += WebApi::SESSION_IDLE_SECONDS;
+    signIn("Ada", "1234");
+    EXPECT_EQ(api_->sessionCookies(), 1u) << "only the new sign-in's";
+}
+
+TEST_F(WebApiTest, SigningOutEndsTheCookieAndACookieNotKnownIsToldToSignInAgain) {
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(call("POST", "/api/logout", "{}", bo).status, 200);
+    struct Case {
+        const char* what;
+        std::string cookie;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"signed out", bo, "please sign in again"},
+        {"made up", "uxa_session=session-999", "please sign in again"},
+        {"none", "", "sign in first"},
+    };
+    for (const Case& c : cases) {
+        const WebResponse refused = call("GET", "/api/me", "", c.cookie);
+        EXPECT_EQ(refused.status, 401) << c.what;
+        EXPECT_EQ(errorOf(refused), c.error) << c.what;
+    }
+}
+
+TEST_F(WebApiTest, APinSetChangedOrClearedARenameOrARemovalEndsEverySessionOfThePupil) {
+    struct Case {
+        const char* what;
+        const char* pin;  // Cy's, before
+        const char* method;
+        const char* body;
+        const char* after;  // Cy's name after, "" when gone
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a PIN set", "", "PATCH", R"({"name":"Cy","pin":"4321"})", "Cy", true},
+        {"a PIN changed", "1234", "PATCH", R"({"name":"Cy","pin":"5678"})", "Cy", true},
+        {"a PIN cleared", "1234", "PATCH", R"({"name":"Cy","pin":""})", "Cy", true},
+        {"a rename", "", "PATCH", R"({"name":"Cy","newName":"Cy B"})", "Cy B", true},
+        {"a rename with a PIN", "1234", "PATCH", R"({"name":"Cy","newName":"Cy B"})", "Cy B", true},
+        {"a removal", "1234", "DELETE", "", "", true},
+        {"the same PIN again", "1234", "PATCH", R"({"name":"Cy","pin":"1234"})", "Cy", false},
+        {"the same name again", "", "PATCH", R"({"name":"Cy","newName":"Cy"})", "Cy", false},
+        {"a fluent time", "1234", "PATCH", R"({"name":"Cy","fluent":5})", "Cy", false},
+    };
+    const std::string bo = signIn("Bo");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(
+            call("POST", "/api/pupils", json{{"name", "Cy"}, {"pin", c.pin}}.dump(), "", teacher_)
+                .status,
+            201);
+        const std::string older = signIn("Cy", c.pin);
+        const std::string newer = signIn("Cy", c.pin);
+        ASSERT_EQ(practise(newer).status, 200);
+        const bool removal = std::string(c.method) == "DELETE";
+        const WebResponse changed =
+            call(c.method, removal ? "/api/pupils?name=Cy" : "/api/pupils", c.body, "", teacher_);
+        ASSERT_EQ(changed.status, 200) << changed.body;
+        for (const std::string& cookie : {older, newer}) {
+            const WebResponse me = call("GET", "/api/me", "", cookie);
+            EXPECT_EQ(me.status, c.ends ? 401 : cookie == newer ? 200 : 409) << cookie;
+            if (c.ends) {
+                EXPECT_EQ(errorOf(me), "please sign in again") << cookie;
+            }
+        }
+        const WebResponse answered = answer(newer, R"({"text":"1"})");
+        EXPECT_EQ(answered.status, c.ends ? 401 : 200) << answered.body;
+        EXPECT_EQ(call("GET", "/api/me", "", bo).status, 200) << "another pupil's goes on";
+        if (*c.after != '\0') {
+            ASSERT_EQ(
+                call("DELETE", std::string("/api/pupils?name=") + c.after, "", "", teacher_).status,
+                200);
+        }
+    }
+}
+
 TEST_F(WebApiTest, ARemovedPupilsSessionEnds) {
     const std::string bo = signIn("Bo");
     ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
     ASSERT_EQ(call("DELETE", "/api/pupils?name=Bo", "", "", teacher_).status, 200);
-    EXPECT_EQ(answer(bo, R"({"text":"1"})").status, 401);
+    const WebResponse ended = answer(bo, R"({"text":"1"})");
+    EXPECT_EQ(ended.status, 401);
+    EXPECT_EQ(errorOf(ended), "please sign in again");
 }
 
 TEST_F(WebApiTest, ARemovalRacingASessionStartLeavesTheRemovedRecordSetAsideAndNoNewOne) {
@@ -463,7 +682,7 @@ TEST_F(WebApiTest, ARemovalRacingASessionStartLeavesTheRemovedRecordSetAsideAndN
         };
         const WebResponse started = call("POST", path, body, cy);
         EXPECT_EQ(started.status, 401) << started.body;
-        EXPECT_EQ(errorOf(started), "sign in first");
+        EXPECT_EQ(errorOf(started), "please sign in again");
         EXPECT_EQ(folder_->find("Cy"), nullptr);
         std::ifstream made(dir_.file("class/records/" + record));
         EXPECT_FALSE(made.good()) << "no record made again for the removed pupil";
