@@ -90,16 +90,18 @@ class ServedRecordsTest : public ::testing::Test {
         return response.setCookie.substr(0, response.setCookie.find(';'));
     }
 
-    // Answers the step the session waits on: a copy with its number, a problem with text.
+    // Answers the step the last reply showed: a copy with its number, a problem with text.
     WebResponse answer(const std::string& cookie, const std::string& text = "1") {
         const json shown = json::parse(last_.body, nullptr, false);
-        std::string typed = text;
+        json sent = {{"text", text}};
         if (shown.is_object() && shown.contains("events")) {
             for (const json& event : shown["events"]) {
-                if (event["type"] == "copy") typed = std::to_string(event["copy"].get<int>());
+                if (event["type"] == "copy")
+                    sent["text"] = std::to_string(event["copy"].get<int>());
             }
         }
-        last_ = call("POST", "/api/answer", json{{"text", typed}}.dump(), cookie);
+        if (shown.is_object() && shown.contains("step")) sent["step"] = shown["step"];
+        last_ = call("POST", "/api/answer", sent.dump(), cookie);
         return last_;
     }
     // Starts practice and answers count problems, every copy before them typed right.
@@ -354,7 +356,7 @@ TEST_F(ServedRecordsTest, AnotherTutorsLinesAppendedBesideTheServerAreNoChangeOf
     Expected<std::unique_ptr<PupilSession>> console =
         PupilSession::practice(path, settings, fixedSeconds);
     ASSERT_TRUE(console) << console.reason();
-    ASSERT_TRUE((*console)->start());
+    ASSERT_TRUE((*console)->start("console"));
     for (int i = 0; i < 8 && (*console)->waiting() == SessionStep::Waiting::Answer; ++i) {
         ASSERT_TRUE((*console)->next(ChildInput::line("1")));
     }
