@@ -51,6 +51,8 @@ class PupilSession {
     SessionStep::Waiting waiting() const { return session_->waiting(); }
     // The problem on the board, while waiting for an answer.
     const Problem* board() const { return session_->board(); }
+    // The help of the problem on the board was shown: practice records its answers so.
+    void helpShown() { session_->helpShown(); }
     // The step waited on now, as start() or next() last gave it.
     const SessionStep& current() const { return current_; }
     // The id of that step, the one an input must name; "" while nothing is waited on.

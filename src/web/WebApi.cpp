@@ -932,7 +932,7 @@ WebResponse WebApi::help(const WebRequest& request) {
     Desk& desk = *seat->desk;
     std::lock_guard<std::mutex> lock(desk.mutex);
     if (std::optional<WebResponse> refused = unseated(desk, seat->token)) return *refused;
-    const PupilSession* session = desk.session.get();
+    PupilSession* session = desk.session.get();
     if (session == nullptr || session->waiting() == SessionStep::Waiting::Nothing) {
         return error(409, "no question on the board");
     }
@@ -941,6 +941,7 @@ WebResponse WebApi::help(const WebRequest& request) {
     if (board == nullptr || session->waiting() != SessionStep::Waiting::Answer) {
         return error(409, "no question on the board");
     }
+    session->helpShown();
     return reply(200, {{"hint", hintJson(board->kind->hint(*board, MAX_HINTS))}});
 }
 

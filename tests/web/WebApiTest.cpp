@@ -1508,6 +1508,36 @@ const json* lastOfType(const json& step, const char* type) {
     return found;
 }
 
+// In practice an answer given after the problem's help is recorded so, which keeps it from
+// counting as fast; the next problem, with no help asked, is recorded as before.
+TEST_F(WebApiTest, PracticeRecordsAnAnswerGivenAfterHelp) {
+    const std::string cookie = signIn("Bo");
+    const json first = json::parse(practise(cookie, R"({"type":"addition"})").body);
+    const json* helpedQuestion = lastOfType(first, "question");
+    ASSERT_NE(helpedQuestion, nullptr) << first;
+    ASSERT_EQ(atStep("/api/help", "{}", cookie).status, 200);
+    const WebResponse afterHelp =
+        answer(cookie, json{{"text", factAnswer(*helpedQuestion)}}.dump());
+    ASSERT_EQ(afterHelp.status, 200) << afterHelp.body;
+    const json second = json::parse(afterHelp.body);
+    const json* plainQuestion = lastOfType(second, "question");
+    ASSERT_NE(plainQuestion, nullptr) << second;
+    ASSERT_EQ(answer(cookie, json{{"text", factAnswer(*plainQuestion)}}.dump()).status, 200);
+
+    std::vector<std::vector<std::string>> answers;  // the answer lines' cells, in order
+    std::istringstream lines(readFile(folder_->recordPath(*folder_->find("Bo"))));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream split(line);
+        for (std::string cell; std::getline(split, cell, ',');) cells.push_back(cell);
+        if (cells.size() == 13 && cells[4] == "addition") answers.push_back(cells);
+    }
+    ASSERT_EQ(answers.size(), 2U);
+    EXPECT_EQ(answers[0][7], "help") << "the hints cell of the answer after help";
+    EXPECT_EQ(answers[0][8], (*helpedQuestion)["problem"]);
+    EXPECT_EQ(answers[1][7], "0") << "the hints cell of the answer without help";
+}
+
 TEST_F(WebApiTest, TheClassAndEachPupilAreDirectedAndThePupilsSettingWins) {
     const auto patchClass = [this](const json& body) {
         return call("PATCH", "/api/class", body.dump(), "", teacher_);
