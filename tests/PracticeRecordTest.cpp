@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "NumberKinds.h"
 #include "PracticeRecord.h"
 #include "RecordMark.h"
+#include "RecordPath.h"
 #include "RecordReader.h"
 #include "TempDir.h"
 
@@ -88,7 +91,15 @@ TEST(PracticeRecordTest, LinesAreWrittenAsShownAndReadBackFieldByField) {
                   "wrong", 10),
          "2026-12-15T21:22:19Z,1,2,1,division,2,1,1,9 / 3,3 0,-2147483648 -7,wrong,1.0\n"},
     };
-    for (const Case& c : cases) {
+    // An answer given after the page's help: its hints cell says so.
+    RecordLine helped =
+        makeLine(1797369739, 1, 4, 1, "addition", 2, 1, 0, "4 + 3", "7", "7", "right", 12);
+    helped.helped = true;
+    const Case withHelp[] = {
+        {helped, "2026-12-15T21:22:19Z,1,4,1,addition,2,1,help,4 + 3,7,7,right,1.2\n"}};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(withHelp), std::end(withHelp));
+    for (const Case& c : all) {
         const std::string text = formatRecordLine(c.line);
         EXPECT_EQ(text, c.text);
         RecordLine back;
@@ -102,6 +113,7 @@ TEST(PracticeRecordTest, LinesAreWrittenAsShownAndReadBackFieldByField) {
         EXPECT_EQ(back.problem.terms(), c.line.problem.terms()) << text;
         EXPECT_EQ(back.level, c.line.level) << text;
         EXPECT_EQ(back.hints, c.line.hints) << text;
+        EXPECT_EQ(back.helped, c.line.helped) << text;
         EXPECT_EQ(back.problem, c.line.problem) << text;
         EXPECT_EQ(back.problem.answerText(), c.line.problem.answerText()) << text;
         EXPECT_EQ(back.given, c.line.given) << text;
@@ -173,6 +185,9 @@ TEST(PracticeRecordTest, MalformedLinesAreRefused) {
         {std::string(p) + "addition,2,1000001,1,47 + 38,85,85,right,4.2", "level past 1000000"},
         {std::string(p) + "addition,2,5,3,47 + 38,85,85,right,4.2", "hints 3"},
         {std::string(p) + "addition,2,5,-1,47 + 38,85,85,right,4.2", "hints -1"},
+        {std::string(p) + "addition,2,5,Help,47 + 38,85,85,right,4.2", "hints Help"},
+        {std::string(p) + "addition,2,5,helped,47 + 38,85,85,right,4.2", "hints helped"},
+        {std::string(p) + "addition,2,5,,47 + 38,85,85,right,4.2", "hints empty"},
         {std::string(p) + "addition,2,2,1,0 + 38,38,38,right,4.2", "operand 0"},
         {std::string(p) + "addition,2,2,1,32769 + 1,32770,32770,right,4.2", "operand past 32768"},
         {std::string(p) + "addition,2,5,1,047 + 38,85,85,right,4.2", "operand leading zero"},
@@ -631,6 +646,73 @@ TEST(PracticeRecordTest, AReaderReadsTheFileAsItStoodWhenOpened) {
     EXPECT_EQ(lines.size(), 1u) << "the line appended after opening is left to the next reader";
     EXPECT_EQ(reader->mark(), *before);
     EXPECT_EQ(readBack(path).lines.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PracticeRecordTest, ByItsExactNameARecordIsNoLinkAndWritesOnlyWhileItsNameLeadsToIt) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const RecordLine line =
+        makeLine(0, 1, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85", "right", 42);
+    const std::string outside = dir.file("outside.csv");
+    writeFile(outside, HEADER + VALID + "\n");
+    const std::string link = dir.file("link.csv");
+    ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+    PracticeRecord exact;
+    EXPECT_EQ(exact.open(link, Naming::Exact).reason(), A_SYMBOLIC_LINK);
+    EXPECT_EQ(readBack(link).error, "") << "the console's reader follows the link";
+    Expected<RecordReader> refused = RecordReader::open(link, Naming::Exact);
+    EXPECT_EQ(refused.reason(), A_SYMBOLIC_LINK);
+    PracticeRecord followed;
+    ASSERT_TRUE(followed.open(link)) << "the console follows the path it is given";
+
+    struct Change {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        bool changed;
+        std::string left;  // what the name holds after the append
+    };
+    const std::string torn = VALID.substr(0, 30);
+    const std::vector<Change> changes = {
+        {"another writer's line after",
+         [](const std::string& path) {
+             PracticeRecord other;
+             ASSERT_TRUE(other.open(path));
+             ASSERT_TRUE(other.append(
+                 makeLine(0, 1, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85", "right", 42)));
+         },
+         false, HEADER + VALID + "\n" + formatRecordLine(line) + formatRecordLine(line)},
+        {"unlinked", [](const std::string& path) { ASSERT_EQ(unlink(path.c_str()), 0); }, true, ""},
+        {"renamed over",
+         [&dir](const std::string& path) {
+             writeFile(dir.file("new.csv"), HEADER);
+             ASSERT_EQ(rename(dir.file("new.csv").c_str(), path.c_str()), 0);
+         },
+         true, HEADER},
+        {"cut short mid-line", [&torn](const std::string& path) { writeFile(path, HEADER + torn); },
+         true, HEADER},
+        {"emptied", [](const std::string& path) { writeFile(path, ""); }, true, ""},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const std::string path = dir.file("record.csv");
+        writeFile(path, HEADER + VALID + "\n");
+        PracticeRecord record;
+        ASSERT_TRUE(record.open(path, Naming::Exact));
+        change.make(path);
+        const Status appended = record.append(line);
+        EXPECT_EQ(!appended, change.changed) << appended.reason();
+        if (change.changed) {
+            EXPECT_EQ(appended.reason(), PracticeRecord::RECORD_CHANGED);
+            EXPECT_EQ(appended.code(), ErrorCode::Changed);
+            EXPECT_EQ(record.unwritten(), 1U) << "the line is kept, written nowhere";
+        }
+        EXPECT_EQ(readFile(path), change.left);
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace

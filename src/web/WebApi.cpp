@@ -26,6 +26,7 @@
 #include "PupilProgress.h"
 #include "PupilRecord.h"
 #include "RecordLine.h"
+#include "RecordPath.h"
 #include "ReportJson.h"
 #include "Roster.h"
 #include "WebAssets.h"
@@ -40,6 +41,9 @@ const char* const SESSION_COOKIE = "uxa_session";
 // What a request hears whose session cookie has ended: signed out, idle too long, or
 // ended by the teacher's change of the pupil.
 const char* const SIGN_IN_AGAIN = "please sign in again";
+// Why a session ends when its record changed beside the server: the pupil signs in again,
+// and the record is read anew.
+const std::string RECORD_CHANGED = std::string("the record changed; ") + SIGN_IN_AGAIN;
 // The hint mode of a review, and the one the lesson form starts at, unless asked.
 constexpr int STANDARD_HINTS = 1;
 // The problems of a worksheet unless asked.
@@ -50,6 +54,8 @@ constexpr std::size_t OLD_TOKENS_KEPT = 4;
 constexpr std::size_t LONGEST_ANSWER = 100;
 // Nesting of arrays and objects refused before parsing: no request needs more than 2.
 constexpr int DEEPEST_JSON = 8;
+// The refusal of an input for a step the session has left.
+const char* const ANSWERED = "that question was already answered";
 
 WebResponse reply(int status, const json& body) {
     WebResponse response;
@@ -278,9 +284,24 @@ WebResponse refused(const Status& change) {
     }
 }
 
+// The refusal of an input that names no step, or another than the one session waits on
+// (one it has left, or one it never had); none for an input for that step.
+std::optional<WebResponse> notThisStep(const PupilSession& session,
+                                       const std::optional<std::string>& named) {
+    if (!named) return error(400, "'step' is missing");
+    if (session.step().empty() || *named != session.step()) return error(409, ANSWERED);
+    return std::nullopt;
+}
+
+// Whether anything is at path, a symbolic link included.
 bool exists(const std::string& path) {
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0;
+    return lookAt(path, Naming::Exact, status) == 0;
+}
+
+// The Set-Cookie that drops the pupil's session cookie.
+std::string droppedSessionCookie() {
+    return std::string(SESSION_COOKIE) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict";
 }
 
 }  // namespace
@@ -550,6 +571,7 @@ WebResponse WebApi::login(const WebRequest& request) {
     const std::int64_t now = settings_.steadySeconds();
     std::string token;
     std::string pupilName;
+    std::uint64_t due = 0;
     {
         std::lock_guard<std::mutex> lock(desk->mutex);
         if (desk->removed) return error(404, "no such pupil");
@@ -584,6 +606,10 @@ WebResponse WebApi::login(const WebRequest& request) {
             }
             lockout_.right(record, client);
         }
+        // A record that can't be read is told now, before a session could be begun on it.
+        const Expected<std::uint64_t> dueNow = desk->record.dueCount(today());
+        if (!dueNow) return error(500, "the record can't be read: " + dueNow.reason());
+        due = *dueNow;
         token = settings_.token();
         if (!desk->token.empty()) desk->oldTokens.push_back(desk->token);
         desk->token = token;
@@ -600,8 +626,7 @@ WebResponse WebApi::login(const WebRequest& request) {
             desk->oldTokens.pop_front();
         }
     }
-    const Expected<std::uint64_t> due = desk->record.dueCount(today());
-    WebResponse response = reply(200, {{"name", pupilName}, {"due", due ? *due : 0}});
+    WebResponse response = reply(200, {{"name", pupilName}, {"due", due}});
     response.setCookie = std::string(SESSION_COOKIE) + "=" + token +
                          "; Path=/; HttpOnly; SameSite=Strict" +
                          (settings_.secure ? "; Secure" : "");
@@ -688,8 +713,7 @@ WebResponse WebApi::logout(const WebRequest& request) {
         tokens_.erase(seat->token);
     }
     WebResponse response = reply(200, json::object());
-    response.setCookie =
-        std::string(SESSION_COOKIE) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict";
+    response.setCookie = droppedSessionCookie();
     return response;
 }
 
@@ -698,6 +722,7 @@ WebResponse WebApi::me(const WebRequest& request) {
     Expected<Sitting> seat = sitting(request, refusal);
     if (!seat) return refusal;
     const char* waiting = "nothing";
+    json current = nullptr;  // the step waited on, for a page that did not see it
     {
         std::lock_guard<std::mutex> lock(seat->desk->mutex);
         if (std::optional<WebResponse> refused = unseated(*seat->desk, seat->token)) {
@@ -710,6 +735,9 @@ WebResponse WebApi::me(const WebRequest& request) {
         if (session != nullptr && session->waiting() == SessionStep::Waiting::Continue) {
             waiting = "continue";
         }
+        if (session != nullptr && !session->step().empty()) {
+            current = stepJson(session->current(), session->step());
+        }
     }
     const std::int64_t day = today();
     const Expected<std::uint64_t> due = seat->desk->record.dueCount(day);
@@ -719,6 +747,7 @@ WebResponse WebApi::me(const WebRequest& request) {
     return reply(200, {{"name", seat->name},
                        {"due", *due},
                        {"waiting", waiting},
+                       {"current", current},
                        {"daysInARow", progress->daysInARow},
                        {"factsKnown", progress->factsKnown},
                        {"factsOnTheirWay", progress->factsOnTheirWay}});
@@ -886,26 +915,33 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         if (made.code() == ErrorCode::NothingDue) return error(409, made.reason());
         return error(500, "the record can't be used: " + made.reason());  // no server path
     }
-    Expected<SessionStep> step = (*made)->start();
+    // Its own name: no step of an earlier session, nor of another pupil's, is one of its.
+    Expected<SessionStep> step = (*made)->start(settings_.token());
     if (!step) return error(500, step.reason());
     desk.session = std::move(*made);
-    return reply(200, stepJson(*step));
+    return reply(200, stepJson(*step, desk.session->step()));
 }
 
 WebResponse WebApi::help(const WebRequest& request) {
     WebResponse refusal;
     Expected<Sitting> seat = sitting(request, refusal);
     if (!seat) return refusal;
-    Fields fields(request.body, {});
+    Fields fields(request.body, {"step"});
+    const std::optional<std::string> named = fields.string("step");
     if (!fields.fault().empty()) return error(400, fields.fault());
     Desk& desk = *seat->desk;
     std::lock_guard<std::mutex> lock(desk.mutex);
     if (std::optional<WebResponse> refused = unseated(desk, seat->token)) return *refused;
-    const PupilSession* session = desk.session.get();
-    const Problem* board = session == nullptr ? nullptr : session->board();
+    PupilSession* session = desk.session.get();
+    if (session == nullptr || session->waiting() == SessionStep::Waiting::Nothing) {
+        return error(409, "no question on the board");
+    }
+    if (std::optional<WebResponse> refused = notThisStep(*session, named)) return *refused;
+    const Problem* board = session->board();
     if (board == nullptr || session->waiting() != SessionStep::Waiting::Answer) {
         return error(409, "no question on the board");
     }
+    session->helpShown();
     return reply(200, {{"hint", hintJson(board->kind->hint(*board, MAX_HINTS))}});
 }
 
@@ -914,11 +950,12 @@ WebResponse WebApi::answer(const WebRequest& request) {
     WebResponse refusal;
     Expected<Sitting> seat = sitting(request, refusal);
     if (!seat) return refusal;
-    Fields fields(request.body, {"text", "skip", "stop", "continue"});
+    Fields fields(request.body, {"text", "skip", "stop", "continue", "step"});
     const std::optional<std::string> typed = fields.string("text");
     const bool skip = fields.flag("skip");
     const bool stop = fields.flag("stop");
     const bool go = fields.flag("continue");
+    const std::optional<std::string> named = fields.string("step");
     if (!fields.fault().empty()) return error(400, fields.fault());
     if (static_cast<int>(typed.has_value()) + skip + stop + go != 1) {
         return error(400, "give one of 'text', 'skip', 'stop' or 'continue'");
@@ -930,6 +967,8 @@ WebResponse WebApi::answer(const WebRequest& request) {
     if (session == nullptr || session->waiting() == SessionStep::Waiting::Nothing) {
         return error(409, "no session in progress");
     }
+    // A second tab, or a retry, answers a step gone: nothing of it is taken.
+    if (std::optional<WebResponse> refused = notThisStep(*session, named)) return *refused;
     ChildInput input = ChildInput::of(skip   ? ChildInput::Kind::Skip
                                       : stop ? ChildInput::Kind::Stop
                                              : ChildInput::Kind::Continue);
@@ -956,10 +995,18 @@ WebResponse WebApi::answer(const WebRequest& request) {
     Expected<SessionStep> step = session->next(input);
     if (!step) {
         desk.session.reset();
-        return error(500, step.reason());
+        if (step.code() != ErrorCode::Changed) return error(500, step.reason());
+        // The answer went into no file: the cookie goes too, and the next sign-in reads the
+        // record anew.
+        desk.token.clear();
+        std::lock_guard<std::mutex> known(tokensMutex_);
+        tokens_.erase(seat->token);
+        WebResponse changed = error(409, RECORD_CHANGED);
+        changed.setCookie = droppedSessionCookie();
+        return changed;
     }
     if (reachesQuestions(*step)) desk.practiceDoneOn = today();
-    return reply(200, stepJson(*step));
+    return reply(200, stepJson(*step, session->step()));
 }
 
 WebResponse WebApi::classTable() {
@@ -972,8 +1019,19 @@ WebResponse WebApi::classTable() {
     const std::int64_t day = today();
     json list = json::array();
     for (const Seat& row : rows) {
+        json fields = {{"name", row.name},
+                       {"pin", row.pin},
+                       {"fluentSeconds", row.fluentSeconds},
+                       {"factSet", row.practice.facts == ANY_SETTING ? "" : row.practice.facts},
+                       {"direction", directionJson(row.own)},
+                       {"practice", practiceJson(row.practice, row.fluentSeconds)}};
         Expected<PupilSummary> summary = row.desk->record.summary(day, row.fluentSeconds);
-        if (!summary) return error(500, row.name + ": " + summary.reason());
+        if (!summary) {
+            // That pupil's row tells why; the rest of the class is served.
+            fields["error"] = row.desk->record.path() + ": " + summary.reason();
+            list.push_back(std::move(fields));
+            continue;
+        }
         json facts = json::object();
         for (int operation = ADDITION; operation <= DIVISION; ++operation) {
             facts[std::string(operationName(operation))] =
@@ -987,19 +1045,13 @@ WebResponse WebApi::classTable() {
                      {"type", std::string(TYPE_NAMES.at(static_cast<std::size_t>(group.type - 1)))},
                      {"level", summary->lastLevel}};
         }
-        json fields = {
-            {"name", row.name},
-            {"pin", row.pin},
-            {"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
-            {"answersThisWeek", summary->answersThisWeek},
-            {"questionsThisWeek", summary->questionsThisWeek},
-            {"rightFirstThisWeek", summary->rightFirstThisWeek},
-            {"facts", facts},
-            {"level", level},
-            {"fluentSeconds", row.fluentSeconds},
-            {"factSet", row.practice.facts == ANY_SETTING ? "" : row.practice.facts},
-            {"direction", directionJson(row.own)},
-            {"practice", practiceJson(row.practice, row.fluentSeconds)}};
+        fields.update(
+            {{"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
+             {"answersThisWeek", summary->answersThisWeek},
+             {"questionsThisWeek", summary->questionsThisWeek},
+             {"rightFirstThisWeek", summary->rightFirstThisWeek},
+             {"facts", facts},
+             {"level", level}});
         fields.update(helpFields(*summary, day));
         list.push_back(std::move(fields));
     }
@@ -1023,9 +1075,16 @@ WebResponse WebApi::grid(const WebRequest& request) {
     const std::vector<Seat> records = seats();
     const std::int64_t day = today();
     std::array<int, FACTS_PER_OPERATION> counts{};
+    int counted = 0;
+    json unread = json::array();  // the pupils whose records can't be read, each with why
     for (const Seat& seat : records) {
         Expected<PupilSummary> summary = seat.desk->record.summary(day, seat.fluentSeconds);
-        if (!summary) return error(500, seat.name + ": " + summary.reason());
+        if (!summary) {
+            unread.push_back({{"name", seat.name},
+                              {"error", seat.desk->record.path() + ": " + summary.reason()}});
+            continue;
+        }
+        ++counted;
         const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation - 1)];
         for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += fluent[i] ? 1 : 0;
     }
@@ -1036,7 +1095,7 @@ WebResponse WebApi::grid(const WebRequest& request) {
         for (std::size_t b = 0; b < side; ++b) row.push_back(counts[a * side + b]);
         rows.push_back(std::move(row));
     }
-    return reply(200, {{"type", type}, {"pupils", records.size()}, {"rows", rows}});
+    return reply(200, {{"type", type}, {"pupils", counted}, {"rows", rows}, {"unread", unread}});
 }
 
 WebResponse WebApi::historySeries(const WebRequest& request) {
@@ -1055,12 +1114,19 @@ WebResponse WebApi::historySeries(const WebRequest& request) {
     }
     const std::vector<Seat> seated = seats();
     std::vector<PracticeSeries> everyone;
+    json unread = json::array();  // as the grid's
     for (const Seat& seat : seated) {
         Expected<PracticeSeries> series = seat.desk->record.series(seat.fluentSeconds);
-        if (!series) return error(500, seat.name + ": " + series.reason());
+        if (!series) {
+            unread.push_back({{"name", seat.name},
+                              {"error", seat.desk->record.path() + ": " + series.reason()}});
+            continue;
+        }
         everyone.push_back(std::move(*series));
     }
-    return reply(200, classHistoryJson(seated.size(), classSeries(everyone)));
+    json history = classHistoryJson(everyone.size(), classSeries(everyone));
+    history["unread"] = std::move(unread);
+    return reply(200, history);
 }
 
 WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what) {
@@ -1102,7 +1168,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     }
     // The record's lines are each written whole: a read beside a writer needs no lock.
     if (what == "record") {
-        Expected<std::optional<std::string>> record = readWhole(path);
+        Expected<std::optional<std::string>> record = readWhole(path, Naming::Exact);
         if (!record) return error(500, record.failure(path + ": ").reason);
         // A pupil who has not answered yet has an empty record.
         return text("text/csv; charset=utf-8", record->value_or(std::string(RECORD_HEADER) + "\n"));
@@ -1114,7 +1180,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
             if (asJson) return reply(200, reportJson(none));
             return text("text/plain; charset=utf-8", "No answers yet.\n");
         }
-        Expected<ReportTally> tally = tallyRecord(path, fluentSeconds);
+        Expected<ReportTally> tally = tallyRecord(path, fluentSeconds, Naming::Exact);
         if (!tally) return error(500, path + ": " + tally.reason());
         if (asJson) return reply(200, reportJson(*tally));
         const BarStyle bars = utf8_ ? BarStyle::Unicode : BarStyle::Ascii;

@@ -60,7 +60,10 @@ struct WebSettings {
 // nothing of one another's; the teacher's calls need the folder's token. Answers to a
 // pupil's session are written to the record and synced before the reply to them is made.
 // The teacher's views come from what the server keeps of each record, read again only
-// when the file changed beside it.
+// when the file changed beside it. A record is the file at its exact name in the folder's
+// records: one that can't be read is its pupil's error (500 with the reason, a class
+// table's row that tells it), and one changed beside a session ends the session before its
+// next answer is written (409), the pupil signing in again.
 class WebApi {
   public:
     // The request body's largest size; the server refuses a longer one before it is read.

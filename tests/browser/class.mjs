@@ -219,14 +219,17 @@ async function practiseDay(call, clock, pupils, day) {
         const step = (await call('POST', '/api/practice', {}, cookie)).json;
         const asked = {count: 0, missed: new Set()};
         const input = nextInput(pupil, step, day, asked);
-        return {pupil, cookie, asked, input, due: start + input.seconds};
+        return {pupil, cookie, asked, input, step: step.step, due: start + input.seconds};
     }));
     let open = desks;
     while (open.length > 0) {
         const now = Math.min(...open.map((d) => d.due));
         clock.set(now);
         await Promise.all(open.filter((d) => d.due === now).map(async (desk) => {
-            const step = (await call('POST', '/api/answer', desk.input.body, desk.cookie)).json;
+            // Each input names the step it answers.
+            const body = {...desk.input.body, step: desk.step};
+            const step = (await call('POST', '/api/answer', body, desk.cookie)).json;
+            desk.step = step.step;
             desk.input = nextInput(desk.pupil, step, day, desk.asked);
             if (desk.input) desk.due = now + desk.input.seconds;
         }));
@@ -511,6 +514,7 @@ async function directedFacts(browser, page, origin) {
     const child = await own.newPage();
     await signInAs(child, new URL('/', origin).href, GUESSER);
     await child.getByRole('button', {name: 'Practise', exact: true}).click();
+    const heading = child.locator('#question-number');
     const problem = child.locator('#problem');
     const field = child.getByLabel('Answer', {exact: true});
     const posed = [];
@@ -529,7 +533,8 @@ async function directedFacts(browser, page, origin) {
             continue;
         }
         const text = (await problem.textContent()).trim();
-        const copy = /^Type the number you see: (\d+)$/.exec(text);
+        // The day's first practice opens with numbers to copy.
+        const copy = /^Warm-up \d+$/.test((await heading.textContent()).trim());
         if (!copy) {
             const shown = recordForm(text);
             posed.push(shown);
@@ -537,7 +542,7 @@ async function directedFacts(browser, page, origin) {
             if (posed.length === 1) await screen(child, `${GUESSER}'s practice of the facts set`);
         }
         await field.focus();
-        await answer(child, copy ? copy[1] : String(solve(text)));
+        await answer(child, copy ? text : String(solve(text)));
     }
     check(await done.isVisible(), `${GUESSER}'s practice never ended`);
     check(
