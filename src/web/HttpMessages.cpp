@@ -62,6 +62,10 @@ std::vector<ReplyHeader> replyHeaders(const WebResponse& response, bool noStore)
     if (noStore) headers.push_back({"Cache-Control", "no-store"});
     if (!response.setCookie.empty()) headers.push_back({"Set-Cookie", response.setCookie});
     if (!response.allow.empty()) headers.push_back({"Allow", response.allow});
+    if (!response.fileName.empty()) {
+        headers.push_back(
+            {"Content-Disposition", "attachment; filename=\"" + response.fileName + "\""});
+    }
     return headers;
 }
 

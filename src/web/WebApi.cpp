@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ClassRowJson.h"
+#include "ClassTableCsv.h"
 #include "EventJson.h"
 #include "FactSets.h"
 #include "LessonChoices.h"
@@ -24,11 +25,13 @@
 #include "PupilProgress.h"
 #include "PupilRecord.h"
 #include "RecordLine.h"
+#include "RecordsZip.h"
 #include "ReportJson.h"
 #include "Roster.h"
 #include "WebAssets.h"
 #include "WholeFile.h"
 #include "Worksheet.h"
+#include "WorksheetJson.h"
 
 using nlohmann::json;
 
@@ -273,7 +276,9 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/review", "POST", [&] { return start(request, "review"); }},
         {"/api/answer", "POST", [&] { return answer(request); }},
         {"/api/help", "POST", [&] { return help(request); }},
-        {"/api/class", "GET", [&] { return classTable(); }},
+        {"/api/class", "GET", [&] { return classTable("json"); }},
+        {"/api/class.csv", "GET", [&] { return classTable("csv"); }},
+        {"/api/records.zip", "GET", [&] { return recordsZip(); }},
         {"/api/grid", "GET", [&] { return grid(request); }},
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
         {"/api/record", "GET", [&] { return pupilText(request, "record"); }},
@@ -299,9 +304,11 @@ WebResponse WebApi::route(const WebRequest& request) {
     if ((method == "POST" || method == "PATCH") && !isJson(request.contentType)) {
         return error(415, "the body must be application/json");
     }
-    const bool teachers = path == "/api/class" || path == "/api/grid" || path == "/api/report" ||
-                          path == "/api/record" || path == "/api/worksheet" ||
-                          path == "/api/roster" || (path == "/api/pupils" && method != "GET");
+    const bool teachers = path == "/api/class" || path == "/api/class.csv" ||
+                          path == "/api/records.zip" || path == "/api/grid" ||
+                          path == "/api/report" || path == "/api/record" ||
+                          path == "/api/worksheet" || path == "/api/roster" ||
+                          (path == "/api/pupils" && method != "GET");
     if (teachers && !isTeacher(request)) return error(401, "the teacher's token is needed");
     WebResponse response = found->run();
     // Each request by the teacher's cookie keeps it for another idle span.
@@ -790,13 +797,28 @@ WebResponse WebApi::answer(const WebRequest& request) {
     return reply(200, stepJson(*step));
 }
 
-WebResponse WebApi::classTable() {
+WebResponse WebApi::classTable(const std::string& format) {
+    WebResponse failed;
+    const std::optional<json> rows = classRows(failed);
+    if (!rows) return failed;
+    if (format == "csv") {
+        WebResponse table = text("text/csv; charset=utf-8", classTableCsv(*rows));
+        table.fileName = "class.csv";
+        return table;
+    }
+    return reply(200, {{"pupils", *rows}});
+}
+
+std::optional<json> WebApi::classRows(WebResponse& failed) {
     const std::vector<Seat> rows = seats();
     const std::int64_t day = today();
     json list = json::array();
     for (const Seat& row : rows) {
         Expected<PupilSummary> summary = row.desk->record.summary(day, row.fluentSeconds);
-        if (!summary) return error(500, row.name + ": " + summary.reason());
+        if (!summary) {
+            failed = error(500, row.name + ": " + summary.reason());
+            return std::nullopt;
+        }
         json facts = json::object();
         for (int operation = ADDITION; operation <= DIVISION; ++operation) {
             facts[std::string(operationName(operation))] =
@@ -820,7 +842,28 @@ WebResponse WebApi::classTable() {
         fields.update(helpFields(*summary, day));
         list.push_back(std::move(fields));
     }
-    return reply(200, {{"pupils", list}});
+    return list;
+}
+
+WebResponse WebApi::recordsZip() {
+    std::vector<ArchivedRecord> records;
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        for (const Pupil& pupil : folder_.pupils()) {
+            records.push_back({pupil.record, folder_.recordPath(pupil), pupil.name});
+        }
+    }
+    // The records' lines are each written whole: a read beside a writer needs no lock.
+    Expected<std::string> archive = ::recordsZip(records);
+    if (!archive) {
+        return error(archive.code() == ErrorCode::Invalid ? 507 : 500,
+                     archive.code() == ErrorCode::Invalid
+                         ? archive.reason() + ": copy the class folder's records instead"
+                         : archive.reason());
+    }
+    WebResponse zip = text("application/zip", std::move(*archive));
+    zip.fileName = "records.zip";
+    return zip;
 }
 
 WebResponse WebApi::grid(const WebRequest& request) {
@@ -860,6 +903,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     const auto named = request.query.find("name");
     if (named == request.query.end()) return error(400, "'name' is missing");
     std::string path;
+    std::string name;
     std::shared_ptr<Desk> desk;
     int fluentSeconds = settings_.fluentSeconds;
     FactChoice facts;
@@ -868,12 +912,13 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         const Pupil* pupil = folder_.find(named->second);
         if (pupil == nullptr) return error(404, "no such pupil");
         path = folder_.recordPath(*pupil);
+        name = pupil->name;
         desk = deskOf(*pupil);
         fluentSeconds = fluentSecondsOf(*pupil);
         facts = factSetOf(pupil->facts);
     }
     bool asJson = false;
-    if (what == "report") {
+    if (what == "report" || what == "worksheet") {
         const auto format = request.query.find("format");
         const std::string asked = format == request.query.end() ? "text" : format->second;
         if (asked != "text" && asked != "json") return error(400, "'format' must be text or json");
@@ -920,9 +965,10 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     Expected<PracticeHistory> history = desk->record.history(settings.fluentSeconds);
     if (!history) return error(500, path + ": " + history.reason());
     const PracticePreview preview = previewPractice(std::move(*history), settings, today(), count);
-    return text(
-        "text/plain; charset=utf-8",
-        worksheetOf(practiceWorksheetTitle(preview, settings.seed), preview.problems, MAX_HINTS));
+    const std::vector<WorksheetProblem> sheet = worksheetProblems(preview.problems, MAX_HINTS);
+    if (asJson) return reply(200, worksheetJson(name, settings.seed, sheet));
+    return text("text/plain; charset=utf-8",
+                worksheetText(practiceWorksheetTitle(preview, settings.seed), sheet));
 }
 
 WebResponse WebApi::changePupils(const WebRequest& request) {

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +37,7 @@ struct WebResponse {
     std::string body;
     std::string setCookie;  // "" for none
     std::string allow;      // with 405: the methods the path takes
+    std::string fileName;   // a download's name, of the server's own making; "" for none
 };
 
 // What the API needs of the world, so that a test can set it.
@@ -119,7 +122,12 @@ class WebApi {
     WebResponse rules();
     WebResponse start(const WebRequest& request, const std::string& what);
     WebResponse answer(const WebRequest& request);
-    WebResponse classTable();
+    // The class table as JSON, or format "csv" as a file.
+    WebResponse classTable(const std::string& format);
+    // Each pupil's row of the class table, in the class's order; null with failed set.
+    std::optional<nlohmann::json> classRows(WebResponse& failed);
+    // Every pupil's record in one ZIP file, with an index of whose each is.
+    WebResponse recordsZip();
     WebResponse grid(const WebRequest& request);
     WebResponse pupilText(const WebRequest& request, const std::string& what);
     WebResponse changePupils(const WebRequest& request);
