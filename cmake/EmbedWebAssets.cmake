@@ -5,10 +5,13 @@
 set(assets
     "/|pupil.html|text/html"
     "/teacher|teacher.html|text/html"
+    "/print|print.html|text/html"
     "/app.css|app.css|text/css"
     "/common.js|common.js|text/javascript"
     "/pupil.js|pupil.js|text/javascript"
     "/teacher.js|teacher.js|text/javascript"
+    "/print.js|print.js|text/javascript"
+    "/sheets.js|sheets.js|text/javascript"
     "/i18n/en.json|i18n/en.json|application/json"
     "/i18n/de.json|i18n/de.json|application/json"
     "/i18n/fr.json|i18n/fr.json|application/json"

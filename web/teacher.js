@@ -459,6 +459,8 @@ async function openReport(name) {
     }
     drawReport($('report'), report);
     $('report-title').textContent = `Report: ${name}`;
+    $('letter-link').href = `/print?view=letters&name=${encodeURIComponent(name)}`;
+    $('letter-link').textContent = `Print a letter to ${name}'s family`;
     $('report-panel').hidden = false;
     $('worksheet-print').hidden = true;
     $('report-title').focus();
@@ -483,46 +485,28 @@ async function openReport(name) {
 
 // ---- Worksheets ----
 
-// A worksheet's text is its problems, a form feed, then its key.
-function splitWorksheet(text) {
-    const at = text.indexOf('\f');
-    return at < 0 ? [text, ''] : [text.slice(0, at), text.slice(at + 1)];
-}
-
-function sheet(heading, text) {
-    const page = document.createElement('article');
-    page.className = 'sheet';
-    if (heading) {
-        const h3 = document.createElement('h3');
-        h3.textContent = heading;
-        page.append(h3);
-    }
-    const pre = document.createElement('pre');
-    pre.textContent = text.replace(/\n+$/, '');
-    page.append(pre);
-    return page;
-}
-
 function count(id) {
     const input = $(id);
     return input.reportValidity() ? Number(input.value) : null;
 }
+
+// A pupil's next n problems as a worksheet's data.
+const worksheetData = (name, n) =>
+    getJson(`/api/worksheet?name=${encodeURIComponent(name)}&count=${n}&format=json`);
 
 async function makeWorksheet(event) {
     event.preventDefault();
     const n = count('worksheet-count');
     if (n === null || reportName === null) return;
     showError('');
-    let text;
+    let data;
     try {
-        text = await getText(`/api/worksheet?name=${encodeURIComponent(reportName)}&count=${n}`);
+        data = await worksheetData(reportName, n);
     } catch (error) {
         showError(error.message);
         return;
     }
-    const [problems, key] = splitWorksheet(text);
-    $('worksheet-sheets')
-        .replaceChildren(sheet(reportName, problems), sheet(`${reportName}: key`, key));
+    $('worksheet-sheets').replaceChildren(...sheetPages([data]));
     $('worksheet-title').textContent = `Worksheet: ${reportName}`;
     $('worksheet-print').hidden = false;
     $('worksheet-title').focus();
@@ -533,29 +517,25 @@ async function makeClassSheets(event) {
     const n = count('class-sheets-count');
     if (n === null) return;
     showError('');
-    const problemPages = [];
-    const keyPages = [];
+    const sheets = [];
     for (const pupil of pupils) {
-        let text;
         try {
-            text =
-                await getText(`/api/worksheet?name=${encodeURIComponent(pupil.name)}&count=${n}`);
+            sheets.push(await worksheetData(pupil.name, n));
         } catch (error) {
             showError(`${pupil.name}: ${error.message}`);
             return;
         }
-        const [problems, key] = splitWorksheet(text);
-        problemPages.push(sheet(pupil.name, problems));
-        keyPages.push(sheet(`${pupil.name}: key`, key));
     }
-    $('class-print-sheets').replaceChildren(...problemPages, ...keyPages);
+    // Shown first, so that each sheet is measured as it prints.
     $('class-print').hidden = false;
+    $('class-print-sheets').replaceChildren(...sheetPages(sheets));
     $('class-print-title').focus();
     say(`Worksheets made for ${pupils.length} pupils.`);
 }
 
 // Prints one section alone: the print style hides the rest of the page.
 function printSection(id) {
+    useSheetPaper();
     for (const section of document.querySelectorAll('main > section')) {
         section.classList.toggle('print-now', section.id === id);
     }

@@ -150,25 +150,47 @@ TEST(CatalogsTest, TheCheckFindsEachFault) {
     for (const Case& c : cases) EXPECT_EQ(lines(faults(english, c.other)), c.faults) << c.name;
 }
 
-TEST(CatalogsTest, EveryKeyThePageNamesIsInTheCatalog) {
-    const WebAsset* page = findAsset("/pupil.js");
-    ASSERT_NE(page, nullptr);
-    const json english = catalog("en");
-    const std::string script(page->body);
-    // Each t('key') where t stands alone, not as the end of a longer name.
-    std::size_t names = 0;
-    for (std::size_t at = script.find("t('"); at != std::string::npos;
-         at = script.find("t('", at + 1)) {
-        const char before = at == 0 ? ' ' : script[at - 1];
-        if (isNameLetter(before) || (before >= '0' && before <= '9') || before == '_') continue;
-        std::size_t end = at + 3;
-        while (end < script.size() && (isNameLetter(script[end]) || script[end] == '.')) ++end;
-        if (end == at + 3 || end >= script.size() || script[end] != '\'') continue;
-        const std::string key = script.substr(at + 3, end - at - 3);
-        EXPECT_TRUE(english.contains(key)) << key;
-        ++names;
+// Each key a text names after opener (t(' or data-t=") up to the closing quote, where the
+// opener stands alone, not as the end of a longer name.
+std::vector<std::string> keysNamed(const std::string& text, const std::string& opener, char close) {
+    std::vector<std::string> keys;
+    for (std::size_t at = text.find(opener); at != std::string::npos;
+         at = text.find(opener, at + 1)) {
+        const char before = at == 0 ? ' ' : text[at - 1];
+        if (isNameLetter(before) || (before >= '0' && before <= '9') || before == '_' ||
+            before == '-') {
+            continue;
+        }
+        std::size_t end = at + opener.size();
+        while (end < text.size() && (isNameLetter(text[end]) || text[end] == '.')) ++end;
+        if (end == at + opener.size() || end >= text.size() || text[end] != close) continue;
+        keys.push_back(text.substr(at + opener.size(), end - at - opener.size()));
     }
-    EXPECT_GT(names, 20U);
+    return keys;
+}
+
+TEST(CatalogsTest, EveryKeyThePagesNameIsInTheCatalog) {
+    struct Case {
+        const char* page;
+        const char* opener;
+        char close;
+        std::size_t least;  // keys named at least: the scan finds them
+    };
+    const Case cases[] = {
+        {"/pupil.js", "t('", '\'', 20},
+        {"/print.js", "t('", '\'', 30},
+        {"/", "data-t=\"", '"', 20},
+        {"/print", "data-t=\"", '"', 3},
+    };
+    const json english = catalog("en");
+    for (const Case& c : cases) {
+        const WebAsset* page = findAsset(c.page);
+        ASSERT_NE(page, nullptr) << c.page;
+        const std::vector<std::string> keys = keysNamed(std::string(page->body), c.opener, c.close);
+        for (const std::string& key : keys)
+            EXPECT_TRUE(english.contains(key)) << c.page << ": " << key;
+        EXPECT_GE(keys.size(), c.least) << c.page;
+    }
 }
 
 // The JSON's name of what one event says, as the page reads it.
