@@ -23,7 +23,7 @@ std::string stringOr(const json& value, const char* none) {
 
 // A flag's reason, as the teacher's page writes it.
 std::string flagWords(const json& flag) {
-    const std::string name = stringOr(flag.value("flag", json()), "");
+    std::string name = stringOr(flag.value("flag", json()), "");
     if (name == "idle") {
         const json& days = flag.value("schoolDays", json());
         return days.is_number_integer()

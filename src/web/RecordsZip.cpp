@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr std::uint64_t MIB = std::uint64_t{1024} * 1024;
 constexpr const char* FOLDER = "records/";
 constexpr const char* INDEX = "records/index.csv";
 
@@ -153,9 +154,8 @@ Expected<std::string> recordsZip(const std::vector<ArchivedRecord>& records,
         source.modified = status.st_mtime;
         total += source.size;
         if (total > maxBytes) {
-            return Failure{
-                "the records are over " + std::to_string(maxBytes / (1024 * 1024)) + " MiB in all",
-                ErrorCode::Invalid};
+            return Failure{"the records are over " + std::to_string(maxBytes / MIB) + " MiB in all",
+                           ErrorCode::Invalid};
         }
     }
 

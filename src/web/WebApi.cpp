@@ -849,9 +849,12 @@ WebResponse WebApi::recordsZip() {
     std::vector<ArchivedRecord> records;
     {
         std::lock_guard<std::mutex> lock(classMutex_);
-        for (const Pupil& pupil : folder_.pupils()) {
-            records.push_back({pupil.record, folder_.recordPath(pupil), pupil.name});
-        }
+        const std::vector<Pupil>& inClass = folder_.pupils();
+        std::transform(
+            inClass.begin(), inClass.end(), std::back_inserter(records),
+            [this](const Pupil& pupil) {
+                return ArchivedRecord{pupil.record, folder_.recordPath(pupil), pupil.name};
+            });
     }
     // The records' lines are each written whole: a read beside a writer needs no lock.
     Expected<std::string> archive = ::recordsZip(records);
