@@ -12,6 +12,7 @@ set(assets
     "/teacher.js|teacher.js|text/javascript"
     "/print.js|print.js|text/javascript"
     "/sheets.js|sheets.js|text/javascript"
+    "/charts.js|charts.js|text/javascript"
     "/i18n/en.json|i18n/en.json|application/json"
     "/i18n/de.json|i18n/de.json|application/json"
     "/i18n/fr.json|i18n/fr.json|application/json"

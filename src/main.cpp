@@ -27,6 +27,7 @@ int serveFor(const CommandLine& line, std::ostream& out) {
     settings.folder = line.serveDir;
     settings.address = line.listenAddress;
     settings.port = line.listenPort;
+    settings.hosts = line.serveHosts;
     settings.tlsCert = line.tlsCert;
     settings.tlsKey = line.tlsKey;
     settings.fluentSeconds = line.fluentSeconds;

@@ -348,6 +348,29 @@ TEST(CommandLineTest, ServeAndWhereItListens) {
     EXPECT_EQ(help->action, ProgramAction::Help);
 }
 
+TEST(CommandLineTest, EachHostGivenIsANameTheServerAnswersTo) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        std::vector<std::string> hosts;
+    };
+    const Case cases[] = {
+        {{"--serve=c"}, {}},
+        {{"--serve=c", "--host=uxa.school.example"}, {"uxa.school.example"}},
+        {{"--host", "uxa", "--serve=c", "--host=192.168.1.10", "--host=[fd00::1]", "--ho=fd00::2"},
+         {"uxa", "192.168.1.10", "fd00::1", "fd00::2"}},
+        {{"--serve=c", "--host=Uxa", "--host=Uxa"}, {"Uxa", "Uxa"}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::string shown;
+        for (const char* word : c.words) shown += std::string(word) + " ";
+        const std::optional<CommandLine> line = parse(c.words, error);
+        ASSERT_TRUE(line) << shown << error;
+        EXPECT_EQ(line->action, ProgramAction::Serve) << shown;
+        EXPECT_EQ(line->serveHosts, c.hosts) << shown;
+    }
+}
+
 // A server takes no lesson's settings and no other action; where it listens and its TLS
 // files mean nothing without it. Each refusal whole.
 TEST(CommandLineTest, ServingRefusesWhatItCannotUse) {
@@ -375,6 +398,19 @@ TEST(CommandLineTest, ServingRefusesWhatItCannotUse) {
         {{"--serve=c", "--listen"},
          "option '--listen' needs a value: ADDRESS:PORT, such as 127.0.0.1:8080, localhost:8080 "
          "or [::1]:8080"},
+        {{"--serve=c", "--host=my_host"},
+         "invalid value 'my_host' for --host: expected a host name (class.example.org), an IPv4 "
+         "address (192.168.1.10) or an IPv6 address ([fd00::1])"},
+        {{"--serve=c", "--host=uxa.school.example:8080"},
+         "invalid value 'uxa.school.example:8080' for --host: expected a host name "
+         "(class.example.org), an IPv4 address (192.168.1.10) or an IPv6 address ([fd00::1])"},
+        {{"--serve=c", "--host="},
+         "invalid value '' for --host: expected a host name (class.example.org), an IPv4 "
+         "address (192.168.1.10) or an IPv6 address ([fd00::1])"},
+        {{"--serve=c", "--host"},
+         "option '--host' needs a value: a host name (class.example.org), an IPv4 address "
+         "(192.168.1.10) or an IPv6 address ([fd00::1])"},
+        {{"--host=uxa"}, "option '--host' needs '--serve'"},
         {{"--serve"}, "option '--serve' needs a value: the folder of the class's files"},
         {{"--serve="}, "invalid value '' for --serve: expected the folder of the class's files"},
         {{"--serve=c", "--tls-cert="},
@@ -422,7 +458,7 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
          {"-l, --level=N", "-t, --type=TYPE", "-n, --terms=N", "-H, --hints=MODE", "-s, --seed=N",
           "-r, --record=FILE", "--report=FILE", "--review=FILE", "--worksheet=N", "-h, --help",
           "-k, --numbers=KIND", "-p, --places=N", "-V, --version", "--serve=DIR",
-          "--listen=IP:PORT", "--tls-cert=FILE", "--tls-key=FILE"}) {
+          "--listen=IP:PORT", "--host=NAME", "--tls-cert=FILE", "--tls-key=FILE"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(help.rfind("Usage: uxa", 0), 0u);

@@ -110,3 +110,64 @@ TEST(ListenAddressTest, AUrlPutsAnIPv6AddressInBrackets) {
     EXPECT_EQ(urlHost("::1"), "[::1]");
     EXPECT_EQ(urlHost("fe80::1"), "[fe80::1]");
 }
+
+TEST(ListenAddressTest, AServedNameIsAHostNameOrAnAddress) {
+    struct Case {
+        const char* text;
+        const char* name;  // null: refused
+    };
+    const Case cases[] = {
+        {"class.example.org", "class.example.org"},
+        {"UXA-7.School.example", "UXA-7.School.example"},
+        {"uxa", "uxa"},
+        {"192.168.1.10", "192.168.1.10"},
+        {"fd00::1", "fd00::1"},
+        {"[fd00::1]", "fd00::1"},
+        {"[::ffff:10.0.0.1]", "::ffff:10.0.0.1"},
+        {"", nullptr},
+        {"[]", nullptr},
+        {"my_host", nullptr},
+        {"class.example.org.", nullptr},
+        {"class..example.org", nullptr},
+        {"-class", nullptr},
+        {"class.example.org:8080", nullptr},
+        {"[fd00::1]:8080", nullptr},
+        {"[192.168.1.10]", nullptr},
+        {"192.168.1", nullptr},
+        {"192.168.1.256", nullptr},
+        {"1::2::3", nullptr},
+        {"[fd00::1", nullptr},
+        {"fd00::1]", nullptr},
+        {"class example", nullptr},
+        {"http://class.example.org", nullptr},
+        {"\xC3\xA9"
+         "cole.example",
+         nullptr},  // a name beyond ASCII goes in its xn-- form
+    };
+    const std::string expected =
+        "a host name (class.example.org), an IPv4 address (192.168.1.10) or an IPv6 address "
+        "([fd00::1])";
+    for (const Case& c : cases) {
+        const Expected<std::string> read = readHostName(c.text);
+        if (c.name == nullptr) {
+            EXPECT_FALSE(read) << c.text << " read as " << (read ? *read : "");
+            EXPECT_EQ(read.reason(), expected) << c.text;
+        } else {
+            ASSERT_TRUE(read) << c.text << ": " << read.reason();
+            EXPECT_EQ(*read, c.name) << c.text;
+        }
+    }
+}
+
+TEST(ListenAddressTest, TheWildcardIsEveryAddressOfTheMachine) {
+    struct Case {
+        const char* address;
+        bool wildcard;
+    };
+    const Case cases[] = {
+        {"0.0.0.0", true},    {"::", true},   {"[::]", true},     {"0:0:0:0:0:0:0:0", true},
+        {"127.0.0.1", false}, {"::1", false}, {"0.0.0.1", false}, {"::ffff:0.0.0.0", false},
+        {"localhost", false}, {"0", false},   {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isWildcard(c.address), c.wildcard) << c.address;
+}

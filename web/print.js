@@ -9,54 +9,14 @@
 
 // ---- Words ----
 
-const LANGUAGES = ['en', 'de', 'fr', 'es'];
-const LANGUAGE_COOKIE = 'uxa-language';
-let language = 'en';
-let words = {};
-
-// The catalog's words for key, each {name} replaced by values[name]; the key itself when the
-// catalog lacks it. The pages' shared catalog loading can take its place as it is.
-function t(key, values = {}) {
-    const text = Object.prototype.hasOwnProperty.call(words, key) ? words[key] : key;
-    return text.replace(/\{([a-zA-Z]+)\}/g, (whole, name) =>
-        Object.prototype.hasOwnProperty.call(values, name) ? String(values[name]) : whole);
-}
-
-// The words of key.one or key.other as the language counts n.
-function tPlural(key, n, values = {}) {
-    const form = new Intl.PluralRules(language).select(n);
-    const chosen = Object.prototype.hasOwnProperty.call(words, `${key}.${form}`) ? form : 'other';
-    return t(`${key}.${chosen}`, {n: number(n), ...values});
-}
-
-// The language the pupils' page keeps in its cookie, else the browser's first we have.
-function firstLanguage() {
-    const kept = /(?:^|;\s*)uxa-language=([a-z]+)/.exec(document.cookie);
-    if (kept && LANGUAGES.includes(kept[1])) return kept[1];
-    for (const wanted of navigator.languages || [navigator.language || 'en']) {
-        const base = String(wanted).toLowerCase().split('-')[0];
-        if (LANGUAGES.includes(base)) return base;
-    }
-    return 'en';
-}
-
-const catalogs = {};
-async function loadCatalog(lang) {
-    if (!catalogs[lang]) catalogs[lang] = await (await send('GET', `/i18n/${lang}.json`)).json();
-    return catalogs[lang];
-}
-
-const number = (n) => new Intl.NumberFormat(language).format(n);
+// The catalogs and the language are the pages' own (common.js); numbers, days and lists as
+// the language writes them.
+const number = (n) => numberWords(n);
 // part of whole as the language writes a whole percent, rounded half up.
-const percent = (part, whole) =>
-    new Intl.NumberFormat(language, {style: 'percent'}).format(Math.round((100 * part) / whole) / 100);
-// A local day "2027-01-04" as the language writes it.
-const longDate = (iso) => new Intl.DateTimeFormat(language, {dateStyle: 'long', timeZone: 'UTC'})
-                              .format(new Date(`${iso}T00:00:00Z`));
-const shortDate = (iso) =>
-    new Intl.DateTimeFormat(language, {day: 'numeric', month: 'short', timeZone: 'UTC'})
-        .format(new Date(`${iso}T00:00:00Z`));
-const list = (items) => new Intl.ListFormat(language, {type: 'conjunction'}).format(items);
+const percent = (part, whole) => percentWords(share(part, whole));
+const longDate = (iso) => dayWords(iso, {dateStyle: 'long'});
+const shortDate = (iso) => dayWords(iso, {day: 'numeric', month: 'short'});
+const list = (items) => format(Intl.ListFormat, {type: 'conjunction'}).format(items);
 
 // Today as the browser's calendar has it, as an ISO day.
 function todayIso() {
@@ -67,22 +27,8 @@ function todayIso() {
 
 // ---- Building blocks ----
 
-function element(tag, text, className) {
-    const made = document.createElement(tag);
-    if (text !== undefined && text !== null) made.textContent = text;
-    if (className) made.className = className;
-    return made;
-}
-
-const SVG = 'http://www.w3.org/2000/svg';
-function svg(tag, attributes = {}) {
-    const made = document.createElementNS(SVG, tag);
-    for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, String(value));
-    return made;
-}
-
 // A table of headings and rows of cells, the first cell of each row its heading.
-function table(caption, headings, rows, className) {
+function printTable(caption, headings, rows, className) {
     const made = element('table', undefined, className);
     if (caption) made.append(element('caption', caption));
     const head = element('thead');
@@ -109,89 +55,13 @@ function table(caption, headings, rows, className) {
     return made;
 }
 
-// A chart of facts known week by week: for each series a line (and, with low and high, the
-// band between them), drawn as SVG with an accessible name, and a table of the same figures
-// behind it for a screen reader. weeks: [{week, series: [{value, low, high}]}]; series:
-// [{name}] in the same order.
-function weeksChart(title, weeks, series, most) {
-    const figure = element('figure', undefined, 'print-chart');
-    const width = 600;
-    const height = 220;
-    const left = 40;
-    const right = 12;
-    const top = 12;
-    const bottom = 28;
-    const x = (i) => left + (weeks.length === 1 ? (width - left - right) / 2 :
-                                                   (i * (width - left - right)) / (weeks.length - 1));
-    const y = (value) => top + (height - top - bottom) * (1 - value / most);
-    const last = weeks[weeks.length - 1];
-    const said = series.map((s, j) => `${s.name}: ${number(last.series[j].value)}`);
-    const picture = svg('svg', {viewBox: `0 0 ${width} ${height}`, role: 'img'});
-    picture.setAttribute(
-        'aria-label',
-        `${title}. ${t('print.chart.latest', {week: longDate(last.week), values: list(said)})}`);
-    for (const step of [0, 0.25, 0.5, 0.75, 1]) {
-        const value = Math.round(most * step);
-        picture.append(svg('line', {x1: left, x2: width - right, y1: y(value), y2: y(value),
-                                    class: 'print-chart-grid'}));
-        const label = svg('text', {x: left - 6, y: y(value) + 4, class: 'print-chart-label', 'text-anchor': 'end'});
-        label.textContent = number(value);
-        picture.append(label);
-    }
-    // At most 8 week labels, the last always among them.
-    const every = Math.max(1, Math.ceil(weeks.length / 8));
-    weeks.forEach((week, i) => {
-        if ((weeks.length - 1 - i) % every !== 0) return;
-        const label = svg('text', {x: x(i), y: height - 8, class: 'print-chart-label', 'text-anchor': 'middle'});
-        label.textContent = shortDate(week.week);
-        picture.append(label);
-    });
-    series.forEach((s, j) => {
-        if (weeks.some((week) => week.series[j].low !== undefined)) {
-            const upper = weeks.map((week, i) => `${x(i)},${y(week.series[j].high)}`);
-            const lower = weeks.map((week, i) => `${x(i)},${y(week.series[j].low)}`).reverse();
-            picture.append(svg('polygon', {points: [...upper, ...lower].join(' '),
-                                           class: `print-chart-band print-chart-series-${j}`}));
-        }
-        const points = weeks.map((week, i) => `${x(i)},${y(week.series[j].value)}`).join(' ');
-        picture.append(svg('polyline', {points, class: `print-chart-line print-chart-series-${j}`}));
-        weeks.forEach((week, i) => picture.append(svg('circle', {
-            cx: x(i), cy: y(week.series[j].value), r: 3, class: `print-chart-dot print-chart-series-${j}`})));
-    });
-    const caption = element('figcaption', title);
-    const legend = element('p', undefined, 'print-chart-legend');
-    series.forEach((s, j) => {
-        const key = element('span', undefined, `print-chart-key print-chart-series-${j}`);
-        key.setAttribute('aria-hidden', 'true');
-        legend.append(key, ` ${s.name}  `);
-    });
-    const headings = [{text: t('print.chart.week')}];
-    for (const s of series) {
-        headings.push({text: s.name, className: 'number'});
-        if (s.range) headings.push({text: t('print.chart.range', {name: s.name}), className: 'number'});
-    }
-    const rows = weeks.map((week) => {
-        const cells = [longDate(week.week)];
-        week.series.forEach((point, j) => {
-            cells.push(number(point.value));
-            if (series[j].range) {
-                cells.push(t('print.chart.fromTo', {low: number(point.low), high: number(point.high)}));
-            }
-        });
-        return {cells};
-    });
-    const behind = table(title, headings, rows, 'sr-only');
-    figure.append(caption, picture, legend, behind);
-    return figure;
-}
-
 // Shrinks the type of a printed page until its content fits the page's height, so that a
 // class of 30, or a long letter, stays on one sheet.
 function fitPage(page) {
     const content = page.querySelector('.page-content');
     let size = 100;
-    while (content.scrollHeight > page.clientHeight && size > 55) {
-        size -= 5;
+    while (content.scrollHeight > page.clientHeight && size > 50) {
+        size -= 2.5;
         content.style.fontSize = `${size}%`;
     }
 }
@@ -225,25 +95,10 @@ function mostPractised(pupils, operations) {
     return best;
 }
 
-// The teacher's API's history of the class or of one pupil, when the server gives one.
+// The history of the class, or of the pupil of that name, as GET /api/history gives it.
 async function historyOf(name) {
     const path = name === undefined ? '/api/history' : `/api/history?name=${encodeURIComponent(name)}`;
-    try {
-        return await (await send('GET', path)).json();
-    } catch (error) {
-        if (error.status === 404) return null;
-        throw error;
-    }
-}
-
-// The class's facts known of operation by week, as the chart takes them; [] for none.
-function classWeeks(history, operation) {
-    if (!history || !Array.isArray(history.weeks)) return [];
-    return history.weeks.filter((week) => week.known && week.known[operation])
-        .map((week) => {
-            const known = week.known[operation];
-            return {week: week.week, series: [{value: known.median, low: known.low, high: known.high}]};
-        });
+    return (await send('GET', path)).json();
 }
 
 function classReport(data, history, rules) {
@@ -270,7 +125,7 @@ function classReport(data, history, rules) {
             p.name, (p.flags || []).map(flagWords).join('; '), number(p.daysThisWeek),
             number(p.minutesThisWeek),
             p.questionsThisWeek > 0 ? percent(p.rightFirstThisWeek, p.questionsThisWeek) : '-',
-            p.practises ? t(`type.${p.practises}`) : '-',
+            p.practises ? operationWords(p.practises) : '-',
             p.factsKnown === null ? '-' :
                                     t('print.class.known', {known: number(p.factsKnown),
                                                             facts: number(rules.facts.perOperation)}),
@@ -278,14 +133,10 @@ function classReport(data, history, rules) {
         ],
     }));
     const body = element('div', undefined, 'report-body');
-    body.append(table(t('print.class.caption'), headings, rows, 'class-report-table'));
+    body.append(printTable(t('print.class.caption'), headings, rows, 'class-report-table'));
     const operation = mostPractised(pupils, rules.operations.map((o) => o.name));
-    const weeks = operation ? classWeeks(history, operation) : [];
-    if (weeks.length > 0) {
-        const name = t(`type.${operation}`);
-        body.append(weeksChart(
-            t('print.chart.class', {operation: name}), weeks,
-            [{name: t('print.chart.median'), range: true}], rules.facts.perOperation));
+    if (operation && history && history.weeks.length > 0) {
+        body.append(classFactsByWeek(history, operation));
     }
     content.append(heading, summary, body);
     page.append(content);
@@ -319,13 +170,6 @@ function setWords(factSet) {
     return list(parts.map((p) => /^\d+$/.test(p) ? number(Number(p)) : t(`print.set.${p}`)));
 }
 
-// The pupil's facts known of each operation by week, as the chart takes them; [] for none.
-function pupilWeeks(history, operations) {
-    if (!history || !Array.isArray(history.weeks) || operations.length === 0) return [];
-    return history.weeks.filter((week) => week.known)
-        .map((week) => ({week: week.week, series: operations.map((o) => ({value: week.known[o] || 0}))}));
-}
-
 const NEXT_FACTS = 6;
 
 function letter(pupil, report, history, rules) {
@@ -345,7 +189,8 @@ function letter(pupil, report, history, rules) {
         const rightFirst = report.rows.reduce((sum, row) => sum + row.rightFirst, 0);
         const asked = report.rows.reduce((sum, row) => sum + row.questions, 0);
         content.append(element('p', [
-            tPlural('print.letter.days', report.days.length, {name: pupil.name}),
+            tPlural('print.letter.days', report.days.length,
+                    {name: pupil.name, n: number(report.days.length)}),
             t('print.letter.sums', {
                 questions: number(report.questions),
                 minutes: number(Math.round(report.tenthsAnswering / 600)),
@@ -376,14 +221,8 @@ function letter(pupil, report, history, rules) {
             }
             content.append(known);
         }
-        const operations = history && Array.isArray(history.practised) ?
-            rules.operations.map((o) => o.name).filter((o) => history.practised.includes(o)) :
-            [];
-        const weeks = pupilWeeks(history, operations);
-        if (weeks.length > 0) {
-            content.append(weeksChart(
-                t('print.letter.chart'), weeks, operations.map((o) => ({name: t(`type.${o}`)})),
-                rules.facts.perOperation));
+        if (history && history.weeks.length > 0) {
+            content.append(factsByWeek(history, `${id}-facts-by-week`));
         }
     }
 
@@ -469,25 +308,9 @@ async function draw() {
     document.body.dataset.ready = 'true';
 }
 
-async function useLanguage(lang) {
-    words = await loadCatalog(lang);
-    language = lang;
-    document.documentElement.lang = lang;
-    for (const labelled of document.querySelectorAll('[data-t]')) {
-        labelled.textContent = t(labelled.dataset.t);
-    }
-    $('language').value = lang;
-}
-
 document.addEventListener('DOMContentLoaded', async () => {
     try {
-        await Promise.all(LANGUAGES.map(loadCatalog));
-        for (const lang of LANGUAGES) {
-            const option = element('option', catalogs[lang]['language.name']);
-            option.value = lang;
-            $('language').append(option);
-        }
-        await useLanguage(firstLanguage());
+        await startLanguages();
     } catch (error) {
         showError(error.message);
         return;
@@ -496,7 +319,7 @@ document.addEventListener('DOMContentLoaded', async () => {
     // is not kept.
     $('language').addEventListener('change', async () => {
         delete document.body.dataset.ready;
-        await useLanguage($('language').value);
+        await setLanguage($('language').value, false);
         await draw();
     });
     $('print-button').addEventListener('click', () => window.print());

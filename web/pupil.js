@@ -3,65 +3,6 @@
 // child reads comes from the catalog of the page's language (/i18n/LANG.json).
 'use strict';
 
-// ---- Words ----
-
-const LANGUAGES = ['en', 'de', 'fr', 'es'];
-const LANGUAGE_COOKIE = 'uxa-language';
-const catalogs = {};  // language -> {key: words}
-let language = 'en';
-let words = {};
-
-// The catalog's words for key, each {name} replaced by values[name]; the key itself when
-// the catalog lacks it, so that a missing word shows rather than hides.
-function t(key, values = {}) {
-    const text = Object.prototype.hasOwnProperty.call(words, key) ? words[key] : key;
-    return text.replace(/\{([a-zA-Z]+)\}/g, (whole, name) =>
-        Object.prototype.hasOwnProperty.call(values, name) ? String(values[name]) : whole);
-}
-
-// The words of key.one or key.other as the language counts n.
-function tPlural(key, n, values = {}) {
-    const form = new Intl.PluralRules(language).select(n);
-    const chosen = Object.prototype.hasOwnProperty.call(words, `${key}.${form}`) ? form : 'other';
-    return t(`${key}.${chosen}`, {n, ...values});
-}
-
-async function loadCatalog(lang) {
-    if (!catalogs[lang]) catalogs[lang] = await (await send('GET', `/i18n/${lang}.json`)).json();
-    return catalogs[lang];
-}
-
-// The cookie's language, else the first of the browser's (its Accept-Language) we have.
-function firstLanguage() {
-    const kept = /(?:^|;\s*)uxa-language=([a-z]+)/.exec(document.cookie);
-    if (kept && LANGUAGES.includes(kept[1])) return kept[1];
-    for (const wanted of navigator.languages || [navigator.language || 'en']) {
-        const base = String(wanted).toLowerCase().split('-')[0];
-        if (LANGUAGES.includes(base)) return base;
-    }
-    return 'en';
-}
-
-// Puts every fixed text of the page in the language's words.
-function applyWords() {
-    document.documentElement.lang = language;
-    document.title = t('page.title');
-    for (const element of document.querySelectorAll('[data-t]')) {
-        element.textContent = t(element.dataset.t);
-    }
-}
-
-async function setLanguage(lang, keep) {
-    words = await loadCatalog(lang);
-    language = lang;
-    if (keep) {
-        document.cookie =
-            `${LANGUAGE_COOKIE}=${lang}; path=/; max-age=31536000; SameSite=Strict`;
-    }
-    applyWords();
-    $('language').value = lang;
-}
-
 // ---- Numbers as the language writes them ----
 
 // A decimal from its digits and places, with the language's separator and no grouping.
@@ -587,7 +528,11 @@ async function showHelp() {
         drawPicture(event);
         $('help-words').textContent = '';
     } catch (error) {
-        showError(refusal(error, '/api/help'));
+        if (error.status === 401) {
+            await signInAgain();
+        } else {
+            showError(refusal(error, '/api/help'));
+        }
     }
 }
 
@@ -601,6 +546,7 @@ async function api(method, path, body) {
 function refusal(error, path) {
     if (error.status === 0) return t('error.unreachable');
     if (path === '/api/login' && error.status === 401) return t('signin.wrongPin');
+    if (error.status === 401) return t('signin.again');
     if (error.status === 429) return t('signin.locked');
     if (error.status === 409 && path === '/api/answer') return t('error.elsewhere');
     return t('error.other');
@@ -620,9 +566,9 @@ let rules = null;
 let chosenName = null;
 let pupils = [];
 
+// The names to sign in with, and nothing left on the page of the pupil before.
 async function showNames() {
-    me = null;
-    $('who').hidden = true;
+    forgetPupil();
     showSection('signin');
     $('pin-form').hidden = true;
     try {
@@ -635,6 +581,40 @@ async function showNames() {
     $('find-line').hidden = pupils.length === 0;
     $('find').value = '';
     listNames();
+}
+
+// Empties whatever showed the last pupil: their name, question, messages and summary.
+function forgetPupil() {
+    me = null;
+    chosenName = null;
+    heldStep = null;
+    questionShown = null;
+    stepId = undefined;
+    $('who').textContent = '';
+    $('who').hidden = true;
+    $('review-due').textContent = '';
+    $('round-line').textContent = '';
+    $('fluency').hidden = true;
+    $('question-number').textContent = '';
+    $('problem').replaceChildren();
+    $('picture').replaceChildren();
+    $('help-words').textContent = '';
+    $('hints-list').replaceChildren();
+    $('hint-box').hidden = true;
+    $('messages').replaceChildren();
+    $('answer-how').textContent = '';
+    $('answer-boxes').replaceChildren();
+    $('answer-check').textContent = '';
+    $('round-end-words').replaceChildren();
+    $('session-end-words').replaceChildren();
+    $('pin').value = '';
+}
+
+// The session ended (signed out, idle too long, or changed by the teacher): back to the
+// names, saying so.
+async function signInAgain() {
+    await showNames();
+    showError(t('signin.again'));
 }
 
 // The names in the language's order, those that start with what is typed in Find.
@@ -677,9 +657,26 @@ function choosePupil(pupil, button) {
     $('pin').focus();
 }
 
-async function signIn(name, pin) {
+let signingIn = false;  // one sign-in at a time: a second Enter waits for the first
+
+// A PIN tried within the second of a wrong one for the same pupil is told to wait that
+// second: it is sent once more after it.
+async function login(name, pin) {
+    const body = pin ? {name, pin} : {name};
     try {
-        await api('POST', '/api/login', pin ? {name, pin} : {name});
+        return await api('POST', '/api/login', body);
+    } catch (error) {
+        if (error.status !== 429 || error.retryAfter !== 1) throw error;
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        return api('POST', '/api/login', body);
+    }
+}
+
+async function signIn(name, pin) {
+    if (signingIn) return;
+    signingIn = true;
+    try {
+        await login(name, pin);
     } catch (error) {
         showError(refusal(error, '/api/login'));
         if (!$('pin-form').hidden) {
@@ -687,6 +684,8 @@ async function signIn(name, pin) {
             $('pin').focus();
         }
         return;
+    } finally {
+        signingIn = false;
     }
     $('pin').value = '';
     await showChoices();
@@ -699,7 +698,12 @@ async function showChoices(keepMessage) {
         me = await api('GET', '/api/me');
     } catch (error) {
         if (error.status === 401) {
-            await showNames();
+            // Nobody signed in on this browser is no news; a cookie that ended is.
+            if (error.message === 'sign in first') {
+                await showNames();
+            } else {
+                await signInAgain();
+            }
         } else {
             showError(refusal(error, '/api/me'));
         }
@@ -725,7 +729,8 @@ async function signOut() {
     try {
         await api('POST', '/api/logout', {});
     } catch (error) {
-        showError(refusal(error, '/api/logout'));
+        // Ended already: signed out all the same.
+        if (error.status !== 401) showError(refusal(error, '/api/logout'));
     }
     await showNames();
 }
@@ -1205,6 +1210,10 @@ async function showSessionEnd() {
         }
         if (me.daysInARow > 0) lines.push(tPlural('end.days', me.daysInARow));
     } catch (error) {
+        if (error.status === 401) {
+            await signInAgain();
+            return;
+        }
         // The record's side of the summary waits for the next time; today's count stands.
     }
     const shown = $('session-end-words');
@@ -1322,7 +1331,7 @@ async function postStep(path, body) {
     } catch (error) {
         showError(refusal(error, path));
         if (error.status === 401) {
-            await showNames();
+            await signInAgain();
         } else if (error.status === 409 && path === '/api/answer') {
             await showChoices(true);
         } else if (typedInto) {
@@ -1351,7 +1360,7 @@ async function start(path, body) {
         showStep(step);
     } catch (error) {
         showError(refusal(error, path));
-        if (error.status === 401) await showNames();
+        if (error.status === 401) await signInAgain();
     } finally {
         setBusy(false);
     }
@@ -1411,9 +1420,7 @@ document.addEventListener('DOMContentLoaded', async () => {
         localStorage.setItem('uxa-read-every', $('read-every').checked ? 'yes' : 'no');
     });
     try {
-        await Promise.all(LANGUAGES.map(loadCatalog));
-        fillSelect($('language'), LANGUAGES.map((lang) => [lang, catalogs[lang]['language.name']]));
-        await setLanguage(firstLanguage(), false);
+        await startLanguages();
         rules = await tutorRules();
         $('pin').maxLength = rules.pin.digits;
     } catch (error) {

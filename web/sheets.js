@@ -1,17 +1,8 @@
-// Worksheets drawn from their data (GET /api/worksheet?format=json): a child's sheet holds
-// the name, a line for the date and the problems, nothing else; the key holds the answers
-// and hints, and in its footer the seed that draws the same sheet again. Printed, two
-// children's sheets share an A4 page where both fit, and the keys follow them.
+// Worksheets drawn from their data (GET /api/worksheet?format=json), in the page's words: a
+// child's sheet holds the name, a line for the date and the problems, nothing else; the key
+// holds the answers and hints, and in its footer the seed that draws the same sheet again.
+// Printed, two children's sheets share an A4 page where both fit, and the keys follow them.
 'use strict';
-
-// The sheets' words, in one place.
-const SHEET_WORDS = {
-    name: 'Name',
-    date: 'Date',
-    key: (name) => `${name}: key`,
-    seed: (seed) => `Seed ${seed}`,
-    remainder: 'remainder',
-};
 
 // A4 portrait less its margins, and the height of half of it less the cut between halves.
 const SHEET_PAPER = '@page { size: A4 portrait; margin: 12mm; }';
@@ -26,15 +17,15 @@ function sheetElement(tag, text, className) {
 
 // The blank a problem leaves for its answer.
 function answerBlank(problem) {
-    return problem.remainder ? ` = ______ ${SHEET_WORDS.remainder} ______` : ' = ______';
+    return problem.remainder ? ` = ______ ${t('print.sheet.remainder')} ______` : ' = ______';
 }
 
 // A child's sheet of data.
 function childSheet(data) {
     const page = sheetElement('article', undefined, 'sheet child-sheet');
     const head = sheetElement('p', undefined, 'sheet-head');
-    head.append(sheetElement('span', `${SHEET_WORDS.name}: ${data.name}`),
-                sheetElement('span', `${SHEET_WORDS.date}: ____________`));
+    head.append(sheetElement('span', `${t('print.sheet.name')}: ${data.name}`),
+                sheetElement('span', `${t('print.sheet.date')}: ____________`));
     const problems = sheetElement('ol', undefined, 'sheet-problems');
     for (const problem of data.problems) {
         problems.append(sheetElement('li', `${problem.problem}${answerBlank(problem)}`));
@@ -46,14 +37,14 @@ function childSheet(data) {
 // The key of a sheet of data, the seed in its footer.
 function keySheet(data) {
     const page = sheetElement('article', undefined, 'sheet key-sheet');
-    page.append(sheetElement('h3', SHEET_WORDS.key(data.name)));
+    page.append(sheetElement('h3', t('teacher.worksheet.key', {name: data.name})));
     const answers = sheetElement('ol', undefined, 'sheet-answers');
     for (const problem of data.problems) {
         const item = sheetElement('li', problem.answer);
         for (const hint of problem.hints) item.append(sheetElement('span', hint, 'sheet-hint'));
         answers.append(item);
     }
-    page.append(answers, sheetElement('footer', SHEET_WORDS.seed(data.seed), 'sheet-seed'));
+    page.append(answers, sheetElement('footer', t('print.sheet.seed', {seed: data.seed}), 'sheet-seed'));
     return page;
 }
 

@@ -1,5 +1,6 @@
-// The teacher's page: the class at a glance, a pupil's report, worksheets and the class
-// list. The teacher signs in by the address uxa printed and stays signed in by a cookie.
+// The teacher's page: the class at a glance, a pupil's report and history, worksheets and
+// the class list. The teacher signs in by the address uxa printed and stays signed in by a
+// cookie. Every word comes from the catalog of the page's language (keys teacher.*).
 'use strict';
 
 let rules = null;  // GET /api/rules: the operations, the facts and the forms' bounds
@@ -22,7 +23,13 @@ const linkToken = takeToken();
 // Sends one API request on the teacher's cookie, as send does. A request the teacher asked
 // for that succeeds clears the error an earlier one left.
 async function request(method, path, body, background = false) {
-    const reply = await send(method, path, body);
+    let reply;
+    try {
+        reply = await send(method, path, body);
+    } catch (error) {
+        if (error.status === 0) error.message = t('teacher.error.unreachable');
+        throw error;
+    }
     if (!background) showError('');
     return reply;
 }
@@ -35,8 +42,10 @@ function say(text) {
     $('done-note').textContent = text;
 }
 
-// part of whole in whole percent, rounded half up.
-const share = (part, whole) => Math.round((100 * part) / whole);
+// A kind of lesson of the report or the class table ({numbers, type}) in the language's
+// words.
+const groupWords = (row) =>
+    t(`teacher.group.${row.numbers}`, {operation: operationWords(row.type)});
 
 function cell(row, text, className) {
     const td = document.createElement('td');
@@ -56,14 +65,16 @@ let sortBy = null;
 // A flag's reason in words.
 function flagWords(flag) {
     if (flag.flag === 'idle') {
-        return flag.schoolDays === null ? 'has not practised yet' :
-                                          `not practised for ${flag.schoolDays} school days`;
+        return flag.schoolDays === null ? t('teacher.flag.never') :
+                                          tPlural('teacher.flag.idle', flag.schoolDays);
     }
     if (flag.flag === 'rightFirst') {
-        return `right first ${share(flag.rightFirst, flag.questions)}% in 2 weeks ` +
-            `(under ${flag.under}%)`;
+        return t('teacher.flag.rightFirst', {
+            share: percentWords(share(flag.rightFirst, flag.questions)),
+            under: percentWords(flag.under),
+        });
     }
-    if (flag.flag === 'noNewFact') return `no fact newly known in ${flag.days / 7} weeks`;
+    if (flag.flag === 'noNewFact') return tPlural('teacher.flag.noNewFact', flag.days / 7);
     return flag.flag;
 }
 
@@ -124,11 +135,14 @@ function showSort() {
     }
 }
 
-// Each heading a button: the first press sorts ascending, the next descending.
+// Each heading a button: the first press sorts ascending, the next descending. The button
+// takes the heading's words, and its key for another language.
 function makeSortable() {
     for (const th of $('class-head').querySelectorAll('th')) {
         const button = element('button', th.textContent, 'sort-button');
         button.type = 'button';
+        button.dataset.t = th.dataset.t;
+        delete th.dataset.t;
         button.addEventListener('click', () => {
             const key = th.dataset.key;
             const again = sortBy !== null && sortBy.key === key;
@@ -161,22 +175,32 @@ function drawRows(focusedName) {
         nameCell.append(open);
         row.append(nameCell);
         cell(row, flags.map(flagWords).join('; '), 'help');
-        cell(row, String(pupil.daysThisWeek), 'number');
-        cell(row, String(pupil.minutesThisWeek), 'number');
-        cell(row, String(pupil.answersThisWeek), 'number drop-4');
+        cell(row, numberWords(pupil.daysThisWeek), 'number');
+        cell(row, numberWords(pupil.minutesThisWeek), 'number');
+        cell(row, numberWords(pupil.answersThisWeek), 'number drop-4');
         // The share is of the week's questions: first attempts answered, skips aside.
         const questions = pupil.questionsThisWeek;
         const right = pupil.rightFirstThisWeek;
         cell(
-            row, questions > 0 ? `${right} of ${questions} (${share(right, questions)}%)` : '-',
+            row,
+            questions > 0 ? t('teacher.row.rightFirst', {
+                right: numberWords(right),
+                questions: numberWords(questions),
+                share: percentWords(share(right, questions)),
+            }) :
+                            '-',
             'number');
-        cell(row, pupil.practises || '-');
+        cell(row, pupil.practises ? operationWords(pupil.practises) : '-');
         cell(
             row, pupil.factsKnown === null ? '-' : `${pupil.factsKnown}/${rules.facts.perOperation}`,
             'number');
-        cell(row, pupil.lastPractised || 'never', 'date drop-3');
-        cell(row, pupil.pin ? 'yes' : 'no', 'drop-2');
-        cell(row, pupil.level ? `${pupil.level.group}, level ${pupil.level.level}` : '-', 'drop-1');
+        cell(row, pupil.lastPractised || t('teacher.row.never'), 'date drop-3');
+        cell(row, pupil.pin ? t('teacher.yes') : t('teacher.no'), 'drop-2');
+        cell(
+            row,
+            pupil.level ? t('teacher.row.level', {group: groupWords(pupil.level), level: pupil.level.level}) :
+                          '-',
+            'drop-1');
         rows.append(row);
         if (pupil.name === focusedName) open.focus();
     }
@@ -235,9 +259,11 @@ async function loadGrid() {
         return;
     }
     const operation = rules.operations.find((o) => o.name === type);
-    $('grid-caption').textContent =
-        `Pupils fluent in each ${type} fact, of ${grid.pupils} (row a, ` +
-        `column b: ${operation ? operation.fact : '?'})`;
+    $('grid-caption').textContent = t('teacher.grid.caption', {
+        operation: operationWords(type),
+        pupils: numberWords(grid.pupils),
+        form: operation ? operation.fact : '?',
+    });
     const body = $('grid-rows');
     body.replaceChildren();
     const head = document.createElement('tr');
@@ -272,21 +298,14 @@ async function loadGrid() {
 
 // ---- A pupil's report ----
 
-// How the report draws each fact's state: a sign and its colour, with the words the
-// legend and a screen reader give.
+// How the report draws each fact's state: a sign and its colour; the words the legend and
+// a screen reader give are the catalog's teacher.standing.STATE.
 const STANDINGS = {
-    fluent: {sign: '#', words: 'fluent'},
-    fastOnce: {sign: '+', words: 'fast once'},
-    learning: {sign: '-', words: 'learning'},
-    new: {sign: '.', words: 'new'},
+    fluent: {sign: '#'},
+    fastOnce: {sign: '+'},
+    learning: {sign: '-'},
+    new: {sign: '.'},
 };
-
-function element(tag, text, className) {
-    const made = document.createElement(tag);
-    if (text !== undefined) made.textContent = text;
-    if (className) made.className = className;
-    return made;
-}
 
 // Tenths of a second as the time a child took: "2 min 40 s".
 function duration(tenths) {
@@ -294,47 +313,21 @@ function duration(tenths) {
     const hours = Math.floor(seconds / 3600);
     const minutes = Math.floor(seconds / 60) % 60;
     const rest = seconds % 60;
-    if (hours > 0) return `${hours} h ${minutes} min ${rest} s`;
-    if (minutes > 0) return `${minutes} min ${rest} s`;
-    return `${rest} s`;
-}
-
-function table(caption, headings, rows) {
-    const made = element('table', undefined, 'report-table');
-    made.append(element('caption', caption));
-    const head = document.createElement('tr');
-    for (const heading of headings) {
-        const th = element('th', heading);
-        th.scope = 'col';
-        head.append(th);
-    }
-    made.append(head);
-    for (const cells of rows) {
-        const row = document.createElement('tr');
-        cells.forEach((text, i) => {
-            if (i === 0) {
-                const th = element('th', text);
-                th.scope = 'row';
-                row.append(th);
-            } else {
-                row.append(element('td', text, 'number'));
-            }
-        });
-        made.append(row);
-    }
-    const wrap = element('div', undefined, 'table-wrap');
-    wrap.append(made);
-    return wrap;
+    if (hours > 0) return t('teacher.duration.hours', {hours, minutes, seconds: rest});
+    if (minutes > 0) return t('teacher.duration.minutes', {minutes, seconds: rest});
+    return t('teacher.duration.seconds', {seconds: rest});
 }
 
 // One operation's facts: row a, column b, each cell the fact's standing.
 function factGrid(facts, fluentSeconds) {
     const made = element('table', undefined, 'grid fact-grid');
-    made.append(element(
-        'caption',
-        `${facts.name} facts: ${facts.fluent} of ${facts.facts} fluent, ` +
-            `${facts.onTheirWay} on their way (row a, ` +
-            `column b: ${facts.form})`));
+    made.append(element('caption', t('teacher.facts.caption', {
+        operation: operationWords(facts.name),
+        fluent: numberWords(facts.fluent),
+        facts: numberWords(facts.facts),
+        onTheirWay: numberWords(facts.onTheirWay),
+        form: facts.form,
+    })));
     const head = document.createElement('tr');
     const corner = element('th', 'a \\ b');
     corner.scope = 'col';
@@ -351,9 +344,9 @@ function factGrid(facts, fluentSeconds) {
         th.scope = 'row';
         row.append(th);
         for (const standing of standings) {
-            const shown = STANDINGS[standing] || STANDINGS.new;
-            const td = element('td', shown.sign, `sign sign-${standing}`);
-            td.title = shown.words;
+            const shown = STANDINGS[standing] ? standing : 'new';
+            const td = element('td', STANDINGS[shown].sign, `sign sign-${standing}`);
+            td.title = t(`teacher.standing.${shown}`);
             row.append(td);
         }
         made.append(row);
@@ -361,8 +354,8 @@ function factGrid(facts, fluentSeconds) {
     const legend = element('p', undefined, 'legend');
     for (const [standing, shown] of Object.entries(STANDINGS)) {
         const words = standing === 'fluent' ?
-            `fluent: right within ${fluentSeconds} s on two days` :
-            shown.words;
+            t('teacher.standing.fluentLegend', {seconds: numberWords(fluentSeconds)}) :
+            t(`teacher.standing.${standing}`);
         legend.append(element('span', shown.sign, `sign sign-${standing}`), ` ${words}  `);
     }
     const wrap = element('div', undefined, 'table-wrap');
@@ -373,78 +366,81 @@ function factGrid(facts, fluentSeconds) {
 function adviceWords(report) {
     const advice = report.advice;
     if (advice.code === 'moveUp') {
-        return `Every row of ${advice.questionsNeeded} questions or more is ` +
-            `${advice.passPercent}% right or more: move up a level.`;
+        return t('teacher.advice.moveUp',
+                 {questions: advice.questionsNeeded, share: percentWords(advice.passPercent)});
     }
     const row = advice.code === 'practise' ? report.rows[advice.row] : null;
-    if (!row)
-        return `Answer ${advice.questionsNeeded} questions of one row of the table for advice.`;
-    const places = row.places === null ? '' : `, ${row.places} place${row.places === 1 ? '' : 's'}`;
-    return `Practise next: ${row.name}, ${row.terms} terms${places}, level ${row.level} ` +
-        `(${share(row.rightFirst, row.questions)}% right at the first attempt).`;
+    if (!row) return t('teacher.advice.answerMore', {questions: advice.questionsNeeded});
+    const values = {
+        lesson: groupWords(row),
+        terms: row.terms,
+        level: row.level,
+        share: percentWords(share(row.rightFirst, row.questions)),
+    };
+    if (row.places === null) return t('teacher.advice.practise', values);
+    return t('teacher.advice.practisePlaces',
+             {...values, places: tPlural('teacher.advice.places', row.places)});
 }
 
 // The report drawn from its figures (GET /api/report?format=json).
 function drawReport(target, report) {
     target.replaceChildren();
     if (report.lines === 0) {
-        target.append(element('p', 'No answers recorded yet.'));
+        target.append(element('p', t('teacher.report.none')));
     } else {
         const totals = element('dl', undefined, 'totals');
         for (const [term, value] of [
-                 ['Rounds', report.rounds], ['Questions', report.questions],
-                 ['First day', report.firstDay], ['Last day', report.lastDay],
-                 ['Time answering', duration(report.tenthsAnswering)]]) {
-            totals.append(element('dt', term), element('dd', String(value)));
+                 ['rounds', numberWords(report.rounds)],
+                 ['questions', numberWords(report.questions)],
+                 ['firstDay', dayWords(report.firstDay)], ['lastDay', dayWords(report.lastDay)],
+                 ['time', duration(report.tenthsAnswering)]]) {
+            totals.append(element('dt', t(`teacher.report.${term}`)), element('dd', value));
         }
         target.append(totals);
         target.append(table(
-            'By kind of lesson',
-            [
-                'Operation', 'Terms', 'Places', 'Level', 'Questions', 'Right first', 'Skips',
-                'Median right'
-            ],
+            t('teacher.report.byLesson'),
+            ['operation', 'terms', 'places', 'level', 'questions', 'rightFirst', 'skips', 'median']
+                .map((heading) => t(`teacher.report.column.${heading}`)),
             report.rows.map(
-                (row) => [row.name, row.terms, row.places === null ? '-' : row.places, row.level,
-                          row.questions,
-                          row.questions > 0 ? `${share(row.rightFirst, row.questions)}%` : '-',
-                          row.skips,
-                          row.medianTenths === null ?
-                              '-' :
-                              `${Math.floor(row.medianTenths / 10)}.${row.medianTenths % 10} s`]
+                (row) => [groupWords(row), row.terms, row.places === null ? '-' : row.places,
+                          row.level, numberWords(row.questions),
+                          row.questions > 0 ? percentWords(share(row.rightFirst, row.questions)) :
+                                              '-',
+                          numberWords(row.skips),
+                          row.medianTenths === null ? '-' : t('teacher.duration.tenths', {
+                              seconds: numberWords(
+                                  row.medianTenths / 10,
+                                  {minimumFractionDigits: 1, maximumFractionDigits: 1}),
+                          })]
                              .map(String))));
         for (const facts of report.facts) target.append(factGrid(facts, report.fluentSeconds));
         if (report.days.length > 0) {
             target.append(table(
-                'Right at the first attempt, by day', ['Day', 'Right first', 'Questions'],
+                t('teacher.report.byDay'),
+                ['day', 'rightFirst', 'questions'].map((h) => t(`teacher.report.column.${h}`)),
                 report.days.map(
                     (day) =>
-                        [day.day, `${share(day.rightFirst, day.questions)}%`,
-                         String(day.questions)])));
+                        [dayWords(day.day), percentWords(share(day.rightFirst, day.questions)),
+                         numberWords(day.questions)])));
         }
         if (report.missed.length > 0) {
             target.append(table(
-                'Missed most often', ['Problem', 'Times'],
-                report.missed.map((miss) => [miss.problem, String(miss.times)])));
+                t('teacher.report.missed'),
+                ['problem', 'times'].map((h) => t(`teacher.report.column.${h}`)),
+                report.missed.map((miss) => [miss.problem, numberWords(miss.times)])));
         }
         target.append(element('p', adviceWords(report), 'advice'));
     }
-    const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
-    if (report.linesPastGroups > 0) {
-        target.append(element(
-            'p', `${plural(report.linesPastGroups, 'line', 'lines')} left out of the table.`));
-    }
-    if (report.missesPastMissed > 0) {
-        target.append(element(
-            'p', `${plural(report.missesPastMissed, 'miss', 'misses')} left out of the list.`));
-    }
-    if (report.linesSkipped > 0) {
-        target.append(element('p', `${plural(report.linesSkipped, 'line', 'lines')} skipped.`));
+    for (const [count, key] of [
+             [report.linesPastGroups, 'linesPastGroups'], [report.missesPastMissed, 'missesPast'],
+             [report.linesSkipped, 'linesSkipped']]) {
+        if (count > 0) target.append(element('p', tPlural(`teacher.report.${key}`, count)));
     }
 }
 
 let recordUrl = null;   // the Blob URL of the record shown, freed when another replaces it
 let reportName = null;  // the pupil whose report is open
+let reportShown = null;  // the report's figures, drawn again in another language
 
 async function openReport(name) {
     showError('');
@@ -457,10 +453,12 @@ async function openReport(name) {
         showError(error.message);
         return;
     }
+    reportShown = report;
     drawReport($('report'), report);
-    $('report-title').textContent = `Report: ${name}`;
+    $('report-title').textContent = t('teacher.report.title', {name});
     $('letter-link').href = `/print?view=letters&name=${encodeURIComponent(name)}`;
-    $('letter-link').textContent = `Print a letter to ${name}'s family`;
+    $('letter-link').textContent = t('print.link.letter', {name});
+    openHistory(name);
     $('report-panel').hidden = false;
     $('worksheet-print').hidden = true;
     $('report-title').focus();
@@ -476,11 +474,80 @@ async function openReport(name) {
         recordUrl = URL.createObjectURL(new Blob([csv], {type: 'text/csv'}));
         link.href = recordUrl;
         link.download = `${name}.csv`;
-        link.textContent = `Download ${name}'s record (CSV)`;
+        link.textContent = t('teacher.report.download', {name});
         link.hidden = false;
     } catch (error) {
         showError(error.message);
     }
+}
+
+let historyShown = null;  // the pupil's series on the page, drawn again in another language
+
+function drawPupilHistory() {
+    const target = $('pupil-history');
+    target.replaceChildren(element('h3', t('teacher.history.title')));
+    if (!historyShown) return;
+    if (historyShown.weeks.length === 0) {
+        target.append(element('p', t('teacher.report.none')));
+        return;
+    }
+    target.append(
+        factsByWeek(historyShown), rightFirstByWeek(historyShown), minutesByDay(historyShown));
+}
+
+async function openHistory(name) {
+    historyShown = null;
+    $('pupil-history').replaceChildren();
+    let history;
+    try {
+        history = await getJson(`/api/history?name=${encodeURIComponent(name)}`);
+    } catch (error) {
+        showError(error.message);
+        return;
+    }
+    if (reportName !== name) return;  // another pupil was opened meanwhile
+    historyShown = history;
+    drawPupilHistory();
+}
+
+let classHistoryShown = null;  // the class's series, drawn for the grid's operation
+
+function drawClassHistory() {
+    const target = $('class-history');
+    target.replaceChildren();
+    const weeks = classHistoryShown ? classHistoryShown.weeks : [];
+    if (weeks.length === 0) return;
+    target.append(classFactsByWeek(classHistoryShown, $('grid-type').value || 'addition'));
+}
+
+async function loadClassHistory() {
+    try {
+        classHistoryShown = await getJson('/api/history', true);
+    } catch (error) {
+        if (error.status !== 401) showError(error.message);
+        return;
+    }
+    drawClassHistory();
+}
+
+// ---- The page's language ----
+
+// Puts the page in the language chosen, and draws again what it shows.
+async function chooseLanguage() {
+    await setLanguage($('language').value, true);
+    if (rules === null) return;
+    rulesInWords();
+    drawRows(null);
+    loadGrid();
+    drawClassHistory();
+    if (reportShown !== null && reportName !== null) {
+        drawReport($('report'), reportShown);
+        $('report-title').textContent = t('teacher.report.title', {name: reportName});
+        const link = $('record-link');
+        if (!link.hidden) link.textContent = t('teacher.report.download', {name: reportName});
+        drawPupilHistory();
+    }
+    if (rosterShown !== null) drawRoster(...rosterShown);
 }
 
 // ---- Worksheets ----
@@ -507,7 +574,7 @@ async function makeWorksheet(event) {
         return;
     }
     $('worksheet-sheets').replaceChildren(...sheetPages([data]));
-    $('worksheet-title').textContent = `Worksheet: ${reportName}`;
+    $('worksheet-title').textContent = t('teacher.worksheet.title', {name: reportName});
     $('worksheet-print').hidden = false;
     $('worksheet-title').focus();
 }
@@ -530,7 +597,7 @@ async function makeClassSheets(event) {
     $('class-print').hidden = false;
     $('class-print-sheets').replaceChildren(...sheetPages(sheets));
     $('class-print-title').focus();
-    say(`Worksheets made for ${pupils.length} pupils.`);
+    say(tPlural('teacher.sheets.made', pupils.length));
 }
 
 // Prints one section alone: the print style hides the rest of the page.
@@ -559,6 +626,7 @@ async function change(method, path, body, done) {
     say(done);
     await loadClass();
     await loadGrid();
+    await loadClassHistory();
     return true;
 }
 
@@ -567,7 +635,7 @@ async function addPupil(event) {
     if (!$('add-form').reportValidity()) return;
     const name = $('add-name').value.trim();
     const pin = $('add-pin').value.trim();
-    if (await change('POST', '/api/pupils', {name, pin}, `${name} is in the class.`)) {
+    if (await change('POST', '/api/pupils', {name, pin}, t('teacher.list.added', {name}))) {
         $('add-name').value = '';
         $('add-pin').value = '';
     }
@@ -576,7 +644,7 @@ async function addPupil(event) {
 function chosenPupil() {
     say('');
     const name = $('change-pupil').value;
-    if (!name) showError('Choose a pupil first.');
+    if (!name) showError(t('teacher.list.choose'));
     return name || null;
 }
 
@@ -585,11 +653,12 @@ async function renamePupil() {
     const newName = $('change-name').value.trim();
     if (!name) return;
     if (!newName) {
-        showError('Type the new name first.');
+        showError(t('teacher.list.typeName'));
         $('change-name').focus();
         return;
     }
-    if (await change('PATCH', '/api/pupils', {name, newName}, `${name} is now ${newName}.`)) {
+    if (await change(
+            'PATCH', '/api/pupils', {name, newName}, t('teacher.list.renamed', {name, newName}))) {
         $('change-name').value = '';
         $('change-pupil').value = newName;
     }
@@ -599,37 +668,44 @@ async function setPin(pin) {
     const name = chosenPupil();
     if (!name) return;
     if (pin !== '' && !$('change-pin').checkValidity()) {
-        showError(`A PIN is ${rules.pin.digits} digits.`);
+        showError(t('teacher.list.pinDigits', {digits: rules.pin.digits}));
         $('change-pin').focus();
         return;
     }
-    const done = pin === '' ? `${name} has no PIN now.` : `${name}'s PIN is set.`;
+    const done = t(pin === '' ? 'teacher.list.pinCleared' : 'teacher.list.pinSet', {name});
     if (await change('PATCH', '/api/pupils', {name, pin}, done)) $('change-pin').value = '';
 }
 
 async function removePupil() {
     const name = chosenPupil();
     if (!name) return;
-    if (!window.confirm(`Remove ${name} from the class? The record is kept, set aside.`)) return;
+    if (!window.confirm(t('teacher.list.confirmRemove', {name}))) return;
     await change(
         'DELETE', `/api/pupils?name=${encodeURIComponent(name)}`, undefined,
-        `${name} has left the class; the record is kept.`);
+        t('teacher.list.removed', {name}));
     if (reportName === name) $('report-panel').hidden = true;
 }
 
 // ---- A roster: many pupils at once ----
 
 let previewed = null;  // the text last previewed, which Add the names previewed sends
+let rosterShown = null;  // the preview or outcome shown: [result, applied]
 
 function drawRoster(result, applied) {
+    rosterShown = [result, applied];
     const rows = result.lines.map((line) => [
-        String(line.line), line.name, line.pin ? 'yes' : 'no',
-        line.refused === null ? (applied ? 'added' : 'to be added') : `refused: ${line.refused}`,
+        numberWords(line.line), line.name, line.pin ? t('teacher.yes') : t('teacher.no'),
+        line.refused === null ?
+            t(applied ? 'teacher.roster.added' : 'teacher.roster.toAdd') :
+            t('teacher.roster.refused', {reason: line.refused}),
     ]);
-    const caption = applied ? `${result.added} added` :
-                              `${result.lines.filter((l) => l.refused === null).length} to be ` +
-            `added, ${result.lines.filter((l) => l.refused !== null).length} refused`;
-    $('roster-preview').replaceChildren(table(caption, ['Line', 'Name', 'PIN', 'Outcome'], rows));
+    const caption = applied ? t('teacher.roster.captionApplied', {added: result.added}) :
+                              t('teacher.roster.caption', {
+                                  toAdd: result.lines.filter((l) => l.refused === null).length,
+                                  refused: result.lines.filter((l) => l.refused !== null).length,
+                              });
+    const headings = ['line', 'name', 'pin', 'outcome'].map((h) => t(`teacher.roster.column.${h}`));
+    $('roster-preview').replaceChildren(table(caption, headings, rows));
 }
 
 async function previewRoster(event) {
@@ -662,26 +738,35 @@ async function applyRoster() {
     $('roster-apply').disabled = true;
     $('roster-text').value = '';
     drawRoster(result, true);
-    say(`${result.added} ${result.added === 1 ? 'pupil' : 'pupils'} added to the class.`);
+    say(tPlural('teacher.roster.done', result.added));
     await loadClass();
     await loadGrid();
+    await loadClassHistory();
 }
 
 // Sets what the page shows of the tutor's rules: the operations' choices and the bounds of
 // each field.
 function showRules() {
-    for (const operation of rules.operations) {
-        const option = element('option', operation.name);
-        option.value = operation.name;
-        $('grid-type').append(option);
-    }
+    rulesInWords();
     for (const id of ['worksheet-count', 'class-sheets-count']) {
         $(id).min = String(rules.worksheet.min);
         $(id).max = String(rules.worksheet.max);
         $(id).value = String(rules.worksheet.usual);
     }
     for (const id of ['add-pin', 'change-pin']) pinField($(id), rules.pin.digits);
-    $('add-pin-label').textContent = `PIN (${rules.pin.digits} digits, or none)`;
+}
+
+// The words of the rules the page shows: the operations' names and a PIN's digits.
+function rulesInWords() {
+    const chosen = $('grid-type').value;
+    $('grid-type').replaceChildren();
+    for (const operation of rules.operations) {
+        const option = element('option', operationWords(operation.name));
+        option.value = operation.name;
+        $('grid-type').append(option);
+    }
+    if (chosen) $('grid-type').value = chosen;
+    $('add-pin-label').textContent = t('teacher.list.pin', {digits: rules.pin.digits});
 }
 
 // How often the class table is drawn again while the page is in view.
@@ -695,11 +780,12 @@ async function signOut() {
         return;
     }
     signedOut();
-    say('Signed out. The address uxa --serve printed signs in again.');
+    say(t('teacher.signedOut'));
 }
 
 document.addEventListener('DOMContentLoaded', async () => {
     try {
+        await startLanguages();
         if (linkToken) await send('POST', '/api/teacher/signin', {token: linkToken});
         rules = await tutorRules();
     } catch (error) {
@@ -708,7 +794,11 @@ document.addEventListener('DOMContentLoaded', async () => {
     }
     showRules();
     makeSortable();
-    $('grid-type').addEventListener('change', loadGrid);
+    $('grid-type').addEventListener('change', () => {
+        loadGrid();
+        drawClassHistory();
+    });
+    $('language').addEventListener('change', chooseLanguage);
     $('worksheet-form').addEventListener('submit', makeWorksheet);
     $('worksheet-print-button').addEventListener('click', () => printSection('worksheet-print'));
     $('class-sheets-form').addEventListener('submit', makeClassSheets);
@@ -731,5 +821,5 @@ document.addEventListener('DOMContentLoaded', async () => {
     setInterval(() => {
         if (document.visibilityState === 'visible' && $('no-token').hidden) loadClass(true);
     }, REFRESH_MS);
-    loadClass().then(loadGrid);
+    loadClass().then(loadGrid).then(loadClassHistory);
 });

@@ -52,6 +52,9 @@ const std::string PLACES_VALUES = wholeNumbers(LessonSetting::Places);
 const std::string SERVE_VALUES = "the folder of the class's files";
 const std::string LISTEN_VALUES =
     "ADDRESS:PORT, such as 127.0.0.1:8080, localhost:8080 or [::1]:8080";
+const std::string HOST_VALUES =
+    "a host name (class.example.org), an IPv4 address (192.168.1.10) or an IPv6 address "
+    "([fd00::1])";
 const std::string TLS_CERT_VALUES = "a PEM certificate file";
 const std::string TLS_KEY_VALUES = "a PEM private key file";
 // Long-only options take values beyond any letter.
@@ -64,6 +67,7 @@ constexpr int LISTEN = 1005;
 constexpr int TLS_CERT = 1006;
 constexpr int TLS_KEY = 1007;
 constexpr int FACTS = 1008;
+constexpr int HOST = 1009;
 // The widest line of --help: a terminal of 80 columns.
 constexpr std::size_t HELP_WIDTH = 80;
 
@@ -85,6 +89,7 @@ const option LONG_OPTIONS[] = {
     {"fluent", required_argument, nullptr, FLUENT},
     {"serve", required_argument, nullptr, SERVE},
     {"listen", required_argument, nullptr, LISTEN},
+    {"host", required_argument, nullptr, HOST},
     {"tls-cert", required_argument, nullptr, TLS_CERT},
     {"tls-key", required_argument, nullptr, TLS_KEY},
     {"facts", required_argument, nullptr, FACTS},
@@ -126,6 +131,8 @@ const std::string& acceptedBy(int letter) {
             return SERVE_VALUES;
         case LISTEN:
             return LISTEN_VALUES;
+        case HOST:
+            return HOST_VALUES;
         case TLS_CERT:
             return TLS_CERT_VALUES;
         case TLS_KEY:
@@ -316,6 +323,13 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
                                    "' for --listen: expected " + address.reason()};
                 }
                 break;
+            case HOST:  // each one given is answered to
+                if (auto name = readHostName(value)) {
+                    line.serveHosts.push_back(*name);
+                } else {
+                    return refuse();
+                }
+                break;
             case SERVE:
             case TLS_CERT:
             case TLS_KEY:
@@ -365,15 +379,15 @@ Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
     // The page asks each pupil for a lesson's settings, and the class folder holds the
     // records, so a server takes none of the other options but the fluency time.
     const bool serve = isGiven(SERVE);
-    for (const int letter : {LISTEN, TLS_CERT, TLS_KEY}) {
+    for (const int letter : {LISTEN, HOST, TLS_CERT, TLS_KEY}) {
         if (isGiven(letter) && !serve) {
             return Failure{"option '" + nameOf(letter) + "' needs '--serve'"};
         }
     }
     if (serve) {
         for (const int letter : given) {
-            if (letter == SERVE || letter == LISTEN || letter == TLS_CERT || letter == TLS_KEY ||
-                letter == FLUENT) {
+            if (letter == SERVE || letter == LISTEN || letter == HOST || letter == TLS_CERT ||
+                letter == TLS_KEY || letter == FLUENT) {
                 continue;
             }
             if (letter == WORKSHEET || letter == REPORT || letter == REVIEW || letter == 'P') {
@@ -532,6 +546,10 @@ std::string usageText() {
         {"    --listen=IP:PORT",
          "with --serve: where to listen, as 127.0.0.1:8080 (the default), localhost:8080 or "
          "[::1]:8080; port 0 takes any free port"},
+        {"    --host=NAME",
+         "with --serve: answer requests for NAME too, a host name or an address (as a "
+         "school's DNS names this machine), beside the address listened on and this "
+         "machine's own names; may be given more than once"},
         {"    --tls-cert=FILE", "with --serve: serve HTTPS with the PEM certificate FILE"},
         {"    --tls-key=FILE", "with --tls-cert: the PEM private key of the certificate"},
         {"-h, --help", "show this help and exit"},

@@ -30,6 +30,9 @@ struct CommandLine {
     std::string serveDir;
     std::string listenAddress = "127.0.0.1";
     int listenPort = 8080;  // 0: any free port
+    // More names the server answers to, each a host name or an address (IPv6 without
+    // brackets), in the order given.
+    std::vector<std::string> serveHosts;
     std::string tlsCert;
     std::string tlsKey;
 };
@@ -41,11 +44,11 @@ struct CommandLine {
 // --hints and --seed; --practice neither --level nor --record), except that --practice
 // with --worksheet prints practice's next problems. --fluent needs --practice, --report or
 // --serve; --facts needs --practice, and whole numbers of two terms. --serve takes no option of a
-// lesson or another action, only --listen, --tls-cert and --tls-key (which need it, and each other)
-// and --fluent. The words of --type, --hints and --numbers may be cut short as option names may. On
-// bad usage gives the reason in one line (without the program name), naming the option
-// and what it accepts, or for an unknown option the near one meant, if any. Restarts
-// getopt, so it may be called again.
+// lesson or another action, only --listen, --host (each one adds a name), --tls-cert and --tls-key
+// (which need it, and each other) and --fluent. The words of --type, --hints and --numbers may be
+// cut short as option names may. On bad usage gives the reason in one line (without the program
+// name), naming the option and what it accepts, or for an unknown option the near one meant, if
+// any. Restarts getopt, so it may be called again.
 Expected<CommandLine> parseCommandLine(int argc, char* argv[]);
 
 // The text of --help and of --version, each ending in a line end.

@@ -37,11 +37,14 @@ void SummaryTally::add(const RecordLine& line, std::int64_t day, const FactFluen
             // A line changes only its own fact's standing.
             bool& was = fluent_[row][static_cast<std::size_t>(fact->index())];
             const bool now = facts.isFluent(*fact);
-            fluentTotal_ += (now ? 1 : 0) - (was ? 1 : 0);
+            const int change = (now ? 1 : 0) - (was ? 1 : 0);
+            fluentOf_[row] += change;
+            fluentTotal_ += change;
             was = now;
         }
     }
     counts.fluentAfter = fluentTotal_;
+    counts.knownAfter = fluentOf_;
     if (!isQuestion(line)) return;
     ++counts.questions;
     if (line.result == AnswerOutcome::Right) ++counts.rightFirst;

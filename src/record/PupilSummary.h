@@ -56,19 +56,26 @@ class SummaryTally {
     // Whether a line taken, a stop aside, was written on the local day given.
     bool answeredOn(std::int64_t day) const { return days_.count(day) != 0; }
 
-  private:
-    struct Counts {  // of one local day, as the summary's week and fortnight count them
+    // What one local day's lines count, as the summary's week and fortnight and the
+    // practice's series count them.
+    struct Counts {
         int answers = 0;
         int questions = 0;
         int rightFirst = 0;
         int tenths = 0;                           // each answer's at most COUNTED_TENTHS_MAX
         std::array<int, DIVISION> factAnswers{};  // answers to each operation's facts
         int fluentAfter = 0;                      // fluent facts of every operation at its end
+        std::array<int, DIVISION> knownAfter{};   // fluent facts of each operation at its end
     };
+    // Every local day with an answer, earliest first.
+    const std::map<std::int64_t, Counts>& days() const { return days_; }
+
+  private:
     std::map<std::int64_t, Counts> days_;  // by local day
     std::optional<std::int64_t> lastDay_;
     // [operation - 1][Fact::index()]: fluent as last seen, and how many are.
     std::array<std::array<bool, FACTS_PER_OPERATION>, DIVISION> fluent_{};
+    std::array<int, DIVISION> fluentOf_{};
     int fluentTotal_ = 0;
 };
 

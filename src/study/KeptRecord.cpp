@@ -126,6 +126,10 @@ Expected<PupilSummary> KeptRecord::summary(std::int64_t today, int fluentSeconds
                     [today](const Kept& kept) { return kept.tally.summary(kept.history, today); });
 }
 
+Expected<PracticeSeries> KeptRecord::series(int fluentSeconds) {
+    return withKept(fluentSeconds, [](const Kept& kept) { return practiceSeries(kept.tally); });
+}
+
 Expected<PracticeHistory> KeptRecord::history(int fluentSeconds) {
     return withKept(fluentSeconds, [](const Kept& kept) {
         PracticeHistory ended = kept.history;

@@ -11,6 +11,7 @@
 #include "CivilDate.h"
 #include "Expected.h"
 #include "PracticeHistory.h"
+#include "PracticeSeries.h"
 #include "PupilProgress.h"
 #include "PupilSummary.h"
 #include "RecordFiles.h"
@@ -44,6 +45,8 @@ class KeptRecord {
     // one. The reason instead when it can't be read or is not a record.
     // The summary, facts judged by fluentSeconds.
     Expected<PupilSummary> summary(std::int64_t today, int fluentSeconds);
+    // The record week by week and day by day, facts judged by fluentSeconds.
+    Expected<PracticeSeries> series(int fluentSeconds);
     // The history practice chooses by, read to the record's end.
     Expected<PracticeHistory> history(int fluentSeconds);
     // What the pupil's practice has come to today, facts judged by fluentSeconds.

@@ -49,6 +49,20 @@ bool isHostName(std::string_view name) {
     return !std::all_of(label.begin(), label.end(), isDigit);
 }
 
+// A dotted IPv4 address or a host name: text of digits and dots alone is read as an
+// address, never as a name.
+bool isAddressOrName(const std::string& text) {
+    const bool dotted = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return isDigit(c) || c == '.'; });
+    return dotted ? isIPv4(text) : isHostName(text);
+}
+
+std::string unbracketed(const std::string& host) {
+    return host.size() >= 2 && host.front() == '[' && host.back() == ']'
+               ? host.substr(1, host.size() - 2)
+               : host;
+}
+
 }  // namespace
 
 Expected<ListenAddress> readListenAddress(std::string_view text) {
@@ -76,18 +90,23 @@ Expected<ListenAddress> readListenAddress(std::string_view text) {
         return ListenAddress{inside, static_cast<int>(port)};
     }
     const std::string plain(host);
-    const bool dotted = !plain.empty() && std::all_of(plain.begin(), plain.end(), [](char c) {
-        return isDigit(c) || c == '.';
-    });
-    if (dotted ? !isIPv4(plain) : !isHostName(plain)) return badHost;
+    if (!isAddressOrName(plain)) return badHost;
     return ListenAddress{plain, static_cast<int>(port)};
 }
 
+Expected<std::string> readHostName(std::string_view text) {
+    const std::string given(text);
+    const std::string inside = unbracketed(given);
+    const bool bracketed = inside != given;
+    const bool fits = bracketed ? isIPv6(inside) : (isIPv6(given) || isAddressOrName(given));
+    if (fits) return inside;
+    return Failure{
+        "a host name (class.example.org), an IPv4 address (192.168.1.10) or an IPv6 address "
+        "([fd00::1])"};
+}
+
 bool isLoopback(const std::string& address) {
-    std::string host = address;
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
-        host = host.substr(1, host.size() - 2);
-    }
+    const std::string host = unbracketed(address);
     in_addr v4{};
     if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
         return (ntohl(v4.s_addr) >> 24) == 127;
@@ -101,6 +120,14 @@ bool isLoopback(const std::string& address) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower == "localhost";
+}
+
+bool isWildcard(const std::string& address) {
+    const std::string host = unbracketed(address);
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return v4.s_addr == htonl(INADDR_ANY);
+    in6_addr v6{};
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_UNSPECIFIED(&v6);
 }
 
 std::string urlHost(const std::string& host) {

@@ -17,9 +17,18 @@ struct ListenAddress {
 // to follow "expected ": what the faulty part (a missing port, the port, the host) takes.
 Expected<ListenAddress> readListenAddress(std::string_view text);
 
+// Reads a name a server may be reached by: a host name (class.example.org), a dotted IPv4
+// address, or an IPv6 address with or without brackets, given back without them. Checks
+// the form only. Refuses with the words fit to follow "expected ".
+Expected<std::string> readHostName(std::string_view text);
+
 // Whether traffic to address stays on this machine: 127.0.0.0/8, ::1 (also as an IPv4
 // address mapped into IPv6, and with or without brackets) or the name localhost, in any case.
 bool isLoopback(const std::string& address);
+
+// Whether a server listening on address listens on every address of the machine: the
+// IPv4 0.0.0.0 or the IPv6 :: (in any spelling, with or without brackets).
+bool isWildcard(const std::string& address);
 
 // The host as a URL writes it: an IPv6 address in brackets, any other as it is.
 std::string urlHost(const std::string& host);

@@ -20,7 +20,7 @@ Expected<FactChoice> practiceFactChoice(std::string_view text, std::optional<int
         return Failure{"a set is of one operation's facts, and mixed operations have none",
                        ErrorCode::Invalid};
     }
-    const Expected<FactChoice> choice = readFactChoice(text);
+    Expected<FactChoice> choice = readFactChoice(text);
     if (!choice) {
         return Failure{"'" + choice.reason() + "' is not a set (" + namesOf(true) + ")",
                        ErrorCode::Invalid};

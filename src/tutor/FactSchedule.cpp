@@ -154,14 +154,14 @@ Fact FactSchedule::next() {
     for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
         if (isBegun(facts_.history(Fact::at(operation_, index)))) ++begun;
     }
-    const bool focusing = this->focusing();
+    const bool onTheSet = focusing();
     int chosen = -1;
     Urgency best{};
     // A recent fact only when nothing else is left.
     for (int pass = 0; pass < 2 && chosen < 0; ++pass) {
         for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
             if (pass == 0 && isRecent(index)) continue;
-            if (focusing && !focus_.holds(Fact::at(operation_, index))) continue;
+            if (onTheSet && !focus_.holds(Fact::at(operation_, index))) continue;
             const Urgency urgency = urgencyOf(index, begun);
             if (chosen < 0 || urgency < best) {
                 best = urgency;

@@ -11,6 +11,8 @@
 #include <boost/beast/ssl.hpp>
 #include <condition_variable>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -85,6 +87,7 @@ class Link {
 struct Shared {
     HttpHandler handler;
     HttpLimits limits;
+    std::optional<ServedHosts> hosts;  // set before the first connection is taken
     std::unique_ptr<ConnectionLimits> counts;
     net::thread_pool* workers = nullptr;
     std::atomic<bool> stopping{false};
@@ -117,6 +120,26 @@ http::response<http::string_body> replyOf(WebResponse response, unsigned version
         reply.prepare_payload();
     }
     return reply;
+}
+
+// Every value of field in message, in their order.
+std::vector<std::string> valuesOf(const http::request<http::string_body>& message,
+                                  http::field field) {
+    std::vector<std::string> values;
+    const auto range = message.equal_range(field);
+    std::transform(range.first, range.second, std::back_inserter(values),
+                   [](const auto& one) { return std::string(one.value()); });
+    return values;
+}
+
+RequestHead headOf(const http::request<http::string_body>& message) {
+    RequestHead head;
+    head.version = message.version();
+    head.method = std::string(message.method_string());
+    head.hosts = valuesOf(message, http::field::host);
+    head.origins = valuesOf(message, http::field::origin);
+    head.contentLengths = valuesOf(message, http::field::content_length);
+    return head;
 }
 
 // The status of the refusal a failed read earns, or 0 when the connection just ends:
@@ -229,11 +252,20 @@ class Connection final : public Link, public std::enable_shared_from_this<Connec
         arm(shared_.limits.readTimeout);
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(MAX_HEAD));
-        parser_->body_limit(shared_.limits.maxBody);
+        // The head is read whole before its length is weighed, by headRefusal, so that a
+        // length given twice is told as such even when it is over the limit; the limit then
+        // holds for a chunked body. Not boost::none: Beast 1.74 takes any length for over
+        // a limit of none.
+        parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
         http::async_read_header(
             stream_, buffer_, *parser_,
             [self = this->shared_from_this()](const error_code& failed, std::size_t) {
                 if (failed) return self->readFailed(failed);
+                const Shared& shared = self->shared_;
+                const int refused =
+                    headRefusal(headOf(self->parser_->get()), *shared.hosts, shared.limits.maxBody);
+                if (refused != 0) return self->refuse(refused);
+                self->parser_->body_limit(shared.limits.maxBody);
                 if (self->parser_->is_done()) return self->dispatch();
                 if (beast::iequals(self->parser_->get()[http::field::expect], "100-continue")) {
                     return net::async_write(self->stream_,
@@ -280,6 +312,7 @@ class Connection final : public Link, public std::enable_shared_from_this<Connec
         request.authorization = std::string(message[http::field::authorization]);
         request.cookie = std::string(message[http::field::cookie]);
         request.body = std::move(message.body());
+        request.client = address_;
         net::post(*shared_.workers, [self = this->shared_from_this(), request = std::move(request),
                                      keepAlive, version, head, noStore] {
             WebResponse response = answered(self->shared_.handler, request);
@@ -503,8 +536,9 @@ int HttpService::port() const {
 
 std::size_t HttpService::connectionCap() const { return state_->cap; }
 
-void HttpService::start() {
+void HttpService::start(ServedHosts hosts) {
     State& state = *state_;
+    state.shared.hosts.emplace(std::move(hosts));
     state.workers = std::make_unique<net::thread_pool>(state.workerCount);
     state.shared.workers = state.workers.get();
     state.accept();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Expected.h"
+#include "ServedHosts.h"
 #include "WebApi.h"
 
 // How the service holds its connections.
@@ -30,9 +31,10 @@ using HttpHandler = std::function<WebResponse(const WebRequest&)>;
 // HTTP/1.1, plain or over TLS, on one listening address. An event loop holds every
 // connection and hands only whole requests to a fixed pool of workers, so an idle or a
 // slow connection holds no thread; the replies of pipelined requests go out in their
-// order. A connection beyond a cap is closed as soon as it is taken. Every reply carries
-// the security headers (HttpMessages.h). The service runs at most 2 x cores + 3 threads,
-// so that with its caller's the process has at most 2 x cores + 4.
+// order. A connection beyond a cap is closed as soon as it is taken. A request's head is
+// checked before its body is read: its length, its Host and its Origin (headRefusal in
+// HttpMessages.h). Every reply carries the security headers (HttpMessages.h). The service runs at
+// most 2 x cores + 3 threads, so that with its caller's the process has at most 2 x cores + 4.
 class HttpService {
   public:
     // A service without TLS when tlsCert is empty, else with the PEM certificate chain
@@ -56,8 +58,9 @@ class HttpService {
     // that a quarter of the process's file descriptors stays for its files.
     std::size_t connectionCap() const;
 
-    // Starts taking connections, on threads of its own. Call once, after listen.
-    void start();
+    // Starts taking connections, on threads of its own, answering only requests for
+    // hosts. Call once, after listen.
+    void start(ServedHosts hosts);
     // Takes no more connections, closes the idle ones, answers the requests that came
     // whole and closes their connections after the reply. What is still under way after
     // the read timeout is cut off. Returns when the service's threads have ended.

@@ -18,6 +18,7 @@
 #include "ClassTableCsv.h"
 #include "EventJson.h"
 #include "FactSets.h"
+#include "HistoryJson.h"
 #include "LessonChoices.h"
 #include "NumberKinds.h"
 #include "PracticePreview.h"
@@ -38,6 +39,9 @@ using nlohmann::json;
 namespace {
 
 const char* const SESSION_COOKIE = "uxa_session";
+// What a request hears whose session cookie has ended: signed out, idle too long, or
+// ended by the teacher's change of the pupil.
+const char* const SIGN_IN_AGAIN = "please sign in again";
 // The hint mode of a review, and the one the lesson form starts at, unless asked.
 constexpr int STANDARD_HINTS = 1;
 // The problems of a worksheet unless asked.
@@ -280,6 +284,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/class.csv", "GET", [&] { return classTable("csv"); }},
         {"/api/records.zip", "GET", [&] { return recordsZip(); }},
         {"/api/grid", "GET", [&] { return grid(request); }},
+        {"/api/history", "GET", [&] { return historySeries(request); }},
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
         {"/api/record", "GET", [&] { return pupilText(request, "record"); }},
         {"/api/worksheet", "GET", [&] { return pupilText(request, "worksheet"); }},
@@ -306,9 +311,9 @@ WebResponse WebApi::route(const WebRequest& request) {
     }
     const bool teachers = path == "/api/class" || path == "/api/class.csv" ||
                           path == "/api/records.zip" || path == "/api/grid" ||
-                          path == "/api/report" || path == "/api/record" ||
-                          path == "/api/worksheet" || path == "/api/roster" ||
-                          (path == "/api/pupils" && method != "GET");
+                          path == "/api/history" || path == "/api/report" ||
+                          path == "/api/record" || path == "/api/worksheet" ||
+                          path == "/api/roster" || (path == "/api/pupils" && method != "GET");
     if (teachers && !isTeacher(request)) return error(401, "the teacher's token is needed");
     WebResponse response = found->run();
     // Each request by the teacher's cookie keeps it for another idle span.
@@ -403,7 +408,7 @@ std::vector<WebApi::Seat> WebApi::seats() {
 void WebApi::readAhead(unsigned int threads) {
     const std::vector<Seat> seated = seats();
     std::atomic<std::size_t> next{0};
-    const auto read = [this, &seated, &next] {
+    const auto read = [&seated, &next] {
         for (std::size_t i = next++; i < seated.size(); i = next++) {
             (void)seated[i].desk->record.history(seated[i].fluentSeconds);
         }
@@ -420,6 +425,11 @@ std::uint64_t WebApi::recordReads() {
     return std::accumulate(
         seated.begin(), seated.end(), std::uint64_t{0},
         [](std::uint64_t reads, const Seat& seat) { return reads + seat.desk->record.reads(); });
+}
+
+std::size_t WebApi::sessionCookies() {
+    std::lock_guard<std::mutex> lock(tokensMutex_);
+    return tokens_.size();
 }
 
 std::shared_ptr<WebApi::Desk> WebApi::deskOf(const Pupil& pupil) {
@@ -451,38 +461,63 @@ WebResponse WebApi::login(const WebRequest& request) {
     if (!fields.fault().empty()) return error(400, fields.fault());
 
     std::shared_ptr<Desk> desk;
-    std::string expectedPin;
-    std::string pupilName;
     std::string record;
     {
         std::lock_guard<std::mutex> lock(classMutex_);
         const Pupil* pupil = folder_.find(*name);
         if (pupil == nullptr) return error(404, "no such pupil");
         desk = deskOf(*pupil);
-        expectedPin = pupil->pin;
-        pupilName = pupil->name;
         record = pupil->record;
     }
+    const std::string client = pinClient(request.client);
     const std::int64_t now = settings_.steadySeconds();
     std::string token;
+    std::string pupilName;
     {
         std::lock_guard<std::mutex> lock(desk->mutex);
         if (desk->removed) return error(404, "no such pupil");
-        if (now < desk->lockedUntil) return error(429, "too many wrong PINs: wait a minute");
-        if (!sameSecret(pin, expectedPin)) {
-            if (++desk->wrongPins >= WRONG_PINS) {
-                desk->wrongPins = 0;
-                desk->lockedUntil = now + LOCKOUT_SECONDS;
-            }
-            return error(401, "wrong PIN");
+        std::string expectedPin;
+        {
+            // Read with the desk held: a PIN changed meanwhile has ended the sessions and
+            // is the one checked.
+            std::lock_guard<std::mutex> inClass(classMutex_);
+            const Pupil* pupil = pupilOf(record);
+            if (pupil == nullptr) return error(404, "no such pupil");
+            expectedPin = pupil->pin;
+            pupilName = pupil->name;
         }
-        desk->wrongPins = 0;
+        if (expectedPin.empty()) {
+            // Nothing to guess, so nothing counted: no try locks a pupil without a PIN.
+            if (!pin.empty()) return error(400, pupilName + " has no PIN");
+        } else {
+            const PinLockout::Wait wait = lockout_.wait(record, client, now);
+            if (wait) {
+                WebResponse refused =
+                    error(429, wait.why == PinLockout::Wait::Why::Locked
+                                   ? "too many wrong PINs from here: try again in " +
+                                         std::to_string(wait.seconds) + " s"
+                                   : "a PIN was tried for " + pupilName +
+                                         " just now: try again in a second");
+                refused.retryAfter = static_cast<int>(wait.seconds);
+                return refused;
+            }
+            if (!sameSecret(pin, expectedPin)) {
+                lockout_.wrong(record, client, now);
+                return error(401, "wrong PIN");
+            }
+            lockout_.right(record, client);
+        }
         token = settings_.token();
         if (!desk->token.empty()) desk->oldTokens.push_back(desk->token);
         desk->token = token;
         desk->session.reset();  // taken over: the older tab's next request hears so
         std::lock_guard<std::mutex> known(tokensMutex_);
-        tokens_[token] = record;
+        // The idle ones go: the table holds only cookies that still sign someone in.
+        for (auto at = tokens_.begin(); at != tokens_.end();) {
+            at = now - at->second.lastUse >= SESSION_IDLE_SECONDS ? tokens_.erase(at)
+                                                                  : std::next(at);
+        }
+        tokens_[token] = Ticket{record, now};
         while (desk->oldTokens.size() > OLD_TOKENS_KEPT) {
             tokens_.erase(desk->oldTokens.front());
             desk->oldTokens.pop_front();
@@ -498,20 +533,26 @@ WebResponse WebApi::login(const WebRequest& request) {
 
 Expected<WebApi::Sitting> WebApi::sitting(const WebRequest& request, WebResponse& refusal) {
     const std::string token = cookieNamed(request.cookie, SESSION_COOKIE);
+    if (token.empty()) {
+        refusal = error(401, "sign in first");
+        return Failure{"no session"};
+    }
     std::string record;
-    if (!token.empty()) {
+    {
+        const std::int64_t now = settings_.steadySeconds();
         std::lock_guard<std::mutex> lock(tokensMutex_);
         const auto at = tokens_.find(token);
-        if (at != tokens_.end()) record = at->second;
+        if (at != tokens_.end() && now - at->second.lastUse >= SESSION_IDLE_SECONDS) {
+            tokens_.erase(at);
+        } else if (at != tokens_.end()) {
+            at->second.lastUse = std::max(at->second.lastUse, now);
+            record = at->second.record;
+        }
     }
     Sitting found;
     if (!record.empty()) {
         std::lock_guard<std::mutex> lock(classMutex_);
-        const std::vector<Pupil>& inClass = folder_.pupils();
-        const auto seated =
-            std::find_if(inClass.begin(), inClass.end(),
-                         [&record](const Pupil& pupil) { return pupil.record == record; });
-        if (seated != inClass.end()) {
+        if (const Pupil* seated = pupilOf(record)) {
             found.desk = deskOf(*seated);
             found.name = seated->name;
             found.token = token;
@@ -520,10 +561,36 @@ Expected<WebApi::Sitting> WebApi::sitting(const WebRequest& request, WebResponse
         }
     }
     if (found.desk == nullptr) {
-        refusal = error(401, "sign in first");
+        // A cookie the server does not know is one it forgot: ended, or from before a
+        // restart.
+        refusal = error(401, SIGN_IN_AGAIN);
         return Failure{"no session"};
     }
     return found;
+}
+
+std::optional<WebResponse> WebApi::unseated(const Desk& desk, const std::string& token) {
+    if (desk.token == token) return std::nullopt;
+    const bool older =
+        std::find(desk.oldTokens.begin(), desk.oldTokens.end(), token) != desk.oldTokens.end();
+    return older ? error(409, "continued elsewhere") : error(401, SIGN_IN_AGAIN);
+}
+
+void WebApi::endSessions(Desk& desk) {
+    desk.session.reset();
+    std::lock_guard<std::mutex> known(tokensMutex_);
+    if (!desk.token.empty()) tokens_.erase(desk.token);
+    for (const std::string& old : desk.oldTokens) tokens_.erase(old);
+    desk.token.clear();
+    desk.oldTokens.clear();
+}
+
+const Pupil* WebApi::pupilOf(const std::string& record) const {
+    const std::vector<Pupil>& inClass = folder_.pupils();
+    const auto seated = std::find_if(inClass.begin(), inClass.end(), [&record](const Pupil& pupil) {
+        return pupil.record == record;
+    });
+    return seated == inClass.end() ? nullptr : &*seated;
 }
 
 WebResponse WebApi::logout(const WebRequest& request) {
@@ -555,8 +622,9 @@ WebResponse WebApi::me(const WebRequest& request) {
     const char* waiting = "nothing";
     {
         std::lock_guard<std::mutex> lock(seat->desk->mutex);
-        if (seat->desk->removed) return error(401, "sign in first");
-        if (seat->desk->token != seat->token) return error(409, "continued elsewhere");
+        if (std::optional<WebResponse> refused = unseated(*seat->desk, seat->token)) {
+            return *refused;
+        }
         const PupilSession* session = seat->desk->session.get();
         if (session != nullptr && session->waiting() == SessionStep::Waiting::Answer) {
             waiting = "answer";
@@ -711,9 +779,8 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
 
     Desk& desk = *seat->desk;
     std::lock_guard<std::mutex> lock(desk.mutex);
-    // Removed since the cookie was checked: the record set aside stays as it was left.
-    if (desk.removed) return error(401, "sign in first");
-    if (desk.token != seat->token) return error(409, "continued elsewhere");
+    // Ended since the cookie was checked: a record set aside stays as it was left.
+    if (std::optional<WebResponse> refused = unseated(desk, seat->token)) return *refused;
     desk.session.reset();  // a new session ends the one before: one writer a record
     Expected<std::unique_ptr<PupilSession>> made = make(desk.record);
     if (!made) {
@@ -734,8 +801,7 @@ WebResponse WebApi::help(const WebRequest& request) {
     if (!fields.fault().empty()) return error(400, fields.fault());
     Desk& desk = *seat->desk;
     std::lock_guard<std::mutex> lock(desk.mutex);
-    if (desk.removed) return error(401, "sign in first");
-    if (desk.token != seat->token) return error(409, "continued elsewhere");
+    if (std::optional<WebResponse> refused = unseated(desk, seat->token)) return *refused;
     const PupilSession* session = desk.session.get();
     const Problem* board = session == nullptr ? nullptr : session->board();
     if (board == nullptr || session->waiting() != SessionStep::Waiting::Answer) {
@@ -760,8 +826,7 @@ WebResponse WebApi::answer(const WebRequest& request) {
     }
     Desk& desk = *seat->desk;
     std::lock_guard<std::mutex> lock(desk.mutex);
-    if (desk.removed) return error(401, "sign in first");
-    if (desk.token != seat->token) return error(409, "continued elsewhere");
+    if (std::optional<WebResponse> refused = unseated(desk, seat->token)) return *refused;
     PupilSession* session = desk.session.get();
     if (session == nullptr || session->waiting() == SessionStep::Waiting::Nothing) {
         return error(409, "no session in progress");
@@ -826,7 +891,11 @@ std::optional<json> WebApi::classRows(WebResponse& failed) {
         }
         json level = nullptr;
         if (summary->lastGroup) {
-            level = {{"group", summary->lastGroup->name()}, {"level", summary->lastLevel}};
+            const PracticeGroup& group = *summary->lastGroup;
+            level = {{"group", group.name()},
+                     {"numbers", std::string(kindOf(group.kind).name())},
+                     {"type", std::string(TYPE_NAMES.at(static_cast<std::size_t>(group.type - 1)))},
+                     {"level", summary->lastLevel}};
         }
         json fields = {
             {"name", row.name},
@@ -902,13 +971,38 @@ WebResponse WebApi::grid(const WebRequest& request) {
     return reply(200, {{"type", type}, {"pupils", records.size()}, {"rows", rows}});
 }
 
+WebResponse WebApi::historySeries(const WebRequest& request) {
+    const auto named = request.query.find("name");
+    if (named != request.query.end()) {
+        std::optional<Seat> seat;
+        {
+            std::lock_guard<std::mutex> lock(classMutex_);
+            const Pupil* pupil = folder_.find(named->second);
+            if (pupil == nullptr) return error(404, "no such pupil");
+            seat = Seat{pupil->name, !pupil->pin.empty(), deskOf(*pupil), fluentSecondsOf(*pupil),
+                        pupil->facts};
+        }
+        const Expected<PracticeSeries> series = seat->desk->record.series(seat->fluentSeconds);
+        if (!series) return error(500, seat->name + ": " + series.reason());
+        return reply(200, pupilHistoryJson(seat->name, *series));
+    }
+    const std::vector<Seat> seated = seats();
+    std::vector<PracticeSeries> everyone;
+    for (const Seat& seat : seated) {
+        Expected<PracticeSeries> series = seat.desk->record.series(seat.fluentSeconds);
+        if (!series) return error(500, seat.name + ": " + series.reason());
+        everyone.push_back(std::move(*series));
+    }
+    return reply(200, classHistoryJson(seated.size(), classSeries(everyone)));
+}
+
 WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what) {
     const auto named = request.query.find("name");
     if (named == request.query.end()) return error(400, "'name' is missing");
     std::string path;
     std::string name;
     std::shared_ptr<Desk> desk;
-    int fluentSeconds = settings_.fluentSeconds;
+    int fluentSeconds = 0;
     FactChoice facts;
     {
         std::lock_guard<std::mutex> lock(classMutex_);
@@ -992,21 +1086,48 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
     const std::optional<int> fluent = fields.integer("fluent", 0, MAX_FLUENT_SECONDS);
     const std::optional<std::string> facts = fields.string("facts");
     if (!fields.fault().empty()) return error(400, fields.fault());
-    std::string result = adding ? *name : newName.value_or(*name);
-    {
-        std::lock_guard<std::mutex> lock(classMutex_);
-        Status change = adding ? folder_.add(*name, pin.value_or(""))
-                               : folder_.change(*name, newName.value_or(""), pin);
-        const Pupil* pupil = folder_.find(result);
-        if (change && pupil != nullptr && (fluent || facts)) {
-            change = folder_.setPractice(result, fluent.value_or(pupil->fluentSeconds),
-                                         facts.value_or(pupil->facts));
-            pupil = folder_.find(result);
+    for (;;) {
+        std::string result = adding ? *name : newName.value_or(*name);
+        // A pupil changed is changed with their desk held, so that no sign-in checks the
+        // PIN the change replaces once it is made.
+        std::shared_ptr<Desk> desk;
+        std::string record;
+        if (!adding) {
+            std::lock_guard<std::mutex> lock(classMutex_);
+            if (const Pupil* pupil = folder_.find(*name)) {
+                desk = deskOf(*pupil);
+                record = pupil->record;
+            }
         }
-        if (!change) return refused(change);
-        if (pupil != nullptr) result = pupil->name;
+        std::unique_lock<std::mutex> seated;
+        if (desk != nullptr) seated = std::unique_lock<std::mutex>(desk->mutex);
+        bool ended = false;
+        {
+            std::lock_guard<std::mutex> lock(classMutex_);
+            const Pupil* before = adding ? nullptr : folder_.find(*name);
+            if (!adding && (before == nullptr ? !record.empty() : before->record != record)) {
+                continue;  // removed or added meanwhile
+            }
+            const std::string pinBefore = before == nullptr ? "" : before->pin;
+            const std::string nameBefore = before == nullptr ? "" : before->name;
+            Status change = adding ? folder_.add(*name, pin.value_or(""))
+                                   : folder_.change(*name, newName.value_or(""), pin);
+            const Pupil* pupil = folder_.find(result);
+            if (change && pupil != nullptr && (fluent || facts)) {
+                change = folder_.setPractice(result, fluent.value_or(pupil->fluentSeconds),
+                                             facts.value_or(pupil->facts));
+                pupil = folder_.find(result);
+            }
+            if (!change) return refused(change);
+            if (pupil != nullptr) result = pupil->name;
+            // A new PIN, none, or a new name: whoever is signed in as the pupil signs in
+            // again.
+            ended = before != nullptr &&
+                    (pupil == nullptr || pupil->pin != pinBefore || pupil->name != nameBefore);
+        }
+        if (ended) endSessions(*desk);
+        return reply(adding ? 201 : 200, {{"name", result}});
     }
-    return reply(adding ? 201 : 200, {{"name", result}});
 }
 
 WebResponse WebApi::removePupil(const std::string& name) {
@@ -1035,11 +1156,7 @@ WebResponse WebApi::removePupil(const std::string& name) {
         }
         if (!change) return refused(change);
         desk->removed = true;
-        std::lock_guard<std::mutex> known(tokensMutex_);
-        if (!desk->token.empty()) tokens_.erase(desk->token);
-        for (const std::string& old : desk->oldTokens) tokens_.erase(old);
-        desk->token.clear();
-        desk->oldTokens.clear();
+        endSessions(*desk);
         return reply(200, json::object());
     }
 }

@@ -16,6 +16,7 @@
 #include "ClassFolder.h"
 #include "Env.h"
 #include "KeptRecord.h"
+#include "PinLockout.h"
 #include "PupilSession.h"
 #include "RecordClock.h"
 #include "TeacherSessions.h"
@@ -29,6 +30,7 @@ struct WebRequest {
     std::string authorization;
     std::string cookie;
     std::string body;
+    std::string client;  // the client's address as the transport gives it; "" for none
 };
 
 struct WebResponse {
@@ -37,6 +39,7 @@ struct WebResponse {
     std::string body;
     std::string setCookie;  // "" for none
     std::string allow;      // with 405: the methods the path takes
+    int retryAfter = 0;     // with 429: the seconds to wait before trying again; 0 for none
     std::string fileName;   // a download's name, of the server's own making; "" for none
 };
 
@@ -45,7 +48,8 @@ struct WebSettings {
     bool secure = false;  // served over TLS: the session cookie is Secure
     int fluentSeconds = DEFAULT_FLUENT_SECONDS;
     SecondsClock clock = systemSeconds;  // the record's time of day
-    // Seconds on a clock that never goes back, for the lockout after wrong PINs.
+    // Seconds on a clock that never goes back, for the lockout after wrong PINs and the
+    // sessions' idle time.
     std::function<std::int64_t()> steadySeconds;
     // A new unguessable token of URL-safe characters.
     std::function<std::string()> token;
@@ -63,9 +67,8 @@ class WebApi {
   public:
     // The request body's largest size; the server refuses a longer one before it is read.
     static constexpr std::size_t MAX_BODY = std::size_t{64} * 1024;
-    // Wrong PINs in a row that lock a pupil's logins, and for how long.
-    static constexpr int WRONG_PINS = 5;
-    static constexpr std::int64_t LOCKOUT_SECONDS = 60;
+    // A pupil's session cookie ends after this long without a request.
+    static constexpr std::int64_t SESSION_IDLE_SECONDS = std::int64_t{2} * 60 * 60;
     // The cookie that keeps the teacher signed in.
     static constexpr const char* TEACHER_COOKIE = "uxa_teacher";
 
@@ -79,22 +82,24 @@ class WebApi {
     void readAhead(unsigned int threads);
     // How many times the pupils' records have been read whole so far.
     std::uint64_t recordReads();
+    // The pupils' session cookies known: signed in, not signed out nor ended, and idle
+    // for less than SESSION_IDLE_SECONDS when last pruned.
+    std::size_t sessionCookies();
 
   private:
     // One pupil's place in the class: the record as the server keeps it, the session
-    // cookie that holds the desk now, its session, and the wrong PINs so far. Found by the
-    // pupil's record, which a new name keeps.
+    // cookie that holds the desk now, and its session. Found by the pupil's record, which
+    // a new name keeps.
     struct Desk {
         Desk(std::string path, int fluentSeconds) : record(std::move(path), fluentSeconds) {}
         KeptRecord record;  // first, so that it outlives the session that writes it
         std::mutex mutex;   // held while what follows is used
         std::string token;  // "" when no cookie holds the desk
         // Cookies of older sign-ins still known, the newest last, so that their tabs hear
-        // why they were let go; every one of them and token are in the class's tokens.
+        // why they were let go. Each of them and token is in the class's tokens until it
+        // has been idle too long.
         std::deque<std::string> oldTokens;
         std::unique_ptr<PupilSession> session;
-        int wrongPins = 0;
-        std::int64_t lockedUntil = 0;
         bool removed = false;  // the pupil left the class: the record is no longer theirs
     };
     struct Seat {  // a pupil of the class as the teacher's views read one
@@ -103,6 +108,10 @@ class WebApi {
         std::shared_ptr<Desk> desk;
         int fluentSeconds;  // the pupil's, else the server's
         std::string facts;  // the set practised first; "": none
+    };
+    struct Ticket {  // what a session cookie holds
+        std::string record;
+        std::int64_t lastUse = 0;  // on the steady clock
     };
     struct Sitting {  // the desk a session cookie names
         std::shared_ptr<Desk> desk;
@@ -129,6 +138,8 @@ class WebApi {
     // Every pupil's record in one ZIP file, with an index of whose each is.
     WebResponse recordsZip();
     WebResponse grid(const WebRequest& request);
+    // A pupil's series with ?name=, else the class's.
+    WebResponse historySeries(const WebRequest& request);
     WebResponse pupilText(const WebRequest& request, const std::string& what);
     WebResponse changePupils(const WebRequest& request);
     WebResponse removePupil(const std::string& name);
@@ -136,8 +147,17 @@ class WebApi {
     WebResponse roster(const WebRequest& request);
     WebResponse teacherSignOut(const WebRequest& request);
 
-    // The desk of the request's session cookie, or the error to give.
+    // The desk of the request's session cookie, or the error to give; the cookie's idle
+    // time starts again.
     Expected<Sitting> sitting(const WebRequest& request, WebResponse& error);
+    // The refusal of a request whose cookie token no longer holds the desk, none when it
+    // does; called with the desk's lock held.
+    static std::optional<WebResponse> unseated(const Desk& desk, const std::string& token);
+    // Ends every session cookie of the desk and the session it holds; called with the
+    // desk's lock held.
+    void endSessions(Desk& desk);
+    // The pupil whose record it is; called with classMutex_ held.
+    const Pupil* pupilOf(const std::string& record) const;
     // The pupil's desk, made when first asked for; called with classMutex_ held.
     std::shared_ptr<Desk> deskOf(const Pupil& pupil);
     // Every pupil of the class, in its order.
@@ -150,17 +170,18 @@ class WebApi {
     int fluentSecondsOf(const Pupil& pupil) const;
 
     // Locks are taken in this order, each held only for what it guards: a desk's, then
-    // the class's or the tokens'. None is held while another pupil's desk is used, and
-    // the class's never while a record is read or written.
+    // the class's, the tokens' or the lockout's. None is held while another pupil's desk
+    // is used, and the class's never while a record is read or written.
     ClassFolder& folder_;
     WebSettings settings_;
     Env env_;                // the system's files, on the settings' clock
     bool utf8_;              // the environment's locale at start-up uses UTF-8: the report's bars
     std::mutex classMutex_;  // the folder and the desks
-    std::map<std::string, std::shared_ptr<Desk>> desks_;   // by record file
-    std::mutex tokensMutex_;                               // the tokens
-    std::unordered_map<std::string, std::string> tokens_;  // session cookie: record file
-    TeacherSessions teacherSessions_;                      // the teacher's cookies
+    std::map<std::string, std::shared_ptr<Desk>> desks_;  // by record file
+    std::mutex tokensMutex_;                              // the tokens
+    std::unordered_map<std::string, Ticket> tokens_;      // by session cookie
+    TeacherSessions teacherSessions_;                     // the teacher's cookies
+    PinLockout lockout_;                                  // the wrong PINs, by record file
 };
 
 // Whether a and b are equal, in a time that does not tell where they differ.

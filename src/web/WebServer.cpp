@@ -16,6 +16,7 @@
 #include "HttpService.h"
 #include "ListenAddress.h"
 #include "RandomHex.h"
+#include "ServedHosts.h"
 #include "WebApi.h"
 
 namespace {
@@ -113,7 +114,10 @@ int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComp
     out << "Pupils: " << base << "\nTeacher: " << base << "teacher?token=" << folder->teacherToken()
         << std::endl;
 
-    service.start();
+    // Only requests for this server's own names, so that a page elsewhere whose name a
+    // rebinding DNS points here reaches nothing.
+    service.start(
+        ServedHosts(servedNames(host, settings.hosts, machineNames()), service.port(), tls));
     int signal = 0;
     while (sigwait(&stopping, &signal) != 0) {
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "AnswerLine.h"
 
@@ -13,6 +14,7 @@ struct ServeSettings {
     std::string folder;                 // the class folder
     std::string address = "127.0.0.1";  // a host name, or an IPv4 or IPv6 address unbracketed
     int port = 8080;                    // 0: any free port
+    std::vector<std::string> hosts;     // names it answers to beyond its own (--host)
     std::string tlsCert;                // PEM files; both or neither
     std::string tlsKey;
     int fluentSeconds = DEFAULT_FLUENT_SECONDS;

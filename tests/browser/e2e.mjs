@@ -134,10 +134,9 @@ async function runAxe(page, what) {
     await page.evaluate(axeSource);
     const results =
         await page.evaluate(() => window.axe.run(document, {resultTypes: ['violations']}));
-    const grave =
-        results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
-    if (grave.length > 0) {
-        const lines = grave.map(
+    const found = results.violations;
+    if (found.length > 0) {
+        const lines = found.map(
             (v) => `  ${v.impact} ${v.id}: ${v.help} (${
                 v.nodes.map((n) => n.target.join(' ')).join('; ')})`);
         fail(`axe-core finds on ${what}:\n${lines.join('\n')}`);
@@ -512,6 +511,45 @@ async function stopLesson(page, words) {
     await screen(page, `the session's end in ${words['language.name']}`);
     await page.getByRole('button', {name: words['end.done'], exact: true}).click();
     await page.getByRole('heading', {name: words['choose.title']}).waitFor();
+}
+
+// A session the teacher ends, here by giving the child a PIN, sends the page back to the
+// names with "please sign in again" in its words, and nothing of the child stays on it.
+async function sessionEnded(browser, url, origin, token, words) {
+    const setPin = async (pin) => {
+        const changed = await fetch(new URL('/api/pupils', origin), {
+            method: 'PATCH',
+            headers: {'Content-Type': 'application/json', Authorization: `Bearer ${token}`},
+            body: JSON.stringify({name: CHILD, pin}),
+        });
+        check(changed.status === 200, `a PIN for ${CHILD} got ${changed.status}`);
+    };
+    const context = await browser.newContext({locale: 'en-GB'});
+    const page = await context.newPage();
+    await signInAs(page, url, CHILD);
+    await page.getByRole('heading', {name: words['choose.title']}).waitFor();
+    await stepAfter(page, '/api/practice', () =>
+        page.getByRole('button', {name: words['choose.practise'], exact: true}).click());
+    const problem = (await page.locator('#problem').textContent()).trim();
+    check(problem !== '', 'practice shows no question');
+    await setPin('1357');
+    const refused = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/answer');
+    await page.getByLabel(words['answer.label'], {exact: true}).fill('1');
+    await page.keyboard.press('Enter');
+    check((await refused).status() === 401, `an ended session's answer got ${(await refused).status()}`);
+    await page.getByRole('heading', {name: words['signin.title']}).waitFor();
+    await waitFor(
+        async () => (await page.getByRole('alert').first().textContent()) === words['signin.again'],
+        `the page to say "${words['signin.again']}"`);
+    const shown = await page.evaluate(() => document.body.innerText);
+    const kept = await page.evaluate(() =>
+        ['who', 'problem', 'messages', 'round-end-words', 'session-end-words', 'answer-boxes']
+            .map((id) => document.getElementById(id).textContent.trim()).join(''));
+    check(kept === '' && !shown.includes(`Hello, ${CHILD}`),
+          `the page keeps "${kept}" of the child after the session ended`);
+    await screen(page, 'the names after a session ended');
+    await setPin('');
+    await context.close();
 }
 
 async function catalog(origin, language) {
@@ -994,6 +1032,7 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
     check(
         fs.readFileSync(await download.path(), 'utf8') === fs.readFileSync(recordFile, 'utf8'),
         'the record downloaded differs from the record file');
+    await historyAndLanguages(page, new URL(teacherUrl).origin, token);
     await runAxe(page, 'the teacher\'s page');
     if (screenshots) {
         await page.locator('#report-panel').evaluate((p) => {
@@ -1003,6 +1042,57 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
         await page.screenshot({path: path.join(repo, 'docs', 'teacher-class.png')});
     }
     await page.close();
+}
+
+// The pupil's history as charts, each with a table of the API's figures behind it, and the
+// class's chart; then the page in German by its chooser, charts and all, and back.
+async function historyAndLanguages(page, origin, token) {
+    const asTeacher = {headers: {Authorization: `Bearer ${token}`}};
+    const history = await (await fetch(
+        new URL(`/api/history?name=${encodeURIComponent(PUPIL)}`, origin), asTeacher)).json();
+    check(history.weeks.length === 1 && history.days.length === 1,
+          `a day's practice makes ${history.weeks.length} weeks and ${history.days.length} days`);
+    const english = await catalog(origin, 'en');
+    const last = history.weeks[history.weeks.length - 1];
+    for (const [title, rows] of [
+             ['teacher.history.factsByWeek', history.weeks.length],
+             ['teacher.history.rightFirstByWeek', history.weeks.filter((w) => w.questions).length],
+             ['teacher.history.minutesByDay', history.days.length]]) {
+        const chart = page.getByRole('img', {name: english[title], exact: true});
+        await waitFor(() => chart.isVisible(), `the chart "${english[title]}"`);
+        const figures = page.getByRole('table', {name: english[title], exact: true});
+        const drawn = await figures.getByRole('rowheader').count();
+        check(drawn === rows, `the table behind "${english[title]}" has ${drawn} rows, not ${rows}`);
+    }
+    const facts =
+        page.getByRole('table', {name: english['teacher.history.factsByWeek'], exact: true});
+    const heads = await facts.getByRole('columnheader').allTextContents();
+    const cells = await facts.getByRole('cell').allTextContents();
+    const want = history.practised.map((o) => String(last.known[o]));
+    check(
+        heads.slice(1).join() === history.practised.map((o) => english[`teacher.operation.${o}`]).join() &&
+            cells.join() === want.join(),
+        `the facts known by week read ${heads.join()} / ${cells.join()}, not ${want.join()}`);
+    const classChart = page.getByRole('img', {name: /^The class: .* facts known by week$/});
+    await waitFor(() => classChart.isVisible(), 'the class\'s chart of facts known by week');
+    check(
+        (await page.getByRole('table', {name: /^The class: .* facts known by week$/})
+             .getByRole('rowheader').count()) === 1,
+        'the class\'s chart has not one week behind it');
+
+    // German by the chooser: the page's language, its headings, buttons and charts.
+    const german = await catalog(origin, 'de');
+    await page.getByLabel(english['language.label'], {exact: true}).selectOption('de');
+    await page.getByRole('heading', {name: german['teacher.heading'], exact: true}).waitFor();
+    check(
+        (await page.evaluate(() => document.documentElement.lang)) === 'de',
+        'the teacher\'s page in German is not lang="de"');
+    await page.getByRole('button', {name: german['teacher.column.days'], exact: true}).waitFor();
+    await page.getByRole('img', {name: german['teacher.history.factsByWeek'], exact: true}).waitFor();
+    await page.getByRole('table', {name: german['teacher.report.byLesson'], exact: true}).waitFor();
+    await runAxe(page, 'the teacher\'s page in German');
+    await page.getByLabel(german['language.label'], {exact: true}).selectOption('en');
+    await page.getByRole('heading', {name: english['teacher.heading'], exact: true}).waitFor();
 }
 
 // The teacher's cookie: a bookmark of the page opened in a new context that shares the
@@ -1184,6 +1274,10 @@ async function printAndExport(browser, teacherUrl, origin, token, classDir) {
           `the report's flagged pupils are not first: ${reasons.join(' | ')}`);
     check(reasons.includes(words['print.flag.never']), 'no pupil of the report has the reason ' +
           `"${words['print.flag.never']}": ${reasons.join(' | ')}`);
+    const classChart = words['teacher.history.classByWeek'].replace(
+        '{operation}', words['teacher.operation.addition']);
+    check(await report.getByRole('img', {name: classChart}).isVisible(),
+          `the class report has no chart "${classChart}"`);
     const reportPdf = await report.pdf({format: 'A4', landscape: true});
     const reportPages = pdfPages(reportPdf);
     check(reportPages === 1, `the class report of ${pupils} pupils prints on ${reportPages} pages`);
@@ -1203,6 +1297,12 @@ async function printAndExport(browser, teacherUrl, origin, token, classDir) {
     check(titles.join('|') === expected.join('|'),
           `the letters' headings are ${titles.slice(0, 3).join(', ')}..., not the class's in German`);
     check((await letters.locator('html').getAttribute('lang')) === 'de', 'the letters are not in German');
+    // Each pupil with a record has the chart of facts by week in the letter.
+    const recorded = joined.filter((_, i) => i % 5 !== 4).length;
+    const charts = await letters.getByRole('img', {name: german['teacher.history.factsByWeek']}).count();
+    check(charts >= recorded, `${charts} letters chart the facts by week, of ${recorded} with records`);
+    const next = await letters.getByRole('heading', {name: german['print.letter.next']}).count();
+    check(next === pupils, `${next} letters say what to practise next, of ${pupils}`);
     const letterPages = pdfPages(await letters.pdf({format: 'A4'}));
     check(letterPages === pupils, `${pupils} letters print on ${letterPages} pages`);
     await runAxe(letters, 'the letters');
@@ -1299,10 +1399,12 @@ async function main() {
         context.on('page', (page) => {
             page.on('pageerror', (error) => troubles.push(`a script error: ${error.message}`));
             page.on('console', (message) => {
-                // A refused sign-in or the browser's own look for a favicon is no fault.
+                // A refused sign-in (a PIN tried within the second of a wrong one waits
+                // that second) or the browser's own look for a favicon is no fault.
                 const where = message.location().url || '';
+                const waited = /status of 429/.test(message.text()) && where.endsWith('/api/login');
                 if (message.type() === 'error' && !/status of 40[19]/.test(message.text()) &&
-                    !where.endsWith('/favicon.ico')) {
+                    !waited && !where.endsWith('/favicon.ico')) {
                     troubles.push(`a console error: ${message.text()} (${where})`);
                 }
             });
@@ -1331,6 +1433,7 @@ async function main() {
         await germanDecimals(browser, urls.pupilUrl, await catalog(origin, 'de'));
         await fractionsAndDivision(browser, urls.pupilUrl, await catalog(origin, 'en'));
         await everyLanguage(browser, urls.pupilUrl, origin);
+        await sessionEnded(browser, urls.pupilUrl, origin, urls.token, await catalog(origin, 'en'));
         const record = checkRecord(classDir, answers);
         const newcomer = await fetch(new URL('/api/pupils', origin), {
             method: 'POST',
@@ -1345,7 +1448,7 @@ async function main() {
         check(troubles.length === 0, troubles.join('\n'));
         console.log(
             `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
-            `free of serious or critical axe findings, ${screensChecked} screens of the ` +
+            `free of axe-core violations, ${screensChecked} screens of the ` +
             `pupils' page in 4 languages at ${WIDTHS.join(', ')} pixels; from Enter to the ` +
             `next question drawn ${median.toFixed(1)} ms (median of ${sorted.length}); the ` +
             `class table ${tableWidths.join(' and ')} pixels; a class of ${printed.pupils}: ` +

@@ -1,5 +1,6 @@
-// The pupils' page's words: one catalog per language, each with English's keys and
-// placeholders, every sentence short enough for a young reader, no word of the console's.
+// The pages' words: one catalog per language, each with English's keys and placeholders;
+// every sentence a child reads short enough for a young reader and free of the console's
+// words, and the teacher's (keys teacher.*) short too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +19,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t LONGEST_SENTENCE = 15;  // words
+constexpr std::size_t LONGEST_SENTENCE = 15;          // words
+constexpr std::size_t LONGEST_TEACHER_SENTENCE = 25;  // words
+// The keys of the teacher's page start so; every other key is one a child may read.
+constexpr const char* TEACHER_KEYS = "teacher.";
 const char* const LANGUAGES[] = {"en", "de", "fr", "es"};
 // Words of the console a child need not know.
 const char* const BANNED[] = {"fluent", "terms", "attempt", "level"};
@@ -28,6 +32,8 @@ json catalog(const std::string& language) {
     if (asset == nullptr) return json();
     return json::parse(asset->body, nullptr, false);
 }
+
+bool childReads(const std::string& key) { return key.rfind(TEACHER_KEYS, 0) != 0; }
 
 bool isNameLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -88,7 +94,8 @@ std::vector<std::string> faults(const json& english, const json& other) {
         if (!english.contains(key)) found.push_back("extra " + key);
         if (!text.is_string()) continue;
         const std::string words = text;
-        if (longestSentence(words) > LONGEST_SENTENCE) found.push_back("too long: " + key);
+        const std::size_t longest = childReads(key) ? LONGEST_SENTENCE : LONGEST_TEACHER_SENTENCE;
+        if (longestSentence(words) > longest) found.push_back("too long: " + key);
     }
     return found;
 }
@@ -108,9 +115,10 @@ TEST(CatalogsTest, EveryLanguageHasEnglishsKeysAndPlaceholdersInShortSentences) 
     }
 }
 
-TEST(CatalogsTest, EnglishHasNoneOfTheConsolesWords) {
+TEST(CatalogsTest, EnglishHasNoneOfTheConsolesWordsWhereAChildReads) {
     const json english = catalog("en");
     for (const auto& [key, text] : english.items()) {
+        if (!childReads(key)) continue;
         std::string lower = text;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         for (const char* banned : BANNED) {
@@ -150,46 +158,90 @@ TEST(CatalogsTest, TheCheckFindsEachFault) {
     for (const Case& c : cases) EXPECT_EQ(lines(faults(english, c.other)), c.faults) << c.name;
 }
 
-// Each key a text names after opener (t(' or data-t=") up to the closing quote, where the
-// opener stands alone, not as the end of a longer name.
-std::vector<std::string> keysNamed(const std::string& text, const std::string& opener, char close) {
+// A sentence of n words.
+std::string sentenceOf(std::size_t n) {
+    std::string made;
+    for (std::size_t i = 0; i < n; ++i) made += i == 0 ? "Wort" : " wort";
+    return made + ".";
+}
+
+TEST(CatalogsTest, TheTeachersKeysAreCheckedAsTheChildsWithLongerSentences) {
+    const json english = {{"teacher.a", "Hello, {name}."}, {"a", "Two words."}};
+    struct Case {
+        const char* name;
+        json other;
+        const char* faults;
+    };
+    const Case cases[] = {
+        {"16 words for the teacher",
+         {{"teacher.a", "{name} " + sentenceOf(15)}, {"a", "Zwei."}},
+         ""},
+        {"16 words for a child",
+         {{"teacher.a", "Hallo, {name}."}, {"a", sentenceOf(16)}},
+         "too long: a\n"},
+        {"25 words for the teacher",
+         {{"teacher.a", "{name} " + sentenceOf(24)}, {"a", "Zwei."}},
+         ""},
+        {"26 words for the teacher",
+         {{"teacher.a", "{name} " + sentenceOf(25)}, {"a", "Zwei."}},
+         "too long: teacher.a\n"},
+        {"a teacher's key missing", {{"a", "Zwei."}}, "missing teacher.a\n"},
+        {"a teacher's placeholder",
+         {{"teacher.a", "Hallo, {nom}."}, {"a", "Zwei."}},
+         "placeholders differ: teacher.a\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lines(faults(english, c.other)), c.faults) << c.name;
+}
+
+// Each key that text names after call (a function's name and its opening, or an
+// attribute and its quote), up to the quote that closes it, where call stands alone.
+std::vector<std::string> keysNamed(const std::string& text, const std::string& call, char quote) {
     std::vector<std::string> keys;
-    for (std::size_t at = text.find(opener); at != std::string::npos;
-         at = text.find(opener, at + 1)) {
+    for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
         const char before = at == 0 ? ' ' : text[at - 1];
         if (isNameLetter(before) || (before >= '0' && before <= '9') || before == '_' ||
             before == '-') {
             continue;
         }
-        std::size_t end = at + opener.size();
+        const std::size_t from = at + call.size();
+        std::size_t end = from;
         while (end < text.size() && (isNameLetter(text[end]) || text[end] == '.')) ++end;
-        if (end == at + opener.size() || end >= text.size() || text[end] != close) continue;
-        keys.push_back(text.substr(at + opener.size(), end - at - opener.size()));
+        if (end == from || end >= text.size() || text[end] != quote) continue;
+        keys.push_back(text.substr(from, end - from));
     }
     return keys;
 }
 
 TEST(CatalogsTest, EveryKeyThePagesNameIsInTheCatalog) {
-    struct Case {
-        const char* page;
-        const char* opener;
-        char close;
-        std::size_t least;  // keys named at least: the scan finds them
-    };
-    const Case cases[] = {
-        {"/pupil.js", "t('", '\'', 20},
-        {"/print.js", "t('", '\'', 30},
-        {"/", "data-t=\"", '"', 20},
-        {"/print", "data-t=\"", '"', 3},
-    };
     const json english = catalog("en");
-    for (const Case& c : cases) {
-        const WebAsset* page = findAsset(c.page);
-        ASSERT_NE(page, nullptr) << c.page;
-        const std::vector<std::string> keys = keysNamed(std::string(page->body), c.opener, c.close);
-        for (const std::string& key : keys)
-            EXPECT_TRUE(english.contains(key)) << c.page << ": " << key;
-        EXPECT_GE(keys.size(), c.least) << c.page;
+    struct Page {
+        const char* path;
+        std::size_t atLeast;  // keys it names
+    };
+    for (const Page page : {Page{"/pupil.js", 20}, Page{"/teacher.js", 40}, Page{"/common.js", 0},
+                            Page{"/", 10}, Page{"/teacher", 40}, Page{"/print.js", 30},
+                            Page{"/print", 3}, Page{"/sheets.js", 4}, Page{"/charts.js", 10}}) {
+        const WebAsset* asset = findAsset(page.path);
+        ASSERT_NE(asset, nullptr) << page.path;
+        const std::string text(asset->body);
+        std::size_t names = 0;
+        for (const std::string& key : keysNamed(text, "t('", '\'')) {
+            EXPECT_TRUE(english.contains(key)) << page.path << ": " << key;
+            ++names;
+        }
+        // A plural's words are its key's .one and .other; English needs no more.
+        for (const std::string& key : keysNamed(text, "tPlural('", '\'')) {
+            EXPECT_TRUE(english.contains(key + ".one") && english.contains(key + ".other"))
+                << page.path << ": " << key;
+            ++names;
+        }
+        for (const char* attribute : {"data-t=\"", "data-t-label=\""}) {
+            for (const std::string& key : keysNamed(text, attribute, '"')) {
+                EXPECT_TRUE(english.contains(key)) << page.path << ": " << key;
+                ++names;
+            }
+        }
+        EXPECT_GE(names, page.atLeast) << page.path;
     }
 }
 
@@ -236,6 +288,16 @@ TEST(CatalogsTest, EveryNameTheApiGivesHasItsWords) {
         end.type = SessionEvent::Type::RoundEnd;
         end.adviceFirst = advice;
         keys.push_back("roundEnd." + shownName(end, "adviceFirst"));
+    }
+    // The teacher's page words the operations, the kinds of lesson and the facts' states.
+    for (const std::string_view type : TYPE_NAMES) {
+        keys.push_back("teacher.operation." + std::string(type));
+    }
+    for (const ProblemKind* kind : numberKinds()) {
+        keys.push_back("teacher.group." + std::string(kind->name()));
+    }
+    for (const char* state : {"fluent", "fastOnce", "learning", "new"}) {
+        keys.push_back("teacher.standing." + std::string(state));
     }
     const json english = catalog("en");
     for (const std::string& key : keys) EXPECT_TRUE(english.contains(key)) << key;

@@ -182,7 +182,7 @@ TEST_F(ClassAtOnceTest, TenThousandSignInsOfOnePupilAtOnceLeaveFiveCookiesAtMost
 TEST_F(ClassAtOnceTest, PupilsTheTeacherAndTheirChangesAllAtOnce) {
     constexpr int ANSWERS = 40;
     const int removed = PUPILS;      // taken out of the class halfway
-    const int renamed = PUPILS - 1;  // renamed halfway, and practising on
+    const int renamed = PUPILS - 1;  // renamed halfway, which ends the session
     const int manyTabs = 1;          // signed in again and again, never practising
     const std::string removedRecord = folder_->find(nameOf(removed))->record;
     std::atomic<int> halfway{0};     // pupils past half their answers
@@ -191,14 +191,14 @@ TEST_F(ClassAtOnceTest, PupilsTheTeacherAndTheirChangesAllAtOnce) {
     std::vector<std::thread> threads;
     for (int pupil = 2; pupil <= PUPILS; ++pupil) {
         ++practising;
-        threads.emplace_back([this, pupil, removed, &halfway, &practising, &acknowledged] {
+        threads.emplace_back([this, pupil, removed, renamed, &halfway, &practising, &acknowledged] {
             Practising child(*this, signIn(nameOf(pupil)));
             bool going = child.start();
             for (int turn = 0; going && turn < ANSWERS; ++turn) {
                 if (turn == ANSWERS / 2) ++halfway;
                 going = child.answer(turn);
             }
-            if (pupil == removed) {
+            if (pupil == removed || pupil == renamed) {
                 EXPECT_TRUE(going || child.lastStatus() == 401) << child.lastStatus();
             } else {
                 EXPECT_TRUE(going) << nameOf(pupil) << ": " << child.lastStatus();

@@ -1,10 +1,11 @@
 // The served class as a process, reached over real sockets: its start lines and folder,
-// the headers of its answers, hostile bytes, signals, bad usage, TLS, thirty pupils at
-// once and a kill -9 under load.
+// the headers of its answers, a PIN tried too soon, hostile bytes, signals, bad usage,
+// TLS, thirty pupils at once and a kill -9 under load.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -338,6 +339,33 @@ int statusOf(const std::string& answer) {
     return http ? std::atoi(answer.substr(9, 3).c_str()) : 0;
 }
 
+// The value of the header name (in any case) in a raw answer's head; "" when it has none.
+std::string headerOf(const std::string& answer, const std::string& name) {
+    const std::string head = answer.substr(0, answer.find("\r\n\r\n") + 2);
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    const std::string field = "\r\n" + lower(name) + ": ";
+    const std::size_t at = lower(head).find(field);
+    if (at == std::string::npos) return "";
+    const std::size_t value = at + field.size();
+    return head.substr(value, head.find("\r\n", value) - value);
+}
+
+// The body of a raw answer, after its head.
+std::string bodyOf(const std::string& answer) {
+    const std::size_t end = answer.find("\r\n\r\n");
+    return end == std::string::npos ? "" : answer.substr(end + 4);
+}
+
+// The machine's host name, as the server looks it up.
+std::string machineName() {
+    char name[256] = {};
+    return gethostname(name, sizeof name - 1) == 0 ? name : "";
+}
+
 // A connection to the port from the loopback address from (127.x.y.z), or -1.
 int connectFrom(const std::string& from, int port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -518,7 +546,11 @@ TEST_F(ServeProcessTest, EveryAnswerCarriesTheSafetyHeaders) {
                                           : client.Post(c.path, c.body, "application/json");
         ASSERT_TRUE(reply) << what;
         EXPECT_EQ(reply->status, c.status) << what;
-        EXPECT_EQ(reply->get_header_value("Content-Security-Policy"), "default-src 'self'") << what;
+        // No page of the server may be shown in a frame of another's.
+        EXPECT_EQ(reply->get_header_value("Content-Security-Policy"),
+                  "default-src 'self'; frame-ancestors 'none'")
+            << what;
+        EXPECT_EQ(reply->get_header_value("X-Frame-Options"), "DENY") << what;
         EXPECT_EQ(reply->get_header_value("X-Content-Type-Options"), "nosniff") << what;
         EXPECT_EQ(reply->get_header_value("Referrer-Policy"), "no-referrer") << what;
         const std::string cache = reply->get_header_value("Cache-Control");
@@ -538,6 +570,280 @@ TEST_F(ServeProcessTest, EveryAnswerCarriesTheSafetyHeaders) {
     EXPECT_NE(cookie.find("; HttpOnly"), std::string::npos) << cookie;
     EXPECT_NE(cookie.find("; SameSite=Strict"), std::string::npos) << cookie;
     EXPECT_EQ(cookie.find("Secure"), std::string::npos) << "no TLS, no Secure: " << cookie;
+
+    // And so do the refusals the server makes before the API sees a request.
+    const std::string post = "POST /api/login HTTP/1.1\r\nContent-Type: application/json\r\n";
+    const std::string body = R"({"name":"P1","pin":""})";
+    const std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    struct Refusal {
+        const char* what;
+        std::string bytes;
+        int status;
+    };
+    const Refusal refusals[] = {
+        {"garbage", "\x01\x02 garbage\r\n\r\n", 400},
+        {"a doubled length", post + "Host: 127.0.0.1\r\n" + length + length + "\r\n" + body, 400},
+        {"a foreign host", post + "Host: evil.example\r\n" + length + "\r\n" + body, 421},
+        {"a foreign origin",
+         post + "Host: 127.0.0.1\r\nOrigin: http://evil.example\r\n" + length + "\r\n" + body, 403},
+        {"a body over the limit", post + "Host: 127.0.0.1\r\nContent-Length: 70000\r\n\r\n", 413},
+    };
+    for (const Refusal& r : refusals) {
+        const int fd = connectTo(lines.port);
+        ASSERT_GE(fd, 0);
+        sendAll(fd, r.bytes);
+        const std::string answer = receiveAll(fd, std::chrono::seconds(5));
+        close(fd);
+        EXPECT_EQ(statusOf(answer), r.status) << r.what << ": " << answer.substr(0, 80);
+        EXPECT_EQ(headerOf(answer, "Content-Security-Policy"),
+                  "default-src 'self'; frame-ancestors 'none'")
+            << r.what;
+        EXPECT_EQ(headerOf(answer, "X-Frame-Options"), "DENY") << r.what;
+        EXPECT_EQ(headerOf(answer, "X-Content-Type-Options"), "nosniff") << r.what;
+        EXPECT_EQ(headerOf(answer, "Content-Type"), "application/json") << r.what;
+        const nlohmann::json error = nlohmann::json::parse(bodyOf(answer), nullptr, false);
+        EXPECT_TRUE(error.is_object() && error.contains("error")) << r.what << ": " << answer;
+    }
+}
+
+// A request is answered only for a name of the server, with its port or none: so that a
+// page of another site whose name a rebinding DNS points at 127.0.0.1 reaches nothing.
+TEST_F(ServeProcessTest, OnlyARequestForOneOfItsNamesIsAnswered) {
+    Served server(
+        {serveArg(dir), LOOPBACK_ANY_PORT, "--host=uxa.school.example", "--host=[fd00::7]"});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    const std::string port = ":" + std::to_string(lines.port);
+    const std::string otherPort = ":" + std::to_string(lines.port == 65535 ? 1 : lines.port + 1);
+    const std::string name = machineName();
+    ASSERT_FALSE(name.empty());
+
+    struct Case {
+        std::string head;  // the request line and its Host, if any
+        int status;
+    };
+    const Case cases[] = {
+        {"GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1" + port, 200},
+        {"GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1", 200},
+        {"GET /api/pupils HTTP/1.1\r\nHost: localhost" + port, 200},
+        {"GET /api/pupils HTTP/1.1\r\nHost: LocalHost", 200},
+        {"GET /api/pupils HTTP/1.1\r\nHost: [::1]" + port, 200},
+        {"GET /api/pupils HTTP/1.1\r\nHost: " + name + port, 200},
+        {"GET /api/pupils HTTP/1.1\r\nHost: uxa.school.example" + port, 200},
+        {"GET /api/pupils HTTP/1.1\r\nHost: UXA.School.Example", 200},
+        {"GET /api/pupils HTTP/1.1\r\nHost: [fd00:0::7]" + port, 200},
+        {"GET / HTTP/1.1\r\nHost: 127.0.0.1" + port, 200},
+        {"GET /api/pupils HTTP/1.0", 200},
+        {"GET /api/pupils HTTP/1.1\r\nHost: rebound.evil.example" + port, 421},
+        {"GET / HTTP/1.1\r\nHost: rebound.evil.example" + port, 421},
+        {"GET /teacher HTTP/1.1\r\nHost: rebound.evil.example", 421},
+        {"GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1" + otherPort, 421},
+        {"GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.2" + port, 421},
+        {"GET /api/pupils HTTP/1.1\r\nHost: localhost.evil.example" + port, 421},
+        {"GET /api/pupils HTTP/1.1\r\nHost: uxa.school.example.evil.example", 421},
+        {"GET /api/pupils HTTP/1.1\r\nHost: ::1" + port, 421},
+        {"GET /api/pupils HTTP/1.1\r\nHost: ", 421},
+        {"GET /api/pupils HTTP/1.1", 421},
+        {"GET /api/pupils HTTP/1.0\r\nHost: rebound.evil.example", 421},
+        {"GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: 127.0.0.1", 400},
+        {"GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: rebound.evil.example", 400},
+    };
+    for (const Case& c : cases) {
+        const int fd = connectTo(lines.port);
+        ASSERT_GE(fd, 0);
+        sendAll(fd, c.head + "\r\nConnection: close\r\n\r\n");
+        const std::string answer = receiveAll(fd, std::chrono::seconds(5));
+        close(fd);
+        EXPECT_EQ(statusOf(answer), c.status) << c.head << ": " << answer.substr(0, 80);
+        if (c.status == 421) {
+            EXPECT_EQ(
+                nlohmann::json::parse(bodyOf(answer), nullptr, false),
+                nlohmann::json({{"error", "the request's Host is not a name of this server"}}))
+                << c.head << ": " << answer;
+        }
+    }
+    EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
+}
+
+// Listening on every address, the server answers to every address of the machine.
+TEST_F(ServeProcessTest, OnEveryAddressItAnswersToEachAddressOfTheMachine) {
+    Served server({serveArg(dir), "--listen=0.0.0.0:0"});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    const std::string port = ":" + std::to_string(lines.port);
+    std::vector<std::string> hosts = {"0.0.0.0", "localhost", "127.0.0.1", "[::1]", machineName()};
+    ifaddrs* interfaces = nullptr;
+    ASSERT_EQ(getifaddrs(&interfaces), 0);
+    for (const ifaddrs* at = interfaces; at != nullptr; at = at->ifa_next) {
+        if (at->ifa_addr == nullptr || at->ifa_addr->sa_family != AF_INET) continue;
+        char printed[INET_ADDRSTRLEN] = {};
+        const auto* address = reinterpret_cast<const sockaddr_in*>(at->ifa_addr);
+        if (inet_ntop(AF_INET, &address->sin_addr, printed, sizeof printed) != nullptr) {
+            hosts.emplace_back(printed);
+        }
+    }
+    freeifaddrs(interfaces);
+    const auto statusFor = [&lines](const std::string& host) {
+        const int fd = connectTo(lines.port);
+        if (fd < 0) return 0;
+        sendAll(fd, "GET /api/pupils HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n");
+        const int status = statusOf(receiveAll(fd, std::chrono::seconds(5)));
+        close(fd);
+        return status;
+    };
+    for (const std::string& host : hosts) {
+        EXPECT_EQ(statusFor(host + port), 200) << host;
+        EXPECT_EQ(statusFor(host), 200) << host;
+    }
+    EXPECT_EQ(statusFor("rebound.evil.example" + port), 421);
+    EXPECT_EQ(statusFor("192.0.2.254" + port), 421) << "an address of no interface here";
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+}
+
+// A page of another site may send a POST, PATCH or DELETE, even with the teacher's
+// cookie; it is refused before the API sees it.
+TEST_F(ServeProcessTest, AChangeSentFromAnotherSitesPageIsRefused) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    const std::string own = "http://127.0.0.1:" + std::to_string(lines.port);
+    const std::string teacher = "Authorization: Bearer " + lines.token + "\r\n";
+
+    struct Case {
+        const char* method;
+        std::string target;
+        std::string origin;  // "" for none
+        std::string body;
+        int status;
+    };
+    const Case cases[] = {
+        {"POST", "/api/pupils", "http://evil.example", R"({"name":"Eve","pin":""})", 403},
+        {"POST", "/api/pupils", "null", R"({"name":"Eve","pin":""})", 403},
+        {"POST", "/api/pupils", "https://127.0.0.1:" + std::to_string(lines.port),
+         R"({"name":"Eve","pin":""})", 403},
+        {"POST", "/api/pupils", own + "/", R"({"name":"Eve","pin":""})", 403},
+        {"POST", "/api/pupils", own, R"({"name":"Ada","pin":""})", 201},
+        {"POST", "/api/pupils", "", R"({"name":"Bo","pin":""})", 201},
+        {"PATCH", "/api/pupils", "http://evil.example", R"({"name":"Ada","newName":"Eve"})", 403},
+        {"DELETE", "/api/pupils?name=Bo", "http://evil.example", "", 403},
+        {"POST", "/api/login", "http://evil.example", R"({"name":"Ada","pin":""})", 403},
+        {"POST", "/api/login", "http://localhost:" + std::to_string(lines.port),
+         R"({"name":"Ada","pin":""})", 200},
+        {"GET", "/api/pupils", "http://evil.example", "", 200},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.method) + " " + c.target + " from " + c.origin;
+        std::string request = std::string(c.method) + " " + c.target +
+                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + teacher;
+        if (!c.origin.empty()) request += "Origin: " + c.origin + "\r\n";
+        if (!c.body.empty()) {
+            request += "Content-Type: application/json\r\nContent-Length: " +
+                       std::to_string(c.body.size()) + "\r\n";
+        }
+        const int fd = connectTo(lines.port);
+        ASSERT_GE(fd, 0);
+        sendAll(fd, request + "\r\n" + c.body);
+        const std::string answer = receiveAll(fd, std::chrono::seconds(5));
+        close(fd);
+        EXPECT_EQ(statusOf(answer), c.status) << what << ": " << answer.substr(0, 80);
+        if (c.status == 403) {
+            EXPECT_EQ(nlohmann::json::parse(bodyOf(answer), nullptr, false),
+                      nlohmann::json({{"error", "the request comes from a page of another site"}}))
+                << what << ": " << answer;
+        }
+    }
+    // Nothing the refused ones asked for was done.
+    httplib::Client client("127.0.0.1", lines.port);
+    const httplib::Result pupils = client.Get("/api/pupils");
+    ASSERT_TRUE(pupils);
+    EXPECT_EQ(nlohmann::json::parse(pupils->body, nullptr, false),
+              nlohmann::json::parse(
+                  R"({"pupils":[{"name":"Ada","pin":false},{"name":"Bo","pin":false}]})"));
+    EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
+}
+
+// A body's length is read one way only: a length given twice (equal or not) or in any
+// form but digits is refused, and nothing after it is read as another request.
+TEST_F(ServeProcessTest, AContentLengthGivenTwiceOrUnreadableIsRefused) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    {
+        httplib::Client teacher("127.0.0.1", lines.port);
+        addPupils(teacher, lines.token, 1);
+    }
+    const std::string body = R"({"name":"P1","pin":""})";
+    const std::string size = std::to_string(body.size());
+    // Pipelined after the body: answered after a body read right, never after a refusal.
+    const std::string next =
+        "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    struct Case {
+        std::string lengths;  // the header lines that frame the body
+        int status;
+    };
+    const Case cases[] = {
+        {"Content-Length: " + size + "\r\n", 200},
+        {"Content-Length: 00" + size + "\r\n", 200},
+        {"Content-Length: " + size + "\r\nContent-Length: " + size + "\r\n", 400},
+        {"Content-Length: " + size + "\r\nContent-Length: 0\r\n", 400},
+        {"Content-Length: 0\r\nContent-Length: " + size + "\r\n", 400},
+        {"Content-Length: " + size + ", " + size + "\r\n", 400},
+        {"Content-Length: " + size + "\r\ncontent-length: " + size + "\r\n", 400},
+        {"Content-Length: 70000\r\nContent-Length: 70000\r\n", 400},
+        {"Content-Length: 70000\r\n", 413},
+        {"Content-Length: -" + size + "\r\n", 400},
+        {"Content-Length: +" + size + "\r\n", 400},
+        {"Content-Length: 0x16\r\n", 400},
+        {"Content-Length: \r\n", 400},
+        {"Content-Length: twenty\r\n", 400},
+        {"Content-Length: 99999999999999999999999\r\n", 400},
+        {"Content-Length: " + size + "\r\nTransfer-Encoding: chunked\r\n", 400},
+        {"Transfer-Encoding: chunked\r\nContent-Length: " + size + "\r\n", 400},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.lengths.substr(0, 60);
+        const int fd = connectTo(lines.port);
+        ASSERT_GE(fd, 0);
+        sendAll(
+            fd,
+            "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                c.lengths + "\r\n" + body + next);
+        std::string got;
+        const bool closed = closedBy(fd, std::chrono::seconds(5), &got);
+        close(fd);
+        EXPECT_TRUE(closed) << shown;
+        const std::vector<std::pair<int, std::string>> read = answersIn(got);
+        const std::size_t expected = c.status == 200 ? 2 : 1;
+        ASSERT_EQ(read.size(), expected) << shown << ": " << got.substr(0, 300);
+        EXPECT_EQ(read.front().first, c.status) << shown << ": " << got.substr(0, 200);
+        const nlohmann::json json = nlohmann::json::parse(read.front().second, nullptr, false);
+        EXPECT_TRUE(json.is_object() && json.contains(c.status == 200 ? "name" : "error"))
+            << shown << ": " << read.front().second;
+    }
+    EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
+}
+
+TEST_F(ServeProcessTest, AWrongPinTriedWithinTheSecondOfAnotherIsToldToRetryAfterOne) {
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    httplib::Client client("127.0.0.1", lines.port);
+    const httplib::Result added = client.Post("/api/pupils", bearer(lines.token),
+                                              R"({"name":"Ada","pin":"1234"})", "application/json");
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 201) << added->body;
+    // Two of these tries in a row fall within one second unless each takes a second.
+    httplib::Response refused;
+    for (int i = 0; i < 10 && refused.status != 429; ++i) {
+        const httplib::Result tried =
+            client.Post("/api/login", R"({"name":"Ada","pin":"9999"})", "application/json");
+        ASSERT_TRUE(tried);
+        ASSERT_TRUE(tried->status == 401 || tried->status == 429) << tried->body;
+        refused = *tried;
+    }
+    EXPECT_EQ(refused.status, 429) << refused.body;
+    EXPECT_EQ(refused.get_header_value("Retry-After"), "1");
+    EXPECT_EQ(refused.get_header_value("Content-Type"), "application/json");
 }
 
 TEST_F(ServeProcessTest, BodiesOverTheLimitAreRefusedWithJson) {

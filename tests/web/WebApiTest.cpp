@@ -18,11 +18,13 @@
 #include "EventJson.h"
 #include "FileSizeLimit.h"
 #include "LessonChoices.h"
+#include "PinLockout.h"
 #include "PracticeRun.h"
 #include "ProgressReport.h"
 #include "PupilSession.h"
 #include "PupilSummary.h"
 #include "RecordLine.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "TypingTime.h"
 #include "WebApi.h"
@@ -56,7 +58,8 @@ class WebApiTest : public ::testing::Test {
             if (onSeed_) std::exchange(onSeed_, nullptr)();
             return 7u;
         };
-        api_.emplace(*folder_, settings);
+        settings_ = settings;
+        api_.emplace(*folder_, settings_);
         teacher_ = "Bearer " + folder_->teacherToken();
     }
 
@@ -97,6 +100,17 @@ class WebApiTest : public ::testing::Test {
         }
     }
 
+    // A sign-in from the client's address.
+    WebResponse tryPin(const std::string& client, const std::string& name, const std::string& pin) {
+        WebRequest request;
+        request.method = "POST";
+        request.path = "/api/login";
+        request.contentType = "application/json";
+        request.body = json{{"name", name}, {"pin", pin}}.dump();
+        request.client = client;
+        return api_->handle(request);
+    }
+
     // Signs in and gives the cookie that holds the session.
     std::string signIn(const std::string& name, const std::string& pin = "") {
         const WebResponse response =
@@ -107,6 +121,7 @@ class WebApiTest : public ::testing::Test {
 
     TempDir dir_;
     std::optional<ClassFolder> folder_;
+    WebSettings settings_;
     std::optional<WebApi> api_;
     std::string teacher_;
     std::int64_t steady_ = 1000;
@@ -172,6 +187,14 @@ TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
         {"no token", "GET", "/api/report?name=Bo", "", "", 401, "teacher's token"},
         {"a deletion without the token", "DELETE", "/api/pupils?name=Bo", "", "", 401,
          "teacher's token"},
+        {"a history without the token", "GET", "/api/history?name=Bo", "", "", 401,
+         "teacher's token"},
+        {"the class's history without the token", "GET", "/api/history", "", "", 401,
+         "teacher's token"},
+        {"a pupil's cookie on a history", "GET", "/api/history?name=Bo", "", "pupil", 401,
+         "teacher's token"},
+        {"a history of nobody", "GET", "/api/history?name=Cy", "", "teacher", 404, "no such pupil"},
+        {"a history written to", "POST", "/api/history", "{}", "teacher", 405, "GET"},
         {"a report of nobody", "GET", "/api/report?name=Cy", "", "teacher", 404, "no such pupil"},
         {"a report without a name", "GET", "/api/report", "", "teacher", 400, "'name'"},
         {"a report in no format the API has", "GET", "/api/report?name=Bo&format=pdf", "",
@@ -216,6 +239,7 @@ TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
     };
     const std::string bo = signIn("Bo");
     for (const Refusal& refusal : refusals) {
+        ++steady_;  // a second apart: a pupil takes one wrong PIN a second
         const std::string who = refusal.who;
         const WebResponse response =
             call(refusal.method, refusal.target, refusal.body, who == "pupil" ? bo : "",
@@ -345,25 +369,123 @@ TEST_F(WebApiTest, SignInSetsAPrivateCookieAndTellsWhatIsDue) {
     EXPECT_EQ(response.setCookie, "uxa_session=session-1; Path=/; HttpOnly; SameSite=Strict");
 }
 
-TEST_F(WebApiTest, FiveWrongPinsLockThePupilForAMinuteEvenWithTheRightOne) {
-    for (int i = 1; i <= WebApi::WRONG_PINS; ++i) {
-        EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})").status, 401) << i;
+TEST_F(WebApiTest, FiveWrongPinsLockTheirAddressOutOfThePupilForAMinuteEvenWithTheRightOne) {
+    const std::string here = "192.0.2.7";
+    for (int i = 1; i <= PinLockout::WRONG_PINS; ++i) {
+        ++steady_;
+        EXPECT_EQ(tryPin(here, "Ada", "9999").status, 401) << i;
     }
-    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 429);
-    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Bo"})").status, 200) << "others sign in";
-    steady_ += WebApi::LOCKOUT_SECONDS - 1;
-    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 429);
+    ++steady_;
+    const WebResponse locked = tryPin(here, "Ada", "1234");
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.retryAfter, PinLockout::LOCKOUT_SECONDS - 1);
+    EXPECT_EQ(errorOf(locked), "too many wrong PINs from here: try again in 59 s");
+    EXPECT_EQ(tryPin(here, "Bo", "").status, 200) << "others sign in from there";
+    EXPECT_EQ(tryPin("198.51.100.1", "Ada", "1234").status, 200) << "Ada signs in elsewhere";
+    steady_ += PinLockout::LOCKOUT_SECONDS - 2;
+    EXPECT_EQ(tryPin(here, "Ada", "1234").status, 429);
     steady_ += 1;
-    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 200);
+    EXPECT_EQ(tryPin(here, "Ada", "1234").status, 200);
+}
+
+TEST_F(WebApiTest, APupilTakesOneWrongPinASecondFromAllAddressesTogether) {
+    EXPECT_EQ(tryPin("192.0.2.7", "Ada", "9999").status, 401);
+    for (const char* pin : {"9999", "1234"}) {
+        const WebResponse soon = tryPin("198.51.100.1", "Ada", pin);
+        EXPECT_EQ(soon.status, 429) << pin;
+        EXPECT_EQ(soon.retryAfter, 1) << pin;
+        EXPECT_EQ(errorOf(soon), "a PIN was tried for Ada just now: try again in a second");
+    }
+    ++steady_;
+    EXPECT_EQ(tryPin("198.51.100.1", "Ada", "1234").status, 200);
 }
 
 TEST_F(WebApiTest, ARightPinBetweenWrongOnesStartsTheCountAgain) {
-    for (int i = 1; i < WebApi::WRONG_PINS; ++i) {
-        call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})");
+    for (int i = 1; i < PinLockout::WRONG_PINS; ++i) {
+        ++steady_;
+        EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})").status, 401);
     }
+    ++steady_;
     EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 200);
-    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})").status, 401);
+    for (int i = 1; i < PinLockout::WRONG_PINS; ++i) {
+        ++steady_;
+        EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"9999"})").status, 401);
+    }
+    ++steady_;
     EXPECT_EQ(call("POST", "/api/login", R"({"name":"Ada","pin":"1234"})").status, 200);
+}
+
+TEST_F(WebApiTest, APinForAPupilWithoutOneIsRefusedAndNeverCounted) {
+    for (int i = 0; i < 3 * PinLockout::WRONG_PINS; ++i) {
+        const WebResponse refused = tryPin("192.0.2.7", "Bo", "0000");
+        EXPECT_EQ(refused.status, 400) << i;
+        EXPECT_EQ(errorOf(refused), "Bo has no PIN") << i;
+    }
+    EXPECT_EQ(tryPin("192.0.2.7", "Bo", "").status, 200);
+    EXPECT_EQ(call("POST", "/api/login", R"({"name":"Bo"})").status, 200);
+}
+
+TEST_F(WebApiTest, AnIpv6AddressIsCountedByItsSlash64AndAMappedIpv4OneAsIpv4) {
+    struct Case {
+        const char* failing;  // sends five wrong PINs
+        const char* other;    // then the right one
+        bool locked;          // other is locked with failing
+    };
+    const Case cases[] = {
+        {"2001:db8:1:2::5", "2001:db8:1:2:ffff:ffff:ffff:9", true},
+        {"2001:db8:1:2::5", "2001:db8:1:3::5", false},
+        {"::ffff:192.0.2.7", "192.0.2.7", true},
+        {"192.0.2.7", "::ffff:192.0.2.7", true},
+        {"192.0.2.7", "192.0.2.8", false},
+        {"::ffff:192.0.2.7", "::ffff:192.0.2.8", false},
+    };
+    for (const Case& c : cases) {
+        api_.emplace(*folder_, settings_);  // nothing counted yet
+        for (int i = 0; i < PinLockout::WRONG_PINS; ++i) {
+            ++steady_;
+            ASSERT_EQ(tryPin(c.failing, "Ada", "9999").status, 401) << c.failing;
+        }
+        ++steady_;
+        EXPECT_EQ(tryPin(c.other, "Ada", "1234").status, c.locked ? 429 : 200)
+            << c.failing << " then " << c.other;
+    }
+}
+
+TEST_F(WebApiTest, WrongPinsFromOneAddressLeaveEveryPupilAbleToSignInFromAnotherWithinASecond) {
+    // Thirty pupils, each a PIN of their own; 450 wrong PINs from one address, fifteen for
+    // each pupil, all at once or one round a second.
+    std::vector<std::pair<std::string, std::string>> pupils;
+    for (int i = 1; i <= 30; ++i) {
+        pupils.emplace_back("P" + std::to_string(i), std::to_string(1000 + i));
+        ASSERT_EQ(folder_->add(pupils.back().first, pupils.back().second).reason(), "");
+    }
+    constexpr int rounds = 15;
+    const std::string attacker = "203.0.113.9";
+    const std::string child = "198.51.100.7";
+    for (const int secondsPerRound : {0, 1}) {
+        SCOPED_TRACE(secondsPerRound);
+        api_.emplace(*folder_, settings_);
+        int refused = 0;
+        for (int round = 0; round < rounds; ++round) {
+            steady_ += secondsPerRound;
+            for (const auto& [name, pin] : pupils) {
+                const int status = tryPin(attacker, name, "0000").status;
+                EXPECT_TRUE(status == 401 || status == 429) << name << ": " << status;
+                refused += status == 429 ? 1 : 0;
+            }
+        }
+        // At once, a pupil takes one of them; a round a second, five, and the address is
+        // locked out for the rest.
+        const int taken = secondsPerRound == 0 ? 1 : PinLockout::WRONG_PINS;
+        EXPECT_EQ(refused, (rounds - taken) * static_cast<int>(pupils.size()));
+        ++steady_;
+        for (const auto& [name, pin] : pupils) {
+            EXPECT_EQ(tryPin(child, name, pin).status, 200) << name;
+            if (secondsPerRound == 1) {
+                EXPECT_EQ(tryPin(attacker, name, pin).status, 429) << "still locked: " << name;
+            }
+        }
+    }
 }
 
 TEST_F(WebApiTest, SigningInAgainTakesTheSessionOver) {
@@ -404,11 +526,117 @@ TEST_F(WebApiTest, TeachersChangesToTheClassShowInItsList) {
         json::parse(R"({"pupils":[{"name":"Ada L","pin":false},{"name":"Cy","pin":false}]})"));
 }
 
+TEST_F(WebApiTest, ASessionCookieEndsAfterTwoHoursWithoutARequest) {
+    const std::string bo = signIn("Bo");
+    for (int i = 0; i < 3; ++i) {
+        steady_ += WebApi::SESSION_IDLE_SECONDS - 1;
+        ASSERT_EQ(call("GET", "/api/me", "", bo).status, 200) << "each request keeps it, " << i;
+    }
+    ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
+    steady_ += WebApi::SESSION_IDLE_SECONDS;
+    const std::vector<std::pair<const char*, const char*>> requests = {
+        {"GET", "/api/me"},      {"POST", "/api/answer"}, {"POST", "/api/help"},
+        {"POST", "/api/review"}, {"POST", "/api/logout"},
+    };
+    for (const auto& [method, path] : requests) {
+        const WebResponse ended = call(method, path, R"({"text":"1"})", bo);
+        EXPECT_EQ(ended.status, 401) << path;
+        EXPECT_EQ(errorOf(ended), "please sign in again") << path;
+    }
+    EXPECT_EQ(api_->sessionCookies(), 0u);
+    EXPECT_EQ(call("GET", "/api/me", "", signIn("Bo")).status, 200);
+}
+
+TEST_F(WebApiTest, CookiesIdleTooLongAreForgottenAndEachPupilKeepsAFew) {
+    for (int i = 0; i < 50; ++i) signIn("Bo");
+    const std::size_t kept = api_->sessionCookies();
+    EXPECT_LE(kept, 5u);
+    signIn("Ada", "1234");
+    EXPECT_EQ(api_->sessionCookies(), kept + 1);
+    steady_ += WebApi::SESSION_IDLE_SECONDS;
+    signIn("Ada", "1234");
+    EXPECT_EQ(api_->sessionCookies(), 1u) << "only the new sign-in's";
+}
+
+TEST_F(WebApiTest, SigningOutEndsTheCookieAndACookieNotKnownIsToldToSignInAgain) {
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(call("POST", "/api/logout", "{}", bo).status, 200);
+    struct Case {
+        const char* what;
+        std::string cookie;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"signed out", bo, "please sign in again"},
+        {"made up", "uxa_session=session-999", "please sign in again"},
+        {"none", "", "sign in first"},
+    };
+    for (const Case& c : cases) {
+        const WebResponse refused = call("GET", "/api/me", "", c.cookie);
+        EXPECT_EQ(refused.status, 401) << c.what;
+        EXPECT_EQ(errorOf(refused), c.error) << c.what;
+    }
+}
+
+TEST_F(WebApiTest, APinSetChangedOrClearedARenameOrARemovalEndsEverySessionOfThePupil) {
+    struct Case {
+        const char* what;
+        const char* pin;  // Cy's, before
+        const char* method;
+        const char* body;
+        const char* after;  // Cy's name after, "" when gone
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a PIN set", "", "PATCH", R"({"name":"Cy","pin":"4321"})", "Cy", true},
+        {"a PIN changed", "1234", "PATCH", R"({"name":"Cy","pin":"5678"})", "Cy", true},
+        {"a PIN cleared", "1234", "PATCH", R"({"name":"Cy","pin":""})", "Cy", true},
+        {"a rename", "", "PATCH", R"({"name":"Cy","newName":"Cy B"})", "Cy B", true},
+        {"a rename with a PIN", "1234", "PATCH", R"({"name":"Cy","newName":"Cy B"})", "Cy B", true},
+        {"a removal", "1234", "DELETE", "", "", true},
+        {"the same PIN again", "1234", "PATCH", R"({"name":"Cy","pin":"1234"})", "Cy", false},
+        {"the same name again", "", "PATCH", R"({"name":"Cy","newName":"Cy"})", "Cy", false},
+        {"a fluent time", "1234", "PATCH", R"({"name":"Cy","fluent":5})", "Cy", false},
+    };
+    const std::string bo = signIn("Bo");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(
+            call("POST", "/api/pupils", json{{"name", "Cy"}, {"pin", c.pin}}.dump(), "", teacher_)
+                .status,
+            201);
+        const std::string older = signIn("Cy", c.pin);
+        const std::string newer = signIn("Cy", c.pin);
+        ASSERT_EQ(practise(newer).status, 200);
+        const bool removal = std::string(c.method) == "DELETE";
+        const WebResponse changed =
+            call(c.method, removal ? "/api/pupils?name=Cy" : "/api/pupils", c.body, "", teacher_);
+        ASSERT_EQ(changed.status, 200) << changed.body;
+        for (const std::string& cookie : {older, newer}) {
+            const WebResponse me = call("GET", "/api/me", "", cookie);
+            EXPECT_EQ(me.status, c.ends ? 401 : cookie == newer ? 200 : 409) << cookie;
+            if (c.ends) {
+                EXPECT_EQ(errorOf(me), "please sign in again") << cookie;
+            }
+        }
+        const WebResponse answered = call("POST", "/api/answer", R"({"text":"1"})", newer);
+        EXPECT_EQ(answered.status, c.ends ? 401 : 200) << answered.body;
+        EXPECT_EQ(call("GET", "/api/me", "", bo).status, 200) << "another pupil's goes on";
+        if (*c.after != '\0') {
+            ASSERT_EQ(
+                call("DELETE", std::string("/api/pupils?name=") + c.after, "", "", teacher_).status,
+                200);
+        }
+    }
+}
+
 TEST_F(WebApiTest, ARemovedPupilsSessionEnds) {
     const std::string bo = signIn("Bo");
     ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
     ASSERT_EQ(call("DELETE", "/api/pupils?name=Bo", "", "", teacher_).status, 200);
-    EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 401);
+    const WebResponse ended = call("POST", "/api/answer", R"({"text":"1"})", bo);
+    EXPECT_EQ(ended.status, 401);
+    EXPECT_EQ(errorOf(ended), "please sign in again");
 }
 
 TEST_F(WebApiTest, ARemovalRacingASessionStartLeavesTheRemovedRecordSetAsideAndNoNewOne) {
@@ -430,7 +658,7 @@ TEST_F(WebApiTest, ARemovalRacingASessionStartLeavesTheRemovedRecordSetAsideAndN
         };
         const WebResponse started = call("POST", path, body, cy);
         EXPECT_EQ(started.status, 401) << started.body;
-        EXPECT_EQ(errorOf(started), "sign in first");
+        EXPECT_EQ(errorOf(started), "please sign in again");
         EXPECT_EQ(folder_->find("Cy"), nullptr);
         std::ifstream made(dir_.file("class/records/" + record));
         EXPECT_FALSE(made.good()) << "no record made again for the removed pupil";
@@ -722,6 +950,10 @@ TEST_F(WebApiTest, TheTeachersViewsOfAPupil) {
     EXPECT_EQ(row["lastPractised"], "2027-01-04");
     EXPECT_EQ(row["answersThisWeek"], 10);
     EXPECT_EQ(row["facts"]["addition"], 0) << "nothing is fluent on the first day";
+    EXPECT_EQ(
+        row["level"],
+        json({{"group", "addition"}, {"numbers", "whole"}, {"type", "addition"}, {"level", 1}}))
+        << "the group by its name and by the names the page words it by";
 
     const WebResponse report = call("GET", "/api/report?name=Bo", "", "", teacher_);
     EXPECT_EQ(report.contentType, "text/plain; charset=utf-8");
@@ -1031,6 +1263,77 @@ TEST_F(WebApiTest, AReportAsJsonHoldsTheTallyOfTheRecord) {
     // The text is the console's, from the same tally.
     EXPECT_EQ(call("GET", "/api/report?name=Bo&format=text", "", "", teacher_).body,
               call("GET", "/api/report?name=Bo", "", "", teacher_).body);
+}
+
+TEST_F(WebApiTest, AHistoryGivesThePupilsWeeksAndDaysAndTheClasssSpread) {
+    const ScopedEnv zone("TZ", "UTC0");
+    const auto recordOf = [this](const char* name) {
+        return folder_->recordPath(*folder_->find(name));
+    };
+    const auto history = [this](const std::string& target, const std::string& cookie = "") {
+        const WebResponse response =
+            call("GET", target, "", cookie, cookie.empty() ? teacher_ : "");
+        EXPECT_EQ(response.status, 200) << target << ": " << response.body;
+        return json::parse(response.body, nullptr, false);
+    };
+    // Nobody has answered: no weeks.
+    EXPECT_EQ(history("/api/history?name=Bo"),
+              json::parse(R"({"name":"Bo","factsPerOperation":100,"practised":[],)"
+                          R"("weeks":[],"days":[]})"));
+    EXPECT_EQ(history("/api/history"),
+              json::parse(R"({"pupils":2,"factsPerOperation":100,"weeks":[]})"));
+
+    // 2 + 3 right in time on two days of the week across the year's end, then a miss of a
+    // minute and a quarter the next Monday.
+    writeFile(recordOf("Bo"),
+              std::string(RECORD_HEADER) + "\n" +
+                  "2026-12-31T09:00:00Z,1,1,1,addition,2,1,0,2 + 3,5,5,right,2.0\n"
+                  "2027-01-01T09:00:00Z,1,1,1,addition,2,1,0,2 + 3,5,5,right,2.0\n"
+                  "2027-01-04T09:00:00Z,1,1,1,multiplication,2,1,0,6 X 7,42,48,wrong,75.0\n");
+    const json known = {
+        {"addition", 1}, {"subtraction", 0}, {"multiplication", 0}, {"division", 0}};
+    EXPECT_EQ(
+        history("/api/history?name=Bo"),
+        json({{"name", "Bo"},
+              {"factsPerOperation", 100},
+              {"practised", {"addition", "multiplication"}},
+              {"weeks",
+               {{{"week", "2026-12-28"}, {"known", known}, {"questions", 2}, {"rightFirst", 2}},
+                {{"week", "2027-01-04"}, {"known", known}, {"questions", 1}, {"rightFirst", 0}}}},
+              {"days",
+               {{{"day", "2026-12-31"}, {"answers", 1}, {"tenths", 20}},
+                {{"day", "2027-01-01"}, {"answers", 1}, {"tenths", 20}},
+                {{"day", "2027-01-04"}, {"answers", 1}, {"tenths", 600}}}}}));
+
+    // Ada begins the second week, knowing nothing yet: the median of 0 and 1 is 1.
+    writeFile(recordOf("Ada"),
+              std::string(RECORD_HEADER) + "\n" +
+                  "2027-01-05T09:00:00Z,1,1,1,addition,2,1,0,4 + 4,8,8,right,2.0\n");
+    const auto spread = [](int low, int median, int high) {
+        const json none = {{"low", 0}, {"median", 0}, {"high", 0}};
+        return json{{"addition", {{"low", low}, {"median", median}, {"high", high}}},
+                    {"subtraction", none},
+                    {"multiplication", none},
+                    {"division", none}};
+    };
+    const json classes = history("/api/history");
+    EXPECT_EQ(classes,
+              json({{"pupils", 2},
+                    {"factsPerOperation", 100},
+                    {"weeks",
+                     {{{"week", "2026-12-28"}, {"pupils", 1}, {"known", spread(1, 1, 1)}},
+                      {{"week", "2027-01-04"}, {"pupils", 2}, {"known", spread(0, 1, 1)}}}}}));
+    // What the server keeps answers again without reading a record.
+    const std::uint64_t reads = api_->recordReads();
+    EXPECT_EQ(history("/api/history"), classes);
+    EXPECT_EQ(api_->recordReads(), reads);
+
+    // The teacher's cookie opens it as the token does.
+    const WebResponse signedIn =
+        call("POST", "/api/teacher/signin", json{{"token", folder_->teacherToken()}}.dump());
+    ASSERT_EQ(signedIn.status, 200) << signedIn.body;
+    const std::string cookie = signedIn.setCookie.substr(0, signedIn.setCookie.find(';'));
+    EXPECT_EQ(history("/api/history?name=Ada", cookie)["weeks"].size(), 1U);
 }
 
 // Help gives the hint of the problem on the board with every step, even in a lesson
