@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -31,6 +33,14 @@ int serveFor(const CommandLine& line, std::ostream& out) {
     settings.tlsCert = line.tlsCert;
     settings.tlsKey = line.tlsKey;
     settings.fluentSeconds = line.fluentSeconds;
+    if (const char* value = std::getenv(READ_TIMEOUT_VARIABLE)) {
+        const Expected<int> seconds = readTimeoutSeconds(value);
+        if (!seconds) {
+            complain(READ_TIMEOUT_VARIABLE, seconds.reason());
+            return 2;
+        }
+        settings.readTimeout = std::chrono::seconds(*seconds);
+    }
     return serveClass(settings, out, complain);
 #else
     (void)out;

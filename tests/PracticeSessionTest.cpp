@@ -482,7 +482,8 @@ TEST_F(PracticeSessionTest, AWorksheetShowsTheNextProblemsAndLeavesTheRecordAsIt
     std::vector<std::string> asked;
     practise(stoppingAfter(10, noting(asked)), multiplication(3), 1);
     ASSERT_EQ(asked.size(), 10U);
-    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(asked[i], preview->problems[i].text()) << i;
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(asked[i], preview->problems[i].problem.text()) << i;
 
     // A missing record is a new one, and stays missing.
     const std::string fresh = dir.file("new.csv");

@@ -13,12 +13,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
+#include "ConsoleRuns.h"
+#include "Env.h"
 #include "LessonRecorder.h"
 #include "PracticeRecord.h"
+#include "RecordFiles.h"
 #include "RecordLines.h"
 #include "RecordReader.h"
 #include "RunUxa.h"
@@ -226,11 +232,9 @@ TEST(RecordFailureTest, ALineCutShortIsTakenBackAndTheNextTutorsLineStandsAlone)
     EXPECT_EQ(skipped, 0u);
 }
 
-// The tutor as built, against another program that keeps its lock: the one case that
-// waits out the whole LOCK_WAIT; the in-process tests below set a short wait instead.
-// How long the wait lasts when the lock is held past it is tested in-process with a short
-// wait; the real tutor is shown waiting out a brief lock, and never waiting for a file
-// that is no record.
+// The tutor as built, against another program that keeps its lock. How long the wait
+// lasts when the lock is held past it is tested in-process with a short wait; the real
+// tutor is shown waiting out a brief lock, and never waiting for a file that is no record.
 TEST(RecordFailureTest, TheTutorWaitsOutABriefLockAndRefusesANonRecordAtOnce) {
     TempDir dir;
     ASSERT_TRUE(dir.made());
@@ -249,7 +253,7 @@ TEST(RecordFailureTest, TheTutorWaitsOutABriefLockAndRefusesANonRecordAtOnce) {
         {"record", HEADER + VALID, std::chrono::milliseconds(300), 0, "", 0.3, lockWait},
         // Checked before it is locked, so refused at once, however long the lock.
         {"notes.txt", "shopping list\n", std::chrono::milliseconds(30000), 2,
-         "not a practice record", 0, 1},
+         "not a practice record", 0, 2},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file(c.name);
@@ -295,7 +299,7 @@ TEST(RecordFailureTest, OpeningWaitsForAnotherProgramsLockOnlyAsLongAsSet) {
          5},
         // Checked before it is locked, so refused at once, however long the wait.
         {"not a record", "shopping list\n", milliseconds(30000), PracticeRecord::LOCK_WAIT,
-         "not a practice record", 0, 1},
+         "not a practice record", 0, 2},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file("r.csv");
@@ -348,34 +352,76 @@ TEST(RecordFailureTest, DuringALessonALockHeldTooLongDefersTheWriteAndABriefOneI
     EXPECT_EQ(readFile(path), HEADER + VALID);
 }
 
+// A lesson of withRecord(path) run in this process on input, its records reached
+// through env: the exit status, what it printed and each complaint as "THING: reason".
+struct InProcessRun {
+    int status = -1;
+    std::string out;
+    std::vector<std::string> complaints;
+};
+InProcessRun lessonInProcess(const std::string& path, std::istream& in, const Env& env) {
+    std::vector<std::string> args = withRecord(path);
+    args.insert(args.begin(), "uxa");
+    std::vector<char*> argv(args.size());
+    std::transform(args.begin(), args.end(), argv.begin(),
+                   [](std::string& arg) { return arg.data(); });
+    InProcessRun run;
+    const Expected<CommandLine> line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    if (!line) {
+        run.complaints.push_back(line.reason());
+        return run;
+    }
+    std::ostringstream out;
+    run.status = runAtConsole(
+        *line, in, out,
+        [&run](const std::string& thing, const std::string& reason) {
+            run.complaints.push_back(thing + ": " + reason);
+        },
+        env);
+    run.out = out.str();
+    return run;
+}
+
 // Another program holds the lock past the wait around the first answer: that line is
-// kept, written with the next, and no later answer is lost.
+// kept, written with the next, and no later answer is lost. The lock is taken once the
+// tutor waits for the first answer, its record open, and given up when it waits for the
+// second; the record waits 100 ms for a lock.
 TEST(RecordFailureTest, ALineTheLockKeptOutIsWrittenWithTheNextAnswer) {
     TempDir dir;
     ASSERT_TRUE(dir.made());
     const std::string path = dir.file("r.csv");
     writeFile(path, HEADER);
-    UxaRun run(withRecord(path), TYPED_INPUT, OUTPUT_PIPE);
-    ASSERT_TRUE(run.readUntil("Answer = : "));
-    {
-        LockingChild holder(path, std::chrono::milliseconds(3500));
-        ASSERT_TRUE(holder.locked());
-        ASSERT_TRUE(run.type("-100000\n"));
-        ASSERT_TRUE(run.readUntil("Answer = : "));
-        EXPECT_EQ(readFile(path), HEADER) << "written while the lock was held";
-    }
-    for (const char* answer : {"-100000\n", "-100000\n", "-100000\n"}) {
-        ASSERT_TRUE(run.type(answer));
-        ASSERT_TRUE(run.readUntil("Answer = : "));
-    }
-    run.type("-1000000\n");
-    const UxaResult ended = run.finish();
+    const std::unique_ptr<RecordFiles> files = systemRecordFiles(std::chrono::milliseconds(100));
+    const Env env{systemSeconds, files.get()};
+    const std::vector<std::string> answers = {"-100000\n", "-100000\n", "-100000\n", "-100000\n",
+                                              "-1000000\n"};
+    std::optional<LockingChild> holder;
+    bool locked = false;
+    std::string whileLocked;
+    std::size_t typed = 0;
+    ReplyingBuf typing([&]() -> std::optional<std::string> {
+        if (typed == 0) {
+            holder.emplace(path, std::chrono::seconds(30));
+            locked = holder->locked();
+        } else if (typed == 1) {
+            whileLocked = readFile(path);
+            holder.reset();
+        }
+        if (typed == answers.size()) return std::nullopt;
+        return answers[typed++];
+    });
+    std::istream in(&typing);
+    const InProcessRun ended = lessonInProcess(path, in, env);
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(typed, answers.size());
+    EXPECT_EQ(whileLocked, HEADER) << "written while the lock was held";
     EXPECT_EQ(ended.status, 0);
-    EXPECT_EQ(ended.err, "uxa: " + path + ": in use by another program; recording is behind\n");
+    EXPECT_EQ(ended.complaints,
+              std::vector<std::string>{path + ": in use by another program; recording is behind"});
     // The same lesson and answers with nothing in the way: the same lines, in order.
-    ScratchFile answers("-100000\n-100000\n-100000\n-100000\n-1000000\n");
+    std::istringstream freely("-100000\n-100000\n-100000\n-100000\n-1000000\n");
     const std::string free = dir.file("free.csv");
-    ASSERT_EQ(runUxa(withRecord(free), answers.path).status, 0);
+    ASSERT_EQ(lessonInProcess(free, freely, systemEnv()).status, 0);
     const std::vector<RecordLine> expected = linesOf(free);
     ASSERT_EQ(expected.size(), 5u);
     std::uint64_t skipped = 0;

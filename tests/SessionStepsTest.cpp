@@ -461,6 +461,85 @@ TEST(PracticeSteps, TheRoundsEndGivesItsFactsWithTheirStateAndTheLevelEarned) {
     }
 }
 
+// A session given its questions ends once the last of them is settled: the round under way
+// ends there, a whole round earning its level and a round cut short none, as the record
+// reads the rounds back; then the session, with nothing more to answer.
+TEST(PracticeSteps, ASessionGivenItsQuestionsEndsAtThemWithTheRoundUnderWay) {
+    struct Case {
+        const char* name;
+        NumberKind kind;
+        int type;
+        int questions;
+        char last;  // how the last question goes: r right at once, m missed twice, s skipped
+        std::vector<int> rounds;  // the questions of each round's end
+        int lastLevel, lastEarned;
+    };
+    const Case cases[] = {
+        {"one whole round, fractions", NumberKind::Fraction, ADDITION, 10, 'r', {10}, 1, 2},
+        {"a round and a half, fractions", NumberKind::Fraction, ADDITION, 15, 'r', {10, 5}, 2, 2},
+        {"facts, the last missed twice", NumberKind::Whole, MULTIPLICATION, 12, 'm', {10, 2}, 1, 1},
+        {"facts, the last skipped", NumberKind::Whole, ADDITION, 20, 's', {10, 10}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        PracticeSettings settings;
+        settings.numbers.kind = c.kind;
+        settings.type = c.type;
+        settings.seed = 5;
+        settings.questions = c.questions;
+        Practice practice(settings);
+        PracticeSession& session = practice.session;
+        SessionStep step = session.start();
+        std::vector<int> rounds;
+        std::optional<SessionEvent> lastEnd;
+        int asked = 0;
+        while (!step.over()) {
+            ASSERT_LT(asked, 1000) << c.name;
+            const SessionEvent& shown = step.events.back();
+            if (shown.type == Type::Question && shown.attempt == 1) ++asked;
+            const bool last = asked == c.questions;
+            if (last && c.last == 's' && shown.type == Type::Question) {
+                step = session.next(ChildInput::of(ChildInput::Kind::Skip));
+            } else if (last && c.last == 'm' && shown.type == Type::Question) {
+                step = session.next(ChildInput::line("1000"));
+            } else {
+                step = session.next(ChildInput::line(practice.right()));
+            }
+            for (const SessionEvent& event : step.events) {
+                if (event.type == Type::RoundEnd) {
+                    rounds.push_back(event.questions);
+                    lastEnd = event;
+                }
+            }
+        }
+        EXPECT_EQ(asked, c.questions) << c.name;
+        EXPECT_EQ(rounds, c.rounds) << c.name;
+        ASSERT_TRUE(lastEnd) << c.name;
+        EXPECT_EQ(lastEnd->level, c.lastLevel) << c.name;
+        EXPECT_EQ(lastEnd->levelEarned, c.lastEarned) << c.name;
+        ASSERT_GE(step.events.size(), 2U) << c.name;
+        EXPECT_EQ(step.events[step.events.size() - 2].type, Type::RoundEnd) << c.name;
+        EXPECT_EQ(step.events.back().type, Type::End) << c.name;
+        EXPECT_EQ(step.events.back().questions, c.questions) << c.name;
+        // What the record reads of the rounds is what the session earned.
+        practice.history.endOfRecord();
+        const PracticeGroup group{c.kind, c.type, MIN_TERMS, 0};
+        if (c.kind == NumberKind::Fraction) {
+            EXPECT_EQ(practice.history.startLevel(group), c.lastEarned) << c.name;
+        }
+        EXPECT_TRUE(session.next(ChildInput::line(practice.right())).events.empty()) << c.name;
+    }
+
+    // Stopped by the child, a session given its questions ends as any other.
+    PracticeSettings settings;
+    settings.questions = 10;
+    settings.type = ADDITION;
+    Practice practice(settings);
+    practice.session.start();
+    const SessionStep stopped = practice.session.next(ChildInput::of(ChildInput::Kind::Stop));
+    ASSERT_EQ(typesOf(stopped), std::vector<Type>{Type::End});
+    EXPECT_EQ(stopped.events[0].questions, 0);
+}
+
 TEST(PracticeSteps, OutsideTheFactsAMissGetsASecondTryThenTheAnswer) {
     PracticeSettings settings;
     settings.numbers.kind = NumberKind::Fraction;
@@ -504,7 +583,7 @@ TEST(PracticeSteps, ThePreviewPosesWhatTheSessionPosesWhenEveryAnswerIsRight) {
         settings.terms = c.terms;
         settings.seed = 11;
         PracticeHistory fresh;
-        const std::vector<PosedProblem> preview =
+        const std::vector<PreviewedProblem> preview =
             PracticeSession(fresh, settings, 0).preview(COUNT);
         ASSERT_EQ(preview.size(), static_cast<std::size_t>(COUNT)) << c.name;
 
@@ -517,6 +596,7 @@ TEST(PracticeSteps, ThePreviewPosesWhatTheSessionPosesWhenEveryAnswerIsRight) {
             EXPECT_EQ(preview[n].problem.text(), session.board().problem.text())
                 << c.name << ", problem " << n;
             EXPECT_EQ(preview[n].level, session.board().level) << c.name << ", problem " << n;
+            EXPECT_TRUE(preview[n].form == step.events.back().form) << c.name << ", problem " << n;
             step = session.next(ChildInput::line(practice.right()));
             ASSERT_TRUE(step.events.front().right) << c.name << ", problem " << n;
         }

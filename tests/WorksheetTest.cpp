@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "CivilDate.h"
 #include "ExactOracle.h"
 #include "NumberKinds.h"
+#include "PracticeRun.h"
 #include "Problem.h"
+#include "RecordLine.h"
 #include "SplitText.h"
+#include "TempDir.h"
 #include "UxaArithClassroom.h"
+#include "WholeProblems.h"
 #include "Worksheet.h"
 
 namespace {
@@ -442,7 +447,8 @@ TEST(WorksheetTest, LinesFitEightyColumnsNotEightyBytes) {
     for (const Case& c : cases) {
         Problem problem;
         ASSERT_TRUE(readRecordProblem(c.problem, DIVISION, problem)) << c.problem;
-        const std::string sheet = worksheetOf("Title\n", {problem}, c.hints);
+        const std::string sheet =
+            worksheetOf("Title\n", {{problem, problem.kind->answerForm(problem)}}, c.hints);
         const std::size_t below = sheet.find("\n\n") + 2;
         EXPECT_EQ(sheet.substr(below), c.sheet) << c.problem;
         for (const std::string& line : linesOf(sheet)) {
@@ -523,6 +529,85 @@ TEST(WorksheetTest, SettingsOutOfRangeAreRefusedAndWriteNothing) {
     EXPECT_TRUE(worksheet(settingsOf(100, 1000000, 5, 10, 2, 1)));
 }
 
+// Noon of a day, so that the local day is that day in any zone within eleven hours of UTC.
+std::int64_t noonOf(int day) { return (daysFromCivil(2027, 1, 4) + day) * 86400 + 12 * 3600; }
+std::int64_t practiceDay() { return noonOf(0); }
+
+// A record of every fact of operation answered right within a second on each of the two
+// days before practiceDay: all of them fluent.
+std::string fluentFacts(int operation) {
+    std::string record = std::string(RECORD_HEADER) + "\n";
+    for (int day = -2; day <= -1; ++day) {
+        for (int index = 0; index < FACTS_PER_OPERATION; ++index) {
+            RecordLine line;
+            line.time = noonOf(day);
+            line.round = index / 10 + 1;
+            line.question = index % 10 + 1;
+            line.attempt = 1;
+            line.level = wholeNumbers().factLevel(operation);
+            line.problem = *wholeNumbers().factProblem(Fact::at(operation, index));
+            line.given = line.problem.answerText();
+            line.tenths = 10;
+            record += formatRecordLine(line);
+        }
+    }
+    return record;
+}
+
+// Practice asks a division fact for its quotient alone, and a division it draws once the
+// facts are fluent for its quotient and remainder; its worksheet asks and answers each so.
+TEST(WorksheetTest, APracticeSheetAsksEachDivisionAsPracticeDoes) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    struct Case {
+        const char* name;
+        std::string record;  // "" for none yet
+        const char* opening;
+        bool remainder;  // whether a division asks for its remainder
+    };
+    const Case cases[] = {
+        {"facts", "", "Practice: division facts, 0 of 100 fluent, 0 on their way.", false},
+        {"levels", fluentFacts(DIVISION), "Practice: division, level 20.", true},
+    };
+    constexpr int COUNT = 30;
+    for (const Case& c : cases) {
+        const std::string path = dir.file(std::string(c.name) + ".csv");
+        if (!c.record.empty()) writeFile(path, c.record);
+        PracticeSettings settings;
+        settings.type = DIVISION;
+        settings.seed = 5;
+        const Expected<PracticePreview> preview =
+            previewPractice(settings, path, COUNT, practiceDay);
+        ASSERT_TRUE(preview) << c.name << ": " << preview.reason();
+        EXPECT_EQ(preview->opening, c.opening) << c.name;
+        // Less the line of what practice practises, the sheet reads as a lesson's.
+        std::string text = worksheetOf(practiceWorksheetTitle(*preview, settings.seed),
+                                       preview->problems, MAX_HINTS);
+        const std::size_t second = text.find('\n') + 1;
+        ASSERT_EQ(text.substr(second, preview->opening.size() + 1), preview->opening + "\n");
+        text.erase(second, preview->opening.size() + 1);
+        const Sheet sheet = readSheet(text);
+        ASSERT_EQ(sheet.problems.size(), static_cast<std::size_t>(COUNT)) << c.name;
+        ASSERT_EQ(sheet.key.size(), static_cast<std::size_t>(COUNT)) << c.name;
+        bool remainders = false;
+        for (std::size_t n = 0; n < sheet.problems.size(); ++n) {
+            const SheetProblem& p = sheet.problems[n];
+            const std::string row = std::string(c.name) + ", problem " + p.text;
+            const WholeAnswer right = wholeAnswerOf(p.text);
+            ASSERT_TRUE(right.known) << row;
+            remainders = remainders || right.remainder != 0;
+            EXPECT_EQ(p.op, "/") << row;
+            EXPECT_EQ(p.blank, c.remainder ? "______ remainder ______" : "______") << row;
+            EXPECT_EQ(sheet.key[n].answer,
+                      c.remainder ? answerByOracle(sheet, p) : std::to_string(right.answer))
+                << row;
+            EXPECT_EQ(hintFaults(p, sheet.key[n], MAX_HINTS), "") << row;
+        }
+        // A fact comes out whole; the divisions drawn once they are fluent need not.
+        EXPECT_EQ(remainders, c.remainder) << c.name;
+    }
+}
+
 }  // namespace
 
 TEST(WorksheetTest, TheSheetsDataIsWhatItsPageAndKeyShow) {
@@ -535,17 +620,29 @@ TEST(WorksheetTest, TheSheetsDataIsWhatItsPageAndKeyShow) {
         const char* answer;
         std::vector<std::string> lines;  // the key's hint lines, each line's pieces joined
         std::size_t pieces;              // of the first hint line
+        bool quotientAlone;              // asked as practice asks a division fact
     };
     const Case cases[] = {
-        {"7 X 8", MULTIPLICATION, 0, "7 X 8", false, "56", {}, 0},
-        {"47 + 38", ADDITION, 1, "47 + 38", false, "85", {"hint: 50 - 3 + 40 - 2"}, 4},
-        {"17 / 5", DIVISION, 0, "17 / 5", true, "3 remainder 2", {}, 0},
-        {"1/2 + 1/3", ADDITION, 1, "1/2 + 1/3", false, "5/6", {"hint: 1/2 + 1/3 = 3/6 + 2/6"}, 4},
+        {"7 X 8", MULTIPLICATION, 0, "7 X 8", false, "56", {}, 0, false},
+        {"47 + 38", ADDITION, 1, "47 + 38", false, "85", {"hint: 50 - 3 + 40 - 2"}, 4, false},
+        {"17 / 5", DIVISION, 0, "17 / 5", true, "3 remainder 2", {}, 0, false},
+        {"15 / 5", DIVISION, 0, "15 / 5", false, "3", {}, 0, true},
+        {"1/2 + 1/3",
+         ADDITION,
+         1,
+         "1/2 + 1/3",
+         false,
+         "5/6",
+         {"hint: 1/2 + 1/3 = 3/6 + 2/6"},
+         4,
+         false},
     };
     for (const Case& c : cases) {
         Problem problem;
         ASSERT_TRUE(readRecordProblem(c.problem, c.operation, problem)) << c.problem;
-        const std::vector<WorksheetProblem> data = worksheetProblems({problem}, c.hints);
+        const std::vector<AskedProblem> asked = {
+            {problem, c.quotientAlone ? AnswerForm{} : problem.kind->answerForm(problem)}};
+        const std::vector<WorksheetProblem> data = worksheetProblems(asked, c.hints);
         ASSERT_EQ(data.size(), 1U) << c.problem;
         const WorksheetProblem& item = data[0];
         EXPECT_EQ(joinedPieces(item.pieces), c.shown) << c.problem;
@@ -556,7 +653,7 @@ TEST(WorksheetTest, TheSheetsDataIsWhatItsPageAndKeyShow) {
         EXPECT_EQ(lines, c.lines) << c.problem;
         EXPECT_EQ(item.hints.empty() ? 0U : item.hints[0].size(), c.pieces) << c.problem;
         // The text laid out from the data is the sheet's.
-        EXPECT_EQ(worksheetText("T\n", data), worksheetOf("T\n", {problem}, c.hints)) << c.problem;
+        EXPECT_EQ(worksheetText("T\n", data), worksheetOf("T\n", asked, c.hints)) << c.problem;
         const std::string sheet = worksheetText("T\n", data);
         EXPECT_NE(sheet.find(std::string("1. ") + c.shown +
                              (c.remainder ? " = ______ remainder ______\n" : " = ______\n")),

@@ -1002,7 +1002,9 @@ function typedText(text) {
 
 // ---- A session ----
 
-let session = null;  // what this session showed: {questions, known, onWay, facts}
+// What this session showed: {questions, known, onWay, facts, limit}; limit is the
+// session's questions once it ended at them.
+let session = null;
 let heldStep = null;  // the rest of a step shown after its round's end
 let lastTyped = '';
 
@@ -1200,9 +1202,14 @@ function showRoundEnd(event) {
 }
 
 // What was done today: the questions of this session, and from the record the days in a
-// row practised and, after practice, the facts known by heart and on their way.
+// row practised and, after practice, the facts known by heart and on their way. A practice
+// that reached the questions the teacher set says the day's is done, and offers to go on.
 async function showSessionEnd() {
-    const lines = [t('end.questions', {n: session.questions})];
+    const lines = [];
+    if (session.limit) lines.push(t(session.questions > 0 ? 'end.limit' : 'end.dayDone'));
+    if (session.questions > 0 || !session.limit) {
+        lines.push(t('end.questions', {n: session.questions}));
+    }
     try {
         const me = await api('GET', '/api/me');
         if (session.known !== null) {
@@ -1223,6 +1230,7 @@ async function showSessionEnd() {
         paragraph.textContent = line;
         shown.append(paragraph);
     }
+    $('go-on').hidden = !session.limit;
     showSection('session-end');
     $('done').focus();
 }
@@ -1232,6 +1240,8 @@ async function showSessionEnd() {
 function showStep(step, fromHeld) {
     if (!fromHeld) $('messages').replaceChildren();
     const events = step.events || [];
+    const end = events.find((event) => event.type === 'end');
+    if (end && end.limit) session.limit = end.limit;
     for (let i = 0; i < events.length; i++) {
         const event = events[i];
         switch (event.type) {
@@ -1343,7 +1353,7 @@ async function postStep(path, body) {
 }
 
 async function start(path, body) {
-    session = {questions: 0, known: null, facts: 0, onWay: new Set()};
+    session = {questions: 0, known: null, facts: 0, onWay: new Set(), limit: 0};
     heldStep = null;
     $('round-line').textContent = '';
     $('fluency').hidden = true;
@@ -1412,6 +1422,7 @@ document.addEventListener('DOMContentLoaded', async () => {
     $('continue').addEventListener('click', goOn);
     $('round-stop').addEventListener('click', () => postStep('/api/answer', {stop: true}));
     $('done').addEventListener('click', () => showChoices());
+    $('go-on').addEventListener('click', () => start('/api/practice', {goOn: true}));
     $('language').addEventListener('change', chooseLanguage);
     $('help').addEventListener('click', showHelp);
     $('read').addEventListener('click', readQuestion);

@@ -190,7 +190,7 @@ function drawRows(focusedName) {
             }) :
                             '-',
             'number');
-        cell(row, pupil.practises ? operationWords(pupil.practises) : '-');
+        showPractice(cell(row, pupil.practises ? operationWords(pupil.practises) : '-'), pupil);
         cell(
             row, pupil.factsKnown === null ? '-' : `${pupil.factsKnown}/${rules.facts.perOperation}`,
             'number');
@@ -230,6 +230,7 @@ async function loadClass(background = false) {
     const focusedName = focused && focused.closest('#class-rows') ? focused.dataset.pupil : null;
     pupils = data.pupils;
     drawRows(focusedName);
+    showDirections(data);
     if (!gridChosen) {
         gridChosen = true;
         const most = mostPractised(pupils);
@@ -548,6 +549,7 @@ async function chooseLanguage() {
         drawPupilHistory();
     }
     if (rosterShown !== null) drawRoster(...rosterShown);
+    fillDirectionChoices();
 }
 
 // ---- Worksheets ----
@@ -769,6 +771,153 @@ function rulesInWords() {
     $('add-pin-label').textContent = t('teacher.list.pin', {digits: rules.pin.digits});
 }
 
+// ---- Directing practice: the class's and each pupil's ----
+
+let classDirection = null;  // as GET /api/class gives it
+let directionsFilled = false;  // the forms are filled once, then again after each change
+
+// What the pupil is set to practise, in a few words: "multiplication, facts 2,5, 20
+// questions, 6 s"; the fluent time only when it is not the server's. "" for nothing set.
+function practiceSetText(pupil) {
+    const set = pupil.practice || {};
+    const parts = [];
+    if (set.operation) parts.push(operationWords(set.operation));
+    if (set.facts) parts.push(t('teacher.set.facts', {set: set.facts}));
+    if (set.questions) parts.push(t('teacher.set.questions', {n: set.questions}));
+    if (set.fluentSeconds && set.fluentSeconds !== rules.direction.fluent.server) {
+        parts.push(t('teacher.set.seconds', {n: set.fluentSeconds}));
+    }
+    return parts.join(', ');
+}
+
+// The class table's cell of what the pupil practises, with what the pupil is set to
+// practise under it.
+function showPractice(td, pupil) {
+    const set = practiceSetText(pupil);
+    if (set) td.append(' ', element('span', t('teacher.set.shown', {set}), 'practice-set'));
+}
+
+// Gives select these choices, keeping the one chosen; with keepOwn, a choice of its own
+// that they lack (a number of questions written by hand) stays.
+function setOptions(select, choices, keepOwn = false) {
+    const chosen = select.value;
+    if (keepOwn && chosen !== '' && !choices.some(([value]) => value === chosen)) {
+        choices = [...choices, [chosen, chosen]];
+    }
+    select.replaceChildren(...choices.map(([value, words]) => {
+        const option = element('option', words);
+        option.value = value;
+        return option;
+    }));
+    if (choices.some(([value]) => value === chosen)) select.value = chosen;
+}
+
+// The questions a session may have, in fives from the rules' least to their most.
+function questionChoices() {
+    const {min, max} = rules.direction.questions;
+    const choices = [];
+    for (let n = min; n <= max; n += 5) choices.push([String(n), String(n)]);
+    return choices;
+}
+
+// The choices of both forms; a pupil's first choice of each is the class's, said.
+function fillDirectionChoices() {
+    const any = rules.direction.any;
+    const operations = rules.operations.map((o) => [o.name, operationWords(o.name)]);
+    const whole = classDirection || {operation: '', questions: ''};
+    const asClass = (value) => t('teacher.direction.asClassIs', {value});
+    setOptions($('class-operation'), [['', t('teacher.direction.any')], ...operations]);
+    setOptions($('pupil-operation'), [
+        ['', asClass(whole.operation && whole.operation !== any ?
+                         operationWords(whole.operation) : t('teacher.direction.any'))],
+        [any, t('teacher.direction.any')], ...operations]);
+    setOptions($('class-questions'),
+               [['', t('teacher.direction.noLimit')], ...questionChoices()], true);
+    setOptions($('pupil-questions'), [
+        ['', asClass(whole.questions && whole.questions !== any ?
+                         whole.questions : t('teacher.direction.noLimit'))],
+        [any, t('teacher.direction.noLimit')], ...questionChoices()], true);
+    const usual = whole.fluent || rules.direction.fluent.server;
+    $('class-seconds').placeholder = t('teacher.direction.usual', {n: rules.direction.fluent.server});
+    $('pupil-seconds').placeholder = asClass(usual);
+    $('pupil-facts').placeholder = asClass(whole.facts || t('teacher.direction.any'));
+    for (const id of ['class-seconds', 'pupil-seconds']) {
+        $(id).min = String(rules.direction.fluent.min);
+        $(id).max = String(rules.direction.fluent.max);
+    }
+}
+
+// Sets a select to value, with an option of its own when the choices lack it (a number
+// of questions written by hand).
+function chooseValue(select, value) {
+    if (![...select.options].some((option) => option.value === value)) {
+        const option = element('option', value);
+        option.value = value;
+        select.append(option);
+    }
+    select.value = value;
+}
+
+// Fills a form (prefix class or pupil) with a direction as the API gives it.
+function fillDirection(prefix, direction) {
+    const any = rules.direction.any;
+    const open = (value) => prefix === 'class' && value === any ? '' : value;
+    chooseValue($(`${prefix}-operation`), open(direction.operation));
+    chooseValue($(`${prefix}-questions`), open(direction.questions));
+    $(`${prefix}-facts`).value = direction.facts;
+    $(`${prefix}-seconds`).value = direction.fluent > 0 ? String(direction.fluent) : '';
+}
+
+function fillChosenPupil() {
+    const pupil = pupils.find((p) => p.name === $('pupil-who').value);
+    if (pupil) fillDirection('pupil', pupil.direction);
+}
+
+// The class's direction and the pupils to choose from, as the table's data gives them;
+// the forms are filled only when first drawn, so that a refresh keeps what is typed.
+function showDirections(data) {
+    classDirection = data.direction;
+    fillDirectionChoices();
+    setOptions($('pupil-who'), pupils.map((p) => [p.name, p.name]));
+    if (!directionsFilled) {
+        directionsFilled = true;
+        fillDirection('class', classDirection);
+        fillChosenPupil();
+    }
+}
+
+// The form's direction as the API takes it.
+function directionBody(prefix) {
+    return {
+        operation: $(`${prefix}-operation`).value,
+        facts: $(`${prefix}-facts`).value.trim(),
+        questions: $(`${prefix}-questions`).value,
+        fluent: $(`${prefix}-seconds`).value === '' ? 0 : Number($(`${prefix}-seconds`).value),
+    };
+}
+
+async function setDirection(event, prefix) {
+    event.preventDefault();
+    if (!$(`${prefix}-seconds`).reportValidity()) return;
+    const name = $('pupil-who').value;
+    if (prefix === 'pupil' && !name) return;
+    const sent = prefix === 'class' ?
+        change('PATCH', '/api/class', directionBody('class'), t('teacher.direction.classDone')) :
+        change('PATCH', '/api/pupils', {name, ...directionBody('pupil')},
+               t('teacher.direction.pupilDone', {name}));
+    if (await sent) {
+        fillDirection('class', classDirection);
+        fillChosenPupil();
+    }
+}
+
+function setUpDirections() {
+    fillDirectionChoices();
+    $('class-direction').addEventListener('submit', (event) => setDirection(event, 'class'));
+    $('pupil-direction').addEventListener('submit', (event) => setDirection(event, 'pupil'));
+    $('pupil-who').addEventListener('change', fillChosenPupil);
+}
+
 // How often the class table is drawn again while the page is in view.
 const REFRESH_MS = 30 * 1000;
 
@@ -793,6 +942,7 @@ document.addEventListener('DOMContentLoaded', async () => {
         return;
     }
     showRules();
+    setUpDirections();
     makeSortable();
     $('grid-type').addEventListener('change', () => {
         loadGrid();

@@ -214,6 +214,15 @@ std::optional<int> misfit(int mode, const std::vector<int>& given) {
 
 }  // namespace
 
+Expected<int> readTimeoutSeconds(std::string_view value) {
+    if (const std::optional<int> seconds = wholeNumber<int>(value, 1, MAX_READ_TIMEOUT_SECONDS)) {
+        return *seconds;
+    }
+    return Failure{"invalid value '" + std::string(value) +
+                   "': expected a whole number of seconds from 1 to " +
+                   std::to_string(MAX_READ_TIMEOUT_SECONDS)};
+}
+
 Expected<CommandLine> parseCommandLine(int argc, char* argv[]) {
     const UxaArithTeachParams params;
     CommandLine line;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Expected.h"
@@ -50,6 +51,16 @@ struct CommandLine {
 // name), naming the option and what it accepts, or for an unknown option the near one meant, if
 // any. Restarts getopt, so it may be called again.
 Expected<CommandLine> parseCommandLine(int argc, char* argv[]);
+
+// The environment variable that sets how long a request to --serve may take to come in
+// whole after its first byte, which is also the most a stop waits for the requests under
+// way; the server's own 5 seconds when unset. Read by the program's front end alone.
+constexpr const char* READ_TIMEOUT_VARIABLE = "UXA_READ_TIMEOUT";
+constexpr int MAX_READ_TIMEOUT_SECONDS = 300;
+
+// READ_TIMEOUT_VARIABLE's value read: a whole number of seconds from 1 to
+// MAX_READ_TIMEOUT_SECONDS. The reason instead, the value and what is accepted.
+Expected<int> readTimeoutSeconds(std::string_view value);
 
 // The text of --help and of --version, each ending in a line end.
 std::string usageText();

@@ -51,15 +51,15 @@ Expected<PracticeSettings> practiceSettingsFor(const CommandLine& line) {
 
 // The next problems practice would pose, as a worksheet with its key; the record is
 // only read.
-int writePracticeWorksheetFor(const CommandLine& line, std::ostream& out,
-                              const Complaint& complain) {
+int writePracticeWorksheetFor(const CommandLine& line, std::ostream& out, const Complaint& complain,
+                              const Env& env) {
     const Expected<PracticeSettings> settings = practiceSettingsFor(line);
     if (!settings) {
         complain("--facts", settings.reason());
         return 2;
     }
     const Expected<PracticePreview> preview =
-        previewPractice(*settings, line.practicePath, line.worksheetProblems);
+        previewPractice(env, *settings, line.practicePath, line.worksheetProblems);
     if (!preview) {
         complain(line.practicePath, preview.reason());
         return 2;
@@ -70,8 +70,9 @@ int writePracticeWorksheetFor(const CommandLine& line, std::ostream& out,
 }
 
 // The command line has checked every setting, so the sheet is always made.
-int writeWorksheetFor(const CommandLine& line, std::ostream& out, const Complaint& complain) {
-    if (!line.practicePath.empty()) return writePracticeWorksheetFor(line, out, complain);
+int writeWorksheetFor(const CommandLine& line, std::ostream& out, const Complaint& complain,
+                      const Env& env) {
+    if (!line.practicePath.empty()) return writePracticeWorksheetFor(line, out, complain, env);
     const LessonPresets& presets = line.presets;
     WorksheetSettings sheet;
     sheet.numbers = line.numbers;
@@ -115,14 +116,13 @@ int writeReportsFor(const CommandLine& line, std::ostream& out, const Complaint&
 // Runs a lesson, or a review when asked, keeping the practice record if one is
 // named. 2 when the record can't be used, 1 when lines of it are left unwritten.
 int runLesson(const CommandLine& line, std::istream& in, std::ostream& out,
-              const Complaint& complain) {
+              const Complaint& complain, const Env& env) {
     UxaIntArithClassroom classroom(in, out);
     classroom.setUpClassroom();
     classroom.setPresets(line.presets);
     classroom.setNumbers(line.numbers);
     if (line.seed) classroom.setSeed(*line.seed);
 
-    const Env env = systemEnv();
     const bool review = line.action == ProgramAction::Review;
     const std::string& path = review ? line.reviewPath : line.recordPath;
     std::optional<Expected<ReviewPlan>> plan;
@@ -166,7 +166,7 @@ int runLesson(const CommandLine& line, std::istream& in, std::ostream& out,
 }  // namespace
 
 int runAtConsole(const CommandLine& line, std::istream& in, std::ostream& out,
-                 const Complaint& complain) {
+                 const Complaint& complain, const Env& env) {
     switch (line.action) {
         case ProgramAction::Help:
             out << usageText();
@@ -175,19 +175,19 @@ int runAtConsole(const CommandLine& line, std::istream& in, std::ostream& out,
             out << versionText();
             return 0;
         case ProgramAction::Worksheet:
-            return writeWorksheetFor(line, out, complain);
+            return writeWorksheetFor(line, out, complain, env);
         case ProgramAction::Report:
             return writeReportsFor(line, out, complain);
         case ProgramAction::Lesson:
         case ProgramAction::Review:
-            return runLesson(line, in, out, complain);
+            return runLesson(line, in, out, complain, env);
         case ProgramAction::Practice: {
             const Expected<PracticeSettings> settings = practiceSettingsFor(line);
             if (!settings) {
                 complain("--facts", settings.reason());
                 return 2;
             }
-            return runPractice(*settings, line.practicePath, in, out, complain);
+            return runPractice(*settings, line.practicePath, in, out, complain, env);
         }
         case ProgramAction::Serve:
             break;

@@ -7,9 +7,14 @@
 
 int runPractice(const PracticeSettings& settings, const std::string& path, std::istream& in,
                 std::ostream& out, const Complaint& complain, SecondsClock clock) {
+    return runPractice(settings, path, in, out, complain, systemEnv(clock));
+}
+
+int runPractice(const PracticeSettings& settings, const std::string& path, std::istream& in,
+                std::ostream& out, const Complaint& complain, const Env& env) {
     // Told once, at the first write that fails; later lines catch up when they can.
     Expected<std::unique_ptr<RecordedSession>> session = RecordedSession::practice(
-        systemEnv(clock), path, settings,
+        env, path, settings,
         [&path, &complain](const std::string& reason) { complain(path, reason); });
     if (!session) {
         complain(path, session.reason());

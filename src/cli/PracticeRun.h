@@ -20,6 +20,9 @@ using Complaint = std::function<void(const std::string& thing, const std::string
 // the session goes on).
 int runPractice(const PracticeSettings& settings, const std::string& path, std::istream& in,
                 std::ostream& out, const Complaint& complain, SecondsClock clock = systemSeconds);
+// The same through env.
+int runPractice(const PracticeSettings& settings, const std::string& path, std::istream& in,
+                std::ostream& out, const Complaint& complain, const Env& env);
 
 // What previewPractice shows of the system's files on clock's day.
 Expected<PracticePreview> previewPractice(const PracticeSettings& settings, const std::string& path,

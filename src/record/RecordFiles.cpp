@@ -11,10 +11,13 @@ namespace {
 
 class SystemRecordFiles : public RecordFiles {
   public:
+    explicit SystemRecordFiles(std::chrono::milliseconds lockWait) : lockWait_(lockWait) {}
+
     Expected<std::unique_ptr<RecordSink>> append(const std::string& path,
                                                  SecondsClock clock) const override {
         auto record = std::make_unique<PracticeRecord>();
         record->setClock(clock);
+        record->setLockWait(lockWait_);
         if (const Status opened = record->open(path); !opened) return opened.failure();
         return std::unique_ptr<RecordSink>(std::move(record));
     }
@@ -30,11 +33,18 @@ class SystemRecordFiles : public RecordFiles {
         if (const Status lines = reader->eachLine(visit); !lines) return lines.failure();
         return reader->skipped();
     }
+
+  private:
+    std::chrono::milliseconds lockWait_;
 };
 
 }  // namespace
 
 const RecordFiles& systemRecordFiles() {
-    static const SystemRecordFiles files;
+    static const SystemRecordFiles files(PracticeRecord::LOCK_WAIT);
     return files;
+}
+
+std::unique_ptr<RecordFiles> systemRecordFiles(std::chrono::milliseconds lockWait) {
+    return std::make_unique<SystemRecordFiles>(lockWait);
 }

@@ -1,6 +1,7 @@
 #ifndef UXA_RECORD_FILES_H
 #define UXA_RECORD_FILES_H
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,5 +39,8 @@ class RecordFiles {
 
 // The system's files: PracticeRecord appends, RecordReader reads.
 const RecordFiles& systemRecordFiles();
+// The same, but a record waits lockWait for another program's lock rather than
+// PracticeRecord::LOCK_WAIT.
+std::unique_ptr<RecordFiles> systemRecordFiles(std::chrono::milliseconds lockWait);
 
 #endif

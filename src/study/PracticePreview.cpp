@@ -18,8 +18,8 @@ PracticePreview previewPractice(PracticeHistory history, const PracticeSettings&
                                 std::int64_t today, int count) {
     PracticeSession session(history, settings, today);
     PracticePreview preview{consoleLine(session.openingEvent()), {}};
-    for (PosedProblem& posed : session.preview(count)) {
-        preview.problems.push_back(std::move(posed.problem));
+    for (PreviewedProblem& posed : session.preview(count)) {
+        preview.problems.push_back({std::move(posed.problem), posed.form});
     }
     return preview;
 }

@@ -10,12 +10,13 @@
 #include "PracticeHistory.h"
 #include "PracticeSession.h"
 #include "Problem.h"
+#include "Worksheet.h"
 
 // What a practice session would pose next: its first round's opening line (without the
-// line end) and its next problems.
+// line end) and its next problems, each as practice asks it.
 struct PracticePreview {
     std::string opening;
-    std::vector<Problem> problems;
+    std::vector<AskedProblem> problems;
 };
 
 // The next count problems a session on the record at path would pose today, read through

@@ -32,12 +32,12 @@ bool withinRange(const WorksheetSettings& settings) {
            !checkLessonSettings(lesson, false);
 }
 
-// Draws the problems as a lesson at these settings draws them.
-std::vector<Problem> drawProblems(const WorksheetSettings& settings) {
+// Draws the problems as a lesson at these settings draws and asks them.
+std::vector<AskedProblem> drawProblems(const WorksheetSettings& settings) {
     Draws draws(settings.seed);
     DrawnProblems source(draws, settings.numbers, settings.level, settings.type, settings.terms,
                          settings.count);
-    std::vector<Problem> problems;
+    std::vector<AskedProblem> problems;
     std::set<std::string> drawnBefore;
     for (int n = 0; n < settings.count; ++n) {
         Problem drawn;
@@ -48,7 +48,8 @@ std::vector<Problem> drawProblems(const WorksheetSettings& settings) {
             if (drawnBefore.count(drawn.recordText()) == 0) break;
         }
         drawnBefore.insert(drawn.recordText());
-        problems.push_back(std::move(drawn));
+        const AnswerForm form = drawn.kind->answerForm(drawn);
+        problems.push_back({std::move(drawn), form});
     }
     return problems;
 }
@@ -84,17 +85,24 @@ std::vector<std::string> beforeOperators(const std::string& line, bool products)
     return pieces;
 }
 
+bool asksRemainder(const AskedProblem& asked) {
+    return asked.form.type == AnswerForm::Type::QuotientRemainder;
+}
+
 // The space for the answer the page leaves after a problem.
 std::string answerSpace(bool remainder) {
     return remainder ? " = ______ remainder ______" : " = ______";
 }
 
-std::string answerText(const Problem& problem) {
+std::string answerText(const AskedProblem& asked) {
+    const Problem& problem = asked.problem;
     if (!problem.hasRemainder()) return problem.answerText();
     std::string text;
     appendWhole(text, problem.answer.value.numerator);
-    text += " remainder ";
-    appendWhole(text, problem.answer.remainder);
+    if (asksRemainder(asked)) {
+        text += " remainder ";
+        appendWhole(text, problem.answer.remainder);
+    }
     return text;
 }
 
@@ -120,11 +128,12 @@ std::string title(const WorksheetSettings& settings) {
 
 }  // namespace
 
-std::vector<WorksheetProblem> worksheetProblems(const std::vector<Problem>& problems, int hints) {
+std::vector<WorksheetProblem> worksheetProblems(const std::vector<AskedProblem>& problems,
+                                                int hints) {
     std::vector<WorksheetProblem> shown;
-    for (const Problem& problem : problems) {
-        WorksheetProblem item{
-            problem.textPieces(), problem.hasRemainder(), answerText(problem), {}};
+    for (const AskedProblem& asked : problems) {
+        const Problem& problem = asked.problem;
+        WorksheetProblem item{problem.textPieces(), asksRemainder(asked), answerText(asked), {}};
         for (const std::string& line : hintLines(problem, hints)) {
             item.hints.push_back(beforeOperators(line, problem.kind->breaksProducts()));
         }
@@ -163,7 +172,8 @@ std::string worksheetText(const std::string& title, const std::vector<WorksheetP
     return sheet;
 }
 
-std::string worksheetOf(const std::string& title, const std::vector<Problem>& problems, int hints) {
+std::string worksheetOf(const std::string& title, const std::vector<AskedProblem>& problems,
+                        int hints) {
     return worksheetText(title, worksheetProblems(problems, hints));
 }
 

@@ -6,6 +6,7 @@
 
 #include "Expected.h"
 #include "NumberKinds.h"
+#include "Problem.h"
 
 // The most problems one worksheet holds; the command line accepts 1 to this many.
 constexpr int MAX_WORKSHEET_PROBLEMS = 100;
@@ -24,6 +25,13 @@ struct WorksheetSettings {
     LessonNumbers numbers = {};
 };
 
+// A problem as a sheet asks it: in form, the form of its answer. A whole-number division
+// asks its quotient and remainder, or its quotient alone where form is a whole number.
+struct AskedProblem {
+    Problem problem;
+    AnswerForm form;
+};
+
 // A printable page of count problems, drawn as a lesson seeded with seed draws them,
 // from draws of the sheet's own, then a form feed and the answer key with the tutor's
 // hints. Every line fits 80 columns. The reason instead when a setting is out of its range.
@@ -32,8 +40,8 @@ Expected<std::string> worksheet(const WorksheetSettings& settings);
 // One problem of a worksheet as its page and its key show it, whatever lays them out: the
 // problem as the student sees it in pieces, each after the last but the first starting at a
 // run of blanks before an operator, so that joined they give the problem's text; whether
-// the answer has a remainder (the page leaves two spaces); the answer as the key writes it;
-// and each line of the key's hints in pieces cut where a line may break.
+// the page asks a remainder (and leaves two spaces); the answer as the key writes it; and
+// each line of the key's hints in pieces cut where a line may break.
 struct WorksheetProblem {
     std::vector<std::string> pieces;
     bool remainder = false;
@@ -41,8 +49,9 @@ struct WorksheetProblem {
     std::vector<std::vector<std::string>> hints;
 };
 
-// The problems given, in order, as a worksheet shows them, hints as in WorksheetSettings.
-std::vector<WorksheetProblem> worksheetProblems(const std::vector<Problem>& problems, int hints);
+// The problems given, in order, as a worksheet asks them, hints as in WorksheetSettings.
+std::vector<WorksheetProblem> worksheetProblems(const std::vector<AskedProblem>& problems,
+                                                int hints);
 
 // A piece list's text: its pieces one after another.
 std::string joinedPieces(const std::vector<std::string>& pieces);
@@ -52,6 +61,7 @@ std::string joinedPieces(const std::vector<std::string>& pieces);
 std::string worksheetText(const std::string& title, const std::vector<WorksheetProblem>& problems);
 
 // worksheetText of the problems given, hints as in WorksheetSettings.
-std::string worksheetOf(const std::string& title, const std::vector<Problem>& problems, int hints);
+std::string worksheetOf(const std::string& title, const std::vector<AskedProblem>& problems,
+                        int hints);
 
 #endif

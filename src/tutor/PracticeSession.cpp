@@ -142,18 +142,19 @@ class Rehearsal : public LessonObserver {
 
 }  // namespace
 
-std::vector<PosedProblem> PracticeSession::preview(int count) {
+std::vector<PreviewedProblem> PracticeSession::preview(int count) {
     // A session played on a copy of the history, each answer typed right at once: its
     // problems are what the session poses then, whatever it learns on the way.
     PracticeHistory history = history_;
     Rehearsal rehearsal(history, today_);
     PracticeSettings rehearsed = settings_;
     rehearsed.copies = false;  // a preview shows problems alone
+    rehearsed.questions = 0;   // and as many as asked for
     PracticeSession session(history, rehearsed, today_, &rehearsal);
-    std::vector<PosedProblem> problems;
+    std::vector<PreviewedProblem> problems;
     session.start();
     while (static_cast<int>(problems.size()) < count) {
-        problems.push_back(session.board());
+        problems.push_back({session.board(), session.question().form});
         session.next(ChildInput::line(session.board().problem.answerText()));
     }
     return problems;
@@ -242,17 +243,30 @@ void PracticeSession::startRound(SessionStep& step) {
 }
 
 void PracticeSession::nextQuestion(SessionStep& step) {
-    if (question_ == MAX_QUESTIONS) {
+    const bool allAsked = settings_.questions > 0 && asked_ >= settings_.questions;
+    if (question_ == MAX_QUESTIONS || allAsked) {
         const int highest = kindOf(choice_.group.kind).highestLevel();
-        levels_[choice_.group] = earnedLevel(choice_.level, rightFirst_, MAX_QUESTIONS, highest);
+        // A round cut short earns nothing, as the record reads it: its level stays.
+        levels_[choice_.group] =
+            question_ == MAX_QUESTIONS
+                ? earnedLevel(choice_.level, rightFirst_, MAX_QUESTIONS, highest)
+                : choice_.level;
         step.events.push_back(roundEnd());
         comingBack_ = std::move(comingBackLater_);
         comingBackLater_.clear();
+        if (allAsked) {
+            phase_ = Phase::Stopped;
+            SessionEvent end;  // SessionEvent::Type::End
+            end.questions = asked_;
+            step.events.push_back(std::move(end));
+            return;
+        }
         // Rounds follow one another without a question.
         startRound(step);
         return;
     }
     ++question_;
+    ++asked_;
     board_ = nextProblem(choice_);
     phase_ = Phase::First;
     attempt_ = 1;
@@ -270,7 +284,7 @@ SessionEvent PracticeSession::roundEnd() const {
     end.type = SessionEvent::Type::RoundEnd;
     end.session = SessionEvent::Session::Practice;
     end.round = round_;
-    end.questions = MAX_QUESTIONS;
+    end.questions = question_;
     end.rightFirst = rightFirst_;
     end.rightAny = rightAny_;
     end.skips = skips_;

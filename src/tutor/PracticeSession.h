@@ -16,6 +16,11 @@
 #include "ProblemSource.h"
 #include "SessionSteps.h"
 
+// The questions of a practice session given a length: enough for a round, and at most a
+// morning's worth.
+constexpr int MIN_SESSION_QUESTIONS = 10;
+constexpr int MAX_SESSION_QUESTIONS = 100;
+
 // What a practice session may practise; the tutor chooses the rest.
 struct PracticeSettings {
     LessonNumbers numbers;
@@ -25,9 +30,18 @@ struct PracticeSettings {
     int fluentSeconds = DEFAULT_FLUENT_SECONDS;  // how the record's facts are read
     unsigned int seed = 0;
     FactChoice facts;  // the set of facts brought to fluency first; empty: every fact
+    // The questions after which the session ends by itself (MIN_ to MAX_SESSION_QUESTIONS
+    // as a teacher sets it); 0: it goes on until the child stops.
+    int questions = 0;
     // Whether a session on a day with nothing in the record yet opens with the copies: a
     // front end that times the answers asks for them, a preview never does.
     bool copies = false;
+};
+
+// A problem a preview shows, with the form practice asks its answer in: a division fact's
+// quotient alone, as posed in a round of facts.
+struct PreviewedProblem : PosedProblem {
+    AnswerForm form;
 };
 
 // A practice session: rounds of ten questions that the tutor chooses from the record,
@@ -39,9 +53,11 @@ struct PracticeSettings {
 // later. The day's first session (the history has nothing of today) opens with
 // COPIES_A_DAY two-digit numbers to copy at the prompt, each shown again until copied
 // right or skipped, and told to the observer, which times them; none is a question.
-// Every answer goes to the observer, and the history is expected to learn each line the
-// observer records. Its draws are its own, seeded once by the settings' seed, which also
-// orders the facts and draws the copies.
+// A session given a number of questions ends once it has posed that many and the last is
+// settled: the round under way ends there, earning nothing, then the session. Every answer
+// goes to the observer, and the history is expected to learn each line the observer records. Its
+// draws are its own, seeded once by the settings' seed, which also orders the facts and draws the
+// copies.
 class PracticeSession {
   public:
     // Missed problems that come back in the next round, at most: the round stays at its
@@ -65,9 +81,10 @@ class PracticeSession {
     bool copying() const { return phase_ == Phase::Copy; }
 
     // The next count problems the session would pose were every answer right at the first
-    // attempt, with their levels, facts that become fluent on the way included. Changes
-    // nothing of this session, its draws or its history: a session of its own plays them.
-    std::vector<PosedProblem> preview(int count);
+    // attempt, with their levels and answer forms, facts that become fluent on the way
+    // included. Changes nothing of this session, its draws or its history: a session of its
+    // own plays them.
+    std::vector<PreviewedProblem> preview(int count);
     // The event that opens the first round: what it practises.
     SessionEvent openingEvent();
 
@@ -123,6 +140,7 @@ class PracticeSession {
     std::vector<PosedProblem> leftBehind_;          // open the round under way
     std::map<std::pair<int, int>, int> leftPosed_;  // operation and fact: posed this session
     int round_ = 0;
+    int asked_ = 0;            // questions posed, each once, over every round
     std::vector<int> copies_;  // the numbers to copy, when the session opens with them
     std::size_t copyAt_ = 0;   // the copy under way
     bool setFluentTold_ = false;

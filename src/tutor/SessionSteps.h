@@ -112,8 +112,10 @@ struct SessionEvent {
 
     // Round, RoundEnd.
     Session session = Session::Lesson;
-    int round = 0;                // of the session, from 1
-    int questions = 0;            // Round: a review's problems in it; RoundEnd: questions
+    int round = 0;  // of the session, from 1
+    // Round: a review's problems in it; RoundEnd: questions; End: the questions of a
+    // practice session that ended by itself at them, 0 for a session the child ended.
+    int questions = 0;
     std::uint64_t due = 0;        // Review: due when it opens; still due at its end
     PracticeGroup group;          // Practice, SetFluent: what it practises
     bool practisesFacts = false;  // Practice: the facts of group's operation

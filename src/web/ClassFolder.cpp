@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char* CLASS_FILE = "class.csv";
+constexpr const char* DIRECTION_FILE = "practice.csv";
 constexpr const char* RECORDS = "records";
 constexpr const char* REMOVED = "removed";
 constexpr const char* INDEX_FILE = "index.csv";
@@ -239,11 +240,19 @@ Expected<ClassFolder> ClassFolder::open(const std::string& dir, FolderEnv env) {
         if (!entries && !list->ids) return Failure{indexPath + ":" + entries.reason()};
         if (entries) {
             for (const IndexLine& entry : *entries) {
-                indexed.push_back({entry.name, "", entry.record, 0, ""});
+                indexed.push_back({entry.name, "", entry.record, {}});
                 folder.nextRecord_ = std::max(folder.nextRecord_, recordNumber(entry.record) + 1);
             }
         }
     }
+
+    const std::string directionPath = dir + "/" + DIRECTION_FILE;
+    folder.directionStamp_ = stampOf(directionPath);
+    Expected<std::optional<std::string>> directionBytes = readWhole(directionPath);
+    if (!directionBytes) return Failure{directionPath + ": " + directionBytes.reason()};
+    Expected<Direction> practice = readClassDirection(directionBytes->value_or(""));
+    if (!practice) return Failure{directionPath + ":" + practice.reason()};
+    folder.direction_ = *practice;
 
     Expected<std::string> token = readOrMakeToken(dir, folder.env_.newToken, files);
     if (!token) return Failure{token.reason()};
@@ -325,7 +334,7 @@ Expected<ClassFolder::Settled> ClassFolder::settle(const ClassList& list,
     }
     for (const long number : strays) {
         if (claimed.insert(recordName(number)).second) {
-            settled.leavers.push_back({"", "", recordName(number), 0, ""});
+            settled.leavers.push_back({"", "", recordName(number), {}});
         }
     }
 
@@ -414,6 +423,7 @@ Status ClassFolder::writeClass(const std::vector<Pupil>& after) {
 }
 
 Status ClassFolder::refresh() {
+    (void)refreshDirection();  // refused, it fails only the class's own changes of it
     const std::string classPath = dir_ + "/" + CLASS_FILE;
     const FileStamp now = stampOf(classPath);
     if (now == stamp_) return Done{};
@@ -482,7 +492,7 @@ Status ClassFolder::add(const std::string& name, const std::string& pin) {
         return Failure{"looks like " + alike->name, ErrorCode::Taken};
     }
     std::vector<Pupil> after = pupils_;
-    after.push_back({nfcName(name), pin, recordName(nextRecord_), 0, ""});
+    after.push_back({nfcName(name), pin, recordName(nextRecord_), {}});
     Status written = writeClass(after);
     if (written) {
         pupils_ = std::move(after);
@@ -518,24 +528,68 @@ Status ClassFolder::change(const std::string& name, const std::string& newName,
 
 Status ClassFolder::setPractice(const std::string& name, int fluentSeconds,
                                 const std::string& facts) {
-    if (fluentSeconds != 0 &&
-        (fluentSeconds < MIN_FLUENT_SECONDS || fluentSeconds > MAX_FLUENT_SECONDS)) {
-        return Failure{FLUENT_RULE, ErrorCode::Invalid};
-    }
-    if (const std::string fault = factsFault(facts); !fault.empty()) {
-        return Failure{fault, ErrorCode::Invalid};
-    }
+    Direction asked;
+    asked.fluentSeconds = fluentSeconds;
+    asked.facts = facts;
+    if (const auto fault = directionFault(asked)) return Failure{*fault, ErrorCode::Invalid};
     if (Status fresh = refresh(); !fresh) return fresh;
     const auto pupil = lookUp(name);
     if (pupil == pupils_.end()) return Failure{UNKNOWN, ErrorCode::NotFound};
-    if (pupil->fluentSeconds == fluentSeconds && pupil->facts == facts) return Done{};
-    std::vector<Pupil> after = pupils_;
-    Pupil& changed = after[static_cast<std::size_t>(pupil - pupils_.begin())];
+    Direction changed = pupil->direction;
     changed.fluentSeconds = fluentSeconds;
     changed.facts = facts;
+    return setDirection(name, changed);
+}
+
+Status ClassFolder::setDirection(const std::string& name, const Direction& direction) {
+    if (const auto fault = directionFault(direction)) return Failure{*fault, ErrorCode::Invalid};
+    if (Status fresh = refresh(); !fresh) return fresh;
+    const auto pupil = lookUp(name);
+    if (pupil == pupils_.end()) return Failure{UNKNOWN, ErrorCode::NotFound};
+    if (pupil->direction == direction) return Done{};
+    std::vector<Pupil> after = pupils_;
+    after[static_cast<std::size_t>(pupil - pupils_.begin())].direction = direction;
     Status written = writeClass(after);
     if (written) pupils_ = std::move(after);
     return written;
+}
+
+Status ClassFolder::setClassDirection(const Direction& direction) {
+    if (const auto fault = directionFault(direction)) return Failure{*fault, ErrorCode::Invalid};
+    if (Status fresh = refreshDirection(); !fresh) return fresh;
+    if (direction == direction_) return Done{};
+    FileStamp written;
+    if (const Status replaced =
+            replaceWhole(*files_, dir_, DIRECTION_FILE, classDirectionText(direction), &written);
+        !replaced) {
+        return replaced.failure(std::string(DIRECTION_FILE) + ": ");
+    }
+    directionStamp_ = written;
+    direction_ = direction;
+    return Done{};
+}
+
+Status ClassFolder::refreshDirection() {
+    const std::string path = dir_ + "/" + DIRECTION_FILE;
+    const FileStamp now = stampOf(path);
+    if (now == directionStamp_) return Done{};
+    if (directionRefusedStamp_ && now == *directionRefusedStamp_) return directionRefusal_;
+    // after: what follows "practice.csv" in the reason.
+    const auto refuse = [&](const std::string& after) -> Status {
+        directionRefusedStamp_ = now;
+        directionRefusal_ = Failure{DIRECTION_FILE + after, ErrorCode::Io};
+        warn(dir_ + "/" + directionRefusal_.reason +
+             " (the class's practice stays as it was until " + path + " is put right)");
+        return directionRefusal_;
+    };
+    Expected<std::optional<std::string>> bytes = readWhole(path);
+    if (!bytes) return refuse(": " + bytes.reason());
+    // A file gone gives nothing, as none at the start.
+    Expected<Direction> read = readClassDirection(bytes->value_or(""));
+    if (!read) return refuse(":" + read.reason());
+    directionStamp_ = now;
+    direction_ = *read;
+    return Done{};
 }
 
 Status ClassFolder::remove(const std::string& name) {

@@ -5,8 +5,6 @@
 #include <map>
 #include <optional>
 
-#include "FactSets.h"
-
 namespace {
 
 // Far beyond any class; a larger number in a file name is no record of ours, so the next
@@ -25,6 +23,7 @@ struct Column {
     const char* cell;
     bool required;  // in every header, in the order of COLUMNS
     bool written;   // in every class.csv written, else only while some pupil has a value
+    bool directs;   // a setting of the direction, of practice.csv too
     std::optional<std::string> (*read)(std::string_view cell, Pupil& pupil);
     std::string (*write)(const Pupil& pupil);
 };
@@ -38,21 +37,21 @@ const std::string ID_RULE =
     "an id is empty or a whole number from 1 to " + std::to_string(RECORD_NUMBER_MAX);
 
 const Column COLUMNS[] = {
-    {"name", "a name", true, true,
+    {"name", "a name", true, true, false,
      [](std::string_view cell, Pupil& pupil) -> std::optional<std::string> {
          if (!validPupilName(cell)) return NAME_RULE;
          pupil.name = std::string(cell);  // as written: the caller puts it in NFC
          return std::nullopt;
      },
      [](const Pupil& pupil) { return pupil.name; }},
-    {"pin", "a PIN", true, true,
+    {"pin", "a PIN", true, true, false,
      [](std::string_view cell, Pupil& pupil) -> std::optional<std::string> {
          if (!validPin(cell)) return PIN_RULE;
          pupil.pin = std::string(cell);
          return std::nullopt;
      },
      [](const Pupil& pupil) { return pupil.pin; }},
-    {"id", "an id", false, true,
+    {"id", "an id", false, true, false,
      [](std::string_view cell, Pupil& pupil) -> std::optional<std::string> {
          if (cell.empty()) return std::nullopt;
          const long number = recordNumber("pupil-" + std::string(cell) + ".csv");
@@ -64,28 +63,18 @@ const Column COLUMNS[] = {
          const long number = recordNumber(pupil.record);
          return number == 0 ? std::string() : std::to_string(number);
      }},
-    {"fluent", "a fluent time", false, false,
-     [](std::string_view cell, Pupil& pupil) -> std::optional<std::string> {
-         pupil.fluentSeconds = 0;
-         if (cell.empty()) return std::nullopt;
-         const auto [end, error] =
-             std::from_chars(cell.data(), cell.data() + cell.size(), pupil.fluentSeconds);
-         if (error != std::errc() || end != cell.data() + cell.size() || cell[0] == '0' ||
-             pupil.fluentSeconds < MIN_FLUENT_SECONDS || pupil.fluentSeconds > MAX_FLUENT_SECONDS) {
-             return FLUENT_RULE;
-         }
-         return std::nullopt;
-     },
-     [](const Pupil& pupil) {
-         return pupil.fluentSeconds > 0 ? std::to_string(pupil.fluentSeconds) : std::string();
-     }},
-    {"facts", "a set of facts", false, false,
-     [](std::string_view cell, Pupil& pupil) -> std::optional<std::string> {
-         if (std::string fault = factsFault(cell); !fault.empty()) return fault;
-         pupil.facts = std::string(cell);
-         return std::nullopt;
-     },
-     [](const Pupil& pupil) { return quoted(pupil.facts); }},
+    {"fluent", "a fluent time", false, false, true,
+     [](std::string_view cell, Pupil& pupil) { return readFluent(cell, pupil.direction); },
+     [](const Pupil& pupil) { return fluentText(pupil.direction); }},
+    {"facts", "a set of facts", false, false, true,
+     [](std::string_view cell, Pupil& pupil) { return readFacts(cell, pupil.direction); },
+     [](const Pupil& pupil) { return quoted(pupil.direction.facts); }},
+    {"operation", "an operation", false, false, true,
+     [](std::string_view cell, Pupil& pupil) { return readOperation(cell, pupil.direction); },
+     [](const Pupil& pupil) { return operationText(pupil.direction); }},
+    {"questions", "the questions of a session", false, false, true,
+     [](std::string_view cell, Pupil& pupil) { return readQuestions(cell, pupil.direction); },
+     [](const Pupil& pupil) { return questionsText(pupil.direction); }},
 };
 
 // ---- Tables ----
@@ -141,15 +130,18 @@ Failure lineFailure(std::size_t line, const std::string& reason) {
     return Failure{std::to_string(line) + ": " + reason};
 }
 
-// "the first line must be name,pin, then any of: id".
-std::string headerRule() {
+// "the first line must be name,pin, then any of: id", or for practice.csv "the first
+// line must be any of: fluent, facts".
+std::string headerRule(bool directing) {
     std::string required;
     std::string optional;
     for (const Column& column : COLUMNS) {
+        if (directing && !column.directs) continue;
         std::string& list = column.required ? required : optional;
         list += (list.empty() ? "" : column.required ? "," : ", ") + std::string(column.name);
     }
-    return "the first line must be " + required + ", then any of: " + optional;
+    return "the first line must be " + (required.empty() ? "" : required + ", then ") +
+           "any of: " + optional;
 }
 
 // "a line is a name, a comma, a PIN, a comma and an id", for the header's columns.
@@ -162,38 +154,26 @@ std::string lineRule(const std::vector<const Column*>& columns) {
     return rule;
 }
 
-// The columns the header names, in its order; none when it breaks the rule.
-std::vector<const Column*> headerColumns(std::string_view header) {
+// The columns the header names, in its order; none when it breaks the rule: that of
+// class.csv, or for practice.csv (directing) only the direction's columns.
+std::vector<const Column*> headerColumns(std::string_view header, bool directing = false) {
     std::vector<const Column*> columns;
     for (const std::string_view name : cellsOf(header)) {
         const auto column = std::find_if(std::begin(COLUMNS), std::end(COLUMNS),
                                          [name](const Column& c) { return c.name == name; });
-        if (column == std::end(COLUMNS) ||
+        if (column == std::end(COLUMNS) || (directing && !column->directs) ||
             std::find(columns.begin(), columns.end(), &*column) != columns.end()) {
             return {};
         }
         columns.push_back(&*column);
     }
-    for (std::size_t i = 0; i < std::size(COLUMNS); ++i) {
+    for (std::size_t i = 0; i < std::size(COLUMNS) && !directing; ++i) {
         if (COLUMNS[i].required && (i >= columns.size() || columns[i] != &COLUMNS[i])) return {};
     }
     return columns;
 }
 
 }  // namespace
-
-const std::string FLUENT_RULE = "a fluent time is empty or a whole number of seconds from " +
-                                std::to_string(MIN_FLUENT_SECONDS) + " to " +
-                                std::to_string(MAX_FLUENT_SECONDS);
-
-std::string factsFault(std::string_view facts) {
-    if (facts.empty()) return "";
-    const Expected<FactChoice> read = readFactChoice(facts);
-    if (read) return "";
-    return "'" + read.reason() + "' is not a set of facts (numbers 1 to " +
-           std::to_string(FACT_SIDE) + ", " + std::string(DOUBLES_NAME) + ", " +
-           std::string(MAKE_TEN_NAME) + ")";
-}
 
 bool validPin(std::string_view pin) {
     return pin.empty() ||
@@ -226,7 +206,7 @@ Expected<ClassList> readClassList(std::string_view bytes) {
     ClassList list;
     if (lines.empty()) return list;
     const std::vector<const Column*> columns = headerColumns(lines.front().text);
-    if (columns.empty()) return lineFailure(lines.front().number, headerRule());
+    if (columns.empty()) return lineFailure(lines.front().number, headerRule(false));
     list.ids = std::any_of(columns.begin(), columns.end(),
                            [](const Column* column) { return column->name == "id"; });
     const auto required = static_cast<std::size_t>(std::count_if(
@@ -297,6 +277,40 @@ std::string classListText(const std::vector<Pupil>& pupils) {
         text += '\n';
     }
     return text;
+}
+
+Expected<Direction> readClassDirection(std::string_view bytes) {
+    const std::vector<TableLine> lines = tableLines(bytes);
+    if (lines.empty()) return Direction{};
+    const std::vector<const Column*> columns = headerColumns(lines.front().text, true);
+    if (columns.empty()) return lineFailure(lines.front().number, headerRule(true));
+    if (lines.size() > 2) {
+        return lineFailure(lines[2].number, "the class's practice is one line under the header");
+    }
+    Pupil read;
+    if (lines.size() == 2) {
+        const std::vector<std::string_view> cells = cellsOf(lines[1].text);
+        if (cells.size() > columns.size()) return lineFailure(lines[1].number, lineRule(columns));
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (const auto refused = columns[c]->read(cells[c], read)) {
+                return lineFailure(lines[1].number, *refused);
+            }
+        }
+    }
+    return read.direction;
+}
+
+std::string classDirectionText(const Direction& direction) {
+    const Pupil pupil{"", "", "", direction};
+    std::string header;
+    std::string line;
+    for (const Column& column : COLUMNS) {
+        if (!column.directs) continue;
+        header += "," + std::string(column.name);
+        line += "," + column.write(pupil);
+    }
+    // Each column's name and cell after a comma: the first comma goes.
+    return header.substr(1) + "\n" + (direction.empty() ? "" : line.substr(1) + "\n");
 }
 
 Expected<std::vector<IndexLine>> readRecordIndex(std::string_view bytes) {

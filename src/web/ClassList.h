@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Expected.h"
+#include "PracticeDirection.h"
 #include "PupilNames.h"
 
 // A pupil of the class. record is the file name of the pupil's record under the folder's
@@ -16,21 +17,13 @@ struct Pupil {
     std::string name;
     std::string pin;
     std::string record;
-    // How the pupil practises, as the teacher set it: the fluent time in seconds (0: the
-    // server's), and the set of facts practised first as readFactChoice reads it ("": none).
-    int fluentSeconds = 0;
-    std::string facts;
+    Direction direction;  // how the pupil practises, as the teacher set it
 };
 
 // The digits of a PIN.
 constexpr std::size_t PIN_DIGITS = 4;
 // Empty, or exactly PIN_DIGITS ASCII digits.
 bool validPin(std::string_view pin);
-
-// Why a fluent time or a set of facts is refused ("" when it is none), in words fit for a
-// teacher.
-extern const std::string FLUENT_RULE;
-std::string factsFault(std::string_view facts);
 
 // Why a name or a PIN is refused, in words fit for a teacher.
 inline const std::string NAME_RULE = "a name has 1 to " + std::to_string(NAME_MAX_CHARACTERS) +
@@ -51,12 +44,13 @@ struct ClassLine {
 };
 
 // class.csv: the header, a comma-separated list of columns, then a pupil a line. The
-// columns name and pin lead the header in that order; the optional ones (id, fluent: the
-// pupil's fluent time, 1 to 60 seconds, and facts: the set practised first) follow, each
-// at most once, in any order. A cell in double quotes may hold commas ("2,5,10"). A line has a cell
-// for each column, except that cells of optional columns at its end may be left out (empty). The
-// file may come from a spreadsheet: a byte order mark, CRLF line ends and lines of nothing but
-// blanks and commas are taken as they come.
+// columns name and pin lead the header in that order; the optional ones follow, each at
+// most once, in any order: id, and the pupil's direction (fluent: the fluent time, 1 to 60
+// seconds; facts: the set practised first; operation; questions: of a session), each
+// empty for the class's. A cell in double quotes may hold commas ("2,5,10"). A line has a
+// cell for each column, except that cells of optional columns at its end may be left out
+// (empty). The file may come from a spreadsheet: a byte order mark, CRLF line ends and
+// lines of nothing but blanks and commas are taken as they come.
 struct ClassList {
     std::vector<ClassLine> lines;
     bool ids = false;  // the header has the id column
@@ -70,9 +64,16 @@ struct ClassList {
 // their names as written, so that each can still be told by its name.
 Expected<ClassList> readClassList(std::string_view bytes);
 
-// class.csv for these pupils, in order: the header name,pin,id (and fluent and facts while
-// some pupil has one) and a line for each.
+// class.csv for these pupils, in order: the header name,pin,id (and each column of the
+// direction while some pupil has it set) and a line for each.
 std::string classListText(const std::vector<Pupil>& pupils);
+
+// practice.csv, the class's own direction: a header of the direction's columns as class.csv
+// names them, any of them in any order, then at most one line of their cells. None, or no
+// line: nothing given. Else the reason, starting with "LINE: ", for the first line refused.
+Expected<Direction> readClassDirection(std::string_view bytes);
+// practice.csv for direction: every column of it, and its line when anything is given.
+std::string classDirectionText(const Direction& direction);
 
 // A line of an index of records, the header record,name: records/index.csv of folders from
 // before class.csv held ids, and removed/index.csv.

@@ -371,6 +371,8 @@ json stepJson(const SessionStep& step) {
                 break;
             case SessionEvent::Type::End:
                 shown = {{"type", "end"}};
+                // A practice session that ended by itself at its questions.
+                if (event.questions > 0) shown["limit"] = event.questions;
                 break;
         }
         events.push_back(std::move(shown));

@@ -21,6 +21,7 @@
 #include "HistoryJson.h"
 #include "LessonChoices.h"
 #include "NumberKinds.h"
+#include "PracticeDirection.h"
 #include "PracticePreview.h"
 #include "ProgressReport.h"
 #include "PupilProgress.h"
@@ -125,6 +126,15 @@ class Fields {
         if (!value.is_string()) return wrongType(name, "a string");
         return value.get<std::string>();
     }
+    // A setting written as a string, or a whole number as its digits (0: not given, "").
+    std::optional<std::string> setting(const char* name) {
+        if (!has(name)) return std::nullopt;
+        const json& value = object_.at(name);
+        if (value.is_string()) return value.get<std::string>();
+        if (!value.is_number_integer()) return wrongType(name, "a whole number or a string");
+        const auto number = value.get<std::int64_t>();
+        return number == 0 ? std::string() : std::to_string(number);
+    }
     std::optional<int> integer(const char* name, int low, int high) {
         if (!has(name)) return std::nullopt;
         const json& value = object_.at(name);
@@ -162,11 +172,75 @@ class Fields {
     std::string fault_;
 };
 
-// The set of facts a pupil practises first, as the class's folder keeps it; none for "".
-// The folder reads only sets, so every kept one reads.
-FactChoice factSetOf(const std::string& facts) {
-    const Expected<FactChoice> read = readFactChoice(facts);
-    return read ? *read : FactChoice{};
+// The settings of a direction a body gives: each as its text (the questions a whole number
+// too), the fluent time in seconds (0: the one above).
+struct DirectionFields {
+    std::optional<std::string> operation;
+    std::optional<std::string> facts;
+    std::optional<std::string> questions;
+    std::optional<int> fluent;
+
+    bool any() const { return operation || facts || questions || fluent; }
+    // Sets each one given over direction; the rule one breaks instead.
+    std::optional<std::string> over(Direction& direction) const {
+        if (operation) {
+            if (auto fault = readOperation(*operation, direction)) return fault;
+        }
+        if (facts) {
+            if (auto fault = readFacts(*facts, direction)) return fault;
+        }
+        if (questions) {
+            if (auto fault = readQuestions(*questions, direction)) return fault;
+        }
+        if (fluent) direction.fluentSeconds = *fluent;
+        return std::nullopt;
+    }
+};
+
+DirectionFields directionFields(Fields& fields) {
+    DirectionFields given;
+    given.operation = fields.string("operation");
+    given.facts = fields.string("facts");
+    given.questions = fields.setting("questions");
+    given.fluent = fields.integer("fluent", 0, MAX_FLUENT_SECONDS);
+    return given;
+}
+
+// A direction as the API gives it, each setting as the class's files write it ("": not
+// given), the fluent time in seconds (0: not given).
+json directionJson(const Direction& direction) {
+    return {{"operation", operationText(direction)},
+            {"facts", direction.facts},
+            {"questions", questionsText(direction)},
+            {"fluent", direction.fluentSeconds}};
+}
+
+// What a pupil practises, the pupil's direction over the class's: the operation (null: as
+// the tutor chooses), the set of facts first ("": none), the questions of a session (null:
+// no limit) and the fluent time.
+json practiceJson(const Direction& practice, int fluentSeconds) {
+    const bool operation = practice.operation && *practice.operation != 0;
+    const bool questions = practice.questions && *practice.questions != 0;
+    return {{"operation", operation ? json(operationName(*practice.operation)) : json(nullptr)},
+            {"facts", practice.facts == ANY_SETTING ? "" : practice.facts},
+            {"questions", questions ? json(*practice.questions) : json(nullptr)},
+            {"fluentSeconds", fluentSeconds}};
+}
+
+// The step of a practice asked for once the day's is done: its end, at its questions.
+SessionStep practiceDone(int questions) {
+    SessionEvent end;  // SessionEvent::Type::End
+    end.questions = questions;
+    SessionStep step;
+    step.events.push_back(std::move(end));
+    return step;
+}
+
+// Whether step ends a practice session at its questions.
+bool reachesQuestions(const SessionStep& step) {
+    return std::any_of(step.events.begin(), step.events.end(), [](const SessionEvent& event) {
+        return event.type == SessionEvent::Type::End && event.questions > 0;
+    });
 }
 
 // The place of name among names, as the API spells them.
@@ -281,6 +355,7 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/answer", "POST", [&] { return answer(request); }},
         {"/api/help", "POST", [&] { return help(request); }},
         {"/api/class", "GET", [&] { return classTable("json"); }},
+        {"/api/class", "PATCH", [&] { return directClass(request); }},
         {"/api/class.csv", "GET", [&] { return classTable("csv"); }},
         {"/api/records.zip", "GET", [&] { return recordsZip(); }},
         {"/api/grid", "GET", [&] { return grid(request); }},
@@ -393,15 +468,18 @@ WebResponse WebApi::teacherSignOut(const WebRequest& request) {
     return response;
 }
 
+WebApi::Seat WebApi::seatOf(const Pupil& pupil) {
+    const Direction practice = directionOf(pupil);
+    return Seat{pupil.name,     !pupil.pin.empty(), deskOf(pupil), fluentSecondsOf(pupil),
+                practice.facts, pupil.direction,    practice};
+}
+
 std::vector<WebApi::Seat> WebApi::seats() {
     std::lock_guard<std::mutex> lock(classMutex_);
     const std::vector<Pupil>& inClass = folder_.pupils();
     std::vector<Seat> seated;
     std::transform(inClass.begin(), inClass.end(), std::back_inserter(seated),
-                   [this](const Pupil& pupil) {
-                       return Seat{pupil.name, !pupil.pin.empty(), deskOf(pupil),
-                                   fluentSecondsOf(pupil), pupil.facts};
-                   });
+                   [this](const Pupil& pupil) { return seatOf(pupil); });
     return seated;
 }
 
@@ -440,8 +518,13 @@ std::shared_ptr<WebApi::Desk> WebApi::deskOf(const Pupil& pupil) {
 
 std::int64_t WebApi::today() const { return todayOf(env_); }
 
+Direction WebApi::directionOf(const Pupil& pupil) const {
+    return directed(pupil.direction, folder_.direction());
+}
+
 int WebApi::fluentSecondsOf(const Pupil& pupil) const {
-    return pupil.fluentSeconds > 0 ? pupil.fluentSeconds : settings_.fluentSeconds;
+    const int seconds = directionOf(pupil).fluentSeconds;
+    return seconds > 0 ? seconds : settings_.fluentSeconds;
 }
 
 WebResponse WebApi::pupils() {
@@ -557,7 +640,8 @@ Expected<WebApi::Sitting> WebApi::sitting(const WebRequest& request, WebResponse
             found.name = seated->name;
             found.token = token;
             found.fluentSeconds = fluentSecondsOf(*seated);
-            found.facts = seated->facts;
+            found.practice = directionOf(*seated);
+            found.facts = found.practice.facts;
         }
     }
     if (found.desk == nullptr) {
@@ -707,7 +791,15 @@ WebResponse WebApi::rules() {
          {"pin", {{"digits", PIN_DIGITS}}},
          {"name", {{"longest", NAME_MAX_CHARACTERS}}},
          {"longestAnswer", LONGEST_ANSWER},
-         {"worksheet", {{"min", 1}, {"max", MAX_WORKSHEET_PROBLEMS}, {"usual", USUAL_WORKSHEET}}}});
+         {"worksheet", {{"min", 1}, {"max", MAX_WORKSHEET_PROBLEMS}, {"usual", USUAL_WORKSHEET}}},
+         {"direction",
+          {{"any", ANY_SETTING},
+           {"questions", {{"min", MIN_SESSION_QUESTIONS}, {"max", MAX_SESSION_QUESTIONS}}},
+           {"fluent",
+            {{"min", MIN_FLUENT_SECONDS},
+             {"max", MAX_FLUENT_SECONDS},
+             {"server", settings_.fluentSeconds}}},
+           {"sets", names(std::array<std::string_view, 2>{DOUBLES_NAME, MAKE_TEN_NAME})}}}});
 }
 
 WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
@@ -715,21 +807,29 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
     Expected<Sitting> seat = sitting(request, refusal);
     if (!seat) return refusal;
     std::function<Expected<std::unique_ptr<PupilSession>>(KeptRecord&)> make;
+    int questions = 0;  // of a practice session given a length
+    bool goOn = false;  // practice past the day's session
     if (what == "practice") {
-        Fields fields(request.body, {"type"});
+        Fields fields(request.body, {"type", "goOn"});
         const std::optional<std::string> type = fields.string("type");
+        goOn = fields.flag("goOn");
         if (!fields.fault().empty()) return error(400, fields.fault());
         PracticeSettings settings;
-        settings.fluentSeconds = seat->fluentSeconds;
+        // The teacher's operation, set of facts (a name the operation's facts lack holds
+        // none of them), questions and fluent time.
+        applyDirection(seat->practice, settings_.fluentSeconds, settings);
         settings.seed = settings_.seed();
         settings.copies = true;
         if (type) {
             const std::optional<int> place = placeOf(TYPE_NAMES, *type);
             if (!place) return error(400, "'type' must name an operation or mixed");
+            if (settings.type && *settings.type != *place + 1) {
+                return error(409, "the teacher has set this practice to " +
+                                      std::string(operationName(*settings.type)));
+            }
             settings.type = *place + 1;
         }
-        // The teacher's set; a name the operation's facts lack holds none of them.
-        settings.facts = factSetOf(seat->facts);
+        questions = settings.questions;
         make = [settings, this](KeptRecord& record) {
             return PupilSession::practice(record, settings, settings_.clock);
         };
@@ -781,6 +881,11 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
     std::lock_guard<std::mutex> lock(desk.mutex);
     // Ended since the cookie was checked: a record set aside stays as it was left.
     if (std::optional<WebResponse> refused = unseated(desk, seat->token)) return *refused;
+    // A day's practice that reached its questions goes on only when the pupil chooses.
+    if (questions > 0 && !goOn && desk.practiceDoneOn == today()) {
+        desk.session.reset();
+        return reply(200, stepJson(practiceDone(questions)));
+    }
     desk.session.reset();  // a new session ends the one before: one writer a record
     Expected<std::unique_ptr<PupilSession>> made = make(desk.record);
     if (!made) {
@@ -859,6 +964,7 @@ WebResponse WebApi::answer(const WebRequest& request) {
         desk.session.reset();
         return error(500, step.reason());
     }
+    if (reachesQuestions(*step)) desk.practiceDoneOn = today();
     return reply(200, stepJson(*step));
 }
 
@@ -871,7 +977,12 @@ WebResponse WebApi::classTable(const std::string& format) {
         table.fileName = "class.csv";
         return table;
     }
-    return reply(200, {{"pupils", *rows}});
+    Direction whole;
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        whole = folder_.direction();
+    }
+    return reply(200, {{"pupils", *rows}, {"direction", directionJson(whole)}});
 }
 
 std::optional<json> WebApi::classRows(WebResponse& failed) {
@@ -907,7 +1018,9 @@ std::optional<json> WebApi::classRows(WebResponse& failed) {
             {"facts", facts},
             {"level", level},
             {"fluentSeconds", row.fluentSeconds},
-            {"factSet", row.facts}};
+            {"factSet", row.practice.facts == ANY_SETTING ? "" : row.practice.facts},
+            {"direction", directionJson(row.own)},
+            {"practice", practiceJson(row.practice, row.fluentSeconds)}};
         fields.update(helpFields(*summary, day));
         list.push_back(std::move(fields));
     }
@@ -979,8 +1092,7 @@ WebResponse WebApi::historySeries(const WebRequest& request) {
             std::lock_guard<std::mutex> lock(classMutex_);
             const Pupil* pupil = folder_.find(named->second);
             if (pupil == nullptr) return error(404, "no such pupil");
-            seat = Seat{pupil->name, !pupil->pin.empty(), deskOf(*pupil), fluentSecondsOf(*pupil),
-                        pupil->facts};
+            seat = seatOf(*pupil);
         }
         const Expected<PracticeSeries> series = seat->desk->record.series(seat->fluentSeconds);
         if (!series) return error(500, seat->name + ": " + series.reason());
@@ -1003,7 +1115,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     std::string name;
     std::shared_ptr<Desk> desk;
     int fluentSeconds = 0;
-    FactChoice facts;
+    Direction practice;  // the pupil's over the class's
     {
         std::lock_guard<std::mutex> lock(classMutex_);
         const Pupil* pupil = folder_.find(named->second);
@@ -1012,7 +1124,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         name = pupil->name;
         desk = deskOf(*pupil);
         fluentSeconds = fluentSecondsOf(*pupil);
-        facts = factSetOf(pupil->facts);
+        practice = directionOf(*pupil);
     }
     bool asJson = false;
     if (what == "report" || what == "worksheet") {
@@ -1056,8 +1168,8 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         return text("text/plain; charset=utf-8", reportText(*tally, bars));
     }
     PracticeSettings settings;
-    settings.fluentSeconds = fluentSeconds;
-    settings.facts = facts;
+    // The problems the pupil's next practice poses, as the teacher set it.
+    applyDirection(practice, settings_.fluentSeconds, settings);
     settings.seed = settings_.seed();
     Expected<PracticeHistory> history = desk->record.history(settings.fluentSeconds);
     if (!history) return error(500, path + ": " + history.reason());
@@ -1075,17 +1187,19 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
         return removePupil(named->second);
     }
     const bool adding = request.method == "POST";
-    Fields fields(request.body, adding ? std::initializer_list<const char*>{"name", "pin"}
-                                       : std::initializer_list<const char*>{
-                                             "name", "newName", "pin", "fluent", "facts"});
+    Fields fields(request.body,
+                  adding ? std::initializer_list<const char*>{"name", "pin"}
+                         : std::initializer_list<const char*>{"name", "newName", "pin", "fluent",
+                                                              "facts", "operation", "questions"});
     fields.require("name");
     const std::optional<std::string> name = fields.string("name");
     const std::optional<std::string> newName = fields.string("newName");
     const std::optional<std::string> pin = fields.string("pin");
-    // 0: the server's fluent time; "": every fact alike.
-    const std::optional<int> fluent = fields.integer("fluent", 0, MAX_FLUENT_SECONDS);
-    const std::optional<std::string> facts = fields.string("facts");
+    // Each "" (0 for the fluent time): the class's.
+    const DirectionFields direction = directionFields(fields);
     if (!fields.fault().empty()) return error(400, fields.fault());
+    Direction probe;  // a setting out of bounds changes nothing, not even the name
+    if (const auto fault = direction.over(probe)) return error(400, *fault);
     for (;;) {
         std::string result = adding ? *name : newName.value_or(*name);
         // A pupil changed is changed with their desk held, so that no sign-in checks the
@@ -1113,9 +1227,10 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
             Status change = adding ? folder_.add(*name, pin.value_or(""))
                                    : folder_.change(*name, newName.value_or(""), pin);
             const Pupil* pupil = folder_.find(result);
-            if (change && pupil != nullptr && (fluent || facts)) {
-                change = folder_.setPractice(result, fluent.value_or(pupil->fluentSeconds),
-                                             facts.value_or(pupil->facts));
+            if (change && pupil != nullptr && direction.any()) {
+                Direction changed = pupil->direction;
+                (void)direction.over(changed);
+                change = folder_.setDirection(result, changed);
                 pupil = folder_.find(result);
             }
             if (!change) return refused(change);
@@ -1128,6 +1243,21 @@ WebResponse WebApi::changePupils(const WebRequest& request) {
         if (ended) endSessions(*desk);
         return reply(adding ? 201 : 200, {{"name", result}});
     }
+}
+
+WebResponse WebApi::directClass(const WebRequest& request) {
+    Fields fields(request.body, {"operation", "facts", "questions", "fluent"});
+    // Each "" (0 for the fluent time): the server's.
+    const DirectionFields given = directionFields(fields);
+    if (!fields.fault().empty()) return error(400, fields.fault());
+    Direction direction;
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        direction = folder_.direction();
+        if (const auto fault = given.over(direction)) return error(400, *fault);
+        if (Status change = folder_.setClassDirection(direction); !change) return refused(change);
+    }
+    return reply(200, {{"direction", directionJson(direction)}});
 }
 
 WebResponse WebApi::removePupil(const std::string& name) {

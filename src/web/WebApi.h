@@ -101,13 +101,18 @@ class WebApi {
         std::deque<std::string> oldTokens;
         std::unique_ptr<PupilSession> session;
         bool removed = false;  // the pupil left the class: the record is no longer theirs
+        // The last day the pupil's practice reached its session's questions: no more that
+        // day unless the pupil chooses to go on.
+        std::optional<std::int64_t> practiceDoneOn;
     };
     struct Seat {  // a pupil of the class as the teacher's views read one
         std::string name;
         bool pin;
         std::shared_ptr<Desk> desk;
-        int fluentSeconds;  // the pupil's, else the server's
-        std::string facts;  // the set practised first; "": none
+        int fluentSeconds;   // the pupil's, else the class's, else the server's
+        std::string facts;   // the set practised first; "" or ANY_SETTING: none
+        Direction own;       // the pupil's direction as set
+        Direction practice;  // the pupil's, else the class's: what the pupil practises
     };
     struct Ticket {  // what a session cookie holds
         std::string record;
@@ -119,6 +124,7 @@ class WebApi {
         std::string token;
         int fluentSeconds = DEFAULT_FLUENT_SECONDS;
         std::string facts;
+        Direction practice;  // the pupil's, else the class's
     };
 
     WebResponse route(const WebRequest& request);
@@ -142,6 +148,7 @@ class WebApi {
     WebResponse historySeries(const WebRequest& request);
     WebResponse pupilText(const WebRequest& request, const std::string& what);
     WebResponse changePupils(const WebRequest& request);
+    WebResponse directClass(const WebRequest& request);
     WebResponse removePupil(const std::string& name);
     WebResponse teacherSignIn(const WebRequest& request);
     WebResponse roster(const WebRequest& request);
@@ -162,11 +169,15 @@ class WebApi {
     std::shared_ptr<Desk> deskOf(const Pupil& pupil);
     // Every pupil of the class, in its order.
     std::vector<Seat> seats();
+    // The pupil as the teacher's views read one; called with classMutex_ held.
+    Seat seatOf(const Pupil& pupil);
     // The teacher's token as a Bearer header, or a teacher's cookie still in use.
     bool isTeacher(const WebRequest& request);
     // Today's local day on the settings' clock.
     std::int64_t today() const;
-    // The pupil's fluent time, else the server's.
+    // The pupil's direction where set, else the class's; called with classMutex_ held.
+    Direction directionOf(const Pupil& pupil) const;
+    // The pupil's fluent time, else the class's, else the server's; the same.
     int fluentSecondsOf(const Pupil& pupil) const;
 
     // Locks are taken in this order, each held only for what it guards: a desk's, then

@@ -78,6 +78,7 @@ int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComp
     HttpLimits limits;
     limits.connections = settings.maxConnections;
     limits.perAddress = settings.maxPerAddress;
+    limits.readTimeout = settings.readTimeout;
     limits.maxBody = WebApi::MAX_BODY;
     Expected<std::unique_ptr<HttpService>> made =
         HttpService::make([&api](const WebRequest& request) { return api.handle(request); }, limits,

@@ -1,6 +1,7 @@
 #ifndef UXA_WEB_SERVER_H
 #define UXA_WEB_SERVER_H
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <ostream>
@@ -20,6 +21,9 @@ struct ServeSettings {
     int fluentSeconds = DEFAULT_FLUENT_SECONDS;
     std::size_t maxConnections = 10000;  // open at once, in all
     std::size_t maxPerAddress = 2000;    // open at once from one client address
+    // How long a request may take to come in whole after its first byte; also the most a
+    // stop waits for the requests under way.
+    std::chrono::milliseconds readTimeout{5000};
 };
 
 // How serving tells of a failure: the thing it concerns and the reason.

@@ -1044,6 +1044,92 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
     await page.close();
 }
 
+// ---- Directing practice ----
+
+// The teacher sets one pupil's operation, set of facts and questions of a session on the
+// page, by the form's labels; the class table says so. The pupil's next practice poses
+// those facts, ends at its questions with the day's summary, offers no more questions that
+// day until the pupil chooses to go on, then goes on.
+async function directedPractice(browser, context, origin) {
+    const page = await context.newPage();
+    await page.setViewportSize({width: 1280, height: 800});
+    await page.goto(new URL('/teacher', origin).href);
+    const row = page.getByRole('row', {name: new RegExp(`^${CHILD}\\b`)});
+    await row.waitFor();
+    const one = page.getByRole('group', {name: 'One pupil'});
+    await one.getByLabel('Pupil', {exact: true}).selectOption(CHILD);
+    await one.getByLabel('Sums to practise').selectOption('multiplication');
+    await one.getByLabel('Facts first').fill('5');
+    await one.getByLabel('Questions a session').selectOption('10');
+    await one.getByRole('button', {name: 'Set for the pupil'}).click();
+    await page.getByText(`${CHILD}'s practice is set.`).waitFor();
+    const set = 'set: multiplication, facts 5, 10 questions';
+    await waitFor(
+        async () => (await row.textContent()).includes(set), `${CHILD}'s row to read "${set}"`);
+    const whole = page.getByRole('group', {name: 'The whole class'});
+    check(
+        (await whole.getByLabel('Facts first').inputValue()) === '' &&
+            (await whole.getByLabel('Questions a session').inputValue()) === '',
+        'a pupil\'s practice changed the form of the whole class');
+    await runAxe(page, 'the teacher\'s page with a pupil\'s practice set');
+    for (const width of [1280, 768]) {
+        await page.setViewportSize({width, height: 800});
+        const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+        check(wide <= width, `the teacher's page at ${width} pixels is ${wide} pixels wide`);
+    }
+    await page.close();
+
+    const own = await browser.newContext();
+    const child = await own.newPage();
+    await child.setViewportSize({width: 360, height: 740});
+    await signInAs(child, new URL('/', origin).href, CHILD);
+    const practise = child.getByRole('button', {name: 'Practise', exact: true});
+    await practise.click();
+    const problem = child.locator('#problem');
+    await waitFor(async () => (await problem.textContent()).trim() !== '', 'the first problem');
+    const copyLine = /^Type the number you see: (\d+)$/;
+    for (let copy = copyLine.exec((await problem.textContent()).trim()); copy;
+         copy = copyLine.exec((await problem.textContent()).trim())) {
+        await answer(child, copy[1]);
+    }
+    await child.getByText('Let\'s practise times tables!', {exact: true}).waitFor();
+    const roundEnd = child.getByRole('heading', {name: 'Round done!'});
+    const posed = [];
+    for (let turn = 0; turn < 10; turn++) {
+        const text = await problem.textContent();
+        const shown = recordForm(text);
+        posed.push(shown);
+        check(/(^5 X )|( X 5$)/.test(shown), `${CHILD} was set the facts of 5, yet got ${shown}`);
+        await answer(child, String(solve(text)));
+    }
+    await roundEnd.waitFor();
+    await child.getByRole('button', {name: 'Go on', exact: true}).click();
+    await child.getByRole('heading', {name: 'All done!'}).waitFor();
+    const summary = child.locator('#session-end');
+    for (const line of ['That is today\'s practice done. Well done!', 'Questions today: 10']) {
+        check((await summary.textContent()).includes(line), `the summary lacks "${line}"`);
+    }
+    const keepOn = child.getByRole('button', {name: 'Keep practising', exact: true});
+    check(await keepOn.isVisible(), 'the summary offers no choice to go on');
+    await runAxe(child, 'the summary of a session at its questions');
+    await checkNarrow(child);
+
+    // Practise again that day: the summary, no question, until the pupil goes on.
+    await child.getByRole('button', {name: 'Done', exact: true}).click();
+    await practise.click();
+    await child.getByText('You have done today\'s practice already. Well done!').waitFor();
+    check(!(await child.getByLabel('Answer', {exact: true}).isVisible()), 'a question after the day\'s practice');
+    await keepOn.click();
+    const field = child.getByLabel('Answer', {exact: true});
+    await waitFor(
+        async () => (await problem.textContent()).trim() !== '' && (await field.isVisible()),
+        'a question after going on');
+    const next = recordForm(await problem.textContent());
+    check(/(^5 X )|( X 5$)/.test(next), `going on, ${CHILD} got ${next}, not a fact of 5`);
+    await own.close();
+    return posed.length;
+}
+
 // The pupil's history as charts, each with a table of the API's figures behind it, and the
 // class's chart; then the page in German by its chooser, charts and all, and back.
 async function historyAndLanguages(page, origin, token) {
@@ -1442,6 +1528,7 @@ async function main() {
         });
         check(newcomer.status === 201, `adding ${NEWCOMER} got ${newcomer.status}`);
         await teacherVisit(context, urls.teacherUrl, urls.token, record, operation, fluentNow);
+        const directed = await directedPractice(browser, context, origin);
         await teacherBookmark(browser, context, origin, urls.token);
         const printed =
             await printAndExport(browser, urls.teacherUrl, origin, urls.token, classDir);
@@ -1451,7 +1538,8 @@ async function main() {
             `free of axe-core violations, ${screensChecked} screens of the ` +
             `pupils' page in 4 languages at ${WIDTHS.join(', ')} pixels; from Enter to the ` +
             `next question drawn ${median.toFixed(1)} ms (median of ${sorted.length}); the ` +
-            `class table ${tableWidths.join(' and ')} pixels; a class of ${printed.pupils}: ` +
+            `class table ${tableWidths.join(' and ')} pixels; ${directed} facts of 5 set ` +
+            `on the teacher's page and practised; a class of ${printed.pupils}: ` +
             `its report on ${printed.reportPages} A4 page, its letters on ` +
             `${printed.letterPages}, its worksheets on ${printed.sheetPdfPages}`);
     } finally {

@@ -23,45 +23,75 @@ bool exists(const std::string& path) {
 
 // A change of the class as the teacher's page makes it.
 struct Step {
-    enum Kind { Add, Rename, Pin, Remove } kind;
+    enum Kind { Add, Rename, Pin, Remove, Direct, DirectClass } kind;
     std::string name;
-    std::string to;  // the new name, or the PIN
+    std::string to;  // the new name, the PIN, or the questions of a session directed
     bool answers;    // an added pupil answers at once, so that the record is a file
 };
 
-// The class as the changes so far leave it: each pupil's name, and the mark of the
-// pupil's answers in the record (0: the pupil never answered).
+// A pupil as the changes so far leave them: the name, the mark of the pupil's answers in
+// the record (0: the pupil never answered), and the questions of a session directed.
+struct Kid {
+    std::string name;
+    int mark;
+    std::string questions;
+};
+
+// The class as the changes so far leave it, the class's own direction too.
 struct Pupils {
-    std::vector<std::pair<std::string, int>> list;
+    std::vector<Kid> list;
+    std::string questions;  // the class's
 
     void apply(const Step& step, int mark) {
-        const auto at = std::find_if(list.begin(), list.end(), [&step](const auto& pupil) {
-            return pupil.first == step.name;
-        });
+        const auto at = std::find_if(list.begin(), list.end(),
+                                     [&step](const Kid& pupil) { return pupil.name == step.name; });
         switch (step.kind) {
             case Step::Add:
-                list.emplace_back(step.name, step.answers ? mark : 0);
+                list.push_back({step.name, step.answers ? mark : 0, ""});
                 break;
             case Step::Rename:
-                at->first = step.to;
+                at->name = step.to;
                 break;
             case Step::Pin:
                 break;
             case Step::Remove:
                 list.erase(at);
                 break;
+            case Step::Direct:
+                at->questions = step.to;
+                break;
+            case Step::DirectClass:
+                questions = step.to;
+                break;
         }
     }
-    std::vector<std::string> names() const {
-        std::vector<std::string> names;
-        for (const auto& pupil : list) names.push_back(pupil.first);
-        return names;
+    // Each pupil's name and direction, then the class's.
+    std::vector<std::string> state() const {
+        std::vector<std::string> shown;
+        for (const Kid& pupil : list) shown.push_back(pupil.name + "/" + pupil.questions);
+        shown.push_back("the class/" + questions);
+        return shown;
     }
 };
 
+// The questions of a session drawn: the class's (""), any, or 10 to 100.
+std::string drawQuestions(std::mt19937& draw) {
+    const unsigned roll = draw() % 4;
+    if (roll == 0) return "";
+    if (roll == 1) return "any";
+    return std::to_string(10 + draw() % 91);
+}
+
+Direction questionsDirection(const std::string& questions) {
+    Direction direction;
+    EXPECT_EQ(readQuestions(questions, direction), std::nullopt) << questions;
+    return direction;
+}
+
 std::string answersOf(int mark) { return "the answers of pupil " + std::to_string(mark) + "\n"; }
 
-// 200 adds, renames, PIN changes and removes drawn from seed, over a class of 3 to 30.
+// 200 adds, renames, PIN changes, directions and removes drawn from seed, over a class of
+// 3 to 30.
 std::vector<Step> drawSteps(unsigned seed) {
     std::mt19937 draw(seed);
     std::vector<Step> steps;
@@ -74,11 +104,15 @@ std::vector<Step> drawSteps(unsigned seed) {
         if (names.size() < 3 || (roll < 35 && names.size() < 30)) {
             steps.push_back({Step::Add, fresh(), "", draw() % 3 != 0});
             names.push_back(steps.back().name);
-        } else if (roll < 70) {
+        } else if (roll < 60) {
             steps.push_back({Step::Rename, names[pick], fresh(), false});
             names[pick] = steps.back().to;
-        } else if (roll < 80) {
+        } else if (roll < 67) {
             steps.push_back({Step::Pin, names[pick], draw() % 2 == 0 ? "" : "0427", false});
+        } else if (roll < 77) {
+            steps.push_back({Step::Direct, names[pick], drawQuestions(draw), false});
+        } else if (roll < 82) {
+            steps.push_back({Step::DirectClass, "", drawQuestions(draw), false});
         } else {
             steps.push_back({Step::Remove, names[pick], "", false});
             names.erase(names.begin() + static_cast<long>(pick));
@@ -97,6 +131,10 @@ Status take(ClassFolder& folder, const Step& step) {
             return folder.change(step.name, "", step.to);
         case Step::Remove:
             return folder.remove(step.name);
+        case Step::Direct:
+            return folder.setDirection(step.name, questionsDirection(step.to));
+        case Step::DirectClass:
+            return folder.setClassDirection(questionsDirection(step.to));
     }
     return Done{};
 }
@@ -149,9 +187,9 @@ std::map<std::string, std::string> filesIn(const std::string& folder) {
     return found;
 }
 
-// Opens the folder after a run that died, and checks that the class is the one before the
-// step or after it, that every pupil has their own record, that the records of those
-// removed are set aside, and that the next pupil gets a record of their own.
+// Opens the folder after a run that died, and checks that the class, the directions
+// included, is the one before the step or after it, that every pupil has their own record, that the
+// records of those removed are set aside, and that the next pupil gets a record of their own.
 void checkAfterDeath(const std::string& dir, const std::vector<Step>& steps, const StepsRun& run,
                      long killAt) {
     const std::string where = "killed at call " + std::to_string(killAt) + " (" +
@@ -163,14 +201,17 @@ void checkAfterDeath(const std::string& dir, const std::vector<Step>& steps, con
 
     Pupils after = run.before;
     if (run.diedIn) after.apply(steps[*run.diedIn], static_cast<int>(*run.diedIn) + 1);
-    std::vector<std::string> names;
-    for (const Pupil& pupil : folder->pupils()) names.push_back(pupil.name);
-    const bool isBefore = names == run.before.names();
-    ASSERT_TRUE(isBefore || names == after.names()) << where;
+    std::vector<std::string> state;
+    for (const Pupil& pupil : folder->pupils()) {
+        state.push_back(pupil.name + "/" + questionsText(pupil.direction));
+    }
+    state.push_back("the class/" + questionsText(folder->direction()));
+    const bool isBefore = state == run.before.state();
+    ASSERT_TRUE(isBefore || state == after.state()) << where;
     const Pupils& now = isBefore ? run.before : after;
 
     std::set<int> marksInClass;
-    for (const auto& [name, mark] : now.list) {
+    for (const auto& [name, mark, questions] : now.list) {
         const Pupil* pupil = folder->find(name);
         ASSERT_NE(pupil, nullptr) << where << ": " << name;
         const std::string path = folder->recordPath(*pupil);
@@ -251,7 +292,8 @@ TEST(ClassFolderKill, EveryPupilKeepsTheirRecordWhereverTheWriterDies) {
     for (const char* kind :
          {"write .class.csv.new", "fsync .class.csv.new", "rename .class.csv.new class.csv",
           "syncFolder .", "rename records/pupil-N.csv removed/pupil-N.csv",
-          "write removed/.index.csv.new"}) {
+          "write removed/.index.csv.new", "write .practice.csv.new",
+          "rename .practice.csv.new practice.csv"}) {
         EXPECT_EQ(kinds.count(kind), 1u) << kind << " is not among the writer's calls";
     }
 }

@@ -1,7 +1,11 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -465,7 +469,7 @@ TEST(ClassFolderOpen, RefusesABadLineNamingTheFileAndTheLine) {
     const std::string NAME_RULE =
         "a name has 1 to 40 letters, digits, blanks, - or ', and no blank at either end";
     const std::string HEADER_RULE =
-        "the first line must be name,pin, then any of: id, fluent, facts";
+        "the first line must be name,pin, then any of: id, fluent, facts, operation, questions";
     const std::string ID_RULE = "an id is empty or a whole number from 1 to 999999999";
     struct Case {
         const char* label;
@@ -540,8 +544,8 @@ TEST(ClassFolderOpen, ReadsAndKeepsEachPupilsFluentTimeAndSetOfFacts) {
         ASSERT_TRUE(folder) << c.label << ": " << folder.reason();
         std::vector<std::string> practice;
         for (const Pupil& pupil : folder->pupils()) {
-            practice.push_back(pupil.name + "/" + std::to_string(pupil.fluentSeconds) + "/" +
-                               pupil.facts);
+            practice.push_back(pupil.name + "/" + std::to_string(pupil.direction.fluentSeconds) +
+                               "/" + pupil.direction.facts);
         }
         EXPECT_EQ(practice, c.practice) << c.label;
     }
@@ -559,8 +563,8 @@ TEST(ClassFolderOpen, ReadsAndKeepsEachPupilsFluentTimeAndSetOfFacts) {
         << "a new name keeps the pupil's practice";
     Expected<ClassFolder> again = f.open();
     ASSERT_TRUE(again) << again.reason();
-    EXPECT_EQ(again->find("Boris")->fluentSeconds, 7);
-    EXPECT_EQ(again->find("Boris")->facts, "2,5");
+    EXPECT_EQ(again->find("Boris")->direction.fluentSeconds, 7);
+    EXPECT_EQ(again->find("Boris")->direction.facts, "2,5");
     // Unset again, the class is written without the columns.
     ASSERT_TRUE(folder->setPractice("Boris", 0, ""));
     EXPECT_EQ(readFile(f.file("class.csv")), "name,pin,id\nAda,,1\nBoris,,2\n");
@@ -599,9 +603,11 @@ TEST(ClassFolderOpen, RefusesAFluentTimeOrSetOfFactsThatIsNone) {
         {"name,pin,facts\nAda,,triples\n",
          "2: 'triples' is not a set of facts (numbers 1 to 10, doubles, make10)"},
         {"name,pin,fluent,fluent\nAda,,3,3\n",
-         "1: the first line must be name,pin, then any of: id, fluent, facts"},
+         "1: the first line must be name,pin, then any of: id, fluent, facts, operation, "
+         "questions"},
         {"name,pin,class\nAda,,3\n",
-         "1: the first line must be name,pin, then any of: id, fluent, facts"},
+         "1: the first line must be name,pin, then any of: id, fluent, facts, operation, "
+         "questions"},
         {"name,pin,fluent\nAda,,3,4\n",
          "2: a line is a name, a comma, a PIN, a comma and a fluent time"},
     };
@@ -612,6 +618,296 @@ TEST(ClassFolderOpen, RefusesAFluentTimeOrSetOfFactsThatIsNone) {
         ASSERT_FALSE(folder) << c.classCsv;
         EXPECT_EQ(folder.reason(), f.file("class.csv") + ":" + c.reason) << c.classCsv;
     }
+}
+
+// Each pupil's direction as class.csv holds it: operation/facts/questions/fluent.
+std::vector<std::string> directionsOf(const ClassFolder& folder) {
+    std::vector<std::string> shown;
+    for (const Pupil& pupil : folder.pupils()) {
+        const Direction& d = pupil.direction;
+        shown.push_back(pupil.name + ":" + operationText(d) + "/" + d.facts + "/" +
+                        questionsText(d) + "/" + fluentText(d));
+    }
+    return shown;
+}
+
+const std::string OPERATION_WORDS =
+    "an operation is empty, any, addition, subtraction, multiplication or division";
+const std::string QUESTIONS_WORDS =
+    "the questions of a session are empty, any or a whole number from 10 to 100";
+
+TEST(ClassFolderOpen, ReadsEachPupilsDirectionAndTakesOlderClassesAsTheyAre) {
+    struct Case {
+        const char* label;
+        std::string classCsv;
+        std::vector<std::string> directions;
+    };
+    const Case cases[] = {
+        {"a class of names and PINs", "name,pin\nAda,\nBo,1234\n", {"Ada:///", "Bo:///"}},
+        {"a class with ids", "name,pin,id\nAda,,1\nBo,1234,2\n", {"Ada:///", "Bo:///"}},
+        {"every column",
+         "name,pin,id,fluent,facts,operation,questions\nAda,,1,6,\"2,5\",multiplication,20\n"
+         "Bo,,2,,any,any,any\nCy,,3,,,,\n",
+         {"Ada:multiplication/2,5/20/6", "Bo:any/any/any/", "Cy:///"}},
+        {"cells left out at the end",
+         "name,pin,operation,questions\nAda,,division\nBo,\n",
+         {"Ada:division///", "Bo:///"}},
+        {"the columns in another order",
+         "name,pin,questions,id,operation\nAda,,100,4,addition\n",
+         {"Ada:addition//100/"}},
+        {"from a spreadsheet",
+         "\xEF\xBB\xBFname,pin,operation\r\nAda,,subtraction\r\n,,\r\n",
+         {"Ada:subtraction///"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.writeClass(c.classCsv);
+        Expected<ClassFolder> folder = f.open();
+        ASSERT_TRUE(folder) << c.label << ": " << folder.reason();
+        EXPECT_EQ(directionsOf(*folder), c.directions) << c.label;
+        Expected<ClassFolder> again = f.open();  // as written back with its ids
+        ASSERT_TRUE(again) << c.label << ": " << again.reason();
+        EXPECT_EQ(directionsOf(*again), c.directions) << c.label;
+    }
+}
+
+TEST(ClassFolderOpen, RefusesADirectionOutOfItsBoundsNamingTheLine) {
+    struct Case {
+        std::string classCsv;
+        std::string reason;  // after "PATH:"
+    };
+    const Case cases[] = {
+        {"name,pin,operation\nAda,,times\n", "2: " + OPERATION_WORDS},
+        {"name,pin,operation\nAda,,Addition\n", "2: " + OPERATION_WORDS},
+        {"name,pin,operation\nAda,,mixed\n", "2: " + OPERATION_WORDS},
+        {"name,pin,questions\nAda,,20\nBo,,9\n", "3: " + QUESTIONS_WORDS},
+        {"name,pin,questions\nAda,,101\n", "2: " + QUESTIONS_WORDS},
+        {"name,pin,questions\nAda,,020\n", "2: " + QUESTIONS_WORDS},
+        {"name,pin,questions\nAda,,none\n", "2: " + QUESTIONS_WORDS},
+        {"name,pin,questions\nAda,,0\n", "2: " + QUESTIONS_WORDS},
+        {"name,pin,fluent\nAda,,any\n",
+         "2: a fluent time is empty or a whole number of seconds from 1 to 60"},
+        {"name,pin,operation,operation\n",
+         "1: the first line must be name,pin, then any of: id, fluent, facts, operation, "
+         "questions"},
+        {"name,pin,direction\n",
+         "1: the first line must be name,pin, then any of: id, fluent, facts, operation, "
+         "questions"},
+        {"name,pin,questions\nAda,,20,30\n",
+         "2: a line is a name, a comma, a PIN, a comma and the questions of a session"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.writeClass(c.classCsv);
+        Expected<ClassFolder> folder = f.open();
+        ASSERT_FALSE(folder) << c.classCsv;
+        EXPECT_EQ(folder.reason(), f.file("class.csv") + ":" + c.reason) << c.classCsv;
+    }
+}
+
+TEST(ClassFolderChanges, APupilsDirectionIsWrittenInItsColumnsWhileAnyPupilHasIt) {
+    Fixture f;
+    f.writeClass("name,pin\nAda,\nBo,\n");
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    struct Change {
+        const char* name;
+        Direction direction;
+        std::string classCsv;  // after it
+    };
+    const Change changes[] = {
+        {"Bo",
+         {MULTIPLICATION, "", 20, 0},
+         "name,pin,id,operation,questions\nAda,,1,,\nBo,,2,multiplication,20\n"},
+        {"ada",
+         {0, "2,5,10", 0, 7},
+         "name,pin,id,fluent,facts,operation,questions\nAda,,1,7,\"2,5,10\",any,any\n"
+         "Bo,,2,,,multiplication,20\n"},
+        {"Bo",
+         {},
+         "name,pin,id,fluent,facts,operation,questions\nAda,,1,7,\"2,5,10\",any,any\n"
+         "Bo,,2,,,,\n"},
+        {"Ada", {}, "name,pin,id\nAda,,1\nBo,,2\n"},
+    };
+    for (const Change& c : changes) {
+        ASSERT_EQ(folder->setDirection(c.name, c.direction).reason(), "") << c.classCsv;
+        EXPECT_EQ(readFile(f.file("class.csv")), c.classCsv);
+        Expected<ClassFolder> again = f.open();
+        ASSERT_TRUE(again) << again.reason();
+        EXPECT_EQ(directionsOf(*again), directionsOf(*folder)) << c.classCsv;
+    }
+    // The fluent time and set of facts alone keep the rest of the direction.
+    ASSERT_TRUE(folder->setDirection("Bo", {DIVISION, "", 30, 0}));
+    ASSERT_TRUE(folder->setPractice("Bo", 5, "doubles"));
+    EXPECT_EQ(directionsOf(*folder),
+              (std::vector<std::string>{"Ada:///", "Bo:division/doubles/30/5"}));
+    ASSERT_TRUE(folder->change("Bo", "Boris", std::nullopt));
+    EXPECT_EQ(directionsOf(*folder),
+              (std::vector<std::string>{"Ada:///", "Boris:division/doubles/30/5"}))
+        << "a new name keeps the direction";
+
+    const auto files = snapshot(f.dir);
+    struct Refusal {
+        const char* name;
+        Direction direction;
+        std::string reason;
+        ErrorCode code;
+    };
+    const Refusal refusals[] = {
+        {"Ada", {7, "", std::nullopt, 0}, OPERATION_WORDS, ErrorCode::Invalid},
+        {"Ada", {std::nullopt, "", 5, 0}, QUESTIONS_WORDS, ErrorCode::Invalid},
+        {"Ada", {std::nullopt, "", 101, 0}, QUESTIONS_WORDS, ErrorCode::Invalid},
+        {"Ada",
+         {std::nullopt, "triples", std::nullopt, 0},
+         "'triples' is not a set of facts (numbers 1 to 10, doubles, make10)",
+         ErrorCode::Invalid},
+        {"Ada",
+         {std::nullopt, "", std::nullopt, 61},
+         "a fluent time is empty or a whole number of seconds from 1 to 60",
+         ErrorCode::Invalid},
+        {"Cy", {ADDITION, "", std::nullopt, 0}, "no such pupil", ErrorCode::NotFound},
+    };
+    for (const Refusal& r : refusals) {
+        const Status refused = folder->setDirection(r.name, r.direction);
+        EXPECT_EQ(refused.reason(), r.reason) << r.reason;
+        EXPECT_EQ(refused.code(), r.code) << r.reason;
+    }
+    EXPECT_EQ(snapshot(f.dir), files);
+}
+
+TEST(ClassFolderOpen, ReadsTheClassesDirectionFromItsOwnFile) {
+    struct Case {
+        const char* label;
+        std::optional<std::string> practiceCsv;  // none: no file
+        std::string direction;                   // operation/facts/questions/fluent
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, "///"},
+        {"an empty file", "", "///"},
+        {"a header alone", "fluent,facts,operation,questions\n", "///"},
+        {"every setting", "fluent,facts,operation,questions\n6,\"2,5\",multiplication,20\n",
+         "multiplication/2,5/20/6"},
+        {"each open", "operation,facts,questions\nany,any,any\n", "any/any/any/"},
+        {"one column", "questions\n40\n", "//40/"},
+        {"from a spreadsheet", "\xEF\xBB\xBFoperation,fluent\r\ndivision\r\n,\r\n", "division///"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.writeClass("name,pin\nAda,\n");
+        if (c.practiceCsv) writeFile(f.file("practice.csv"), *c.practiceCsv);
+        Expected<ClassFolder> folder = f.open();
+        ASSERT_TRUE(folder) << c.label << ": " << folder.reason();
+        const Direction& d = folder->direction();
+        EXPECT_EQ(operationText(d) + "/" + d.facts + "/" + questionsText(d) + "/" + fluentText(d),
+                  c.direction)
+            << c.label;
+        EXPECT_EQ(exists(f.file("practice.csv")), c.practiceCsv.has_value())
+            << c.label << ": opening writes no practice.csv";
+    }
+}
+
+TEST(ClassFolderOpen, RefusesABadLineOfTheClassesDirectionNamingTheFileAndTheLine) {
+    const std::string header = "the first line must be any of: fluent, facts, operation, questions";
+    struct Case {
+        std::string practiceCsv;
+        std::string reason;  // after "PATH:"
+    };
+    const Case cases[] = {
+        {"operation\nsums\n", "2: " + OPERATION_WORDS},
+        {"\nquestions\n\n5\n", "4: " + QUESTIONS_WORDS},
+        {"name\nAda\n", "1: " + header},
+        {"questions,questions\n", "1: " + header},
+        {"operation\naddition\nsubtraction\n",
+         "3: the class's practice is one line under the header"},
+        {"questions\n20,30\n", "2: a line is the questions of a session"},
+        {"facts,fluent\n2,5,6\n", "2: a line is a set of facts, a comma and a fluent time"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.writeClass("name,pin\nAda,\n");
+        writeFile(f.file("practice.csv"), c.practiceCsv);
+        Expected<ClassFolder> folder = f.open();
+        ASSERT_FALSE(folder) << c.practiceCsv;
+        EXPECT_EQ(folder.reason(), f.file("practice.csv") + ":" + c.reason) << c.practiceCsv;
+    }
+}
+
+TEST(ClassFolderChanges, TheClassesDirectionIsWrittenWholeInItsOwnFile) {
+    Fixture f;
+    f.writeClass("name,pin\nAda,\n");
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    const std::string classCsv = readFile(f.file("class.csv"));
+    struct Change {
+        Direction direction;
+        std::string practiceCsv;
+    };
+    const Change changes[] = {
+        {{MULTIPLICATION, "2,5", 20, 6},
+         "fluent,facts,operation,questions\n6,\"2,5\",multiplication,20\n"},
+        {{0, "any", 0, 0}, "fluent,facts,operation,questions\n,any,any,any\n"},
+        {{std::nullopt, "", 100, 0}, "fluent,facts,operation,questions\n,,,100\n"},
+        {{}, "fluent,facts,operation,questions\n"},
+    };
+    for (const Change& c : changes) {
+        ASSERT_EQ(folder->setClassDirection(c.direction).reason(), "") << c.practiceCsv;
+        EXPECT_EQ(readFile(f.file("practice.csv")), c.practiceCsv);
+        EXPECT_EQ(modeOf(f.file("practice.csv")), 0600);
+        EXPECT_TRUE(folder->direction() == c.direction) << c.practiceCsv;
+        Expected<ClassFolder> again = f.open();
+        ASSERT_TRUE(again) << again.reason();
+        EXPECT_TRUE(again->direction() == c.direction) << c.practiceCsv;
+    }
+    EXPECT_EQ(readFile(f.file("class.csv")), classCsv) << "the pupils' file is not the class's";
+    const auto files = snapshot(f.dir);
+    for (const Direction& bad :
+         {Direction{9, "", std::nullopt, 0}, Direction{std::nullopt, "", 5, 0},
+          Direction{std::nullopt, "x", std::nullopt, 0},
+          Direction{std::nullopt, "", std::nullopt, 99}}) {
+        const Status refused = folder->setClassDirection(bad);
+        EXPECT_EQ(refused.code(), ErrorCode::Invalid) << refused.reason();
+    }
+    EXPECT_EQ(snapshot(f.dir), files);
+}
+
+TEST(ClassFolderRefresh, TheClassesDirectionEditedByHandIsTakenAndOneRefusedIsTold) {
+    Fixture f;
+    Expected<ClassFolder> folder = f.open();
+    ASSERT_TRUE(folder) << folder.reason();
+    ASSERT_EQ(folder->add("Ada", "").reason(), "");
+    const auto edit = [&f](const std::string& bytes) {
+        writeFile(f.file("practice.csv.edited"), bytes);
+        std::filesystem::rename(f.file("practice.csv.edited"), f.file("practice.csv"));
+    };
+    edit("questions,operation\n30,division\n");
+    ASSERT_EQ(folder->refresh().reason(), "");
+    EXPECT_TRUE(folder->direction() == (Direction{DIVISION, "", 30, 0}));
+
+    // Refused: told once, the class's direction as it was; its own changes fail until the
+    // file is put right, and the pupils' changes go on.
+    edit("questions,operation\n30,sharing\n");
+    const std::string reason = "practice.csv:2: " + OPERATION_WORDS;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(folder->refresh().reason(), "");
+        const Status change = folder->setClassDirection({ADDITION, "", std::nullopt, 0});
+        EXPECT_EQ(change.reason(), reason);
+        EXPECT_EQ(change.code(), ErrorCode::Io);
+    }
+    EXPECT_TRUE(folder->direction() == (Direction{DIVISION, "", 30, 0}));
+    EXPECT_EQ(f.told(), (Told{"DIR/" + reason +
+                              " (the class's practice stays as it was until DIR/practice.csv is "
+                              "put right)"}));
+    EXPECT_EQ(folder->add("Bo", "").reason(), "");
+    EXPECT_EQ(readFile(f.file("practice.csv")), "questions,operation\n30,sharing\n");
+
+    edit("questions\n\n");
+    ASSERT_TRUE(folder->setClassDirection({ADDITION, "", std::nullopt, 0}));
+    EXPECT_EQ(readFile(f.file("practice.csv")), "fluent,facts,operation,questions\n,,addition,\n");
+    // Gone, it gives nothing, as none at the start.
+    std::filesystem::remove(f.file("practice.csv"));
+    ASSERT_EQ(folder->refresh().reason(), "");
+    EXPECT_TRUE(folder->direction().empty());
+    EXPECT_EQ(f.told(), Told{});
 }
 
 TEST(ClassFolderOpen, RefusesAnIndexThatCouldLeadOutOfTheRecords) {
@@ -1046,6 +1342,16 @@ TEST(ClassFolderChanges, AFailureAtAnyCallOfAChangeLeavesTheFilesAndTheClassAsTh
         {"a removal", [](ClassFolder& c) { return c.remove("Ada"); }, ""},
         {"a removal beside removed pupils", [](ClassFolder& c) { return c.remove("Ada"); },
          "record,name\npupil-9.csv,Cy\n"},
+        {"a pupil's direction",
+         [](ClassFolder& c) {
+             return c.setDirection("Bob", {DIVISION, "2,5", 20, 4});
+         },
+         ""},
+        {"the class's direction",
+         [](ClassFolder& c) {
+             return c.setClassDirection({ADDITION, "doubles", 10, 0});
+         },
+         ""},
     };
     for (const Case& c : cases) {
         // Call number at of the change fails; past the last call the change is done.
@@ -1060,6 +1366,7 @@ TEST(ClassFolderChanges, AFailureAtAnyCallOfAChangeLeavesTheFilesAndTheClassAsTh
             if (!c.removedIndex.empty()) writeFile(f.file("removed/index.csv"), c.removedIndex);
             const auto before = snapshot(f.dir);
             const auto pupils = namesOf(*folder);
+            const auto directions = directionsOf(*folder);
             const std::size_t first = files.calls().size();
             files.stopAt(InjectedFolderFiles::At::Fails, static_cast<long>(first) + at);
             const Status change = c.act(*folder);
@@ -1080,9 +1387,13 @@ TEST(ClassFolderChanges, AFailureAtAnyCallOfAChangeLeavesTheFilesAndTheClassAsTh
                 << label << ": " << change.reason();
             EXPECT_EQ(snapshot(f.dir), before) << label << " (" << failed << ")";
             EXPECT_EQ(namesOf(*folder), pupils) << label;
+            EXPECT_EQ(directionsOf(*folder), directions) << label;
+            EXPECT_TRUE(folder->direction().empty()) << label;
             Expected<ClassFolder> reopened = f.open();
             ASSERT_TRUE(reopened) << label << ": " << reopened.reason();
             EXPECT_EQ(namesOf(*reopened), pupils) << label;
+            EXPECT_EQ(directionsOf(*reopened), directions) << label;
+            EXPECT_TRUE(reopened->direction().empty()) << label;
         }
     }
 }
@@ -1157,7 +1468,8 @@ TEST(ClassFolderRefresh, ALineRefusedWhileServingIsNamedAndStopsChangesUntilPutR
          ":4: name already taken on line 2"},
         {"an id given twice", "name,pin,id\nAda,,1\nBo,,1\n", ":3: the same id as line 2"},
         {"a header gone", "Ada,,1\nBo,,2\n",
-         ":1: the first line must be name,pin, then any of: id, fluent, facts"},
+         ":1: the first line must be name,pin, then any of: id, fluent, facts, operation, "
+         "questions"},
         {"a folder in its place", "", ": Is a directory"},
     };
     for (const Case& c : cases) {
@@ -1233,21 +1545,65 @@ TEST(ClassFolderRefresh, NamesAddedByHandThatLookAlikeAreTold) {
     EXPECT_EQ(namesOf(*folder).size(), 4u);
 }
 
+// What act gives, run in a child process whose access is its modes alone, as a teacher's
+// own account has it: a child of root first takes nobody's user and group (and no other
+// group), so that the modes bind it. "(...)" when the child could not.
+std::string withoutRoot(const std::function<std::string()>& act) {
+    constexpr uid_t NOBODY = 65534;
+    int told[2] = {-1, -1};
+    if (::pipe(told) != 0) return "(no pipe)";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        std::string said;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+             ::setresuid(NOBODY, NOBODY, NOBODY) != 0)) {
+            said = std::string("(root could not be given up: ") + std::strerror(errno) + ")";
+        } else {
+            said = act();
+        }
+        const bool whole =
+            ::write(told[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        ::_exit(whole ? 0 : 1);
+    }
+    ::close(told[1]);
+    std::string said;
+    char block[512];
+    for (ssize_t got = 0; child > 0 && (got = ::read(told[0], block, sizeof block)) > 0;) {
+        said.append(block, static_cast<std::size_t>(got));
+    }
+    ::close(told[0]);
+    int status = -1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return "(the child did not end well)" + said;
+    }
+    return said;
+}
+
 TEST(ClassFolderChanges, AReadOnlyFolderFailsAndChangesNothing) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes in a read-only folder";
     Fixture f;
     f.writeClass("name,pin\nAda,\n");
     Expected<ClassFolder> folder = f.open();
     ASSERT_TRUE(folder) << folder.reason();
     const auto files = snapshot(f.dir);
-    ASSERT_EQ(::chmod(f.dir.c_str(), 0500), 0);
-    const Status change = folder->add("Bob", "");
+    // Read and searched by anyone, written by nobody; the folder above it only searched.
+    ASSERT_EQ(::chmod(f.temp.file("").c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(f.dir.c_str(), 0555), 0);
+    const std::string said = withoutRoot([&folder] {
+        const Status change = folder->add("Bob", "");
+        std::string what = change ? "done" : std::to_string(static_cast<int>(change.code()));
+        what += "|" + change.reason();
+        for (const std::string& name : namesOf(*folder)) what += "|" + name;
+        return what;
+    });
     ASSERT_EQ(::chmod(f.dir.c_str(), 0700), 0);
-    EXPECT_FALSE(change);
-    EXPECT_EQ(change.code(), ErrorCode::Io);
-    EXPECT_EQ(change.reason(), "class.csv: Permission denied");
+    ASSERT_EQ(::chmod(f.temp.file("").c_str(), 0700), 0);
+    // Refused with the system's reason, and the folder as it was, on disk and as it is held.
+    EXPECT_EQ(said, std::to_string(static_cast<int>(ErrorCode::Io)) +
+                        "|class.csv: Permission denied|Ada/pupil-1.csv");
     EXPECT_EQ(snapshot(f.dir), files);
-    EXPECT_EQ(namesOf(*folder), (std::vector<std::string>{"Ada/pupil-1.csv"}));
 }
 
 }  // namespace

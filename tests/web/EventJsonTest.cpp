@@ -270,6 +270,8 @@ TEST(EventJsonTest, EveryOtherEventCarriesItsDataBesideItsWords) {
     factRound.levelEarned = 1;
     factRound.facts = {{{MULTIPLICATION, 7, 8}, FactState::FastOnce},
                        {{MULTIPLICATION, 6, 9}, FactState::Learning}};
+    SessionEvent atItsQuestions;  // Type::End
+    atItsQuestions.questions = 20;
     SessionEvent reviewEnd = roundEnd(Session::Review, Counting::FirstAttempt);
     reviewEnd.questions = 1;
     reviewEnd.rightFirst = 1;
@@ -349,6 +351,7 @@ TEST(EventJsonTest, EveryOtherEventCarriesItsDataBesideItsWords) {
              std::string(85, '/') +
              R"(\nYour results for this review round are: \n\n1 of 1 problem right at the first attempt.\nNo problems are still due: the review is over."})"},
         {"the end", SessionEvent{}, R"({"type":"end"})"},
+        {"the end of a session at its questions", atItsQuestions, R"({"type":"end","limit":20})"},
     };
     for (const Case& c : cases) EXPECT_EQ(shown(c.event), json::parse(c.json)) << c.name;
 }

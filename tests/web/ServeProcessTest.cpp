@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -33,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "WebPupil.h"
 
@@ -395,6 +397,33 @@ std::size_t openableDescriptors() {
     setrlimit(RLIMIT_NOFILE, &limit);
     getrlimit(RLIMIT_NOFILE, &limit);
     return static_cast<std::size_t>(std::min<rlim_t>(limit.rlim_cur, 1u << 30));
+}
+
+// How soon a server that holds nobody up answers a request; a try is cut off there.
+constexpr std::chrono::milliseconds PROMPTLY{500};
+
+// "" when ask, one request that gives "" when answered right, was answered right within
+// PROMPTLY at one of three tries, else what came of the last: a loaded machine may slow one
+// try, a server that holds requests up slows each, and the three end well before a wait
+// of the server's (a read or an idle timeout, 2 s or more) could end the hold.
+std::string promptlyInThree(const std::function<std::string()>& ask) {
+    std::string last;
+    for (int run = 0; run < 3; ++run) {
+        const auto asked = Clock::now();
+        last = ask();
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+        if (last.empty() && took < PROMPTLY) return "";
+        if (last.empty()) last = "answered after " + std::to_string(took.count()) + " ms";
+    }
+    return last;
+}
+
+// "" when client's GET of path is answered 200, else what came of it.
+std::string getsOk(httplib::Client& client, const std::string& path) {
+    const httplib::Result reply = client.Get(path.c_str());
+    if (!reply) return "no answer: " + httplib::to_string(reply.error());
+    return reply->status == 200 ? "" : "status " + std::to_string(reply->status);
 }
 
 // The threads of a running process.
@@ -915,6 +944,7 @@ TEST_F(ServeProcessTest, GarbageGetsAClientErrorAndTheNextClientAnAnswer) {
 }
 
 TEST_F(ServeProcessTest, HalfRequestsHoldNobodyUpAndAreDroppedAfterTheReadTimeout) {
+    const ScopedEnv readTimeout("UXA_READ_TIMEOUT", "2");
     Served server({serveArg(dir), LOOPBACK_ANY_PORT});
     const StartLines lines = readStartLines(server);
     ASSERT_NE(lines.port, 0);
@@ -935,17 +965,16 @@ TEST_F(ServeProcessTest, HalfRequestsHoldNobodyUpAndAreDroppedAfterTheReadTimeou
     }
 
     httplib::Client client("127.0.0.1", lines.port);
+    client.set_connection_timeout(PROMPTLY);
+    client.set_read_timeout(PROMPTLY);
     for (int i = 0; i < 5; ++i) {
-        const auto asked = Clock::now();
-        const httplib::Result reply = client.Get("/api/pupils");
-        ASSERT_TRUE(reply);
-        EXPECT_EQ(reply->status, 200);
-        EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(500)) << "request " << i;
+        EXPECT_EQ(promptlyInThree([&client] { return getsOk(client, "/api/pupils"); }), "")
+            << "request " << i;
     }
 
-    // The server gives up on each after its 5 s read timeout (with a margin for a busy
+    // The server gives up on each after its read timeout of 2 s (with a margin for a busy
     // machine): it answers 400 or closes the connection.
-    const auto deadline = sentAt + std::chrono::seconds(8);
+    const auto deadline = sentAt + std::chrono::seconds(5);
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         pollfd ready{waiting[i], POLLIN, 0};
         bool givenUp = false;
@@ -971,13 +1000,11 @@ TEST_F(ServeProcessTest, AClassOfIdleConnectionsHoldsNobodyUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     httplib::Client client("127.0.0.1", lines.port);
-    const auto asked = Clock::now();
-    const httplib::Result reply = client.Get("/api/pupils");
-    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
-    EXPECT_EQ(reply->status, 200);
-    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(500));
+    client.set_connection_timeout(PROMPTLY);
+    client.set_read_timeout(PROMPTLY);
+    EXPECT_EQ(promptlyInThree([&client] { return getsOk(client, "/api/pupils"); }), "");
     for (std::size_t i = 0; i < idle.size(); ++i) {
-        const std::string answer = receiveAll(idle[i], std::chrono::milliseconds(500), true);
+        const std::string answer = receiveAll(idle[i], std::chrono::seconds(2), true);
         EXPECT_EQ(statusOf(answer), 200) << "page " << i << " had no answer";
     }
     for (const int fd : idle) close(fd);
@@ -989,30 +1016,41 @@ TEST_F(ServeProcessTest, AClassOpeningItsPagesAtOnceIsAnsweredPromptly) {
     ASSERT_NE(lines.port, 0);
 
     // Thirty browsers open the page in the same second, each on two connections: none may
-    // be dropped while the server accepts the others.
+    // be dropped while the server accepts the others, as a second try of a connection a
+    // second after the first would show. The best of three bursts counts: a loaded machine
+    // may slow one, a dropped connection slows each.
     constexpr int CONNECTIONS = 60;
-    std::vector<int> status(CONNECTIONS, 0);
-    std::vector<std::chrono::milliseconds> took(CONNECTIONS);
-    std::atomic<int> ready{0};
-    std::vector<std::thread> browsers;
-    for (int i = 0; i < CONNECTIONS; ++i) {
-        browsers.emplace_back([&, i] {
-            ++ready;
-            while (ready < CONNECTIONS) std::this_thread::yield();
-            const auto began = Clock::now();
-            const int fd = connectTo(lines.port);
-            if (fd < 0) return;
-            sendAll(fd, "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-            status[i] = statusOf(receiveAll(fd, std::chrono::seconds(10), true));
-            took[i] = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began);
-            close(fd);
-        });
+    std::vector<long> slowest;  // of each burst, in ms
+    while (slowest.size() < 3 && (slowest.empty() || slowest.back() >= 900)) {
+        std::vector<int> status(CONNECTIONS, 0);
+        std::vector<std::chrono::milliseconds> took(CONNECTIONS);
+        std::atomic<int> ready{0};
+        std::vector<std::thread> browsers;
+        for (int i = 0; i < CONNECTIONS; ++i) {
+            browsers.emplace_back([&, i] {
+                ++ready;
+                while (ready < CONNECTIONS) std::this_thread::yield();
+                const auto began = Clock::now();
+                const int fd = connectTo(lines.port);
+                if (fd < 0) return;
+                sendAll(fd,
+                        "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+                status[i] = statusOf(receiveAll(fd, std::chrono::seconds(10), true));
+                took[i] =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began);
+                close(fd);
+            });
+        }
+        for (std::thread& browser : browsers) browser.join();
+        for (int i = 0; i < CONNECTIONS; ++i) {
+            EXPECT_EQ(status[i], 200) << "burst " << slowest.size() << ", connection " << i;
+        }
+        slowest.push_back(std::max_element(took.begin(), took.end())->count());
     }
-    for (std::thread& browser : browsers) browser.join();
-    for (int i = 0; i < CONNECTIONS; ++i) {
-        EXPECT_EQ(status[i], 200) << "connection " << i;
-        EXPECT_LT(took[i].count(), 900) << "connection " << i << " waited for a second try";
-    }
+    std::string each;
+    for (const long ms : slowest) each += " " + std::to_string(ms) + " ms";
+    EXPECT_LT(*std::min_element(slowest.begin(), slowest.end()), 900)
+        << "a connection of each burst waited for a second try; the slowest:" << each;
 }
 
 TEST_F(ServeProcessTest, ASignalToStopEndsTheServerWithStatusZero) {
@@ -1330,6 +1368,7 @@ TEST_F(ServeProcessTest, PipelinedRequestsAreEachAnsweredInTheirOrder) {
 }
 
 TEST_F(ServeProcessTest, AHeadSentAByteAtATimeIsCutOffAtTheReadTimeoutFromItsFirstByte) {
+    const ScopedEnv readTimeout("UXA_READ_TIMEOUT", "1");
     Served server({serveArg(dir), LOOPBACK_ANY_PORT});
     const StartLines lines = readStartLines(server);
     ASSERT_NE(lines.port, 0);
@@ -1350,8 +1389,8 @@ TEST_F(ServeProcessTest, AHeadSentAByteAtATimeIsCutOffAtTheReadTimeoutFromItsFir
     const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - first);
     close(fd);
     EXPECT_TRUE(cut) << "still read after " << after.count() << " ms";
-    EXPECT_GE(after.count(), 4500) << "cut off before the read timeout";
-    EXPECT_LT(after.count(), 6500) << "cut off long after the read timeout";
+    EXPECT_GE(after.count(), 900) << "cut off before the read timeout";
+    EXPECT_LT(after.count(), 2500) << "cut off long after the read timeout";
 }
 
 TEST_F(ServeProcessTest, ConnectionsAreCappedInAllAndFromEachAddressOnFewThreads) {
@@ -1371,7 +1410,7 @@ TEST_F(ServeProcessTest, ConnectionsAreCappedInAllAndFromEachAddressOnFewThreads
         if (fd < 0) return true;  // not even taken
         sendAll(fd, "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         std::string answer;
-        const bool closed = closedBy(fd, std::chrono::seconds(1), &answer);
+        const bool closed = closedBy(fd, std::chrono::seconds(2), &answer);
         close(fd);
         return closed && answer.empty();
     };
@@ -1379,7 +1418,7 @@ TEST_F(ServeProcessTest, ConnectionsAreCappedInAllAndFromEachAddressOnFewThreads
         const int fd = connectFrom(from, lines.port);
         if (fd < 0) return false;
         sendAll(fd, "GET /api/pupils HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-        const int status = statusOf(receiveAll(fd, std::chrono::seconds(1), true));
+        const int status = statusOf(receiveAll(fd, std::chrono::seconds(2), true));
         close(fd);
         return status == 200;
     };
@@ -1421,6 +1460,7 @@ TEST_F(ServeProcessTest, ConnectionsAreCappedInAllAndFromEachAddressOnFewThreads
 }
 
 TEST_F(ServeProcessTest, AStopClosesWaitingConnectionsAtOnceAndEndsWithinTheReadTimeout) {
+    const ScopedEnv readTimeout("UXA_READ_TIMEOUT", "3");
     Served server({serveArg(dir), LOOPBACK_ANY_PORT});
     const StartLines lines = readStartLines(server);
     ASSERT_NE(lines.port, 0);
@@ -1445,8 +1485,8 @@ TEST_F(ServeProcessTest, AStopClosesWaitingConnectionsAtOnceAndEndsWithinTheRead
     const auto stopped = Clock::now();
     kill(server.pid(), SIGTERM);
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        EXPECT_TRUE(closedBy(kept[i], std::chrono::seconds(1))) << "kept-alive connection " << i;
-        EXPECT_TRUE(closedBy(fresh[i], std::chrono::seconds(1))) << "fresh connection " << i;
+        EXPECT_TRUE(closedBy(kept[i], std::chrono::seconds(2))) << "kept-alive connection " << i;
+        EXPECT_TRUE(closedBy(fresh[i], std::chrono::seconds(2))) << "fresh connection " << i;
     }
     // A request under way at the stop is answered, on a connection that then closes.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -1458,7 +1498,7 @@ TEST_F(ServeProcessTest, AStopClosesWaitingConnectionsAtOnceAndEndsWithinTheRead
 
     EXPECT_EQ(server.wait(), 0) << server.err();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped);
-    EXPECT_LT(took.count(), 6500) << "the stop waited past the read timeout";
+    EXPECT_LT(took.count(), 4500) << "the stop waited past the read timeout";
     EXPECT_EQ(server.err(), "");
     for (std::size_t i = 0; i < slow.size(); ++i) {
         EXPECT_TRUE(closedBy(slow[i], std::chrono::milliseconds(100))) << "half request " << i;

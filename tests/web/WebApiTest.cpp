@@ -1503,3 +1503,299 @@ TEST_F(WebApiTest, APupilsFluentTimeAndSetOfFactsAreSetThroughTheApiAndEveryView
 }
 
 }  // namespace
+
+namespace {
+
+// The answer to a whole-number fact as a question event gives it.
+std::string factAnswer(const json& question) {
+    const long a = question["operands"][0]["whole"];
+    const long b = question["operands"][1]["whole"];
+    const std::string operation = question["operation"];
+    const long answer = operation == "addition"         ? a + b
+                        : operation == "subtraction"    ? a - b
+                        : operation == "multiplication" ? a * b
+                                                        : a / b;
+    return std::to_string(answer);
+}
+
+const json* lastOfType(const json& step, const char* type) {
+    const json* found = nullptr;
+    for (const json& event : step["events"]) {
+        if (event["type"] == type) found = &event;
+    }
+    return found;
+}
+
+TEST_F(WebApiTest, TheClassAndEachPupilAreDirectedAndThePupilsSettingWins) {
+    const auto patchClass = [this](const json& body) {
+        return call("PATCH", "/api/class", body.dump(), "", teacher_);
+    };
+    const auto patchPupil = [this](const json& body) {
+        return call("PATCH", "/api/pupils", body.dump(), "", teacher_);
+    };
+    const auto table = [this] {
+        return json::parse(call("GET", "/api/class", "", "", teacher_).body);
+    };
+    EXPECT_EQ(table()["direction"],
+              json({{"operation", ""}, {"facts", ""}, {"questions", ""}, {"fluent", 0}}));
+    EXPECT_EQ(table()["pupils"][0]["practice"], json({{"operation", nullptr},
+                                                      {"facts", ""},
+                                                      {"questions", nullptr},
+                                                      {"fluentSeconds", DEFAULT_FLUENT_SECONDS}}))
+        << "nothing directed: the server's";
+
+    const WebResponse directed = patchClass(
+        {{"operation", "multiplication"}, {"facts", "5"}, {"questions", 20}, {"fluent", 6}});
+    ASSERT_EQ(directed.status, 200) << directed.body;
+    const json classDirection = {
+        {"operation", "multiplication"}, {"facts", "5"}, {"questions", "20"}, {"fluent", 6}};
+    EXPECT_EQ(json::parse(directed.body)["direction"], classDirection);
+    EXPECT_EQ(readFile(dir_.file("class/practice.csv")),
+              "fluent,facts,operation,questions\n6,5,multiplication,20\n");
+    // A field left out keeps the class's setting.
+    ASSERT_EQ(patchClass({{"questions", "30"}}).status, 200);
+    ASSERT_EQ(patchClass({{"questions", 20}}).status, 200);
+    EXPECT_EQ(table()["direction"], classDirection);
+
+    ASSERT_EQ(patchPupil({{"name", "Bo"},
+                          {"operation", "addition"},
+                          {"facts", "doubles"},
+                          {"questions", "any"},
+                          {"fluent", 4}})
+                  .status,
+              200);
+    ASSERT_EQ(patchPupil({{"name", "Ada"}, {"questions", 50}}).status, 200);
+    EXPECT_EQ(readFile(dir_.file("class/class.csv")),
+              "name,pin,id,fluent,facts,operation,questions\nAda,1234,1,,,,50\n"
+              "Bo,,2,4,doubles,addition,any\n");
+    const json rows = table()["pupils"];
+    EXPECT_EQ(rows[0]["direction"],
+              json({{"operation", ""}, {"facts", ""}, {"questions", "50"}, {"fluent", 0}}));
+    EXPECT_EQ(rows[0]["practice"], json({{"operation", "multiplication"},
+                                         {"facts", "5"},
+                                         {"questions", 50},
+                                         {"fluentSeconds", 6}}))
+        << "Ada: her questions, the class's rest";
+    EXPECT_EQ(rows[1]["practice"], json({{"operation", "addition"},
+                                         {"facts", "doubles"},
+                                         {"questions", nullptr},
+                                         {"fluentSeconds", 4}}))
+        << "Bo: his own throughout";
+    EXPECT_EQ(rows[0]["fluentSeconds"], 6);
+    EXPECT_EQ(rows[0]["factSet"], "5");
+    EXPECT_EQ(rows[1]["factSet"], "doubles");
+
+    // Back to the class's: Bo's columns go.
+    ASSERT_EQ(
+        patchPupil(
+            {{"name", "Bo"}, {"operation", ""}, {"facts", ""}, {"questions", 0}, {"fluent", 0}})
+            .status,
+        200);
+    EXPECT_EQ(table()["pupils"][1]["practice"], json({{"operation", "multiplication"},
+                                                      {"facts", "5"},
+                                                      {"questions", 20},
+                                                      {"fluentSeconds", 6}}));
+    EXPECT_EQ(readFile(dir_.file("class/class.csv")),
+              "name,pin,id,questions\nAda,1234,1,50\nBo,,2,\n");
+
+    const std::string QUESTIONS =
+        "the questions of a session are empty, any or a whole number from 10 to 100";
+    const std::string OPERATION =
+        "an operation is empty, any, addition, subtraction, multiplication or division";
+    struct Refused {
+        const char* target;
+        json body;
+        int status;
+        std::string error;
+    };
+    const Refused refusals[] = {
+        {"/api/class", {{"operation", "times"}}, 400, OPERATION},
+        {"/api/class", {{"operation", 3}}, 400, "'operation' must be a string"},
+        {"/api/class", {{"questions", 9}}, 400, QUESTIONS},
+        {"/api/class", {{"questions", 101}}, 400, QUESTIONS},
+        {"/api/class", {{"questions", -20}}, 400, QUESTIONS},
+        {"/api/class", {{"questions", "lots"}}, 400, QUESTIONS},
+        {"/api/class",
+         {{"questions", true}},
+         400,
+         "'questions' must be a whole number or a string"},
+        {"/api/class", {{"questions", 2.5}}, 400, "'questions' must be a whole number or a string"},
+        {"/api/class", {{"fluent", 61}}, 400, "'fluent' must be from 0 to 60"},
+        {"/api/class",
+         {{"facts", "triples"}},
+         400,
+         "'triples' is not a set of facts (numbers 1 to 10, doubles, make10)"},
+        {"/api/class", {{"name", "Bo"}}, 400, "unknown field 'name'"},
+        {"/api/pupils", {{"name", "Bo"}, {"operation", "sums"}}, 400, OPERATION},
+        {"/api/pupils", {{"name", "Bo"}, {"newName", "Bob"}, {"questions", 5}}, 400, QUESTIONS},
+        {"/api/pupils", {{"name", "Cy"}, {"questions", 10}}, 404, "no such pupil"},
+    };
+    const std::string classCsv = readFile(dir_.file("class/class.csv"));
+    const std::string practiceCsv = readFile(dir_.file("class/practice.csv"));
+    for (const Refused& r : refusals) {
+        const WebResponse refused = call("PATCH", r.target, r.body.dump(), "", teacher_);
+        EXPECT_EQ(refused.status, r.status) << r.target << " " << r.body;
+        EXPECT_EQ(errorOf(refused), r.error) << r.target << " " << r.body;
+    }
+    EXPECT_EQ(readFile(dir_.file("class/class.csv")), classCsv) << "Bo is not renamed";
+    EXPECT_EQ(readFile(dir_.file("class/practice.csv")), practiceCsv);
+    EXPECT_EQ(call("PATCH", "/api/class", R"({"questions":10})").status, 401)
+        << "the teacher's alone";
+    EXPECT_EQ(call("GET", "/api/class", "").status, 401);
+
+    // The rules the teacher's page offers.
+    const json rules = json::parse(call("GET", "/api/rules", "").body);
+    EXPECT_EQ(rules["direction"],
+              json({{"any", "any"},
+                    {"questions", {{"min", 10}, {"max", 100}}},
+                    {"fluent", {{"min", 1}, {"max", 60}, {"server", DEFAULT_FLUENT_SECONDS}}},
+                    {"sets", {"doubles", "make10"}}}));
+}
+
+TEST_F(WebApiTest, ThePupilsNextPracticeFollowsTheDirection) {
+    // 5 X 7 right in 5.0 s on two days: known within 6 s, not within 4 s.
+    const std::string fiveTimesSeven =
+        std::string(RECORD_HEADER) + "\n" +
+        "2027-01-02T09:00:00Z,1,1,1,multiplication,2,1,0,5 X 7,35,35,right,5.0\n"
+        "2027-01-03T09:00:00Z,1,1,1,multiplication,2,1,0,5 X 7,35,35,right,5.0\n";
+    for (const char* name : {"Ada", "Bo"}) {
+        writeFile(folder_->recordPath(*folder_->find(name)), fiveTimesSeven);
+    }
+    ASSERT_EQ(call("PATCH", "/api/class",
+                   json({{"operation", "multiplication"}, {"facts", "5"}, {"fluent", 6}}).dump(),
+                   "", teacher_)
+                  .status,
+              200);
+    ASSERT_EQ(
+        call("PATCH", "/api/pupils", json({{"name", "Ada"}, {"fluent", 4}}).dump(), "", teacher_)
+            .status,
+        200);
+
+    // A worksheet of the pupil's practice poses what that practice will.
+    const WebResponse sheet = call("GET", "/api/worksheet?name=Ada&count=5", "", "", teacher_);
+    EXPECT_EQ(sheet.body.rfind("Uxa practice worksheet, seed 7\nPractice: multiplication facts", 0),
+              0U)
+        << sheet.body;
+
+    struct Case {
+        const char* name;
+        const char* pin;
+        int fluent;  // of the 100 facts, as the round opens
+    };
+    for (const Case& c : {Case{"Ada", "1234", 0}, Case{"Bo", "", 1}}) {
+        const std::string cookie = signIn(c.name, c.pin);
+        json step = json::parse(practise(cookie).body);
+        const json* round = lastOfType(step, "round");
+        ASSERT_NE(round, nullptr) << c.name << ": " << step;
+        EXPECT_EQ((*round)["operation"], "multiplication") << c.name;
+        EXPECT_EQ((*round)["practisesFacts"], true) << c.name;
+        EXPECT_EQ((*round)["fluent"], c.fluent) << c.name << ": the fluent time applied";
+        // The whole round poses the facts of 5 first.
+        for (int asked = 0; asked < 10; ++asked) {
+            const json* question = lastOfType(step, "question");
+            ASSERT_NE(question, nullptr) << c.name << ": " << step;
+            const json& operands = (*question)["operands"];
+            EXPECT_TRUE(operands[0]["whole"] == 5 || operands[1]["whole"] == 5)
+                << c.name << ": " << (*question)["problem"];
+            step = json::parse(
+                call("POST", "/api/answer", json{{"text", factAnswer(*question)}}.dump(), cookie)
+                    .body);
+        }
+    }
+
+    // The operation is the teacher's: another is refused, the same taken.
+    const std::string bo = signIn("Bo");
+    const WebResponse other = call("POST", "/api/practice", R"({"type":"addition"})", bo);
+    EXPECT_EQ(other.status, 409);
+    EXPECT_EQ(errorOf(other), "the teacher has set this practice to multiplication");
+    EXPECT_EQ(call("POST", "/api/practice", R"({"type":"multiplication"})", bo).status, 200);
+    // Left to any operation, the pupil's page may choose.
+    ASSERT_EQ(call("PATCH", "/api/pupils", json({{"name", "Bo"}, {"operation", "any"}}).dump(), "",
+                   teacher_)
+                  .status,
+              200);
+    const json added =
+        json::parse(call("POST", "/api/practice", R"({"type":"addition"})", bo).body);
+    ASSERT_NE(lastOfType(added, "round"), nullptr) << added;
+    EXPECT_EQ((*lastOfType(added, "round"))["operation"], "addition");
+}
+
+// The test's clock, which a test moves to the next day.
+std::int64_t testNow = 0;
+std::int64_t testSeconds() { return testNow; }
+
+TEST_F(WebApiTest, ASessionsQuestionsEndTheDaysPracticeWithItsSummaryUntilThePupilGoesOn) {
+    testNow = fixedSeconds();
+    WebSettings settings;
+    settings.clock = testSeconds;
+    settings.steadySeconds = [] { return 0; };
+    settings.token = [this] { return "day-" + std::to_string(++tokens_); };
+    settings.seed = [] { return 7u; };
+    api_.emplace(*folder_, settings);
+    ASSERT_EQ(
+        call("PATCH", "/api/class", R"({"questions":10,"operation":"addition"})", "", teacher_)
+            .status,
+        200);
+    const std::string bo = signIn("Bo");
+    const std::string record = folder_->recordPath(*folder_->find("Bo"));
+
+    // Answers every question right until the session ends; the questions asked.
+    const auto playToTheEnd = [&](json step) {
+        int asked = 0;
+        while (step["waiting"] != "nothing") {
+            const json* question = lastOfType(step, "question");
+            if (question == nullptr) {
+                ADD_FAILURE() << step;
+                return std::make_pair(asked, step);
+            }
+            if ((*question)["attempt"] == 1) ++asked;
+            step = json::parse(
+                call("POST", "/api/answer", json{{"text", factAnswer(*question)}}.dump(), bo).body);
+            if (asked > 200) break;
+        }
+        return std::make_pair(asked, step);
+    };
+    const auto [asked, ended] = playToTheEnd(json::parse(practise(bo).body));
+    EXPECT_EQ(asked, 10);
+    ASSERT_NE(lastOfType(ended, "roundEnd"), nullptr) << ended;
+    EXPECT_EQ(ended["events"].back(), json({{"type", "end"}, {"limit", 10}}));
+    EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 409)
+        << "no session in progress";
+
+    // The rest of the day: the summary again, and nothing written, until Bo goes on.
+    const std::string kept = readFile(record);
+    for (int again = 0; again < 2; ++again) {
+        const WebResponse done = call("POST", "/api/practice", "{}", bo);
+        ASSERT_EQ(done.status, 200) << done.body;
+        EXPECT_EQ(json::parse(done.body),
+                  json({{"events", {{{"type", "end"}, {"limit", 10}}}}, {"waiting", "nothing"}}));
+        EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 409);
+    }
+    EXPECT_EQ(readFile(record), kept);
+    EXPECT_EQ(call("POST", "/api/practice", R"({"goOn":false})", bo).status, 400)
+        << "going on is said with true";
+    const auto [more, endedAgain] =
+        playToTheEnd(json::parse(call("POST", "/api/practice", R"({"goOn":true})", bo).body));
+    EXPECT_EQ(more, 10) << "a session as long, going on";
+    EXPECT_EQ(endedAgain["events"].back(), json({{"type", "end"}, {"limit", 10}}));
+    EXPECT_NE(readFile(record), kept);
+
+    // A session stopped short leaves the day open; the next day opens it again.
+    const std::string ada = signIn("Ada", "1234");
+    json step = json::parse(practise(ada).body);
+    for (int answered = 0; answered < 3; ++answered) {
+        const json* question = lastOfType(step, "question");
+        ASSERT_NE(question, nullptr) << step;
+        step = json::parse(
+            call("POST", "/api/answer", json{{"text", factAnswer(*question)}}.dump(), ada).body);
+    }
+    const json stopped = json::parse(call("POST", "/api/answer", R"({"stop":true})", ada).body);
+    EXPECT_EQ(stopped["events"].back(), json({{"type", "end"}}));
+    EXPECT_NE(lastOfType(json::parse(practise(ada).body), "question"), nullptr);
+    EXPECT_EQ(lastOfType(json::parse(practise(bo).body), "question"), nullptr);
+    testNow += 86400;
+    const json tomorrow = json::parse(practise(bo).body);
+    EXPECT_NE(lastOfType(tomorrow, "question"), nullptr) << tomorrow;
+}
+
+}  // namespace
