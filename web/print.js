@@ -228,9 +228,12 @@ function letter(pupil, report, history, rules) {
 
     content.append(element('h3', t('print.letter.next')));
     const next = element('ul');
-    const chosen = setWords(pupil.factSet);
+    // What the teacher set the pupil to practise comes first, else what the pupil practised.
+    const set = pupil.practice || {};
+    const chosen = setWords(set.facts !== undefined ? set.facts : pupil.factSet);
     if (chosen) next.append(element('li', t('print.letter.nextSet', {facts: chosen})));
-    const operation = pupil.practises || (report.facts[0] ? report.facts[0].type : null);
+    const operation =
+        set.operation || pupil.practises || (report.facts[0] ? report.facts[0].type : null);
     const facts = report.facts.find((f) => f.type === operation);
     if (facts) {
         const upcoming = nextFacts(facts, NEXT_FACTS);
