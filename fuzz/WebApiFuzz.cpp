@@ -59,13 +59,16 @@ struct Class {
     std::int64_t steady = 0;
     int tokens = 0;
     std::string cookie;  // the last session signed in
+    std::string step;    // the last step a reply named
 };
 
 const char* const METHODS[] = {"GET", "POST", "PATCH", "DELETE", "PUT", "HEAD", "OPTIONS"};
-const char* const PATHS[] = {"/api/login",  "/api/answer", "/api/practice",  "/api/lesson",
-                             "/api/review", "/api/pupils", "/api/class",     "/api/grid",
-                             "/api/report", "/api/record", "/api/worksheet", "/api/me",
-                             "/api/logout", "/",           "/teacher",       "/app.css"};
+const char* const PATHS[] = {
+    "/api/login",  "/api/answer", "/api/practice", "/api/lesson", "/api/review",    "/api/pupils",
+    "/api/class",  "/api/grid",   "/api/report",   "/api/record", "/api/worksheet", "/api/me",
+    "/api/logout", "/",           "/teacher",      "/app.css",    "/api/help"};
+// In a body, the id of the last step a reply named, so that a run answers its questions.
+constexpr std::string_view LAST_STEP = "@step";
 
 }  // namespace
 
@@ -74,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     // Requests are separated by 0x1e; each opens with three bytes: the method, the path
     // and who sends it (bit 0: the session cookie, bit 1: the teacher's token, bit 2: a
-    // query from the body's first line), then its body.
+    // query from the body's first line), then its body, where @step stands for the last
+    // step named.
     for (int count = 0; !rest.empty() && count < 16; ++count) {
         const std::size_t end = std::min(rest.find('\x1e'), rest.size());
         std::string_view one = rest.substr(0, end);
@@ -97,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((who & 1) != 0) request.cookie = theClass.cookie;
         if ((who & 2) != 0) request.authorization = "Bearer " + theClass.folder->teacherToken();
         request.body = std::string(one);
+        for (std::size_t at = request.body.find(LAST_STEP); at != std::string::npos;
+             at = request.body.find(LAST_STEP, at + theClass.step.size())) {
+            request.body.replace(at, LAST_STEP.size(), theClass.step);
+        }
         const WebResponse response = theClass.api->handle(request);
         if (response.status == 500 || response.status < 200 || response.status > 429) {
             fail("status", std::to_string(response.status) + " " + response.body);
@@ -107,6 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!response.setCookie.empty() && response.setCookie.find("=;") == std::string::npos) {
             theClass.cookie = response.setCookie.substr(0, response.setCookie.find(';'));
+        }
+        const nlohmann::json step = nlohmann::json::parse(response.body, nullptr, false);
+        if (step.is_object() && step.contains("step") && step["step"].is_string()) {
+            theClass.step = step["step"].get<std::string>();
         }
     }
     return 0;

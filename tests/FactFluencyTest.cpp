@@ -19,6 +19,7 @@ struct Answer {
     int attempt;
     AnswerOutcome result;
     int tenths;
+    bool helped = false;  // given after the problem's help was shown
 };
 
 constexpr AnswerOutcome RIGHT = AnswerOutcome::Right;
@@ -36,6 +37,7 @@ RecordLine lineOf(const Problem& problem, const Answer& answer) {
     line.result = answer.result;
     line.given = answer.result == RIGHT ? problem.answerText() : "";
     line.tenths = answer.tenths;
+    line.helped = answer.helped;
     return line;
 }
 
@@ -66,6 +68,18 @@ TEST(FactFluencyTest, StandingFollowsTheFirstAttempts) {
     };
     const Case cases[] = {
         {"never asked", 3, {}, FactStanding::NeverAsked},
+        {"in time on two days, helped on the second",
+         3,
+         {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20, true}},
+         FactStanding::Right},
+        {"helped at once, then in time on two days",
+         3,
+         {{1, 1, RIGHT, 5, true}, {2, 1, RIGHT, 20}, {3, 1, RIGHT, 20}},
+         FactStanding::Fluent},
+        {"helped after being fluent",
+         3,
+         {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20}, {3, 1, RIGHT, 20, true}},
+         FactStanding::Right},
         {"in time on two days", 3, {{1, 1, RIGHT, 20}, {2, 1, RIGHT, 20}}, FactStanding::Fluent},
         {"in time twice on one day",
          3,

@@ -88,7 +88,15 @@ TEST(PracticeRecordTest, LinesAreWrittenAsShownAndReadBackFieldByField) {
                   "wrong", 10),
          "2026-12-15T21:22:19Z,1,2,1,division,2,1,1,9 / 3,3 0,-2147483648 -7,wrong,1.0\n"},
     };
-    for (const Case& c : cases) {
+    // An answer given after the page's help: its hints cell says so.
+    RecordLine helped =
+        makeLine(1797369739, 1, 4, 1, "addition", 2, 1, 0, "4 + 3", "7", "7", "right", 12);
+    helped.helped = true;
+    const Case withHelp[] = {
+        {helped, "2026-12-15T21:22:19Z,1,4,1,addition,2,1,help,4 + 3,7,7,right,1.2\n"}};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(withHelp), std::end(withHelp));
+    for (const Case& c : all) {
         const std::string text = formatRecordLine(c.line);
         EXPECT_EQ(text, c.text);
         RecordLine back;
@@ -102,6 +110,7 @@ TEST(PracticeRecordTest, LinesAreWrittenAsShownAndReadBackFieldByField) {
         EXPECT_EQ(back.problem.terms(), c.line.problem.terms()) << text;
         EXPECT_EQ(back.level, c.line.level) << text;
         EXPECT_EQ(back.hints, c.line.hints) << text;
+        EXPECT_EQ(back.helped, c.line.helped) << text;
         EXPECT_EQ(back.problem, c.line.problem) << text;
         EXPECT_EQ(back.problem.answerText(), c.line.problem.answerText()) << text;
         EXPECT_EQ(back.given, c.line.given) << text;
@@ -173,6 +182,9 @@ TEST(PracticeRecordTest, MalformedLinesAreRefused) {
         {std::string(p) + "addition,2,1000001,1,47 + 38,85,85,right,4.2", "level past 1000000"},
         {std::string(p) + "addition,2,5,3,47 + 38,85,85,right,4.2", "hints 3"},
         {std::string(p) + "addition,2,5,-1,47 + 38,85,85,right,4.2", "hints -1"},
+        {std::string(p) + "addition,2,5,Help,47 + 38,85,85,right,4.2", "hints Help"},
+        {std::string(p) + "addition,2,5,helped,47 + 38,85,85,right,4.2", "hints helped"},
+        {std::string(p) + "addition,2,5,,47 + 38,85,85,right,4.2", "hints empty"},
         {std::string(p) + "addition,2,2,1,0 + 38,38,38,right,4.2", "operand 0"},
         {std::string(p) + "addition,2,2,1,32769 + 1,32770,32770,right,4.2", "operand past 32768"},
         {std::string(p) + "addition,2,5,1,047 + 38,85,85,right,4.2", "operand leading zero"},

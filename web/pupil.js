@@ -499,7 +499,7 @@ function speak(text) {
 }
 
 let questionShown = null;  // the question event on the page
-let stepId;                // the question's step id, when the server gives one
+let stepId;                // the id of the step shown, which every input for it names
 
 // The question, and the hint's steps when they are shown, in words.
 function readQuestion() {
@@ -521,14 +521,16 @@ async function showHelp() {
     if (!event || (event.hint && event.hint.steps.length > 0) || event.helped) return;
     event.helped = true;
     try {
-        const {hint} = await api('POST', '/api/help', {});
+        const {hint} = await api('POST', '/api/help', withStep({}));
         if (questionShown !== event || hint.steps.length === 0) return;
         event.hint = hint;
         showHintSteps(event, hint);
         drawPicture(event);
         $('help-words').textContent = '';
     } catch (error) {
-        if (error.status === 401) {
+        if (answeredElsewhere(error)) {
+            await resume();
+        } else if (error.status === 401) {
             await signInAgain();
         } else {
             showError(refusal(error, '/api/help'));
@@ -540,6 +542,14 @@ async function showHelp() {
 
 async function api(method, path, body) {
     return (await send(method, path, body)).json();
+}
+
+// The server's refusal of an input for a step the session has left: another tab of the
+// pupil answered it.
+const ANSWERED = 'that question was already answered';
+
+function answeredElsewhere(error) {
+    return error.status === 409 && error.message === ANSWERED;
 }
 
 // The child's words for a refusal of the server.
@@ -1119,7 +1129,6 @@ function showQuestion(event, again = false) {
     const steps = (event.hint && event.hint.steps) || [];
     showHintSteps(event, event.hint);
     questionShown = event;
-    stepId = event.step;
     const drawn = drawPicture(event);
     $('help-words').textContent =
         steps.length > 0 ? '' : drawn ? t('help.noSteps') : t('help.think');
@@ -1239,6 +1248,7 @@ async function showSessionEnd() {
 // end shows on a screen of its own; what came after it waits for Go on.
 function showStep(step, fromHeld) {
     if (!fromHeld) $('messages').replaceChildren();
+    stepId = step.step;
     const events = step.events || [];
     const end = events.find((event) => event.type === 'end');
     if (end && end.limit) session.limit = end.limit;
@@ -1262,15 +1272,16 @@ function showStep(step, fromHeld) {
                 showQuestion(event);
                 break;
             case 'copy':
-                // A number to copy stands where a problem would, for now in the console's
-                // words; its answer is a whole number.
-                $('question-number').textContent = '';
-                $('problem').textContent = event.text;
+                // A number to copy stands where a problem would; its answer is a whole
+                // number, and a wrong copy is shown again with a word on it.
+                $('question-number').textContent = t('copy.title', {n: event.number});
+                $('problem').textContent = wholeText(event.copy);
                 $('picture').replaceChildren();
                 $('hint-box').hidden = true;
                 questionShown = null;
-                stepId = event.step;
                 showAnswerBoxes({type: 'whole'});
+                $('answer-how').textContent = t('copy.how');
+                if (event.attempt > 1) addMessage(t('copy.again'), 'reply');
                 break;
             case 'reply':
                 addMessage(
@@ -1286,7 +1297,7 @@ function showStep(step, fromHeld) {
                 break;
             case 'roundEnd': {
                 showRoundEnd(event);
-                const rest = {events: events.slice(i + 1), waiting: step.waiting};
+                const rest = {events: events.slice(i + 1), waiting: step.waiting, step: step.step};
                 heldStep = step.waiting === 'answer' || rest.events.length > 0 ? rest : null;
                 showSection('round-end');
                 $('round-stop').hidden = step.waiting === 'nothing';
@@ -1302,7 +1313,8 @@ function showStep(step, fromHeld) {
     if (waiting === 'answer') {
         showSection('session');
         // The same question again: its boxes empty for the next try.
-        if (!events.some((event) => event.type === 'question')) showAnswerBoxes(form);
+        const posed = (event) => event.type === 'question' || event.type === 'copy';
+        if (!events.some(posed)) showAnswerBoxes(form);
         return;
     }
     if (waiting === 'nothing') showSessionEnd();
@@ -1312,7 +1324,7 @@ function showStep(step, fromHeld) {
 function goOn() {
     const waiting = $('continue').dataset.waiting;
     if (waiting === 'continue') {
-        postStep('/api/answer', {continue: true});
+        postStep('/api/answer', withStep({continue: true}));
     } else if (heldStep && heldStep.waiting === 'answer') {
         const held = heldStep;
         heldStep = null;
@@ -1339,6 +1351,10 @@ async function postStep(path, body) {
         showError('');
         showStep(step);
     } catch (error) {
+        if (answeredElsewhere(error)) {
+            await resume();
+            return;
+        }
         showError(refusal(error, path));
         if (error.status === 401) {
             await signInAgain();
@@ -1376,9 +1392,33 @@ async function start(path, body) {
     }
 }
 
-// An answer's body with the step it answers, so that a late or repeated one is known.
+// An input's body with the step it is for, so that a late or repeated one is known.
 function withStep(body) {
-    return stepId === undefined ? body : {...body, step: stepId};
+    return {...body, step: stepId};
+}
+
+// Shows the step the session waits on now, as another tab of the pupil left it: the board
+// and what leads to it, without the reply that tab's answer had. The choices when nothing
+// waits.
+async function resume() {
+    try {
+        me = await api('GET', '/api/me');
+    } catch (error) {
+        if (error.status === 401) {
+            await signInAgain();
+        } else {
+            showError(refusal(error, '/api/me'));
+        }
+        return;
+    }
+    if (!me.current) {
+        await showChoices();
+        return;
+    }
+    showError('');
+    heldStep = null;
+    showSection('session');
+    showStep({...me.current, events: me.current.events.filter((event) => event.type !== 'reply')});
 }
 
 function answer(event) {
@@ -1420,7 +1460,8 @@ document.addEventListener('DOMContentLoaded', async () => {
     $('skip').addEventListener('click', () => postStep('/api/answer', withStep({skip: true})));
     $('stop').addEventListener('click', () => postStep('/api/answer', withStep({stop: true})));
     $('continue').addEventListener('click', goOn);
-    $('round-stop').addEventListener('click', () => postStep('/api/answer', {stop: true}));
+    $('round-stop').addEventListener('click',
+                                     () => postStep('/api/answer', withStep({stop: true})));
     $('done').addEventListener('click', () => showChoices());
     $('go-on').addEventListener('click', () => start('/api/practice', {goOn: true}));
     $('language').addEventListener('change', chooseLanguage);

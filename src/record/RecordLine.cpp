@@ -125,9 +125,15 @@ std::string formatRecordLine(const RecordLine& line) {
     }
     text += ',';
     text += operationName(line.problem.operation);
-    for (const int number : {line.problem.terms(), line.level, line.hints}) {
+    for (const int number : {line.problem.terms(), line.level}) {
         text += ',';
         appendWhole(text, number);
+    }
+    text += ',';
+    if (line.helped) {
+        text += HELPED_HINTS;
+    } else {
+        appendWhole(text, line.hints);
     }
     for (const std::string& cell : {line.problem.recordText(), line.problem.answerText(),
                                     line.given, std::string(outcomeName(line.result))}) {
@@ -194,6 +200,16 @@ bool readNumber(std::string_view text, std::int64_t low, std::int64_t high, Int&
     return true;
 }
 
+// The hints cell: the hints shown with the question, or HELPED_HINTS.
+bool readHints(std::string_view text, RecordLine& line) {
+    line.helped = text == HELPED_HINTS;
+    if (line.helped) {
+        line.hints = MIN_HINTS;
+        return true;
+    }
+    return readNumber(text, MIN_HINTS, MAX_HINTS, line.hints);
+}
+
 }  // namespace
 
 bool RecordLineParser::readTime(std::string_view text, std::int64_t& seconds) {
@@ -227,8 +243,7 @@ bool RecordLineParser::parse(std::string_view text, RecordLine& line) {
         !readNumber(cells[2], 1, MAX_QUESTIONS, line.question) ||
         !readNumber(cells[3], 1, INT_HIGH, line.attempt) ||
         !readNumber(cells[5], MIN_TERMS, MAX_TERMS, terms) ||
-        !readNumber(cells[6], MIN_LEVEL, MAX_INT_LEVEL, line.level) ||
-        !readNumber(cells[7], MIN_HINTS, MAX_HINTS, line.hints) ||
+        !readNumber(cells[6], MIN_LEVEL, MAX_INT_LEVEL, line.level) || !readHints(cells[7], line) ||
         !readTenths(cells[12], line.tenths)) {
         return false;
     }

@@ -51,6 +51,10 @@ struct CopyLine {
     int tenths = 0;
 };
 
+// The hints cell of an answer given after the page's help for its problem was shown:
+// such an answer never counts as fast. An older reader skips and counts the line.
+constexpr std::string_view HELPED_HINTS = "help";
+
 // The judgement cell of a copy line.
 constexpr std::string_view COPY_JUDGEMENT = "copy";
 

@@ -105,6 +105,10 @@ Expected<SessionStep> RecordedSession::next(const ChildInput& input) {
     return SessionStep{};
 }
 
+void RecordedSession::helpShown() {
+    if (practice_ && board() != nullptr) practice_->helpShown();
+}
+
 const Problem* RecordedSession::board() const {
     if (waiting_ != SessionStep::Waiting::Answer) return nullptr;
     if (practice_) return practice_->copying() ? nullptr : &practice_->board().problem;

@@ -68,6 +68,10 @@ class RecordedSession {
     SessionStep::Waiting waiting() const { return waiting_; }
     // The problem on the board, while waiting for an answer; none while waiting for a copy.
     const Problem* board() const;
+    // The help of the problem on the board was shown. In practice its answers are then
+    // recorded as given after help, and never count as fast; a lesson or a review shows
+    // its hints by its settings, and records them so.
+    void helpShown();
 
     // What keeps the record: to be told of each problem shown and answer judged.
     LessonObserver& observer() { return *recorder_; }

@@ -82,7 +82,7 @@ std::optional<InputJudgement> takeAnswer(const Asking& asking, const ChildInput&
     if (observer != nullptr) {
         observer->answerJudged({asking.round, asking.question, asking.attempt, problem,
                                 asking.posed.level, asking.hints, judged->given, judged->outcome,
-                                judged->typed});
+                                judged->typed, asking.helped});
     }
     return judged;
 }

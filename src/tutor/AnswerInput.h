@@ -33,6 +33,7 @@ struct Asking {
     int question;  // the number shown
     int attempt;   // 1 when first posed, then 2, 3, ...
     int hints;
+    bool helped = false;  // the problem's help was shown
 };
 
 // Judges input as the answer to the problem asked and tells observer (may be null) of

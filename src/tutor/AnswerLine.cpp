@@ -8,6 +8,7 @@ AnswerLine answerLineOf(const JudgedAnswer& judged, std::int64_t time, int tenth
     line.attempt = judged.attempt;
     line.level = judged.level;
     line.hints = judged.hints;
+    line.helped = judged.helped;
     line.problem = judged.problem;
     const bool typed =
         judged.outcome == AnswerOutcome::Right || judged.outcome == AnswerOutcome::Wrong;

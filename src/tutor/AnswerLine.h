@@ -16,6 +16,9 @@ struct AnswerLine {
     int attempt = 0;        // 1 the first time a problem is posed, 2, 3, ... for its repeats
     int level = 0;          // 1 to the kind's highest level
     int hints = 0;          // 0 to 2
+    // Given after the problem's help (its picture and every hint step) was shown, which
+    // the record writes as the hints cell "help": never fast.
+    bool helped = false;
     Problem problem;
     std::string given;  // what was typed, written as the answer is; empty for skip and stop
     AnswerOutcome result = AnswerOutcome::Right;

@@ -12,8 +12,9 @@ void FactFluency::add(const AnswerLine& line, std::int64_t day) {
                               [static_cast<std::size_t>(fact->index())];
     if (!anyAsked(fact->operation)) firstDay_[static_cast<std::size_t>(fact->operation - 1)] = day;
     const bool right = line.result == AnswerOutcome::Right;
-    // Timed net of the day's typing: a child slow at the keys is not slow at recall.
-    const bool inTime = right && line.tenths - line.typingTenths <= fluentTenths_;
+    // Timed net of the day's typing: a child slow at the keys is not slow at recall. An
+    // answer read off its help is not recall at all.
+    const bool inTime = right && !line.helped && line.tenths - line.typingTenths <= fluentTenths_;
     const bool wasFluentNow =
         seen.attempts > 0 && seen.last.result == AnswerOutcome::Right && seen.daysInTime >= 2;
     if (seen.attempts > 0 && day > seen.last.day) keep(seen.last, day, right, inTime);

@@ -16,6 +16,7 @@ struct JudgedAnswer {
     Answer given;  // what was typed; meaningful for Right and Wrong
     AnswerOutcome outcome;
     std::string typed = {};  // a typed line's answer as the record keeps it
+    bool helped = false;     // given after the problem's help was shown
 };
 
 // A number copied right at the answer prompt: the copy's number in the session (from 1),

@@ -271,6 +271,7 @@ void PracticeSession::nextQuestion(SessionStep& step) {
     phase_ = Phase::First;
     attempt_ = 1;
     boardSkipped_ = false;
+    boardHelped_ = false;
     const std::optional<Fact> fact = board_.problem.fact();
     if (fact && (choice_.facts || boardLeftBehind_) &&
         std::find(roundFacts_.begin(), roundFacts_.end(), *fact) == roundFacts_.end()) {
@@ -344,7 +345,8 @@ SessionStep PracticeSession::next(const ChildInput& input) {
     SessionStep step;
     if (phase_ == Phase::Stopped || round_ == 0) return step;
     const std::optional<InputJudgement> judged =
-        takeAnswer({board_, round_, question_, attempt_, settings_.hints}, input, observer_, step);
+        takeAnswer({board_, round_, question_, attempt_, settings_.hints, boardHelped_}, input,
+                   observer_, step);
     if (!judged) return step;
     if (judged->outcome == AnswerOutcome::Stop) {
         phase_ = Phase::Stopped;

@@ -79,6 +79,11 @@ class PracticeSession {
     const PosedProblem& board() const { return board_; }
     // Whether the session waits for a copy rather than an answer to the board.
     bool copying() const { return phase_ == Phase::Copy; }
+    // The help of the problem on the board was shown: every answer to it is kept as given
+    // after help, and none counts as fast. Nothing while a copy is under way.
+    void helpShown() {
+        if (!copying()) boardHelped_ = true;
+    }
 
     // The next count problems the session would pose were every answer right at the first
     // attempt, with their levels and answer forms, facts that become fluent on the way
@@ -154,6 +159,7 @@ class PracticeSession {
     PosedProblem board_;
     bool boardLeftBehind_ = false;
     bool boardSkipped_ = false;
+    bool boardHelped_ = false;
     Phase phase_ = Phase::First;
     int attempt_ = 0;
 };

@@ -317,7 +317,7 @@ json numberJson(const Number& number) {
 
 json hintJson(const Hint& hint) { return hintSteps(hint); }
 
-json stepJson(const SessionStep& step) {
+json stepJson(const SessionStep& step, const std::string& id) {
     json events = json::array();
     for (const SessionEvent& event : step.events) {
         json shown;
@@ -377,5 +377,7 @@ json stepJson(const SessionStep& step) {
         }
         events.push_back(std::move(shown));
     }
-    return {{"events", std::move(events)}, {"waiting", waitingName(step.waiting)}};
+    json shown = {{"events", std::move(events)}, {"waiting", waitingName(step.waiting)}};
+    if (!id.empty()) shown["step"] = id;
+    return shown;
 }

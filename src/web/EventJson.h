@@ -4,14 +4,16 @@
 #include <algorithm>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "SessionSteps.h"
 
 // A step of a session as the page takes it: {"events":[...],"waiting":"answer"}, each
 // event with its data and, for now, its console words without the console's layout.
-// Events a page has no use for (the answer prompt again) are left out.
-nlohmann::json stepJson(const SessionStep& step);
+// Events a page has no use for (the answer prompt again) are left out. With an id, the
+// step's "step" is the id that an input for it names.
+nlohmann::json stepJson(const SessionStep& step, const std::string& id = "");
 
 // A hint as a question's "hint" writes it: {"layout":"worked","steps":[...]}.
 nlohmann::json hintJson(const Hint& hint);

@@ -11,6 +11,23 @@ Expected<std::unique_ptr<PupilSession>> PupilSession::of(
     return std::unique_ptr<PupilSession>(new PupilSession(std::move(*session)));
 }
 
+Expected<SessionStep> PupilSession::start(const std::string& name) {
+    name_ = name;
+    steps_ = 0;
+    return shown(session_->start());
+}
+
+Expected<SessionStep> PupilSession::next(const ChildInput& input) {
+    return shown(session_->next(input));
+}
+
+Expected<SessionStep> PupilSession::shown(Expected<SessionStep> step) {
+    // A step not taken leaves none waited on: no input is for it.
+    current_ = step ? *step : SessionStep{};
+    step_ = current_.over() ? "" : name_ + "-" + std::to_string(++steps_);
+    return step;
+}
+
 Expected<std::unique_ptr<PupilSession>> PupilSession::practice(const std::string& path,
                                                                const PracticeSettings& settings,
                                                                SecondsClock clock) {

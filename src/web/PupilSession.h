@@ -1,6 +1,7 @@
 #ifndef UXA_PUPIL_SESSION_H
 #define UXA_PUPIL_SESSION_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,22 +42,35 @@ class PupilSession {
                                                           unsigned int seed, SecondsClock clock);
 
     // The first step; then the step that follows each input. The reason instead when an
-    // answer could not be written to the record.
-    Expected<SessionStep> start() { return session_->start(); }
-    Expected<SessionStep> next(const ChildInput& input) { return session_->next(input); }
+    // answer could not be written to the record. Each step waited on has an id of its own:
+    // name, which no other session may have, and the step's count in the session.
+    Expected<SessionStep> start(const std::string& name);
+    Expected<SessionStep> next(const ChildInput& input);
 
     // What the session waits for now.
     SessionStep::Waiting waiting() const { return session_->waiting(); }
     // The problem on the board, while waiting for an answer.
     const Problem* board() const { return session_->board(); }
+    // The help of the problem on the board was shown: practice records its answers so.
+    void helpShown() { session_->helpShown(); }
+    // The step waited on now, as start() or next() last gave it.
+    const SessionStep& current() const { return current_; }
+    // The id of that step, the one an input must name; "" while nothing is waited on.
+    const std::string& step() const { return step_; }
 
   private:
     explicit PupilSession(std::unique_ptr<RecordedSession> session)
         : session_(std::move(session)) {}
     static Expected<std::unique_ptr<PupilSession>> of(
         Expected<std::unique_ptr<RecordedSession>> session);
+    // Keeps step as the one waited on, under the next id.
+    Expected<SessionStep> shown(Expected<SessionStep> step);
 
     std::unique_ptr<RecordedSession> session_;
+    std::string name_;
+    std::uint64_t steps_ = 0;
+    SessionStep current_;
+    std::string step_;
 };
 
 #endif

@@ -53,6 +53,8 @@ constexpr std::size_t OLD_TOKENS_KEPT = 4;
 constexpr std::size_t LONGEST_ANSWER = 100;
 // Nesting of arrays and objects refused before parsing: no request needs more than 2.
 constexpr int DEEPEST_JSON = 8;
+// The refusal of an input for a step the session has left.
+const char* const ANSWERED = "that question was already answered";
 
 WebResponse reply(int status, const json& body) {
     WebResponse response;
@@ -279,6 +281,15 @@ WebResponse refused(const Status& change) {
         default:
             return error(500, change.reason());
     }
+}
+
+// The refusal of an input that names no step, or another than the one session waits on
+// (one it has left, or one it never had); none for an input for that step.
+std::optional<WebResponse> notThisStep(const PupilSession& session,
+                                       const std::optional<std::string>& named) {
+    if (!named) return error(400, "'step' is missing");
+    if (session.step().empty() || *named != session.step()) return error(409, ANSWERED);
+    return std::nullopt;
 }
 
 bool exists(const std::string& path) {
@@ -704,6 +715,7 @@ WebResponse WebApi::me(const WebRequest& request) {
     Expected<Sitting> seat = sitting(request, refusal);
     if (!seat) return refusal;
     const char* waiting = "nothing";
+    json current = nullptr;  // the step waited on, for a page that did not see it
     {
         std::lock_guard<std::mutex> lock(seat->desk->mutex);
         if (std::optional<WebResponse> refused = unseated(*seat->desk, seat->token)) {
@@ -716,6 +728,9 @@ WebResponse WebApi::me(const WebRequest& request) {
         if (session != nullptr && session->waiting() == SessionStep::Waiting::Continue) {
             waiting = "continue";
         }
+        if (session != nullptr && !session->step().empty()) {
+            current = stepJson(session->current(), session->step());
+        }
     }
     const std::int64_t day = today();
     const Expected<std::uint64_t> due = seat->desk->record.dueCount(day);
@@ -725,6 +740,7 @@ WebResponse WebApi::me(const WebRequest& request) {
     return reply(200, {{"name", seat->name},
                        {"due", *due},
                        {"waiting", waiting},
+                       {"current", current},
                        {"daysInARow", progress->daysInARow},
                        {"factsKnown", progress->factsKnown},
                        {"factsOnTheirWay", progress->factsOnTheirWay}});
@@ -892,26 +908,33 @@ WebResponse WebApi::start(const WebRequest& request, const std::string& what) {
         if (made.code() == ErrorCode::NothingDue) return error(409, made.reason());
         return error(500, "the record can't be used: " + made.reason());  // no server path
     }
-    Expected<SessionStep> step = (*made)->start();
+    // Its own name: no step of an earlier session, nor of another pupil's, is one of its.
+    Expected<SessionStep> step = (*made)->start(settings_.token());
     if (!step) return error(500, step.reason());
     desk.session = std::move(*made);
-    return reply(200, stepJson(*step));
+    return reply(200, stepJson(*step, desk.session->step()));
 }
 
 WebResponse WebApi::help(const WebRequest& request) {
     WebResponse refusal;
     Expected<Sitting> seat = sitting(request, refusal);
     if (!seat) return refusal;
-    Fields fields(request.body, {});
+    Fields fields(request.body, {"step"});
+    const std::optional<std::string> named = fields.string("step");
     if (!fields.fault().empty()) return error(400, fields.fault());
     Desk& desk = *seat->desk;
     std::lock_guard<std::mutex> lock(desk.mutex);
     if (std::optional<WebResponse> refused = unseated(desk, seat->token)) return *refused;
-    const PupilSession* session = desk.session.get();
-    const Problem* board = session == nullptr ? nullptr : session->board();
+    PupilSession* session = desk.session.get();
+    if (session == nullptr || session->waiting() == SessionStep::Waiting::Nothing) {
+        return error(409, "no question on the board");
+    }
+    if (std::optional<WebResponse> refused = notThisStep(*session, named)) return *refused;
+    const Problem* board = session->board();
     if (board == nullptr || session->waiting() != SessionStep::Waiting::Answer) {
         return error(409, "no question on the board");
     }
+    session->helpShown();
     return reply(200, {{"hint", hintJson(board->kind->hint(*board, MAX_HINTS))}});
 }
 
@@ -920,11 +943,12 @@ WebResponse WebApi::answer(const WebRequest& request) {
     WebResponse refusal;
     Expected<Sitting> seat = sitting(request, refusal);
     if (!seat) return refusal;
-    Fields fields(request.body, {"text", "skip", "stop", "continue"});
+    Fields fields(request.body, {"text", "skip", "stop", "continue", "step"});
     const std::optional<std::string> typed = fields.string("text");
     const bool skip = fields.flag("skip");
     const bool stop = fields.flag("stop");
     const bool go = fields.flag("continue");
+    const std::optional<std::string> named = fields.string("step");
     if (!fields.fault().empty()) return error(400, fields.fault());
     if (static_cast<int>(typed.has_value()) + skip + stop + go != 1) {
         return error(400, "give one of 'text', 'skip', 'stop' or 'continue'");
@@ -936,6 +960,8 @@ WebResponse WebApi::answer(const WebRequest& request) {
     if (session == nullptr || session->waiting() == SessionStep::Waiting::Nothing) {
         return error(409, "no session in progress");
     }
+    // A second tab, or a retry, answers a step gone: nothing of it is taken.
+    if (std::optional<WebResponse> refused = notThisStep(*session, named)) return *refused;
     ChildInput input = ChildInput::of(skip   ? ChildInput::Kind::Skip
                                       : stop ? ChildInput::Kind::Stop
                                              : ChildInput::Kind::Continue);
@@ -965,7 +991,7 @@ WebResponse WebApi::answer(const WebRequest& request) {
         return error(500, step.reason());
     }
     if (reachesQuestions(*step)) desk.practiceDoneOn = today();
-    return reply(200, stepJson(*step));
+    return reply(200, stepJson(*step, session->step()));
 }
 
 WebResponse WebApi::classTable(const std::string& format) {

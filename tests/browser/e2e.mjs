@@ -235,6 +235,36 @@ async function answer(page, text) {
         'the page to show the reply');
 }
 
+// Types the numbers to copy that open the day's first practice, each in the page's words
+// and without a hint of the console's, the first one wrong once when missFirst. Gives the
+// numbers copied right, in order.
+async function typeCopies(page, {missFirst = false} = {}) {
+    const heading = page.locator('#question-number');
+    const problem = page.locator('#problem');
+    await waitFor(async () => (await problem.textContent()).trim() !== '', 'the first problem');
+    const copied = [];
+    let toMiss = missFirst;
+    while (/^Warm-up \d+$/.test((await heading.textContent()).trim())) {
+        const number = (await problem.textContent()).trim();
+        check(/^\d\d$/.test(number), `a number to copy is shown as "${number}"`);
+        const how = (await page.locator('#answer-how').textContent()).trim();
+        check(how === 'Type the number you see. It warms up your fingers.',
+              `a number to copy says "${how}" of how to answer it`);
+        if (toMiss) {
+            toMiss = false;
+            await answer(page, number === '10' ? '11' : '10');
+            await page.getByText('Look again. Type the same number.').waitFor();
+            check((await problem.textContent()).trim() === number,
+                  'a number copied wrong is not shown again');
+            continue;
+        }
+        await answer(page, number);
+        copied.push(number);
+    }
+    check(!missFirst || copied.length > 0, 'the first practice of the day asks for no copies');
+    return copied;
+}
+
 // On a phone 320 pixels wide the round reads without scrolling sideways.
 async function checkNarrow(page) {
     const size = page.viewportSize();
@@ -269,13 +299,10 @@ async function playRound(page, practise) {
     const problem = page.locator('#problem');
     const status = page.getByRole('status');
     const answers = [];  // {problem, given, result} in the order typed
-    // The day's first session opens with numbers to copy, as the record keeps them.
-    const copyLine = /^Type the number you see: (\d+)$/;
-    await waitFor(async () => (await problem.textContent()).trim() !== '', 'the first problem');
-    for (let copy = copyLine.exec((await problem.textContent()).trim()); copy;
-         copy = copyLine.exec((await problem.textContent()).trim())) {
-        await answer(page, copy[1]);
-        answers.push({problem: copy[1], given: copy[1], result: 'copy'});
+    // The day's first session opens with numbers to copy, as the record keeps them; the
+    // first is missed once, which the record does not keep.
+    for (const copied of await typeCopies(page, {missFirst: true})) {
+        answers.push({problem: copied, given: copied, result: 'copy'});
     }
     const roundLine = page.getByText(ROUND_LINE);
     await roundLine.waitFor();
@@ -878,20 +905,88 @@ async function everyLanguage(browser, url, origin) {
     }
 }
 
+// ---- Two tabs of one pupil ----
+
+// An input names the step its tab shows, so one for a step another tab left is not taken:
+// the tab is shown the step the session is at instead, with no error, and the record holds
+// only the inputs taken.
+async function twoTabs(browser, url, words, classDir) {
+    const context = await browser.newContext({locale: 'en-GB', viewport: {width: 360, height: 740}});
+    const lesson = [
+        ['lesson.numbers', 'whole'], ['lesson.type', 'addition'], ['lesson.size', '1'],
+        ['lesson.hints', '0']
+    ];
+    const first = await context.newPage();
+    await signInAs(first, url, CHILD);
+    await first.getByRole('heading', {name: words['choose.title']}).waitFor();
+    await startLesson(first, words, lesson);
+    const second = await context.newPage();
+    await second.goto(url);
+    await second.getByRole('heading', {name: words['choose.title']}).waitFor();
+    // The second tab's lesson ends the first tab's.
+    await startLesson(second, words, lesson);
+    const before = readRecord(recordFileOf(classDir, CHILD)).length;
+    const problemOf = async (page) => (await page.locator('#problem').textContent()).trim();
+    // Sends what fn does in page, for a step gone: the page shows the step the session is at.
+    const refusedThenShown = async (page, path, fn, what) => {
+        const refused = page.waitForResponse((r) => new URL(r.url()).pathname === path);
+        const resumed = page.waitForResponse((r) => new URL(r.url()).pathname === '/api/me');
+        await fn();
+        const status = (await refused).status();
+        check(status === 409, `${what}: ${path} got ${status}, not 409`);
+        check((await resumed).ok(), `${what}: /api/me got ${(await resumed).status()}`);
+        const session = page.locator('#session');
+        await waitFor(
+            async () => (await session.getAttribute('aria-busy')) !== 'true', `${what}: the page`);
+        const error = await page.locator('#error').textContent();
+        check(error === '', `${what}: the page shows the error "${error}"`);
+    };
+    const field = first.getByLabel(words['answer.label'], {exact: true});
+    await field.fill('1');
+    await refusedThenShown(first, '/api/answer', () => field.press('Enter'),
+                           'an answer of a lesson that ended');
+    check(await problemOf(first) === await problemOf(second),
+          `the first tab shows ${await problemOf(first)}, the session ${await problemOf(second)}`);
+    // The question answered in the first tab; the second's help is for the one answered.
+    const asked = await problemOf(first);
+    await field.fill(String(solve(asked)));
+    const step = await stepAfter(first, '/api/answer', () => field.press('Enter'));
+    check(replyOf(step) && replyOf(step).right, `${asked} answered ${solve(asked)} is not right`);
+    await refusedThenShown(second, '/api/help', () =>
+        second.getByRole('button', {name: words['help.button'], exact: true}).click(),
+        'help for a question answered in another tab');
+    check(await problemOf(second) === await problemOf(first),
+          `the second tab shows ${await problemOf(second)}, the session ${await problemOf(first)}`);
+    await stopLesson(second, words);
+    // With no session left, the first tab's Skip is told so, and the choices show.
+    const skipped = first.waitForResponse((r) => new URL(r.url()).pathname === '/api/answer');
+    await first.getByRole('button', {name: words['answer.skip'], exact: true}).click();
+    check((await skipped).status() === 409, `a skip of a lesson stopped got ${(await skipped).status()}`);
+    await first.getByRole('heading', {name: words['choose.title']}).waitFor();
+    const told = await first.locator('#error').textContent();
+    check(told === words['error.elsewhere'], `a skip of a lesson stopped shows "${told}"`);
+    const taken = readRecord(recordFileOf(classDir, CHILD)).slice(before).map((r) => r.result);
+    check(taken.join() === 'right,stop', `the record took ${taken.join()}, not right,stop`);
+    await context.close();
+}
+
 // ---- The record ----
 
+// The path of the record of the pupil name: class.csv gives each pupil an id, which names
+// the record records/pupil-ID.csv.
+function recordFileOf(classDir, name) {
+    const lines = readRecord(path.join(classDir, 'class.csv')).filter((row) => row.name === name);
+    check(lines.length === 1, `class.csv names ${name} ${lines.length} times, not once`);
+    check(/^[1-9][0-9]*$/.test(lines[0].id || ''), `${name}'s id is "${lines[0].id}"`);
+    return path.join(classDir, 'records', `pupil-${lines[0].id}.csv`);
+}
+
 function checkRecord(classDir, answers) {
-    // class.csv gives each pupil an id, which names the record records/pupil-ID.csv; the
-    // file is never named by the pupil.
-    const folder = path.join(classDir, 'records');
-    const lines = readRecord(path.join(classDir, 'class.csv')).filter((row) => row.name === PUPIL);
-    check(lines.length === 1, `class.csv names ${PUPIL} ${lines.length} times, not once`);
-    check(/^[1-9][0-9]*$/.test(lines[0].id || ''), `${PUPIL}'s id is "${lines[0].id}"`);
-    const file = `pupil-${lines[0].id}.csv`;
-    check(
-        file && !file.includes(PUPIL) && !file.includes('/'),
-        `the record's file name is "${file}"`);
-    const rows = readRecord(path.join(folder, file));
+    // The record's file is never named by the pupil.
+    const recordFile = recordFileOf(classDir, PUPIL);
+    const file = path.basename(recordFile);
+    check(!file.includes(PUPIL), `the record's file name is "${file}"`);
+    const rows = readRecord(recordFile);
     const got = rows.map((r) => `${r.problem} -> ${r.given} ${r.result}`);
     const want = answers.map((a) => `${a.problem} -> ${a.given} ${a.result}`);
     check(
@@ -903,7 +998,7 @@ function checkRecord(classDir, answers) {
     // The report's questions: first attempts answered right or wrong.
     const firsts = rows.filter((r) => r.attempt === '1' && /^(right|wrong)$/.test(r.result));
     const rightFirst = firsts.filter((r) => r.result === 'right').length;
-    return {answered, questions: firsts.length, rightFirst, recordFile: path.join(folder, file)};
+    return {answered, questions: firsts.length, rightFirst, recordFile};
 }
 
 // ---- The teacher ----
@@ -1085,13 +1180,8 @@ async function directedPractice(browser, context, origin) {
     await signInAs(child, new URL('/', origin).href, CHILD);
     const practise = child.getByRole('button', {name: 'Practise', exact: true});
     await practise.click();
+    await typeCopies(child);
     const problem = child.locator('#problem');
-    await waitFor(async () => (await problem.textContent()).trim() !== '', 'the first problem');
-    const copyLine = /^Type the number you see: (\d+)$/;
-    for (let copy = copyLine.exec((await problem.textContent()).trim()); copy;
-         copy = copyLine.exec((await problem.textContent()).trim())) {
-        await answer(child, copy[1]);
-    }
     await child.getByText('Let\'s practise times tables!', {exact: true}).waitFor();
     const roundEnd = child.getByRole('heading', {name: 'Round done!'});
     const posed = [];
@@ -1519,6 +1609,7 @@ async function main() {
         await germanDecimals(browser, urls.pupilUrl, await catalog(origin, 'de'));
         await fractionsAndDivision(browser, urls.pupilUrl, await catalog(origin, 'en'));
         await everyLanguage(browser, urls.pupilUrl, origin);
+        await twoTabs(browser, urls.pupilUrl, await catalog(origin, 'en'), classDir);
         await sessionEnded(browser, urls.pupilUrl, origin, urls.token, await catalog(origin, 'en'));
         const record = checkRecord(classDir, answers);
         const newcomer = await fetch(new URL('/api/pupils', origin), {

@@ -99,8 +99,8 @@ class Practising {
         const bool copy = copying_;
         const std::string typed =
             turn % 5 == 2 && !remembering_ && !copy ? wrongOf(expected_) : expected_;
-        const bool taken =
-            take(test_.call("POST", "/api/answer", json{{"text", typed}}.dump(), cookie_));
+        const bool taken = take(test_.call("POST", "/api/answer",
+                                           json{{"text", typed}, {"step", step_}}.dump(), cookie_));
         if (copy && lastStatus_ == 200) --acknowledged_;
         return taken;
     }
@@ -115,6 +115,7 @@ class Practising {
         if (response.status != 200) return false;
         ++acknowledged_;
         const json step = json::parse(response.body);
+        step_ = step.value("step", "");
         for (const json& event : step["events"]) {
             const std::string type = event.value("type", "");
             copying_ = type == "copy" || (copying_ && type != "question");
@@ -136,6 +137,7 @@ class Practising {
     ClassAtOnceTest& test_;
     std::string cookie_;
     std::string expected_;
+    std::string step_;  // the id of the step the board waits on
     bool remembering_ = false;
     bool copying_ = false;
     int acknowledged_ = 0;

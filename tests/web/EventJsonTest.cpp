@@ -364,4 +364,11 @@ TEST(EventJsonTest, ThePromptAgainIsLeftOut) {
     EXPECT_EQ(step, json::parse(R"({"events":[],"waiting":"answer"})"));
 }
 
+TEST(EventJsonTest, AStepGivenAnIdNamesIt) {
+    const SessionStep waits{{}, SessionStep::Waiting::Continue};
+    EXPECT_EQ(stepJson(waits, "a1-4"),
+              json::parse(R"({"events":[],"waiting":"continue","step":"a1-4"})"));
+    EXPECT_EQ(stepJson(waits), json::parse(R"({"events":[],"waiting":"continue"})"));
+}
+
 }  // namespace

@@ -508,9 +508,14 @@ TEST_F(ServeProcessTest, StartLinesNameTheBoundPortAndAKeptToken) {
         const std::string cookie = signIn(client, "P1");
         ASSERT_FALSE(cookie.empty());
         const httplib::Headers session{{"Cookie", cookie}};
-        ASSERT_TRUE(client.Post("/api/practice", session, "{}", "application/json"));
+        const httplib::Result started =
+            client.Post("/api/practice", session, "{}", "application/json");
+        ASSERT_TRUE(started);
+        const nlohmann::json sent{
+            {"text", "1"},
+            {"step", nlohmann::json::parse(started->body, nullptr, false).value("step", "")}};
         const httplib::Result answered =
-            client.Post("/api/answer", session, R"({"text":"1"})", "application/json");
+            client.Post("/api/answer", session, sent.dump(), "application/json");
         ASSERT_TRUE(answered);
         EXPECT_EQ(answered->status, 200) << answered->body;
         EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,9 +67,9 @@ class WebApiTest : public ::testing::Test {
         teacher_ = "Bearer " + folder_->teacherToken();
     }
 
-    WebResponse call(const std::string& method, const std::string& target,
-                     const std::string& body = "{}", const std::string& cookie = "",
-                     const std::string& authorization = "") {
+    static WebRequest requestOf(const std::string& method, const std::string& target,
+                                const std::string& body = "{}", const std::string& cookie = "",
+                                const std::string& authorization = "") {
         WebRequest request;
         request.method = method;
         const std::size_t query = target.find('?');
@@ -82,7 +86,32 @@ class WebApiTest : public ::testing::Test {
         request.body = body;
         request.cookie = cookie;
         request.authorization = authorization;
-        return api_->handle(request);
+        return request;
+    }
+
+    // The API's reply to the request; the step a session's reply names is kept as the one
+    // the cookie's page is at.
+    WebResponse call(const std::string& method, const std::string& target,
+                     const std::string& body = "{}", const std::string& cookie = "",
+                     const std::string& authorization = "") {
+        WebResponse response = api_->handle(requestOf(method, target, body, cookie, authorization));
+        const json step = json::parse(response.body, nullptr, false);
+        if (response.status == 200 && step.is_object() && step.contains("events")) {
+            shown_[cookie] = step.value("step", "");
+        }
+        return response;
+    }
+
+    // Posts input to path as the page does: for the step the cookie's page is at.
+    WebResponse atStep(const std::string& path, const std::string& input,
+                       const std::string& cookie) {
+        json body = json::parse(input);
+        const auto shown = shown_.find(cookie);
+        if (shown != shown_.end()) body["step"] = shown->second;
+        return call("POST", path, body.dump(), cookie);
+    }
+    WebResponse answer(const std::string& cookie, const std::string& input) {
+        return atStep("/api/answer", input, cookie);
     }
 
     // Starts practice for the session cookie holds and types the copies the day's first
@@ -95,8 +124,8 @@ class WebApiTest : public ::testing::Test {
             const auto copy = std::find_if(step["events"].begin(), step["events"].end(),
                                            [](const json& e) { return e["type"] == "copy"; });
             if (copy == step["events"].end()) return reply;
-            reply = call("POST", "/api/answer",
-                         json{{"text", std::to_string((*copy)["copy"].get<int>())}}.dump(), cookie);
+            reply =
+                answer(cookie, json{{"text", std::to_string((*copy)["copy"].get<int>())}}.dump());
         }
     }
 
@@ -127,6 +156,7 @@ class WebApiTest : public ::testing::Test {
     std::int64_t steady_ = 1000;
     int tokens_ = 0;
     std::function<void()> onSeed_;
+    std::map<std::string, std::string> shown_;  // cookie: the step its page is at
 };
 
 std::string errorOf(const WebResponse& response) {
@@ -171,6 +201,16 @@ TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
         {"two inputs at once", "POST", "/api/answer", R"({"text":"5","skip":true})", "pupil", 400,
          "one of"},
         {"skip false", "POST", "/api/answer", R"({"skip":false})", "pupil", 400, "'skip'"},
+        // Who asks, then whether a session waits, and only then the step named.
+        {"no session, a step named", "POST", "/api/answer", R"({"text":"5","step":"x-1"})", "", 401,
+         "sign in"},
+        {"no session in progress, a step named", "POST", "/api/answer",
+         R"({"text":"5","step":"x-1"})", "pupil", 409, "no session in progress"},
+        {"a step not a string", "POST", "/api/answer", R"({"text":"5","step":1})", "pupil", 400,
+         "'step' must be a string"},
+        {"help without a session", "POST", "/api/help", "{}", "", 401, "sign in"},
+        {"help without a question", "POST", "/api/help", R"({"step":"x-1"})", "pupil", 409,
+         "no question on the board"},
         {"nothing due", "POST", "/api/review", "{}", "pupil", 409, "nothing is due"},
         {"an unknown operation", "POST", "/api/practice", R"({"type":"roots"})", "pupil", 400,
          "'type'"},
@@ -492,21 +532,20 @@ TEST_F(WebApiTest, SigningInAgainTakesTheSessionOver) {
     const std::string first = signIn("Bo");
     ASSERT_EQ(call("POST", "/api/practice", "{}", first).status, 200);
     const std::string second = signIn("Bo");
-    const WebResponse older = call("POST", "/api/answer", R"({"text":"1"})", first);
+    const WebResponse older = answer(first, R"({"text":"1"})");
     EXPECT_EQ(older.status, 409);
     EXPECT_EQ(errorOf(older), "continued elsewhere");
     EXPECT_EQ(call("POST", "/api/practice", "{}", first).status, 409);
     // The new one starts afresh: the old session ended with the sign-in.
-    EXPECT_EQ(errorOf(call("POST", "/api/answer", R"({"text":"1"})", second)),
-              "no session in progress");
+    EXPECT_EQ(errorOf(answer(second, R"({"text":"1"})")), "no session in progress");
     EXPECT_EQ(call("POST", "/api/practice", "{}", second).status, 200);
-    EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", second).status, 200);
+    EXPECT_EQ(answer(second, R"({"text":"1"})").status, 200);
 }
 
 TEST_F(WebApiTest, APupilSessionWritesOnlyThatPupilsRecord) {
     const std::string bo = signIn("Bo");
     ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
-    ASSERT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 200);
+    ASSERT_EQ(answer(bo, R"({"text":"1"})").status, 200);
     const std::string boRecord = folder_->recordPath(*folder_->find("Bo"));
     const std::string adaRecord = folder_->recordPath(*folder_->find("Ada"));
     EXPECT_NE(readFile(boRecord).find("\n"), std::string::npos);
@@ -619,7 +658,7 @@ TEST_F(WebApiTest, APinSetChangedOrClearedARenameOrARemovalEndsEverySessionOfThe
                 EXPECT_EQ(errorOf(me), "please sign in again") << cookie;
             }
         }
-        const WebResponse answered = call("POST", "/api/answer", R"({"text":"1"})", newer);
+        const WebResponse answered = answer(newer, R"({"text":"1"})");
         EXPECT_EQ(answered.status, c.ends ? 401 : 200) << answered.body;
         EXPECT_EQ(call("GET", "/api/me", "", bo).status, 200) << "another pupil's goes on";
         if (*c.after != '\0') {
@@ -634,7 +673,7 @@ TEST_F(WebApiTest, ARemovedPupilsSessionEnds) {
     const std::string bo = signIn("Bo");
     ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
     ASSERT_EQ(call("DELETE", "/api/pupils?name=Bo", "", "", teacher_).status, 200);
-    const WebResponse ended = call("POST", "/api/answer", R"({"text":"1"})", bo);
+    const WebResponse ended = answer(bo, R"({"text":"1"})");
     EXPECT_EQ(ended.status, 401);
     EXPECT_EQ(errorOf(ended), "please sign in again");
 }
@@ -649,7 +688,7 @@ TEST_F(WebApiTest, ARemovalRacingASessionStartLeavesTheRemovedRecordSetAsideAndN
         const std::string record = folder_->find("Cy")->record;
         const std::string cy = signIn("Cy");
         ASSERT_EQ(call("POST", "/api/practice", "{}", cy).status, 200);
-        ASSERT_EQ(call("POST", "/api/answer", R"({"text":"0"})", cy).status, 200);
+        ASSERT_EQ(answer(cy, R"({"text":"0"})").status, 200);
         const std::string answered = readFile(dir_.file("class/records/" + record));
         // The teacher removes Cy once the start has checked the cookie, before it opens the
         // record.
@@ -669,7 +708,7 @@ TEST_F(WebApiTest, ARemovalRacingASessionStartLeavesTheRemovedRecordSetAsideAndN
 TEST_F(WebApiTest, ARecordChangedBesideTheServerIsReadAnewForTheViews) {
     const std::string bo = signIn("Bo");
     ASSERT_EQ(practise(bo, R"({"type":"addition"})").status, 200);
-    for (int i = 0; i < 6; ++i) call("POST", "/api/answer", R"({"text":"3"})", bo);
+    for (int i = 0; i < 6; ++i) answer(bo, R"({"text":"3"})");
     const std::string path = folder_->recordPath(*folder_->find("Bo"));
     const std::string before = readFile(path);
     const std::int64_t today = LocalDays().dayOf(fixedSeconds());
@@ -704,7 +743,7 @@ TEST_F(WebApiTest, ARecordChangedBesideTheServerIsReadAnewForTheViews) {
             path, settings,
             day == -2 ? [] { return Earlier::on(-2); } : [] { return Earlier::on(-1); });
         ASSERT_TRUE(console) << console.reason();
-        ASSERT_TRUE((*console)->start());
+        ASSERT_TRUE((*console)->start("console"));
         for (int i = 0; i < 30 && (*console)->board() != nullptr; ++i) {
             ASSERT_TRUE((*console)->next(ChildInput::line((*console)->board()->answerText())));
         }
@@ -730,7 +769,7 @@ TEST_F(WebApiTest, RecordsReadAheadAreNotReadAgainBySignInsAndSessionStarts) {
     Expected<std::unique_ptr<PupilSession>> console =
         PupilSession::practice(path, settings, fixedSeconds);
     ASSERT_TRUE(console) << console.reason();
-    ASSERT_TRUE((*console)->start());
+    ASSERT_TRUE((*console)->start("console"));
     for (int i = 0; i < 5 && (*console)->board() != nullptr; ++i) {
         ASSERT_TRUE((*console)->next(ChildInput::line((*console)->board()->answerText())));
     }
@@ -740,7 +779,7 @@ TEST_F(WebApiTest, RecordsReadAheadAreNotReadAgainBySignInsAndSessionStarts) {
     EXPECT_EQ(ahead, 2U);  // Ada's missing record and Bo's, once each
     const std::string bo = signIn("Bo");
     EXPECT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
-    EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 200);
+    EXPECT_EQ(answer(bo, R"({"text":"1"})").status, 200);
     signIn("Ada", "1234");
     EXPECT_EQ(call("GET", "/api/class", "", "", teacher_).status, 200);
     EXPECT_EQ(call("GET", "/api/grid?type=addition", "", "", teacher_).status, 200);
@@ -763,7 +802,7 @@ class SessionThroughApiTest : public WebApiTest {
     // each after seeding it with the same seed.
     void expectSameSteps(const std::string& cookie, const std::string& path, PupilSession& engine,
                          int answers) {
-        Expected<SessionStep> first = engine.start();
+        Expected<SessionStep> first = engine.start("engine");
         ASSERT_TRUE(first);
         SessionStep last = *first;
         std::vector<std::pair<json, json>> expected;  // what is sent, and the step it gets
@@ -790,13 +829,24 @@ class SessionThroughApiTest : public WebApiTest {
             last = *step;
             expected.emplace_back(sent, stepJson(*step));
         }
+        // Each step waited on is named by an id no earlier step had; the rest is the engine's.
+        std::set<std::string> ids;
+        const auto expectStep = [&ids](const WebResponse& reply, const json& step) {
+            json given = json::parse(reply.body);
+            const std::string id = given.value("step", "");
+            EXPECT_EQ(id.empty(), step["waiting"] == "nothing") << reply.body;
+            EXPECT_TRUE(id.empty() || ids.insert(id).second) << "named twice: " << id;
+            given.erase("step");
+            return given == step;
+        };
         const WebResponse opened = call("POST", path, body_, cookie);
         ASSERT_EQ(opened.status, 200) << opened.body;
-        EXPECT_EQ(json::parse(opened.body), stepJson(*first));
+        EXPECT_TRUE(expectStep(opened, stepJson(*first))) << opened.body;
         for (const auto& [sent, step] : expected) {
-            const WebResponse answered = call("POST", "/api/answer", sent.dump(), cookie);
+            const WebResponse answered = answer(cookie, sent.dump());
             ASSERT_EQ(answered.status, 200) << answered.body;
-            ASSERT_EQ(json::parse(answered.body), step) << "after " << sent;
+            ASSERT_TRUE(expectStep(answered, step))
+                << "after " << sent << ": " << answered.body << "\nnot " << step;
         }
     }
     std::string body_ = "{}";
@@ -840,8 +890,8 @@ TEST_F(SessionThroughApiTest, AReviewGivesTheEnginesEvents) {
     ASSERT_EQ(call("POST", "/api/lesson", R"({"type":"multiplication","level":2})", bo).status,
               200);
     for (int i = 0; i < 10; ++i) {
-        call("POST", "/api/answer", R"({"text":"0"})", bo);
-        call("POST", "/api/answer", R"({"skip":true})", bo);
+        answer(bo, R"({"text":"0"})");
+        answer(bo, R"({"skip":true})");
     }
     const std::string record = folder_->recordPath(*folder_->find("Bo"));
     writeFile(dir_.file("engine.csv"), readFile(record));
@@ -880,7 +930,7 @@ TEST_F(WebApiTest, ARecordKeptThroughThePageIsTheConsolesRecord) {
     ASSERT_EQ(practise(bo).status, 200);
     for (int i = 0; i < 30; ++i) {
         const json sent = {{"text", typed[static_cast<std::size_t>(i) % 3]}};
-        ASSERT_EQ(call("POST", "/api/answer", sent.dump(), bo).status, 200);
+        ASSERT_EQ(answer(bo, sent.dump()).status, 200);
     }
     // Lines without their seconds, which a test can't make alike.
     const auto withoutSeconds = [](const std::string& record) {
@@ -898,20 +948,19 @@ TEST_F(WebApiTest, ARecordKeptThroughThePageIsTheConsolesRecord) {
 TEST_F(WebApiTest, AnAnswerTheRecordCannotTakeIsNeverAcknowledged) {
     const std::string bo = signIn("Bo");
     ASSERT_EQ(practise(bo).status, 200);
-    ASSERT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 200);
+    ASSERT_EQ(answer(bo, R"({"text":"1"})").status, 200);
     const std::string path = folder_->recordPath(*folder_->find("Bo"));
     const std::string before = readFile(path);
     {
         const FileSizeLimit full(before.size());
-        const WebResponse refused = call("POST", "/api/answer", R"({"text":"1"})", bo);
+        const WebResponse refused = answer(bo, R"({"text":"1"})");
         EXPECT_EQ(refused.status, 500);
         EXPECT_NE(errorOf(refused).find("could not be recorded"), std::string::npos)
             << refused.body;
     }
     EXPECT_EQ(readFile(path), before) << "no torn line";
     // The session ended with the answer it could not keep; a new one starts on the record.
-    EXPECT_EQ(errorOf(call("POST", "/api/answer", R"({"text":"1"})", bo)),
-              "no session in progress");
+    EXPECT_EQ(errorOf(answer(bo, R"({"text":"1"})")), "no session in progress");
     EXPECT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
 }
 
@@ -920,8 +969,7 @@ TEST_F(WebApiTest, TheStopAndSkipValuesTypedAnswerNothing) {
     // At a copy, they are no copy: it is shown again.
     ASSERT_EQ(call("POST", "/api/practice", "{}", bo).status, 200);
     for (const char* typed : {"-100000", "-1000000", "-0001000000"}) {
-        const json step =
-            json::parse(call("POST", "/api/answer", json{{"text", typed}}.dump(), bo).body);
+        const json step = json::parse(answer(bo, json{{"text", typed}}.dump()).body);
         EXPECT_EQ(step["waiting"], "answer") << typed;
         ASSERT_EQ(step["events"].size(), 1U) << typed;
         EXPECT_EQ(step["events"][0]["type"], "copy") << typed;
@@ -929,8 +977,7 @@ TEST_F(WebApiTest, TheStopAndSkipValuesTypedAnswerNothing) {
     }
     ASSERT_EQ(practise(bo).status, 200);
     for (const char* typed : {"-100000", "-1000000", "-0001000000"}) {
-        const json step =
-            json::parse(call("POST", "/api/answer", json{{"text", typed}}.dump(), bo).body);
+        const json step = json::parse(answer(bo, json{{"text", typed}}.dump()).body);
         EXPECT_EQ(step["waiting"], "answer") << typed;
         ASSERT_EQ(step["events"].size(), 1U) << typed;
         EXPECT_EQ(step["events"][0]["type"], "note") << typed;
@@ -940,7 +987,7 @@ TEST_F(WebApiTest, TheStopAndSkipValuesTypedAnswerNothing) {
 TEST_F(WebApiTest, TheTeachersViewsOfAPupil) {
     const std::string bo = signIn("Bo");
     ASSERT_EQ(practise(bo, R"({"type":"addition"})").status, 200);
-    for (int i = 0; i < 10; ++i) call("POST", "/api/answer", R"({"text":"3"})", bo);
+    for (int i = 0; i < 10; ++i) answer(bo, R"({"text":"3"})");
 
     const json table = json::parse(call("GET", "/api/class", "", "", teacher_).body);
     ASSERT_EQ(table["pupils"].size(), 2U);
@@ -1177,8 +1224,7 @@ TEST_F(WebApiTest, TheRulesThePagesShowAreTheTutorsOwn) {
     for (const std::size_t size : {longest, longest + 1}) {
         // Blanks after a wrong answer: read within the limit, refused past it.
         const std::string typed = "1" + std::string(size - 1, ' ');
-        const json step =
-            json::parse(call("POST", "/api/answer", json{{"text", typed}}.dump(), bo).body);
+        const json step = json::parse(answer(bo, json{{"text", typed}}.dump()).body);
         ASSERT_FALSE(step["events"].empty()) << size;
         EXPECT_EQ(step["events"][0]["type"], size == longest ? "reply" : "note") << size;
     }
@@ -1355,12 +1401,135 @@ TEST_F(WebApiTest, HelpGivesTheWholeHintOfTheProblemOnTheBoard) {
     EXPECT_TRUE(question["hint"]["steps"].empty());
     Problem problem;
     ASSERT_TRUE(readRecordProblem(question["problem"].get<std::string>(), ADDITION, problem));
-    const WebResponse helped = call("POST", "/api/help", "{}", cookie);
+    const WebResponse helped = atStep("/api/help", "{}", cookie);
     ASSERT_EQ(helped.status, 200) << helped.body;
     const json hint = json::parse(helped.body)["hint"];
     EXPECT_EQ(hint, hintJson(problem.kind->hint(problem, MAX_HINTS)));
     EXPECT_FALSE(hint["steps"].empty()) << question["problem"];
-    EXPECT_EQ(call("POST", "/api/help", R"({"more":true})", cookie).status, 400);
+    EXPECT_EQ(atStep("/api/help", R"({"more":true})", cookie).status, 400);
+    // Help names the question it is for, as an answer does.
+    const WebResponse unnamed = call("POST", "/api/help", "{}", cookie);
+    EXPECT_EQ(unnamed.status, 400);
+    EXPECT_EQ(errorOf(unnamed), "'step' is missing");
+    const std::string asked = shown_[cookie];
+    ASSERT_EQ(answer(cookie, R"({"text":"0"})").status, 200);
+    const WebResponse late = call("POST", "/api/help", json{{"step", asked}}.dump(), cookie);
+    EXPECT_EQ(late.status, 409);
+    EXPECT_EQ(errorOf(late), "that question was already answered");
+    EXPECT_EQ(atStep("/api/help", "{}", cookie).status, 200);
+}
+
+// An input names the step it is for. One that names none is refused; one for a step the
+// session is not at (answered in another tab, a retry, an earlier session's, another
+// pupil's, one never given) is refused as answered; either changes nothing.
+TEST_F(WebApiTest, AnInputForAnotherStepChangesNothing) {
+    const std::string ada = signIn("Ada", "1234");
+    ASSERT_EQ(practise(ada).status, 200);
+    const std::string adas = shown_[ada];
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(practise(bo, R"({"type":"addition"})").status, 200);
+    const std::string earlier = shown_[bo];
+    ASSERT_EQ(practise(bo, R"({"type":"addition"})").status, 200);
+    const std::string answered = shown_[bo];
+    ASSERT_FALSE(answered.empty());
+    const WebResponse last = answer(bo, R"({"text":"0"})");
+    ASSERT_EQ(last.status, 200) << last.body;
+    const std::string path = folder_->recordPath(*folder_->find("Bo"));
+    const std::string record = readFile(path);
+    const std::string adaRecord = readFile(folder_->recordPath(*folder_->find("Ada")));
+    // What the session waits on is the step the last reply gave, named as it named it.
+    const auto current = [&] {
+        return json::parse(call("GET", "/api/me", "", bo).body)["current"];
+    };
+    const json waited = current();
+    ASSERT_EQ(waited, json::parse(last.body));
+    ASSERT_NE(waited["step"], answered);
+
+    struct Case {
+        const char* what;
+        json step;  // null: none named
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"the step answered", answered, 409, "that question was already answered"},
+        {"a step of an earlier session", earlier, 409, "that question was already answered"},
+        {"another pupil's step", adas, 409, "that question was already answered"},
+        {"a step never given", "x-1", 409, "that question was already answered"},
+        {"an empty step", "", 409, "that question was already answered"},
+        {"no step", nullptr, 400, "'step' is missing"},
+    };
+    const char* const inputs[] = {R"({"text":"0"})", R"({"text":"zz"})", R"({"skip":true})",
+                                  R"({"stop":true})", R"({"continue":true})"};
+    for (const Case& c : cases) {
+        for (const char* input : inputs) {
+            json body = json::parse(input);
+            if (!c.step.is_null()) body["step"] = c.step;
+            const WebResponse refused = call("POST", "/api/answer", body.dump(), bo);
+            EXPECT_EQ(refused.status, c.status) << c.what << ": " << input;
+            EXPECT_EQ(errorOf(refused), c.error) << c.what << ": " << input;
+            EXPECT_EQ(readFile(path), record) << c.what << ": " << input;
+            EXPECT_EQ(current(), waited) << c.what << ": " << input;
+        }
+    }
+    EXPECT_EQ(readFile(folder_->recordPath(*folder_->find("Ada"))), adaRecord);
+    // The step waited on takes its input.
+    const WebResponse taken =
+        call("POST", "/api/answer", json{{"text", "0"}, {"step", waited["step"]}}.dump(), bo);
+    EXPECT_EQ(taken.status, 200) << taken.body;
+    EXPECT_GT(readFile(path).size(), record.size()) << taken.body;
+    // Once the session ended, no step is one it waits on.
+    ASSERT_EQ(answer(bo, R"({"stop":true})").status, 200);
+    EXPECT_EQ(errorOf(answer(bo, R"({"text":"0"})")), "no session in progress");
+    EXPECT_EQ(current(), nullptr);
+}
+
+// Two tabs, or a retry, sending the answer to one step at the same moment: one of them is
+// taken and recorded, the others are told the question was answered.
+TEST_F(WebApiTest, AnswersSentAtOnceForOneStepRecordOne) {
+    constexpr int TABS = 4;
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(practise(bo, R"({"type":"addition"})").status, 200);
+    const std::string path = folder_->recordPath(*folder_->find("Bo"));
+    const auto lines = [&path] {
+        const std::string record = readFile(path);
+        return std::count(record.begin(), record.end(), '\n');
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const json waited = json::parse(call("GET", "/api/me", "", bo).body)["current"];
+        if (waited.is_null()) {
+            ASSERT_EQ(practise(bo, R"({"type":"addition"})").status, 200);
+            continue;
+        }
+        if (waited["waiting"] == "continue") {
+            ASSERT_EQ(answer(bo, R"({"continue":true})").status, 200);
+            continue;
+        }
+        const auto before = lines();
+        const WebRequest sent = requestOf("POST", "/api/answer",
+                                          json{{"text", "0"}, {"step", waited["step"]}}.dump(), bo);
+        std::atomic<int> ready{0};
+        std::vector<WebResponse> replies(TABS);
+        std::vector<std::thread> tabs;
+        for (std::size_t tab = 0; tab < replies.size(); ++tab) {
+            tabs.emplace_back([&, tab] {
+                ++ready;
+                while (ready.load() < TABS) std::this_thread::yield();
+                replies[tab] = api_->handle(sent);
+            });
+        }
+        for (std::thread& tab : tabs) tab.join();
+        const auto taken = std::count_if(replies.begin(), replies.end(),
+                                         [](const WebResponse& r) { return r.status == 200; });
+        EXPECT_EQ(taken, 1);
+        for (const WebResponse& reply : replies) {
+            if (reply.status == 200) continue;
+            EXPECT_EQ(reply.status, 409) << reply.body;
+            EXPECT_EQ(errorOf(reply), "that question was already answered");
+        }
+        EXPECT_EQ(lines(), before + 1) << "one answer recorded";
+    }
 }
 
 // Each size the lesson form offers starts a lesson whose numbers are as big as its words
@@ -1524,6 +1693,36 @@ const json* lastOfType(const json& step, const char* type) {
         if (event["type"] == type) found = &event;
     }
     return found;
+}
+
+// In practice an answer given after the problem's help is recorded so, which keeps it from
+// counting as fast; the next problem, with no help asked, is recorded as before.
+TEST_F(WebApiTest, PracticeRecordsAnAnswerGivenAfterHelp) {
+    const std::string cookie = signIn("Bo");
+    const json first = json::parse(practise(cookie, R"({"type":"addition"})").body);
+    const json* helpedQuestion = lastOfType(first, "question");
+    ASSERT_NE(helpedQuestion, nullptr) << first;
+    ASSERT_EQ(atStep("/api/help", "{}", cookie).status, 200);
+    const WebResponse afterHelp =
+        answer(cookie, json{{"text", factAnswer(*helpedQuestion)}}.dump());
+    ASSERT_EQ(afterHelp.status, 200) << afterHelp.body;
+    const json second = json::parse(afterHelp.body);
+    const json* plainQuestion = lastOfType(second, "question");
+    ASSERT_NE(plainQuestion, nullptr) << second;
+    ASSERT_EQ(answer(cookie, json{{"text", factAnswer(*plainQuestion)}}.dump()).status, 200);
+
+    std::vector<std::vector<std::string>> answers;  // the answer lines' cells, in order
+    std::istringstream lines(readFile(folder_->recordPath(*folder_->find("Bo"))));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream split(line);
+        for (std::string cell; std::getline(split, cell, ',');) cells.push_back(cell);
+        if (cells.size() == 13 && cells[4] == "addition") answers.push_back(cells);
+    }
+    ASSERT_EQ(answers.size(), 2U);
+    EXPECT_EQ(answers[0][7], "help") << "the hints cell of the answer after help";
+    EXPECT_EQ(answers[0][8], (*helpedQuestion)["problem"]);
+    EXPECT_EQ(answers[1][7], "0") << "the hints cell of the answer without help";
 }
 
 TEST_F(WebApiTest, TheClassAndEachPupilAreDirectedAndThePupilsSettingWins) {
@@ -1697,9 +1896,7 @@ TEST_F(WebApiTest, ThePupilsNextPracticeFollowsTheDirection) {
             const json& operands = (*question)["operands"];
             EXPECT_TRUE(operands[0]["whole"] == 5 || operands[1]["whole"] == 5)
                 << c.name << ": " << (*question)["problem"];
-            step = json::parse(
-                call("POST", "/api/answer", json{{"text", factAnswer(*question)}}.dump(), cookie)
-                    .body);
+            step = json::parse(answer(cookie, json{{"text", factAnswer(*question)}}.dump()).body);
         }
     }
 
@@ -1749,8 +1946,7 @@ TEST_F(WebApiTest, ASessionsQuestionsEndTheDaysPracticeWithItsSummaryUntilThePup
                 return std::make_pair(asked, step);
             }
             if ((*question)["attempt"] == 1) ++asked;
-            step = json::parse(
-                call("POST", "/api/answer", json{{"text", factAnswer(*question)}}.dump(), bo).body);
+            step = json::parse(answer(bo, json{{"text", factAnswer(*question)}}.dump()).body);
             if (asked > 200) break;
         }
         return std::make_pair(asked, step);
@@ -1759,8 +1955,7 @@ TEST_F(WebApiTest, ASessionsQuestionsEndTheDaysPracticeWithItsSummaryUntilThePup
     EXPECT_EQ(asked, 10);
     ASSERT_NE(lastOfType(ended, "roundEnd"), nullptr) << ended;
     EXPECT_EQ(ended["events"].back(), json({{"type", "end"}, {"limit", 10}}));
-    EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 409)
-        << "no session in progress";
+    EXPECT_EQ(answer(bo, R"({"text":"1"})").status, 409) << "no session in progress";
 
     // The rest of the day: the summary again, and nothing written, until Bo goes on.
     const std::string kept = readFile(record);
@@ -1769,7 +1964,7 @@ TEST_F(WebApiTest, ASessionsQuestionsEndTheDaysPracticeWithItsSummaryUntilThePup
         ASSERT_EQ(done.status, 200) << done.body;
         EXPECT_EQ(json::parse(done.body),
                   json({{"events", {{{"type", "end"}, {"limit", 10}}}}, {"waiting", "nothing"}}));
-        EXPECT_EQ(call("POST", "/api/answer", R"({"text":"1"})", bo).status, 409);
+        EXPECT_EQ(answer(bo, R"({"text":"1"})").status, 409);
     }
     EXPECT_EQ(readFile(record), kept);
     EXPECT_EQ(call("POST", "/api/practice", R"({"goOn":false})", bo).status, 400)
@@ -1786,10 +1981,9 @@ TEST_F(WebApiTest, ASessionsQuestionsEndTheDaysPracticeWithItsSummaryUntilThePup
     for (int answered = 0; answered < 3; ++answered) {
         const json* question = lastOfType(step, "question");
         ASSERT_NE(question, nullptr) << step;
-        step = json::parse(
-            call("POST", "/api/answer", json{{"text", factAnswer(*question)}}.dump(), ada).body);
+        step = json::parse(answer(ada, json{{"text", factAnswer(*question)}}.dump()).body);
     }
-    const json stopped = json::parse(call("POST", "/api/answer", R"({"stop":true})", ada).body);
+    const json stopped = json::parse(answer(ada, R"({"stop":true})").body);
     EXPECT_EQ(stopped["events"].back(), json({{"type", "end"}}));
     EXPECT_NE(lastOfType(json::parse(practise(ada).body), "question"), nullptr);
     EXPECT_EQ(lastOfType(json::parse(practise(bo).body), "question"), nullptr);

@@ -70,7 +70,7 @@ class WebPupil {
     // Sends typed as the answer to the board and reads the reply alone, so that its round
     // trip can be timed apart from what follows; ready() then brings the board back.
     bool send(const std::string& typed) {
-        const nlohmann::json sent{{"text", typed}};
+        const nlohmann::json sent{{"text", typed}, {"step", step_}};
         httplib::Result reply =
             client_.Post("/api/answer", session_, sent.dump(), "application/json");
         if (reply && reply->status == 200) ++acknowledged_;
@@ -83,7 +83,8 @@ class WebPupil {
         while (waiting_ != "answer") {
             const bool goOn = waiting_ == "continue";
             httplib::Result reply =
-                goOn ? client_.Post("/api/answer", session_, R"({"continue":true})",
+                goOn ? client_.Post("/api/answer", session_,
+                                    nlohmann::json{{"continue", true}, {"step", step_}}.dump(),
                                     "application/json")
                      : client_.Post("/api/practice", session_, "{}", "application/json");
             if (!take(goOn ? "continue" : "practice again", std::move(reply))) return false;
@@ -103,7 +104,8 @@ class WebPupil {
     httplib::Client& client() { return client_; }
 
   private:
-    // Reads the step of reply: the answer the board asks for and what it waits for.
+    // Reads the step of reply: the answer the board asks for, what it waits for and the
+    // step's id.
     bool take(const char* what, httplib::Result reply) {
         waiting_.clear();
         if (!reply || reply->status != 200) return fail(what, reply);
@@ -124,6 +126,7 @@ class WebPupil {
             }
         }
         waiting_ = step.value("waiting", "");
+        step_ = step.value("step", "");
         return true;
     }
 
@@ -140,6 +143,7 @@ class WebPupil {
     httplib::Headers session_;
     std::string expected_;
     std::string waiting_;  // what the board waits for: "answer", "continue" or "nothing"
+    std::string step_;     // the id of the step the board waits on, which an input names
     bool remembering_ = false;
     int acknowledged_ = 0;
     std::string failure_;
