@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "NumberKinds.h"
 #include "PracticeRecord.h"
 #include "RecordMark.h"
+#include "RecordPath.h"
 #include "RecordReader.h"
 #include "TempDir.h"
 
@@ -643,6 +646,73 @@ TEST(PracticeRecordTest, AReaderReadsTheFileAsItStoodWhenOpened) {
     EXPECT_EQ(lines.size(), 1u) << "the line appended after opening is left to the next reader";
     EXPECT_EQ(reader->mark(), *before);
     EXPECT_EQ(readBack(path).lines.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PracticeRecordTest, ByItsExactNameARecordIsNoLinkAndWritesOnlyWhileItsNameLeadsToIt) {
+    TempDir dir;
+    ASSERT_TRUE(dir.made());
+    const RecordLine line =
+        makeLine(0, 1, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85", "right", 42);
+    const std::string outside = dir.file("outside.csv");
+    writeFile(outside, HEADER + VALID + "\n");
+    const std::string link = dir.file("link.csv");
+    ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+    PracticeRecord exact;
+    EXPECT_EQ(exact.open(link, Naming::Exact).reason(), A_SYMBOLIC_LINK);
+    EXPECT_EQ(readBack(link).error, "") << "the console's reader follows the link";
+    Expected<RecordReader> refused = RecordReader::open(link, Naming::Exact);
+    EXPECT_EQ(refused.reason(), A_SYMBOLIC_LINK);
+    PracticeRecord followed;
+    ASSERT_TRUE(followed.open(link)) << "the console follows the path it is given";
+
+    struct Change {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        bool changed;
+        std::string left;  // what the name holds after the append
+    };
+    const std::string torn = VALID.substr(0, 30);
+    const std::vector<Change> changes = {
+        {"another writer's line after",
+         [](const std::string& path) {
+             PracticeRecord other;
+             ASSERT_TRUE(other.open(path));
+             ASSERT_TRUE(other.append(
+                 makeLine(0, 1, 1, 1, "addition", 2, 5, 1, "47 + 38", "85", "85", "right", 42)));
+         },
+         false, HEADER + VALID + "\n" + formatRecordLine(line) + formatRecordLine(line)},
+        {"unlinked", [](const std::string& path) { ASSERT_EQ(unlink(path.c_str()), 0); }, true, ""},
+        {"renamed over",
+         [&dir](const std::string& path) {
+             writeFile(dir.file("new.csv"), HEADER);
+             ASSERT_EQ(rename(dir.file("new.csv").c_str(), path.c_str()), 0);
+         },
+         true, HEADER},
+        {"cut short mid-line", [&torn](const std::string& path) { writeFile(path, HEADER + torn); },
+         true, HEADER},
+        {"emptied", [](const std::string& path) { writeFile(path, ""); }, true, ""},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const std::string path = dir.file("record.csv");
+        writeFile(path, HEADER + VALID + "\n");
+        PracticeRecord record;
+        ASSERT_TRUE(record.open(path, Naming::Exact));
+        change.make(path);
+        const Status appended = record.append(line);
+        EXPECT_EQ(!appended, change.changed) << appended.reason();
+        if (change.changed) {
+            EXPECT_EQ(appended.reason(), PracticeRecord::RECORD_CHANGED);
+            EXPECT_EQ(appended.code(), ErrorCode::Changed);
+            EXPECT_EQ(record.unwritten(), 1U) << "the line is kept, written nowhere";
+        }
+        EXPECT_EQ(readFile(path), change.left);
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace

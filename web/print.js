@@ -102,15 +102,17 @@ async function historyOf(name) {
 }
 
 function classReport(data, history, rules) {
+    // A pupil whose record can't be read first, then the flagged, as the class table.
+    const needs = (p) => p.error ? Infinity : (p.flags || []).length;
     const pupils = [...data.pupils].sort(
-        (a, b) => (b.flags || []).length - (a.flags || []).length ||
+        (a, b) => needs(b) - needs(a) ||
             a.name.toLocaleLowerCase().localeCompare(b.name.toLocaleLowerCase(), language));
     const page = element('section', undefined, 'printed-page report-page');
     page.setAttribute('aria-labelledby', 'report-heading');
     const content = element('div', undefined, 'page-content');
     const heading = element('h2', t('print.class.heading', {date: longDate(todayIso())}));
     heading.id = 'report-heading';
-    const flagged = pupils.filter((p) => (p.flags || []).length > 0).length;
+    const flagged = pupils.filter((p) => needs(p) > 0).length;
     const summary = element('p', t('print.class.summary', {flagged: number(flagged), pupils: number(pupils.length)}));
     const headings = [
         {text: t('print.col.name')}, {text: t('print.col.help')},
@@ -119,8 +121,11 @@ function classReport(data, history, rules) {
         {text: t('print.col.rightFirst'), className: 'number'}, {text: t('print.col.practises')},
         {text: t('print.col.known'), className: 'number'}, {text: t('print.col.last')},
     ];
-    const rows = pupils.map((p) => ({
-        className: (p.flags || []).length > 0 ? 'flagged' : '',
+    const rows = pupils.map((p) => p.error ? {
+        className: 'flagged',
+        cells: [p.name, t('teacher.row.unread', {reason: p.error}), '-', '-', '-', '-', '-', '-'],
+    } : {
+        className: needs(p) > 0 ? 'flagged' : '',
         cells: [
             p.name, (p.flags || []).map(flagWords).join('; '), number(p.daysThisWeek),
             number(p.minutesThisWeek),
@@ -131,7 +136,7 @@ function classReport(data, history, rules) {
                                                             facts: number(rules.facts.perOperation)}),
             p.lastPractised ? shortDate(p.lastPractised) : t('print.never'),
         ],
-    }));
+    });
     const body = element('div', undefined, 'report-body');
     body.append(printTable(t('print.class.caption'), headings, rows, 'class-report-table'));
     const operation = mostPractised(pupils, rules.operations.map((o) => o.name));
@@ -291,11 +296,20 @@ async function draw() {
             const pupils = wanted === null ? data.pupils : data.pupils.filter((p) => p.name === wanted);
             if (pupils.length === 0) pages.replaceChildren(element('p', t('print.letters.none')));
             // One after another: a class's letters ask the server one pupil at a time.
+            const unread = [];
             for (const pupil of pupils) {
                 const named = encodeURIComponent(pupil.name);
-                const report = await (await send('GET', `/api/report?name=${named}&format=json`)).json();
-                drawn.push(letter(pupil, report, await historyOf(pupil.name), rules));
+                try {
+                    const report =
+                        await (await send('GET', `/api/report?name=${named}&format=json`)).json();
+                    drawn.push(letter(pupil, report, await historyOf(pupil.name), rules));
+                } catch (error) {
+                    // The record can't be read: that letter waits, the others are printed.
+                    if (error.status !== 500) throw error;
+                    unread.push(`${pupil.name}: ${error.message}`);
+                }
             }
+            showError(unread.join('; '));
         } else {
             usePaper('report');
             $('print-title').textContent = t('print.title.class');

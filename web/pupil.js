@@ -544,6 +544,10 @@ async function api(method, path, body) {
     return (await send(method, path, body)).json();
 }
 
+// The server's words when the record changed beside it: the session ended unrecorded, and
+// the cookie with it.
+const RECORD_CHANGED = 'the record changed; please sign in again';
+
 // The server's refusal of an input for a step the session has left: another tab of the
 // pupil answered it.
 const ANSWERED = 'that question was already answered';
@@ -558,6 +562,7 @@ function refusal(error, path) {
     if (path === '/api/login' && error.status === 401) return t('signin.wrongPin');
     if (error.status === 401) return t('signin.again');
     if (error.status === 429) return t('signin.locked');
+    if (error.status === 409 && error.message === RECORD_CHANGED) return t('error.recordChanged');
     if (error.status === 409 && path === '/api/answer') return t('error.elsewhere');
     return t('error.other');
 }
@@ -1358,6 +1363,9 @@ async function postStep(path, body) {
         showError(refusal(error, path));
         if (error.status === 401) {
             await signInAgain();
+        } else if (error.status === 409 && error.message === RECORD_CHANGED) {
+            await showNames();
+            showError(t('error.recordChanged'));
         } else if (error.status === 409 && path === '/api/answer') {
             await showChoices(true);
         } else if (typedInto) {

@@ -92,16 +92,17 @@ function mostPractised(list) {
     return best;
 }
 
-// What each column sorts by: a number or a string, larger first when descending.
+// What each column sorts by: a number or a string, larger first when descending. A pupil
+// whose record can't be read has no figures and needs help before any flagged one.
 const SORT_KEYS = {
     name: (p) => p.name.toLocaleLowerCase(),
-    help: (p) => (p.flags || []).length,
-    days: (p) => p.daysThisWeek,
-    minutes: (p) => p.minutesThisWeek,
-    answers: (p) => p.answersThisWeek,
+    help: (p) => p.error ? Infinity : (p.flags || []).length,
+    days: (p) => p.daysThisWeek ?? -1,
+    minutes: (p) => p.minutesThisWeek ?? -1,
+    answers: (p) => p.answersThisWeek ?? -1,
     rightFirst: (p) => p.questionsThisWeek > 0 ? p.rightFirstThisWeek / p.questionsThisWeek : -1,
     practises: (p) => p.practises || '',
-    known: (p) => p.factsKnown === null ? -1 : p.factsKnown,
+    known: (p) => p.factsKnown ?? -1,
     last: (p) => p.lastPractised || '',
     pin: (p) => p.pin ? 1 : 0,
     level: (p) => p.level ? `${p.level.group} ${String(p.level.level).padStart(3, '0')}` : '',
@@ -174,6 +175,20 @@ function drawRows(focusedName) {
         open.addEventListener('click', () => openReport(pupil.name));
         nameCell.append(open);
         row.append(nameCell);
+        if (pupil.error) {
+            // The record can't be read: the reason in the help column, no figures.
+            row.className = 'flagged';
+            cell(row, t('teacher.row.unread', {reason: pupil.error}), 'help');
+            for (const className of ['number', 'number', 'number drop-4', 'number', '', 'number']) {
+                cell(row, '-', className);
+            }
+            cell(row, '-', 'date drop-3');
+            cell(row, pupil.pin ? t('teacher.yes') : t('teacher.no'), 'drop-2');
+            cell(row, '-', 'drop-1');
+            rows.append(row);
+            if (pupil.name === focusedName) open.focus();
+            continue;
+        }
         cell(row, flags.map(flagWords).join('; '), 'help');
         cell(row, numberWords(pupil.daysThisWeek), 'number');
         cell(row, numberWords(pupil.minutesThisWeek), 'number');
@@ -264,6 +279,13 @@ async function loadGrid() {
         operation: operationWords(type),
         pupils: numberWords(grid.pupils),
         form: operation ? operation.fact : '?',
+    });
+    // The pupils left out of the counts, each with why.
+    const unread = grid.unread || [];
+    $('grid-unread').hidden = unread.length === 0;
+    $('grid-unread').textContent = unread.length === 0 ? '' : t('teacher.grid.unread', {
+        pupils: unread.map((u) => t('teacher.grid.unreadPupil', {name: u.name, reason: u.error}))
+                    .join('; '),
     });
     const body = $('grid-rows');
     body.replaceChildren();

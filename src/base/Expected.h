@@ -14,6 +14,7 @@ enum class ErrorCode {
     Taken,       // what was asked for is someone else's already
     Busy,        // another program holds it now
     NothingDue,  // there is nothing to do yet
+    Changed,     // what was opened changed beside the program since
 };
 
 // Why something could not be done, in words fit to follow "uxa: THING: ", and its kind.

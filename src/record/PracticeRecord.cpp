@@ -79,13 +79,14 @@ Status checkRecord(int readFd, const struct stat& file) {
 
 // Opens for appending the file at name that readFd looks at read-only, once that file
 // is checked to be a record; the descriptor, or why not.
-Expected<int> openChecked(const char* name, int readFd) {
+Expected<int> openChecked(const char* name, int readFd, Naming naming) {
     struct stat looked {};
     if (::fstat(readFd, &looked) != 0) return systemFailure(errno);
     if (const Status checked = checkRecord(readFd, looked); !checked) {
         return Failure{checked.reason()};
     }
-    const int fd = ::open(name, O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd =
+        ::open(name, O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | openFlagsOf(naming));
     if (fd < 0) return systemFailure(errno);
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || opened.st_dev != looked.st_dev ||
@@ -108,18 +109,19 @@ void syncFolderOf(const std::string& path) {
     ::close(fd);
 }
 
-// Opens the record at path for appending, creating it when missing; the descriptor,
-// or why it can't be or must not be. An existing file is checked through a read-only
-// descriptor first, so a file that is no record is never opened for writing.
-Expected<int> openForAppend(const std::string& path) {
+// Opens the record at path, as naming takes it, for appending, creating it when missing;
+// the descriptor, or why it can't be or must not be. An existing file is checked through
+// a read-only descriptor first, so a file that is no record is never opened for writing.
+Expected<int> openForAppend(const std::string& path, Naming naming) {
     const char* name = path.c_str();
     struct stat named {};
     // A FIFO or device is not even opened: that alone may wake a program waiting on it.
-    if (::stat(name, &named) == 0) {
+    if (lookAt(path, naming, named) == 0) {
+        if (S_ISLNK(named.st_mode)) return Failure{A_SYMBOLIC_LINK};
         if (const Status kind = checkKind(named); !kind) return Failure{kind.reason()};
     }
 
-    constexpr int LOOK = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int LOOK = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | openFlagsOf(naming);
     int readFd = ::open(name, LOOK);
     if (readFd < 0 && errno == ENOENT) {
         // O_EXCL follows no symbolic link: a dangling one fails rather than create its
@@ -139,7 +141,7 @@ Expected<int> openForAppend(const std::string& path) {
     }
     if (readFd < 0) return systemFailure(errno);
 
-    Expected<int> fd = openChecked(name, readFd);
+    Expected<int> fd = openChecked(name, readFd, naming);
     // Closed before any lock is taken: where the system has only locks of the process,
     // closing any descriptor of a file drops them all.
     ::close(readFd);
@@ -247,12 +249,14 @@ PracticeRecord::~PracticeRecord() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-Status PracticeRecord::open(const std::string& path) {
+Status PracticeRecord::open(const std::string& path, Naming naming) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     opened_ = Failure{NOT_OPEN};
     unwritten_.clear();
-    const Expected<int> fd = openForAppend(path);
+    path_ = path;
+    naming_ = naming;
+    const Expected<int> fd = openForAppend(path, naming);
     if (!fd) {
         opened_ = Failure{fd.reason()};
         return opened_;
@@ -271,6 +275,8 @@ Status PracticeRecord::open(const std::string& path) {
                    : status.st_size == 0      ? writeWhole(*fd, std::string(RECORD_HEADER) + '\n')
                                               : checkHeader(*fd, status.st_size);
     if (ready && status.st_size > 0) ready = mendLastLine(*fd, status.st_size);
+    if (ready && ::fstat(*fd, &status) != 0) ready = systemFailure(errno);
+    left_ = status.st_size;
     if (lock == Lock::Held) unlockRecord(*fd);
     opened_ = ready;
     if (!ready) {
@@ -301,8 +307,8 @@ Status PracticeRecord::flush() {
     const Lock lock = lockRecord(fd_, lockWait_);
     if (lock == Lock::Busy) return Failure{IN_USE, ErrorCode::Busy};
     struct stat before {};
-    Status written =
-        ::fstat(fd_, &before) == 0 ? writeHeaderIfEmpty(fd_) : Status(systemFailure(errno));
+    Status written = ::fstat(fd_, &before) == 0 ? checkNamed(before) : Status(systemFailure(errno));
+    if (written) written = writeHeaderIfEmpty(fd_);
     std::size_t lines = 0;  // of unwritten_, from the front, written by this flush
     while (written && lines < unwritten_.size()) {
         written = writeWhole(fd_, unwritten_[lines]);
@@ -323,6 +329,7 @@ Status PracticeRecord::flush() {
         lines = 0;
         written = systemFailure(error);
     }
+    if (lines > 0) left_ = after.st_size;
     const auto end = unwritten_.begin() + static_cast<std::ptrdiff_t>(lines);
     if (lines > 0 && written_) {
         written_(std::vector<std::string>(unwritten_.begin(), end), markOf(before), markOf(after));
@@ -330,4 +337,15 @@ Status PracticeRecord::flush() {
     if (lock == Lock::Held) unlockRecord(fd_);
     unwritten_.erase(unwritten_.begin(), end);
     return written;
+}
+
+Status PracticeRecord::checkNamed(const struct stat& file) {
+    if (naming_ != Naming::Exact) return Done{};
+    struct stat named {};
+    const bool same = lookAt(path_, naming_, named) == 0 && named.st_dev == file.st_dev &&
+                      named.st_ino == file.st_ino;
+    if (same && file.st_size >= left_) return Done{};
+    // Cut short beside this record: the line the cut tore is taken back, as opening does.
+    if (same) (void)mendLastLine(fd_, file.st_size);
+    return Failure{RECORD_CHANGED, ErrorCode::Changed};
 }

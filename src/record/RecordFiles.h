@@ -37,10 +37,14 @@ class RecordFiles {
     virtual Expected<std::uint64_t> read(const std::string& path, const Visit& visit) const = 0;
 };
 
-// The system's files: PracticeRecord appends, RecordReader reads.
+// The system's files: PracticeRecord appends, RecordReader reads, each record's path
+// followed as the console follows the one it is given.
 const RecordFiles& systemRecordFiles();
-// The same, but a record waits lockWait for another program's lock rather than
-// PracticeRecord::LOCK_WAIT.
+// The same with each path taken by its Naming::Exact name, as a server takes a pupil's
+// file of its folder.
+const RecordFiles& exactRecordFiles();
+// The same as systemRecordFiles, but a record waits lockWait for another program's lock
+// rather than PracticeRecord::LOCK_WAIT.
 std::unique_ptr<RecordFiles> systemRecordFiles(std::chrono::milliseconds lockWait);
 
 #endif

@@ -10,8 +10,8 @@ RecordMark markOf(const struct stat& status) {
     return mark;
 }
 
-std::optional<RecordMark> markAt(const std::string& path) {
+std::optional<RecordMark> markAt(const std::string& path, Naming naming) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    if (lookAt(path, naming, status) != 0) return std::nullopt;
     return markOf(status);
 }

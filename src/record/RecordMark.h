@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "RecordPath.h"
+
 // What tells a record's file from the one last seen: which file it is (its device and
 // inode), its size and its time of last change. A line appended, the file cut, edited or
 // replaced: each gives another mark.
@@ -28,7 +30,8 @@ struct RecordMark {
 // The mark of the file that status describes.
 RecordMark markOf(const struct stat& status);
 
-// The mark of the file at path now; none when nothing is there or it can't be looked at.
-std::optional<RecordMark> markAt(const std::string& path);
+// The mark of what is at path now, as naming takes it; none when nothing is there or it
+// can't be looked at.
+std::optional<RecordMark> markAt(const std::string& path, Naming naming = Naming::Followed);
 
 #endif

@@ -33,16 +33,25 @@ RecordReader::RecordReader(RecordReader&& other) noexcept
       overlong_(other.overlong_),
       atEnd_(other.atEnd_) {}
 
-Expected<RecordReader> RecordReader::open(const std::string& path) {
+Expected<RecordReader> RecordReader::open(const std::string& path, Naming naming) {
     // A device or FIFO is refused before it is opened, as opening alone may wake or
     // block on it; the descriptor is checked again, as the name may have changed since.
     struct stat named {};
-    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    if (lookAt(path, naming, named) == 0 && !S_ISREG(named.st_mode)) {
+        if (S_ISLNK(named.st_mode)) return Failure{A_SYMBOLIC_LINK};
+        // By its exact name a folder is called what a record opened to append calls it.
+        if (naming == Naming::Exact && S_ISDIR(named.st_mode)) {
+            return Failure{std::strerror(EISDIR)};
+        }
         return Failure{NOT_A_REGULAR_FILE};
     }
     RecordReader reader;
-    reader.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (reader.fd_ < 0) return Failure{std::strerror(errno)};
+    reader.fd_ =
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | openFlagsOf(naming));
+    if (reader.fd_ < 0) {
+        const int error = errno;
+        return Failure{std::strerror(error), error == ENOENT ? ErrorCode::NotFound : ErrorCode::Io};
+    }
     struct stat opened {};
     if (::fstat(reader.fd_, &opened) != 0) return Failure{std::strerror(errno)};
     if (!S_ISREG(opened.st_mode)) return Failure{NOT_A_REGULAR_FILE};

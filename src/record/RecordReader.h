@@ -10,6 +10,7 @@
 #include "Expected.h"
 #include "RecordLine.h"
 #include "RecordMark.h"
+#include "RecordPath.h"
 
 // Reads a record line by line in blocks, with memory bounded by the block and the
 // longest line kept (RECORD_MAX_LINE), however long a line in the file is. It reads the
@@ -19,10 +20,12 @@ class RecordReader {
     // Lines longer than this many bytes are skipped as they are read.
     static constexpr std::size_t RECORD_MAX_LINE = 4096;
 
-    // Opens path and reads its first line: a record (an empty file is one, with no
-    // lines), or the reason it is none: the system's error text, NOT_A_RECORD, or
-    // NOT_A_REGULAR_FILE, found before anything is read and without waiting on a FIFO.
-    static Expected<RecordReader> open(const std::string& path);
+    // Opens path, as naming takes it, and reads its first line: a record (an empty file
+    // is one, with no lines), or the reason it is none: the system's error text (of code
+    // NotFound when nothing is there), NOT_A_RECORD, NOT_A_REGULAR_FILE or, for Exact,
+    // A_SYMBOLIC_LINK and the system's text for a directory, found before anything is read
+    // and without waiting on a FIFO.
+    static Expected<RecordReader> open(const std::string& path, Naming naming = Naming::Followed);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;

@@ -285,8 +285,8 @@ unsigned long long wholePercent(std::uint64_t part, std::uint64_t whole) {
     return (200 * wide(part) + wide(whole)) / (2 * wide(whole));
 }
 
-Expected<ReportTally> tallyRecord(const std::string& path, int fluentSeconds) {
-    Expected<RecordReader> reader = RecordReader::open(path);
+Expected<ReportTally> tallyRecord(const std::string& path, int fluentSeconds, Naming naming) {
+    Expected<RecordReader> reader = RecordReader::open(path, naming);
     if (!reader) return reader.failure();
     Gathered gathered(fluentSeconds);
     const Status read =

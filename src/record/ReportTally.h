@@ -10,6 +10,7 @@
 #include "Expected.h"
 #include "FactFluency.h"
 #include "PracticeGroup.h"
+#include "RecordPath.h"
 
 // What a progress report says of one record, as data: every front end words it its own
 // way (the console's text is ProgressReport's). Days are local calendar days. A round is a
@@ -84,11 +85,12 @@ struct ReportTally {
 // The share in whole percent, rounded half up (whole > 0).
 unsigned long long wholePercent(std::uint64_t part, std::uint64_t whole);
 
-// Reads the practice record at path in one pass. A fact is fluent when every first
-// attempt since the last one missed or slow was right within fluentSeconds (MIN_ to
-// MAX_FLUENT_SECONDS), on two different days at least. The reason instead when the
-// file can't be read or is no record.
+// Reads the practice record at path, as naming takes it, in one pass. A fact is fluent
+// when every first attempt since the last one missed or slow was right within
+// fluentSeconds (MIN_ to MAX_FLUENT_SECONDS), on two different days at least. The reason
+// instead when the file can't be read or is no record (RecordReader::open).
 Expected<ReportTally> tallyRecord(const std::string& path,
-                                  int fluentSeconds = DEFAULT_FLUENT_SECONDS);
+                                  int fluentSeconds = DEFAULT_FLUENT_SECONDS,
+                                  Naming naming = Naming::Followed);
 
 #endif

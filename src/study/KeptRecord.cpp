@@ -5,7 +5,8 @@
 #include "PracticeRecord.h"
 #include "RecordReader.h"
 
-// The system's files, but a record opened at the kept one's path tells it of each write.
+// The system's files, each path taken by its exact name, and a record opened at the kept
+// one's path tells it of each write.
 class KeptRecord::Files : public RecordFiles {
   public:
     explicit Files(KeptRecord& kept) : kept_(kept) {}
@@ -20,14 +21,16 @@ class KeptRecord::Files : public RecordFiles {
                 [&kept](const std::vector<std::string>& lines, const RecordMark& before,
                         const RecordMark& after) { kept.wrote(lines, before, after); });
         }
-        if (const Status opened = record->open(path); !opened) return opened.failure();
+        if (const Status opened = record->open(path, Naming::Exact); !opened) {
+            return opened.failure();
+        }
         return std::unique_ptr<RecordSink>(std::move(record));
     }
     bool missing(const std::string& path) const override {
-        return systemRecordFiles().missing(path);
+        return exactRecordFiles().missing(path);
     }
     Expected<std::uint64_t> read(const std::string& path, const Visit& visit) const override {
-        return systemRecordFiles().read(path, visit);
+        return exactRecordFiles().read(path, visit);
     }
 
   private:
@@ -53,7 +56,7 @@ template <class Use>
 auto KeptRecord::withKept(std::optional<int> fluentSeconds, Use&& use)
     -> Expected<decltype(use(std::declval<Kept&>()))> {
     {
-        const std::optional<RecordMark> now = markAt(path_);
+        const std::optional<RecordMark> now = markAt(path_, Naming::Exact);
         std::lock_guard<std::mutex> lock(mutex_);
         if (holds(now, fluentSeconds)) return use(*kept_);
     }
@@ -61,7 +64,7 @@ auto KeptRecord::withKept(std::optional<int> fluentSeconds, Use&& use)
     int judgedBy = 0;
     {
         // Another thread's read may have made it whole while this one waited.
-        const std::optional<RecordMark> now = markAt(path_);
+        const std::optional<RecordMark> now = markAt(path_, Naming::Exact);
         std::lock_guard<std::mutex> lock(mutex_);
         if (holds(now, fluentSeconds)) return use(*kept_);
         judgedBy = fluentSeconds.value_or(kept_ != nullptr ? kept_->fluentSeconds : fluentSeconds_);
@@ -74,7 +77,7 @@ auto KeptRecord::withKept(std::optional<int> fluentSeconds, Use&& use)
 Status KeptRecord::read(int fluentSeconds) {
     auto fresh = std::make_unique<Kept>(fluentSeconds);
     std::optional<RecordMark> mark;
-    Expected<RecordReader> reader = RecordReader::open(path_);
+    Expected<RecordReader> reader = RecordReader::open(path_, Naming::Exact);
     if (reader) {
         // Only the bytes the mark counts are read: a line appended since is told by its
         // writer, or found by the next look at the file.
@@ -83,7 +86,7 @@ Status KeptRecord::read(int fluentSeconds) {
         fresh->skipped = reader->skipped();
         fresh->lines = reader->lineReader();
         mark = reader->mark();
-    } else if (!systemRecordFiles().missing(path_)) {
+    } else if (reader.code() != ErrorCode::NotFound) {
         return reader.failure();
     }
     std::lock_guard<std::mutex> lock(mutex_);

@@ -21,6 +21,8 @@
 
 // One pupil's record in the system's files as a server keeps it in memory: its practice
 // history, its summary's counts and its missed problems, as of every line the file holds.
+// The file is taken by its exact name (Naming::Exact): a symbolic link, a FIFO, a device or
+// a directory there is no record, and the reason why is given instead, without waiting.
 // A line written through files() is kept as it is written; the file is read again only
 // when it changed beside it (its inode, size or time of change differ from those last
 // seen) or when facts are asked for by another fluency time than it was read by. Safe
@@ -37,8 +39,9 @@ class KeptRecord {
     ~KeptRecord();
 
     const std::string& path() const { return path_; }
-    // The system's files, through which a session's lines appended to this record are
-    // kept as they are synced.
+    // The system's files by exact names, through which a session's lines appended to this
+    // record are kept as they are synced; such a session writes no more once the file
+    // changed beside it (PracticeRecord::RECORD_CHANGED).
     const RecordFiles& files() const;
 
     // Each as of the record now, today being a local day; a missing record is an empty

@@ -95,6 +95,7 @@ std::vector<Column> columns() {
          }},
         {"fluent seconds", number("fluentSeconds")},
         {"fact set", [](const json& p) { return stringOr(p.value("factSet", json()), ""); }},
+        {"record error", [](const json& p) { return stringOr(p.value("error", json()), ""); }},
     };
     all.insert(all.end(), rest.begin(), rest.end());
     return all;

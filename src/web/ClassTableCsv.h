@@ -13,7 +13,8 @@ std::string csvCell(std::string_view cell);
 
 // The class table as a CSV file: a header row, then a row of each pupil of GET /api/class's
 // "pupils", in order, each line ending in CR LF. A name is as the class keeps it; a flag
-// is its reason in words, several in one cell separated by "; ".
+// is its reason in words, several in one cell separated by "; "; a row whose record can't
+// be read has its figures empty and the reason in its last cell.
 std::string classTableCsv(const nlohmann::json& pupils);
 
 #endif

@@ -94,6 +94,28 @@ struct Shared {
     std::mutex linksMutex;
     std::condition_variable linksGone;
     std::unordered_map<const Link*, std::weak_ptr<Link>> links;  // every connection alive
+    std::size_t answering = 0;  // workers in a request's turn; guarded by linksMutex
+};
+
+// Counts a worker in a request's turn for as long as it lives, so that a stop knows
+// whether one is still under way.
+class Answering {
+  public:
+    explicit Answering(Shared& shared) : shared_(shared) {
+        std::lock_guard<std::mutex> lock(shared_.linksMutex);
+        ++shared_.answering;
+    }
+    ~Answering() {
+        std::lock_guard<std::mutex> lock(shared_.linksMutex);
+        --shared_.answering;
+    }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+    Answering(Answering&&) = delete;
+    Answering& operator=(Answering&&) = delete;
+
+  private:
+    Shared& shared_;
 };
 
 WebResponse answered(const HttpHandler& handler, const WebRequest& request) {
@@ -315,6 +337,7 @@ class Connection final : public Link, public std::enable_shared_from_this<Connec
         request.client = address_;
         net::post(*shared_.workers, [self = this->shared_from_this(), request = std::move(request),
                                      keepAlive, version, head, noStore] {
+            const Answering answering(self->shared_);
             WebResponse response = answered(self->shared_.handler, request);
             const bool keep = keepAlive && !self->shared_.stopping;
             self->reply_.emplace(replyOf(std::move(response), version, noStore, head, keep));
@@ -429,6 +452,7 @@ struct HttpService::State {
     std::size_t cap = 0;
     std::size_t workerCount = 0;
     std::vector<std::thread> threads;
+    bool abandoned = false;  // a stop left a request's turn running
 
     void accept();
     void admit(tcp::socket socket);
@@ -548,9 +572,9 @@ void HttpService::start(ServedHosts hosts) {
     }
 }
 
-void HttpService::stop() {
+bool HttpService::stop() {
     State& state = *state_;
-    if (state.threads.empty()) return;
+    if (state.threads.empty()) return !state.abandoned;
     state.shared.stopping = true;
     net::post(*state.loops.front(), [&state] {
         error_code ignored;
@@ -574,6 +598,17 @@ void HttpService::stop() {
     for (const std::unique_ptr<net::io_context>& loop : state.loops) loop->stop();
     for (std::thread& thread : state.threads) thread.join();
     state.threads.clear();
-    state.workers->stop();
+    state.workers->stop();  // no request's turn begins from here on
+    {
+        std::lock_guard<std::mutex> lock(state.shared.linksMutex);
+        state.abandoned = state.shared.answering > 0;
+    }
+    if (state.abandoned) {
+        // A turn that outlasted the read timeout is never waited for: its worker is left
+        // running, never joined, and the caller ends the process.
+        (void)state.workers.release();
+        return false;
+    }
     state.workers->join();
+    return true;
 }

@@ -63,8 +63,11 @@ class HttpService {
     void start(ServedHosts hosts);
     // Takes no more connections, closes the idle ones, answers the requests that came
     // whole and closes their connections after the reply. What is still under way after
-    // the read timeout is cut off. Returns when the service's threads have ended.
-    void stop();
+    // the read timeout is cut off: true when the service's threads have then ended. False
+    // when a request's answer was still under way (a handler that waits on something
+    // slow): its worker is left running, and the caller must end the process without
+    // returning to what the handler uses, nor destroying the service.
+    bool stop();
 
   private:
     struct State;

@@ -27,6 +27,7 @@
 #include "PupilProgress.h"
 #include "PupilRecord.h"
 #include "RecordLine.h"
+#include "RecordPath.h"
 #include "RecordsZip.h"
 #include "ReportJson.h"
 #include "Roster.h"
@@ -43,6 +44,9 @@ const char* const SESSION_COOKIE = "uxa_session";
 // What a request hears whose session cookie has ended: signed out, idle too long, or
 // ended by the teacher's change of the pupil.
 const char* const SIGN_IN_AGAIN = "please sign in again";
+// Why a session ends when its record changed beside the server: the pupil signs in again,
+// and the record is read anew.
+const std::string RECORD_CHANGED = std::string("the record changed; ") + SIGN_IN_AGAIN;
 // The hint mode of a review, and the one the lesson form starts at, unless asked.
 constexpr int STANDARD_HINTS = 1;
 // The problems of a worksheet unless asked.
@@ -292,9 +296,15 @@ std::optional<WebResponse> notThisStep(const PupilSession& session,
     return std::nullopt;
 }
 
+// Whether anything is at path, a symbolic link included.
 bool exists(const std::string& path) {
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0;
+    return lookAt(path, Naming::Exact, status) == 0;
+}
+
+// The Set-Cookie that drops the pupil's session cookie.
+std::string droppedSessionCookie() {
+    return std::string(SESSION_COOKIE) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict";
 }
 
 }  // namespace
@@ -567,6 +577,7 @@ WebResponse WebApi::login(const WebRequest& request) {
     const std::int64_t now = settings_.steadySeconds();
     std::string token;
     std::string pupilName;
+    std::uint64_t due = 0;
     {
         std::lock_guard<std::mutex> lock(desk->mutex);
         if (desk->removed) return error(404, "no such pupil");
@@ -601,6 +612,10 @@ WebResponse WebApi::login(const WebRequest& request) {
             }
             lockout_.right(record, client);
         }
+        // A record that can't be read is told now, before a session could be begun on it.
+        const Expected<std::uint64_t> dueNow = desk->record.dueCount(today());
+        if (!dueNow) return error(500, "the record can't be read: " + dueNow.reason());
+        due = *dueNow;
         token = settings_.token();
         if (!desk->token.empty()) desk->oldTokens.push_back(desk->token);
         desk->token = token;
@@ -617,8 +632,7 @@ WebResponse WebApi::login(const WebRequest& request) {
             desk->oldTokens.pop_front();
         }
     }
-    const Expected<std::uint64_t> due = desk->record.dueCount(today());
-    WebResponse response = reply(200, {{"name", pupilName}, {"due", due ? *due : 0}});
+    WebResponse response = reply(200, {{"name", pupilName}, {"due", due}});
     response.setCookie = std::string(SESSION_COOKIE) + "=" + token +
                          "; Path=/; HttpOnly; SameSite=Strict" +
                          (settings_.secure ? "; Secure" : "");
@@ -705,8 +719,7 @@ WebResponse WebApi::logout(const WebRequest& request) {
         tokens_.erase(seat->token);
     }
     WebResponse response = reply(200, json::object());
-    response.setCookie =
-        std::string(SESSION_COOKIE) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict";
+    response.setCookie = droppedSessionCookie();
     return response;
 }
 
@@ -988,18 +1001,24 @@ WebResponse WebApi::answer(const WebRequest& request) {
     Expected<SessionStep> step = session->next(input);
     if (!step) {
         desk.session.reset();
-        return error(500, step.reason());
+        if (step.code() != ErrorCode::Changed) return error(500, step.reason());
+        // The answer went into no file: the cookie goes too, and the next sign-in reads the
+        // record anew.
+        desk.token.clear();
+        std::lock_guard<std::mutex> known(tokensMutex_);
+        tokens_.erase(seat->token);
+        WebResponse changed = error(409, RECORD_CHANGED);
+        changed.setCookie = droppedSessionCookie();
+        return changed;
     }
     if (reachesQuestions(*step)) desk.practiceDoneOn = today();
     return reply(200, stepJson(*step, session->step()));
 }
 
 WebResponse WebApi::classTable(const std::string& format) {
-    WebResponse failed;
-    const std::optional<json> rows = classRows(failed);
-    if (!rows) return failed;
+    const json rows = classRows();
     if (format == "csv") {
-        WebResponse table = text("text/csv; charset=utf-8", classTableCsv(*rows));
+        WebResponse table = text("text/csv; charset=utf-8", classTableCsv(rows));
         table.fileName = "class.csv";
         return table;
     }
@@ -1008,18 +1027,26 @@ WebResponse WebApi::classTable(const std::string& format) {
         std::lock_guard<std::mutex> lock(classMutex_);
         whole = folder_.direction();
     }
-    return reply(200, {{"pupils", *rows}, {"direction", directionJson(whole)}});
+    return reply(200, {{"pupils", rows}, {"direction", directionJson(whole)}});
 }
 
-std::optional<json> WebApi::classRows(WebResponse& failed) {
+json WebApi::classRows() {
     const std::vector<Seat> rows = seats();
     const std::int64_t day = today();
     json list = json::array();
     for (const Seat& row : rows) {
+        json fields = {{"name", row.name},
+                       {"pin", row.pin},
+                       {"fluentSeconds", row.fluentSeconds},
+                       {"factSet", row.practice.facts == ANY_SETTING ? "" : row.practice.facts},
+                       {"direction", directionJson(row.own)},
+                       {"practice", practiceJson(row.practice, row.fluentSeconds)}};
         Expected<PupilSummary> summary = row.desk->record.summary(day, row.fluentSeconds);
         if (!summary) {
-            failed = error(500, row.name + ": " + summary.reason());
-            return std::nullopt;
+            // That pupil's row tells why; the rest of the class is served.
+            fields["error"] = row.desk->record.path() + ": " + summary.reason();
+            list.push_back(std::move(fields));
+            continue;
         }
         json facts = json::object();
         for (int operation = ADDITION; operation <= DIVISION; ++operation) {
@@ -1034,19 +1061,13 @@ std::optional<json> WebApi::classRows(WebResponse& failed) {
                      {"type", std::string(TYPE_NAMES.at(static_cast<std::size_t>(group.type - 1)))},
                      {"level", summary->lastLevel}};
         }
-        json fields = {
-            {"name", row.name},
-            {"pin", row.pin},
-            {"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
-            {"answersThisWeek", summary->answersThisWeek},
-            {"questionsThisWeek", summary->questionsThisWeek},
-            {"rightFirstThisWeek", summary->rightFirstThisWeek},
-            {"facts", facts},
-            {"level", level},
-            {"fluentSeconds", row.fluentSeconds},
-            {"factSet", row.practice.facts == ANY_SETTING ? "" : row.practice.facts},
-            {"direction", directionJson(row.own)},
-            {"practice", practiceJson(row.practice, row.fluentSeconds)}};
+        fields.update(
+            {{"lastPractised", summary->lastDay ? json(isoDate(*summary->lastDay)) : json(nullptr)},
+             {"answersThisWeek", summary->answersThisWeek},
+             {"questionsThisWeek", summary->questionsThisWeek},
+             {"rightFirstThisWeek", summary->rightFirstThisWeek},
+             {"facts", facts},
+             {"level", level}});
         fields.update(helpFields(*summary, day));
         list.push_back(std::move(fields));
     }
@@ -1094,9 +1115,16 @@ WebResponse WebApi::grid(const WebRequest& request) {
     const std::vector<Seat> records = seats();
     const std::int64_t day = today();
     std::array<int, FACTS_PER_OPERATION> counts{};
+    int counted = 0;
+    json unread = json::array();  // the pupils whose records can't be read, each with why
     for (const Seat& seat : records) {
         Expected<PupilSummary> summary = seat.desk->record.summary(day, seat.fluentSeconds);
-        if (!summary) return error(500, seat.name + ": " + summary.reason());
+        if (!summary) {
+            unread.push_back({{"name", seat.name},
+                              {"error", seat.desk->record.path() + ": " + summary.reason()}});
+            continue;
+        }
+        ++counted;
         const auto& fluent = summary->fluentFacts[static_cast<std::size_t>(operation - 1)];
         for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += fluent[i] ? 1 : 0;
     }
@@ -1107,7 +1135,7 @@ WebResponse WebApi::grid(const WebRequest& request) {
         for (std::size_t b = 0; b < side; ++b) row.push_back(counts[a * side + b]);
         rows.push_back(std::move(row));
     }
-    return reply(200, {{"type", type}, {"pupils", records.size()}, {"rows", rows}});
+    return reply(200, {{"type", type}, {"pupils", counted}, {"rows", rows}, {"unread", unread}});
 }
 
 WebResponse WebApi::historySeries(const WebRequest& request) {
@@ -1126,12 +1154,19 @@ WebResponse WebApi::historySeries(const WebRequest& request) {
     }
     const std::vector<Seat> seated = seats();
     std::vector<PracticeSeries> everyone;
+    json unread = json::array();  // as the grid's
     for (const Seat& seat : seated) {
         Expected<PracticeSeries> series = seat.desk->record.series(seat.fluentSeconds);
-        if (!series) return error(500, seat.name + ": " + series.reason());
+        if (!series) {
+            unread.push_back({{"name", seat.name},
+                              {"error", seat.desk->record.path() + ": " + series.reason()}});
+            continue;
+        }
         everyone.push_back(std::move(*series));
     }
-    return reply(200, classHistoryJson(seated.size(), classSeries(everyone)));
+    json history = classHistoryJson(everyone.size(), classSeries(everyone));
+    history["unread"] = std::move(unread);
+    return reply(200, history);
 }
 
 WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what) {
@@ -1175,7 +1210,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     }
     // The record's lines are each written whole: a read beside a writer needs no lock.
     if (what == "record") {
-        Expected<std::optional<std::string>> record = readWhole(path);
+        Expected<std::optional<std::string>> record = readWhole(path, Naming::Exact);
         if (!record) return error(500, record.failure(path + ": ").reason);
         // A pupil who has not answered yet has an empty record.
         return text("text/csv; charset=utf-8", record->value_or(std::string(RECORD_HEADER) + "\n"));
@@ -1187,7 +1222,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
             if (asJson) return reply(200, reportJson(none));
             return text("text/plain; charset=utf-8", "No answers yet.\n");
         }
-        Expected<ReportTally> tally = tallyRecord(path, fluentSeconds);
+        Expected<ReportTally> tally = tallyRecord(path, fluentSeconds, Naming::Exact);
         if (!tally) return error(500, path + ": " + tally.reason());
         if (asJson) return reply(200, reportJson(*tally));
         const BarStyle bars = utf8_ ? BarStyle::Unicode : BarStyle::Ascii;

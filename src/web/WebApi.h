@@ -62,7 +62,10 @@ struct WebSettings {
 // nothing of one another's; the teacher's calls need the folder's token. Answers to a
 // pupil's session are written to the record and synced before the reply to them is made.
 // The teacher's views come from what the server keeps of each record, read again only
-// when the file changed beside it.
+// when the file changed beside it. A record is the file at its exact name in the folder's
+// records: one that can't be read is its pupil's error (500 with the reason, a class
+// table's row that tells it), and one changed beside a session ends the session before its
+// next answer is written (409), the pupil signing in again.
 class WebApi {
   public:
     // The request body's largest size; the server refuses a longer one before it is read.
@@ -139,8 +142,9 @@ class WebApi {
     WebResponse answer(const WebRequest& request);
     // The class table as JSON, or format "csv" as a file.
     WebResponse classTable(const std::string& format);
-    // Each pupil's row of the class table, in the class's order; null with failed set.
-    std::optional<nlohmann::json> classRows(WebResponse& failed);
+    // Each pupil's row of the class table, in the class's order; a row whose record can't
+    // be read says why in its "error".
+    nlohmann::json classRows();
     // Every pupil's record in one ZIP file, with an index of whose each is.
     WebResponse recordsZip();
     WebResponse grid(const WebRequest& request);

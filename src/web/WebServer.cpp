@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -122,6 +123,11 @@ int serveClass(const ServeSettings& settings, std::ostream& out, const ServeComp
     int signal = 0;
     while (sigwait(&stopping, &signal) != 0) {
     }
-    service.stop();
+    if (!service.stop()) {
+        // A request still under way past the read timeout holds the API: the process ends
+        // here, as a kill would end it, every answer acknowledged already synced.
+        out.flush();
+        std::_Exit(0);
+    }
     return 0;
 }

@@ -30,7 +30,8 @@ struct ServeSettings {
 using ServeComplaint = std::function<void(const std::string& thing, const std::string& reason)>;
 
 // Serves the class in settings.folder until SIGINT or SIGTERM, then answers the requests
-// in flight, within the read timeout, and returns 0. First prints the pupils' and the
+// in flight, within the read timeout, and returns 0; a request still being answered then
+// is cut off by ending the process at once, with status 0. First prints the pupils' and the
 // teacher's addresses to out, flushed. 1, told, when the folder (one served by another
 // uxa --serve too) or the TLS files can't be used; 2, told, when the address can't be
 // listened on (one in use included).

@@ -8,9 +8,18 @@
 #include <cerrno>
 #include <cstring>
 
-Expected<std::optional<std::string>> readWhole(const std::string& path) {
-    // O_NONBLOCK: a FIFO in the file's place must not stall the server.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+#include "RecordLine.h"
+
+Expected<std::optional<std::string>> readWhole(const std::string& path, Naming naming) {
+    // A device or FIFO is not even opened, as that alone may wake or block on it.
+    struct stat named {};
+    if (lookAt(path, naming, named) == 0) {
+        if (S_ISLNK(named.st_mode)) return Failure{A_SYMBOLIC_LINK};
+        if (!S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) return Failure{NOT_A_REGULAR_FILE};
+    }
+    // O_NONBLOCK: a FIFO put in the file's place since must not stall the server.
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | openFlagsOf(naming));
     if (fd < 0) {
         if (errno == ENOENT) return std::optional<std::string>();
         return Failure{std::strerror(errno)};
@@ -22,7 +31,7 @@ Expected<std::optional<std::string>> readWhole(const std::string& path) {
         ::close(fd);
         if (!looked) return Failure{std::strerror(error)};
         if (S_ISDIR(status.st_mode)) return Failure{std::strerror(EISDIR)};
-        return Failure{"not a regular file"};
+        return Failure{NOT_A_REGULAR_FILE};
     }
     std::string bytes;
     std::array<char, 4096> block{};

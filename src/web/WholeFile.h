@@ -5,10 +5,13 @@
 #include <string>
 
 #include "Expected.h"
+#include "RecordPath.h"
 
-// The whole of a small regular file (a class list, an index, a token, a record to send);
-// nullopt when there is none. Never waits on a FIFO in the file's place. The reason, on
-// failure, is the system's or "not a regular file".
-Expected<std::optional<std::string>> readWhole(const std::string& path);
+// The whole of a small regular file at path as naming takes it (a class list, an index, a
+// token, a record to send); nullopt when there is none. Never waits on a FIFO in the file's
+// place. The reason, on failure, is the system's, "not a regular file" or, for Exact,
+// A_SYMBOLIC_LINK.
+Expected<std::optional<std::string>> readWhole(const std::string& path,
+                                               Naming naming = Naming::Followed);
 
 #endif

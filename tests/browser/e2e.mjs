@@ -1352,6 +1352,68 @@ async function teacherBookmark(browser, context, origin, token) {
     await other.close();
 }
 
+// A pupil whose record is deleted beside the server mid-lesson: the next answer is
+// refused, and the page says so in words and goes back to the names. Then the record is a
+// symbolic link to a file outside the folder: the class table's row says why in words and
+// the grid names the pupil it left out, the rest served; the link is neither followed nor
+// touched.
+const LINKED = 'Otto';
+async function unreadableRecord(browser, origin, token, classDir) {
+    const asTeacher = {'Content-Type': 'application/json', Authorization: `Bearer ${token}`};
+    const added = await fetch(new URL('/api/pupils', origin), {
+        method: 'POST', headers: asTeacher, body: JSON.stringify({name: LINKED}),
+    });
+    check(added.status === 201, `adding ${LINKED} got ${added.status}`);
+    const [line] = readRecord(path.join(classDir, 'class.csv')).filter((r) => r.name === LINKED);
+    const record = path.join(classDir, 'records', `pupil-${line.id}.csv`);
+
+    const words = await catalog(origin, 'en');
+    const pupil = await browser.newContext({locale: 'en-GB'});
+    const child = await pupil.newPage();
+    await signInAs(child, new URL('/', origin).href, LINKED);
+    await child.getByRole('heading', {name: words['choose.title']}).waitFor();
+    await startLesson(child, words, []);
+    fs.unlinkSync(record);
+    await child.getByLabel(words['answer.label'], {exact: true}).fill('1');
+    const refused = child.waitForResponse((r) => new URL(r.url()).pathname === '/api/answer');
+    await child.keyboard.press('Enter');
+    check((await refused).status() === 409, `the answer got ${(await refused).status()}, not 409`);
+    await child.getByRole('heading', {name: words['signin.title']}).waitFor();
+    const told = await child.locator('#error').textContent();
+    check(told === words['error.recordChanged'], `the page says "${told}" of the record changed`);
+    check(!fs.existsSync(record), 'an answer refused made the record again');
+    await pupil.close();
+
+    const outside = path.join(path.dirname(classDir), 'outside.csv');
+    fs.writeFileSync(outside, 'not a record\n');
+    fs.symlinkSync(outside, record);
+
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.setViewportSize({width: 1280, height: 800});
+    await page.goto(new URL(`/teacher?token=${token}`, origin).href);
+    const row = page.getByRole('row', {name: new RegExp(`^${LINKED}\\b`)});
+    await row.waitFor();
+    const help = (await row.locator('td.help').textContent()).trim();
+    const reason = `The record can't be read: ${record}: a symbolic link, not a file`;
+    check(help === reason, `${LINKED}'s row reads "${help}", not "${reason}"`);
+    const names = (await page.locator('#class-table').getByRole('rowheader').allTextContents())
+                      .map((t) => t.trim());
+    check(names[0] === LINKED, `${LINKED}, whose record can't be read, is not first: ${names}`);
+    check(names.includes(PUPIL), `the rest of the class is not served: ${names}`);
+    const note = page.locator('#grid-unread');
+    await waitFor(async () => (await note.textContent()).includes(LINKED), 'the grid\'s note');
+    check(
+        (await note.textContent()).includes('a symbolic link, not a file'),
+        `the grid's note reads "${await note.textContent()}"`);
+    check(
+        fs.readFileSync(outside, 'utf8') === 'not a record\n' && fs.lstatSync(record).isSymbolicLink(),
+        'the link or the file it leads to was touched');
+    await runAxe(page, 'the teacher\'s page with a record that can\'t be read');
+    await context.close();
+    fs.unlinkSync(record);
+}
+
 // ---- Print and export ----
 
 // Pupils who join for the printouts, so that the class has at least 25: a name of 40
@@ -1621,6 +1683,7 @@ async function main() {
         await teacherVisit(context, urls.teacherUrl, urls.token, record, operation, fluentNow);
         const directed = await directedPractice(browser, context, origin);
         await teacherBookmark(browser, context, origin, urls.token);
+        await unreadableRecord(browser, origin, urls.token, classDir);
         const printed =
             await printAndExport(browser, urls.teacherUrl, origin, urls.token, classDir);
         check(troubles.length === 0, troubles.join('\n'));

@@ -1514,4 +1514,57 @@ TEST_F(ServeProcessTest, AStopClosesWaitingConnectionsAtOnceAndEndsWithinTheRead
     close(finishing);
 }
 
+TEST_F(ServeProcessTest, AStopEndsWithinTheReadTimeoutWhateverTheRequestsUnderWayWaitOn) {
+    const ScopedEnv readTimeout("UXA_READ_TIMEOUT", "2");
+    Served server({serveArg(dir), LOOPBACK_ANY_PORT});
+    const StartLines lines = readStartLines(server);
+    ASSERT_NE(lines.port, 0);
+    httplib::Client client("127.0.0.1", lines.port);
+    addPupils(client, lines.token, 1);
+    const std::string cookie = signIn(client, "P1");
+    ASSERT_NE(cookie, "");
+    const httplib::Headers session = {{"Cookie", cookie}};
+    const httplib::Result started = client.Post("/api/practice", session, "{}", "application/json");
+    ASSERT_TRUE(started);
+    ASSERT_EQ(started->status, 200) << started->body;
+    const std::string record = recordPaths(dir)["P1"];
+    const std::string before = readFile(record);
+
+    // Another program holds the record's lock: each start of the pupil's practice waits
+    // for it in turn, on the pupil's lock, for as long as a record waits for a lock.
+    const int held = open(record.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(held, F_OFD_SETLK, &lock), 0) << std::strerror(errno);
+    const std::string start =
+        "POST /api/practice HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + cookie +
+        "\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+    std::vector<int> waiting;
+    for (int i = 0; i < 6; ++i) {
+        waiting.push_back(connectTo(lines.port));
+        ASSERT_GE(waiting.back(), 0);
+        sendAll(waiting.back(), start);
+    }
+    // And a client holds a request half sent.
+    const int half = connectTo(lines.port);
+    ASSERT_GE(half, 0);
+    sendAll(half, start.substr(0, start.size() / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const auto stopped = Clock::now();
+    kill(server.pid(), SIGTERM);
+    EXPECT_EQ(server.wait(), 0) << server.err();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped);
+    // The starts would hold it for 18 s, each waiting 3 s for the lock in turn.
+    EXPECT_LT(took.count(), 3500) << "the stop waited past the read timeout";
+    EXPECT_EQ(server.err(), "");
+    EXPECT_EQ(readFile(record), before) << "a start cut off wrote to the record";
+    EXPECT_TRUE(closedBy(half, std::chrono::milliseconds(100)));
+    for (const int fd : waiting) close(fd);
+    close(half);
+    close(held);
+}
+
 }  // namespace

@@ -1327,7 +1327,7 @@ TEST_F(WebApiTest, AHistoryGivesThePupilsWeeksAndDaysAndTheClasssSpread) {
               json::parse(R"({"name":"Bo","factsPerOperation":100,"practised":[],)"
                           R"("weeks":[],"days":[]})"));
     EXPECT_EQ(history("/api/history"),
-              json::parse(R"({"pupils":2,"factsPerOperation":100,"weeks":[]})"));
+              json::parse(R"({"pupils":2,"factsPerOperation":100,"weeks":[],"unread":[]})"));
 
     // 2 + 3 right in time on two days of the week across the year's end, then a miss of a
     // minute and a quarter the next Monday.
@@ -1366,6 +1366,7 @@ TEST_F(WebApiTest, AHistoryGivesThePupilsWeeksAndDaysAndTheClasssSpread) {
     EXPECT_EQ(classes,
               json({{"pupils", 2},
                     {"factsPerOperation", 100},
+                    {"unread", json::array()},
                     {"weeks",
                      {{{"week", "2026-12-28"}, {"pupils", 1}, {"known", spread(1, 1, 1)}},
                       {{"week", "2027-01-04"}, {"pupils", 2}, {"known", spread(0, 1, 1)}}}}}));
