@@ -29,10 +29,10 @@ std::optional<InputJudgement> judgeInput(const Problem& problem, const ChildInpu
 // A problem on the board as a session asks it.
 struct Asking {
     const PosedProblem& posed;
-    int round;     // of the run, from 1
-    int question;  // the number shown
-    int attempt;   // 1 when first posed, then 2, 3, ...
-    int hints;
+    int round = 0;     // of the run, from 1
+    int question = 0;  // the number shown
+    int attempt = 0;   // 1 when first posed, then 2, 3, ...
+    int hints = 0;
     bool helped = false;  // the problem's help was shown
 };
 
