@@ -461,7 +461,7 @@ function drawReport(target, report) {
     }
 }
 
-let recordUrl = null;   // the Blob URL of the record shown, freed when another replaces it
+const downloadUrls = {};  // link id: the Blob URL it offers, freed when another replaces it
 let reportName = null;  // the pupil whose report is open
 let reportShown = null;  // the report's figures, drawn again in another language
 
@@ -487,17 +487,27 @@ async function openReport(name) {
     $('report-title').focus();
     $('change-pupil').value = name;
 
-    // The record is fetched on the cookie, then offered as a file the browser saves.
-    const link = $('record-link');
+    // The record and the report's text, as the console prints it, are fetched on the
+    // cookie, then offered as files the browser saves.
+    const named = encodeURIComponent(name);
+    await offerDownload('record-link', `/api/record?name=${named}`, 'text/csv', `${name}.csv`,
+                        t('teacher.report.download', {name}));
+    await offerDownload('report-text-link', `/api/report?name=${named}&format=text`, 'text/plain',
+                        `${name}-report.txt`, t('teacher.report.downloadText', {name}));
+}
+
+// Offers what path gives as a file of type saved as fileName, by the link of id with words.
+async function offerDownload(id, path, type, fileName, words) {
+    const link = $(id);
     link.hidden = true;
-    if (recordUrl) URL.revokeObjectURL(recordUrl);
-    recordUrl = null;
+    if (downloadUrls[id]) URL.revokeObjectURL(downloadUrls[id]);
+    downloadUrls[id] = null;
     try {
-        const csv = await getText(`/api/record?name=${encodeURIComponent(name)}`);
-        recordUrl = URL.createObjectURL(new Blob([csv], {type: 'text/csv'}));
-        link.href = recordUrl;
-        link.download = `${name}.csv`;
-        link.textContent = t('teacher.report.download', {name});
+        const text = await getText(path);
+        downloadUrls[id] = URL.createObjectURL(new Blob([text], {type}));
+        link.href = downloadUrls[id];
+        link.download = fileName;
+        link.textContent = words;
         link.hidden = false;
     } catch (error) {
         showError(error.message);
@@ -568,6 +578,10 @@ async function chooseLanguage() {
         $('report-title').textContent = t('teacher.report.title', {name: reportName});
         const link = $('record-link');
         if (!link.hidden) link.textContent = t('teacher.report.download', {name: reportName});
+        const textLink = $('report-text-link');
+        if (!textLink.hidden) {
+            textLink.textContent = t('teacher.report.downloadText', {name: reportName});
+        }
         drawPupilHistory();
     }
     if (rosterShown !== null) drawRoster(...rosterShown);

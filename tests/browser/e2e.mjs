@@ -7,7 +7,7 @@
 // --screenshots also saves the pupils' page (docs/pupil-*.png, 360 pixels wide) and
 // docs/teacher-class.png. Exits 0 when every check holds, 1 with a message naming the
 // first that does not.
-import {spawn} from 'node:child_process';
+import {spawn, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import os from 'node:os';
@@ -1127,6 +1127,15 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
     check(
         fs.readFileSync(await download.path(), 'utf8') === fs.readFileSync(recordFile, 'utf8'),
         'the record downloaded differs from the record file');
+    // The report's text, byte for byte what the console's --report prints of the record.
+    const textLink = page.getByRole('link', {name: `Download ${PUPIL}'s report as text`});
+    await waitFor(() => textLink.isVisible(), 'the link to download the report');
+    const [saved] = await Promise.all([page.waitForEvent('download'), textLink.click()]);
+    const consoleReport = spawnSync(binary, [`--report=${recordFile}`], {encoding: 'utf8'});
+    check(consoleReport.status === 0, `uxa --report gave ${consoleReport.status}`);
+    check(
+        fs.readFileSync(await saved.path(), 'utf8') === consoleReport.stdout,
+        'the report downloaded differs from what uxa --report prints');
     await historyAndLanguages(page, new URL(teacherUrl).origin, token);
     await runAxe(page, 'the teacher\'s page');
     if (screenshots) {
