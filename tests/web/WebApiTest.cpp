@@ -32,6 +32,7 @@
 #include "TempDir.h"
 #include "TypingTime.h"
 #include "WebApi.h"
+#include "WebRequests.h"
 #include "ZipEntries.h"
 
 using nlohmann::json;
@@ -65,28 +66,6 @@ class WebApiTest : public ::testing::Test {
         settings_ = settings;
         api_.emplace(*folder_, settings_);
         teacher_ = "Bearer " + folder_->teacherToken();
-    }
-
-    static WebRequest requestOf(const std::string& method, const std::string& target,
-                                const std::string& body = "{}", const std::string& cookie = "",
-                                const std::string& authorization = "") {
-        WebRequest request;
-        request.method = method;
-        const std::size_t query = target.find('?');
-        request.path = target.substr(0, query);
-        if (query != std::string::npos) {
-            std::istringstream pairs(target.substr(query + 1));
-            std::string pair;
-            while (std::getline(pairs, pair, '&')) {
-                const std::size_t equals = pair.find('=');
-                request.query.emplace(pair.substr(0, equals), pair.substr(equals + 1));
-            }
-        }
-        request.contentType = "application/json";
-        request.body = body;
-        request.cookie = cookie;
-        request.authorization = authorization;
-        return request;
     }
 
     // The API's reply to the request; the step a session's reply names is kept as the one
