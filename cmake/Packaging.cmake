@@ -41,8 +41,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps reads the libraries the binary itself links: with the server built, that
-# is libssl3 too, for HTTPS, and ICU's libicu72, for the pupils' names; Boost's Beast and
-# Asio are headers and need no package.
+# is libssl3 too, for HTTPS, ICU's libicu72, for the pupils' names, and libzip4, for the
+# records in one download; Boost's Beast and Asio are headers and need no package.
 
 # The completion file is only loaded on demand by the bash-completion package.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)

@@ -609,3 +609,56 @@ TEST(WorksheetTest, APracticeSheetAsksEachDivisionAsPracticeDoes) {
 }
 
 }  // namespace
+
+TEST(WorksheetTest, TheSheetsDataIsWhatItsPageAndKeyShow) {
+    struct Case {
+        const char* problem;  // as the record writes it
+        int operation;
+        int hints;
+        const char* shown;  // the problem's pieces joined
+        bool remainder;
+        const char* answer;
+        std::vector<std::string> lines;  // the key's hint lines, each line's pieces joined
+        std::size_t pieces;              // of the first hint line
+        bool quotientAlone;              // asked as practice asks a division fact
+    };
+    const Case cases[] = {
+        {"7 X 8", MULTIPLICATION, 0, "7 X 8", false, "56", {}, 0, false},
+        {"47 + 38", ADDITION, 1, "47 + 38", false, "85", {"hint: 50 - 3 + 40 - 2"}, 4, false},
+        {"17 / 5", DIVISION, 0, "17 / 5", true, "3 remainder 2", {}, 0, false},
+        {"15 / 5", DIVISION, 0, "15 / 5", false, "3", {}, 0, true},
+        {"1/2 + 1/3",
+         ADDITION,
+         1,
+         "1/2 + 1/3",
+         false,
+         "5/6",
+         {"hint: 1/2 + 1/3 = 3/6 + 2/6"},
+         4,
+         false},
+    };
+    for (const Case& c : cases) {
+        Problem problem;
+        ASSERT_TRUE(readRecordProblem(c.problem, c.operation, problem)) << c.problem;
+        const std::vector<AskedProblem> asked = {
+            {problem, c.quotientAlone ? AnswerForm{} : problem.kind->answerForm(problem)}};
+        const std::vector<WorksheetProblem> data = worksheetProblems(asked, c.hints);
+        ASSERT_EQ(data.size(), 1U) << c.problem;
+        const WorksheetProblem& item = data[0];
+        EXPECT_EQ(joinedPieces(item.pieces), c.shown) << c.problem;
+        EXPECT_EQ(item.remainder, c.remainder) << c.problem;
+        EXPECT_EQ(item.answer, c.answer) << c.problem;
+        std::vector<std::string> lines;
+        for (const std::vector<std::string>& line : item.hints) lines.push_back(joinedPieces(line));
+        EXPECT_EQ(lines, c.lines) << c.problem;
+        EXPECT_EQ(item.hints.empty() ? 0U : item.hints[0].size(), c.pieces) << c.problem;
+        // The text laid out from the data is the sheet's.
+        EXPECT_EQ(worksheetText("T\n", data), worksheetOf("T\n", asked, c.hints)) << c.problem;
+        const std::string sheet = worksheetText("T\n", data);
+        EXPECT_NE(sheet.find(std::string("1. ") + c.shown +
+                             (c.remainder ? " = ______ remainder ______\n" : " = ______\n")),
+                  std::string::npos)
+            << sheet;
+        EXPECT_NE(sheet.find(std::string("\n1. ") + c.answer + "\n"), std::string::npos) << sheet;
+    }
+}

@@ -42,15 +42,6 @@ function say(text) {
     $('done-note').textContent = text;
 }
 
-// part of whole in whole percent, rounded half up.
-const share = (part, whole) => Math.round((100 * part) / whole);
-
-// A whole percent as the language writes it.
-const percentWords = (percent) => numberWords(percent / 100, {style: 'percent'});
-
-// An operation of the API (addition, ..., mixed) in the language's words.
-const operationWords = (name) => t(`teacher.operation.${name}`);
-
 // A kind of lesson of the report or the class table ({numbers, type}) in the language's
 // words.
 const groupWords = (row) =>
@@ -339,13 +330,6 @@ const STANDINGS = {
     new: {sign: '.'},
 };
 
-function element(tag, text, className) {
-    const made = document.createElement(tag);
-    if (text !== undefined) made.textContent = text;
-    if (className) made.className = className;
-    return made;
-}
-
 // Tenths of a second as the time a child took: "2 min 40 s".
 function duration(tenths) {
     const seconds = Math.floor((tenths + 5) / 10);
@@ -355,34 +339,6 @@ function duration(tenths) {
     if (hours > 0) return t('teacher.duration.hours', {hours, minutes, seconds: rest});
     if (minutes > 0) return t('teacher.duration.minutes', {minutes, seconds: rest});
     return t('teacher.duration.seconds', {seconds: rest});
-}
-
-function table(caption, headings, rows) {
-    const made = element('table', undefined, 'report-table');
-    made.append(element('caption', caption));
-    const head = document.createElement('tr');
-    for (const heading of headings) {
-        const th = element('th', heading);
-        th.scope = 'col';
-        head.append(th);
-    }
-    made.append(head);
-    for (const cells of rows) {
-        const row = document.createElement('tr');
-        cells.forEach((text, i) => {
-            if (i === 0) {
-                const th = element('th', text);
-                th.scope = 'row';
-                row.append(th);
-            } else {
-                row.append(element('td', text, 'number'));
-            }
-        });
-        made.append(row);
-    }
-    const wrap = element('div', undefined, 'table-wrap');
-    wrap.append(made);
-    return wrap;
 }
 
 // One operation's facts: row a, column b, each cell the fact's standing.
@@ -505,7 +461,7 @@ function drawReport(target, report) {
     }
 }
 
-let recordUrl = null;   // the Blob URL of the record shown, freed when another replaces it
+const downloadUrls = {};  // link id: the Blob URL it offers, freed when another replaces it
 let reportName = null;  // the pupil whose report is open
 let reportShown = null;  // the report's figures, drawn again in another language
 
@@ -523,235 +479,39 @@ async function openReport(name) {
     reportShown = report;
     drawReport($('report'), report);
     $('report-title').textContent = t('teacher.report.title', {name});
+    $('letter-link').href = `/print?view=letters&name=${encodeURIComponent(name)}`;
+    $('letter-link').textContent = t('print.link.letter', {name});
     openHistory(name);
     $('report-panel').hidden = false;
     $('worksheet-print').hidden = true;
     $('report-title').focus();
     $('change-pupil').value = name;
 
-    // The record is fetched on the cookie, then offered as a file the browser saves.
-    const link = $('record-link');
+    // The record and the report's text, as the console prints it, are fetched on the
+    // cookie, then offered as files the browser saves.
+    const named = encodeURIComponent(name);
+    await offerDownload('record-link', `/api/record?name=${named}`, 'text/csv', `${name}.csv`,
+                        t('teacher.report.download', {name}));
+    await offerDownload('report-text-link', `/api/report?name=${named}&format=text`, 'text/plain',
+                        `${name}-report.txt`, t('teacher.report.downloadText', {name}));
+}
+
+// Offers what path gives as a file of type saved as fileName, by the link of id with words.
+async function offerDownload(id, path, type, fileName, words) {
+    const link = $(id);
     link.hidden = true;
-    if (recordUrl) URL.revokeObjectURL(recordUrl);
-    recordUrl = null;
+    if (downloadUrls[id]) URL.revokeObjectURL(downloadUrls[id]);
+    downloadUrls[id] = null;
     try {
-        const csv = await getText(`/api/record?name=${encodeURIComponent(name)}`);
-        recordUrl = URL.createObjectURL(new Blob([csv], {type: 'text/csv'}));
-        link.href = recordUrl;
-        link.download = `${name}.csv`;
-        link.textContent = t('teacher.report.download', {name});
+        const text = await getText(path);
+        downloadUrls[id] = URL.createObjectURL(new Blob([text], {type}));
+        link.href = downloadUrls[id];
+        link.download = fileName;
+        link.textContent = words;
         link.hidden = false;
     } catch (error) {
         showError(error.message);
     }
-}
-
-// ---- History: charts drawn from the record ----
-
-const SVG = 'http://www.w3.org/2000/svg';
-// A chart's box in its own units: the plot, with room for the axes' words and the lines'
-// names at their ends.
-const CHART = {width: 640, height: 240, left: 52, right: 130, top: 14, bottom: 34};
-const PLOT_WIDTH = CHART.width - CHART.left - CHART.right;
-const PLOT_HEIGHT = CHART.height - CHART.top - CHART.bottom;
-// Each operation's line: its dashes, and a colour by its class (op-NAME), so that no line is
-// told by colour alone.
-const DASHES = {addition: '', subtraction: '8 4', multiplication: '2 4', division: '10 4 2 4'};
-const DAY_MS = 24 * 60 * 60 * 1000;
-const TENTHS_A_MINUTE = 600;
-
-function svg(tag, attributes = {}, ...children) {
-    const made = document.createElementNS(SVG, tag);
-    for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, String(value));
-    made.append(...children);
-    return made;
-}
-
-// The least of a few round steps times a power of ten at or above value (at least 1).
-function roundUp(value) {
-    for (let power = 1;; power *= 10) {
-        for (const step of [1, 1.2, 1.6, 2, 3, 4, 5, 6, 8]) {
-            if (step * power >= value) return step * power;
-        }
-    }
-}
-
-// The x of point i of count points across the plot, and the y of value of max.
-const xAt = (i, count) =>
-    CHART.left + (count <= 1 ? PLOT_WIDTH / 2 : (i * PLOT_WIDTH) / (count - 1));
-const yAt = (value, max) => CHART.top + PLOT_HEIGHT - (value * PLOT_HEIGHT) / max;
-
-// The axes: lines across at 0, half and max, each with its value, and the first and last
-// of the labels along the bottom.
-function axes(max, first, last, format = numberWords) {
-    const drawn = [];
-    for (const value of [0, max / 2, max]) {
-        const y = yAt(value, max);
-        drawn.push(
-            svg('line', {x1: CHART.left, x2: CHART.left + PLOT_WIDTH, y1: y, y2: y, class: 'rule'}),
-            svg('text', {x: CHART.left - 6, y: y + 4, 'text-anchor': 'end'}, format(value)));
-    }
-    const bottom = CHART.height - 10;
-    drawn.push(svg('text', {x: CHART.left, y: bottom}, first));
-    if (last !== first) {
-        drawn.push(svg('text', {x: CHART.left + PLOT_WIDTH, y: bottom, 'text-anchor': 'end'}, last));
-    }
-    return drawn;
-}
-
-const axisDay = (iso) => dayWords(iso, {day: 'numeric', month: 'short', year: '2-digit'});
-
-// A chart and the table of its figures: the picture is named by its title and described by
-// a sentence of what it shows now; the table, for a screen reader, has the same title.
-function chart(id, title, sentence, drawing, headings, rows) {
-    const figure = element('figure', undefined, 'chart');
-    const caption = element('figcaption', title);
-    caption.id = `${id}-title`;
-    const said = element('p', sentence, 'chart-sentence');
-    said.id = `${id}-sentence`;
-    const picture = svg('svg', {
-        viewBox: `0 0 ${CHART.width} ${CHART.height}`,
-        role: 'img',
-        'aria-labelledby': caption.id,
-        'aria-describedby': said.id,
-    });
-    picture.append(...drawing);
-    const figures = element('div', undefined, 'sr-only');
-    figures.append(table(title, headings, rows).querySelector('table'));
-    figure.append(caption, picture, said, figures);
-    return figure;
-}
-
-// The polyline of operation through values of max, with a dot at each point where there
-// are few.
-function line(values, max, operation) {
-    const points = values.map((v, i) => `${xAt(i, values.length)},${yAt(v, max)}`);
-    const drawn = [svg('polyline', {
-        points: points.join(' '),
-        class: `line op-${operation}`,
-        'stroke-dasharray': DASHES[operation],
-    })];
-    if (values.length <= 26) {
-        values.forEach((v, i) => drawn.push(svg(
-            'circle',
-            {cx: xAt(i, values.length), cy: yAt(v, max), r: 4, class: `dot op-${operation}`})));
-    }
-    return drawn;
-}
-
-// Lines' names ({operation, name, value}) beside the lines' last points of max, moved
-// apart where they would overlap.
-const NAME_GAP = 16;
-function lineNames(names, max) {
-    const placed = names.map((n) => ({...n, y: yAt(n.value, max) + 5}))
-                       .sort((a, b) => a.y - b.y);
-    placed.forEach((n, i) => {
-        if (i > 0) n.y = Math.max(n.y, placed[i - 1].y + NAME_GAP);
-    });
-    const over = placed.length > 0 ? placed[placed.length - 1].y - (CHART.top + PLOT_HEIGHT + 5) : 0;
-    return placed.map((n) => svg('text', {
-        x: CHART.left + PLOT_WIDTH + 8,
-        y: n.y - Math.max(over, 0),
-        class: `line-name op-${n.operation}`,
-    }, n.name));
-}
-
-function factsByWeek(history) {
-    const weeks = history.weeks;
-    const max = history.factsPerOperation;
-    const shown = history.practised.length > 0 ? history.practised : ['addition'];
-    const drawing = axes(max, axisDay(weeks[0].week), axisDay(weeks[weeks.length - 1].week));
-    const last = weeks[weeks.length - 1];
-    for (const operation of shown) {
-        drawing.push(...line(weeks.map((w) => w.known[operation]), max, operation));
-    }
-    drawing.push(...lineNames(
-        shown.map((operation) => ({
-                      operation,
-                      name: operationWords(operation),
-                      value: last.known[operation],
-                  })),
-        max));
-    const known = new Intl.ListFormat(language, {type: 'conjunction'})
-                      .format(shown.map((operation) => t('teacher.history.operationKnown', {
-                          operation: operationWords(operation),
-                          known: numberWords(last.known[operation]),
-                          facts: numberWords(max),
-                      })));
-    return chart(
-        'facts-by-week', t('teacher.history.factsByWeek'),
-        t('teacher.history.factsSentence', {week: dayWords(last.week), known}), drawing,
-        [t('teacher.history.week'), ...shown.map(operationWords)],
-        weeks.map((w) => [dayWords(w.week), ...shown.map((o) => numberWords(w.known[o]))]));
-}
-
-// A bar of value of max at x, width wide.
-function bar(x, width, value, max, className) {
-    const top = yAt(value, max);
-    return svg('rect', {x, y: top, width, height: CHART.top + PLOT_HEIGHT - top, class: className});
-}
-
-function rightFirstByWeek(history) {
-    const weeks = history.weeks;
-    const slot = PLOT_WIDTH / weeks.length;
-    const drawing = axes(
-        100, axisDay(weeks[0].week), axisDay(weeks[weeks.length - 1].week), percentWords);
-    weeks.forEach((w, i) => {
-        if (w.questions > 0) {
-            drawing.push(bar(
-                CHART.left + i * slot + slot * 0.1, slot * 0.8, share(w.rightFirst, w.questions),
-                100, 'bar'));
-        }
-    });
-    const asked = weeks.filter((w) => w.questions > 0);
-    const last = asked[asked.length - 1];
-    const sentence = last ? t('teacher.history.rightFirstSentence', {
-        week: dayWords(last.week),
-        share: percentWords(share(last.rightFirst, last.questions)),
-        questions: numberWords(last.questions),
-    }) :
-                            t('teacher.history.noQuestions');
-    return chart(
-        'right-first-by-week', t('teacher.history.rightFirstByWeek'), sentence, drawing,
-        [t('teacher.history.week'), t('teacher.report.column.rightFirst'),
-         t('teacher.report.column.questions')],
-        asked.map((w) => [dayWords(w.week), percentWords(share(w.rightFirst, w.questions)),
-                          numberWords(w.questions)]));
-}
-
-// The days since 1970 of a day the API gives.
-function dayNumber(iso) {
-    const [year, month, day] = iso.split('-').map(Number);
-    return Date.UTC(year, month - 1, day) / DAY_MS;
-}
-
-const minutesOf = (tenths) =>
-    numberWords(tenths / TENTHS_A_MINUTE, {maximumFractionDigits: 1});
-
-function minutesByDay(history) {
-    const days = history.days;
-    const first = dayNumber(days[0].day);
-    const span = dayNumber(days[days.length - 1].day) - first + 1;
-    const slot = PLOT_WIDTH / span;
-    const most = Math.max(...days.map((d) => d.tenths));
-    const max = roundUp(most / TENTHS_A_MINUTE) * TENTHS_A_MINUTE;
-    const drawing = axes(
-        max, axisDay(days[0].day), axisDay(days[days.length - 1].day), minutesOf);
-    for (const day of days) {
-        const at = dayNumber(day.day) - first;
-        drawing.push(bar(
-            CHART.left + at * slot + (slot > 4 ? slot * 0.1 : 0), slot > 4 ? slot * 0.8 : slot,
-            day.tenths, max, 'bar'));
-    }
-    const tenths = days.reduce((sum, d) => sum + d.tenths, 0);
-    return chart(
-        'minutes-by-day', t('teacher.history.minutesByDay'),
-        t('teacher.history.minutesSentence',
-          {days: numberWords(days.length), minutes: minutesOf(tenths)}),
-        drawing,
-        [t('teacher.report.column.day'), t('teacher.history.minutes'),
-         t('teacher.column.answers')],
-        days.map((d) => [dayWords(d.day), minutesOf(d.tenths), numberWords(d.answers)]));
 }
 
 let historyShown = null;  // the pupil's series on the page, drawn again in another language
@@ -790,33 +550,7 @@ function drawClassHistory() {
     target.replaceChildren();
     const weeks = classHistoryShown ? classHistoryShown.weeks : [];
     if (weeks.length === 0) return;
-    const operation = $('grid-type').value || 'addition';
-    const max = classHistoryShown.factsPerOperation;
-    const drawing = axes(max, axisDay(weeks[0].week), axisDay(weeks[weeks.length - 1].week));
-    const spread = weeks.map((w) => w.known[operation]);
-    const along = (pick) => spread.map((s, i) => `${xAt(i, weeks.length)},${yAt(pick(s), max)}`);
-    drawing.push(svg('polygon', {
-        points: [...along((s) => s.high), ...along((s) => s.low).reverse()].join(' '),
-        class: 'band',
-    }));
-    const last = weeks[weeks.length - 1];
-    const now = last.known[operation];
-    drawing.push(...line(spread.map((s) => s.median), max, operation));
-    drawing.push(
-        ...lineNames([{operation, name: t('teacher.history.median'), value: now.median}], max));
-    target.append(chart(
-        'class-facts-by-week', t('teacher.history.classByWeek', {operation: operationWords(operation)}),
-        t('teacher.history.classSentence', {
-            week: dayWords(last.week),
-            median: numberWords(now.median),
-            low: numberWords(now.low),
-            high: numberWords(now.high),
-            pupils: numberWords(last.pupils),
-        }),
-        drawing,
-        ['week', 'pupils', 'low', 'median', 'high'].map((h) => t(`teacher.history.column.${h}`)),
-        weeks.map((w) => [dayWords(w.week), numberWords(w.pupils),
-                          ...['low', 'median', 'high'].map((k) => numberWords(w.known[operation][k]))])));
+    target.append(classFactsByWeek(classHistoryShown, $('grid-type').value || 'addition'));
 }
 
 async function loadClassHistory() {
@@ -844,6 +578,10 @@ async function chooseLanguage() {
         $('report-title').textContent = t('teacher.report.title', {name: reportName});
         const link = $('record-link');
         if (!link.hidden) link.textContent = t('teacher.report.download', {name: reportName});
+        const textLink = $('report-text-link');
+        if (!textLink.hidden) {
+            textLink.textContent = t('teacher.report.downloadText', {name: reportName});
+        }
         drawPupilHistory();
     }
     if (rosterShown !== null) drawRoster(...rosterShown);
@@ -852,47 +590,28 @@ async function chooseLanguage() {
 
 // ---- Worksheets ----
 
-// A worksheet's text is its problems, a form feed, then its key.
-function splitWorksheet(text) {
-    const at = text.indexOf('\f');
-    return at < 0 ? [text, ''] : [text.slice(0, at), text.slice(at + 1)];
-}
-
-function sheet(heading, text) {
-    const page = document.createElement('article');
-    page.className = 'sheet';
-    if (heading) {
-        const h3 = document.createElement('h3');
-        h3.textContent = heading;
-        page.append(h3);
-    }
-    const pre = document.createElement('pre');
-    pre.textContent = text.replace(/\n+$/, '');
-    page.append(pre);
-    return page;
-}
-
 function count(id) {
     const input = $(id);
     return input.reportValidity() ? Number(input.value) : null;
 }
+
+// A pupil's next n problems as a worksheet's data.
+const worksheetData = (name, n) =>
+    getJson(`/api/worksheet?name=${encodeURIComponent(name)}&count=${n}&format=json`);
 
 async function makeWorksheet(event) {
     event.preventDefault();
     const n = count('worksheet-count');
     if (n === null || reportName === null) return;
     showError('');
-    let text;
+    let data;
     try {
-        text = await getText(`/api/worksheet?name=${encodeURIComponent(reportName)}&count=${n}`);
+        data = await worksheetData(reportName, n);
     } catch (error) {
         showError(error.message);
         return;
     }
-    const [problems, key] = splitWorksheet(text);
-    $('worksheet-sheets')
-        .replaceChildren(
-            sheet(reportName, problems), sheet(t('teacher.worksheet.key', {name: reportName}), key));
+    $('worksheet-sheets').replaceChildren(...sheetPages([data]));
     $('worksheet-title').textContent = t('teacher.worksheet.title', {name: reportName});
     $('worksheet-print').hidden = false;
     $('worksheet-title').focus();
@@ -903,29 +622,25 @@ async function makeClassSheets(event) {
     const n = count('class-sheets-count');
     if (n === null) return;
     showError('');
-    const problemPages = [];
-    const keyPages = [];
+    const sheets = [];
     for (const pupil of pupils) {
-        let text;
         try {
-            text =
-                await getText(`/api/worksheet?name=${encodeURIComponent(pupil.name)}&count=${n}`);
+            sheets.push(await worksheetData(pupil.name, n));
         } catch (error) {
             showError(`${pupil.name}: ${error.message}`);
             return;
         }
-        const [problems, key] = splitWorksheet(text);
-        problemPages.push(sheet(pupil.name, problems));
-        keyPages.push(sheet(t('teacher.worksheet.key', {name: pupil.name}), key));
     }
-    $('class-print-sheets').replaceChildren(...problemPages, ...keyPages);
+    // Shown first, so that each sheet is measured as it prints.
     $('class-print').hidden = false;
+    $('class-print-sheets').replaceChildren(...sheetPages(sheets));
     $('class-print-title').focus();
     say(tPlural('teacher.sheets.made', pupils.length));
 }
 
 // Prints one section alone: the print style hides the rest of the page.
 function printSection(id) {
+    useSheetPaper();
     for (const section of document.querySelectorAll('main > section')) {
         section.classList.toggle('print-now', section.id === id);
     }

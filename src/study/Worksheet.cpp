@@ -89,12 +89,9 @@ bool asksRemainder(const AskedProblem& asked) {
     return asked.form.type == AnswerForm::Type::QuotientRemainder;
 }
 
-// The problem as the student sees it, cut before each operator; the space for the
-// answer stays whole.
-std::vector<std::string> problemPieces(const AskedProblem& asked) {
-    std::vector<std::string> pieces = asked.problem.textPieces();
-    pieces.emplace_back(asksRemainder(asked) ? " = ______ remainder ______" : " = ______");
-    return pieces;
+// The space for the answer the page leaves after a problem.
+std::string answerSpace(bool remainder) {
+    return remainder ? " = ______ remainder ______" : " = ______";
 }
 
 std::string answerText(const AskedProblem& asked) {
@@ -131,26 +128,53 @@ std::string title(const WorksheetSettings& settings) {
 
 }  // namespace
 
-std::string worksheetOf(const std::string& title, const std::vector<AskedProblem>& problems,
-                        int hints) {
+std::vector<WorksheetProblem> worksheetProblems(const std::vector<AskedProblem>& problems,
+                                                int hints) {
+    std::vector<WorksheetProblem> shown;
+    for (const AskedProblem& asked : problems) {
+        const Problem& problem = asked.problem;
+        WorksheetProblem item{problem.textPieces(), asksRemainder(asked), answerText(asked), {}};
+        for (const std::string& line : hintLines(problem, hints)) {
+            item.hints.push_back(beforeOperators(line, problem.kind->breaksProducts()));
+        }
+        shown.push_back(std::move(item));
+    }
+    return shown;
+}
+
+std::string joinedPieces(const std::vector<std::string>& pieces) {
+    std::string text;
+    for (const std::string& piece : pieces) text += piece;
+    return text;
+}
+
+std::string worksheetText(const std::string& title, const std::vector<WorksheetProblem>& problems) {
     const int count = static_cast<int>(problems.size());
     std::string sheet = title;
     sheet += "Name: ____________   Date: ____________\n\n";
     for (int n = 1; n <= count; ++n) {
+        const WorksheetProblem& problem = problems[static_cast<std::size_t>(n - 1)];
         const std::string label = numberLabel(n, count);
-        sheet += fill(problemPieces(problems[n - 1]), label, label.size() + PROBLEM_CONTINUATION);
+        // The space for the answer stays whole.
+        std::vector<std::string> pieces = problem.pieces;
+        pieces.push_back(answerSpace(problem.remainder));
+        sheet += fill(pieces, label, label.size() + PROBLEM_CONTINUATION);
     }
     sheet += "\fAnswers\n\n";
     const std::string hintLead(HINT_INDENT, ' ');
     for (int n = 1; n <= count; ++n) {
-        const Problem& problem = problems[n - 1].problem;
-        sheet += numberLabel(n, count) + answerText(problems[n - 1]) + "\n";
-        for (const std::string& line : hintLines(problem, hints)) {
-            sheet += fill(beforeOperators(line, problem.kind->breaksProducts()), hintLead,
-                          HINT_CONTINUATION);
+        const WorksheetProblem& problem = problems[static_cast<std::size_t>(n - 1)];
+        sheet += numberLabel(n, count) + problem.answer + "\n";
+        for (const std::vector<std::string>& line : problem.hints) {
+            sheet += fill(line, hintLead, HINT_CONTINUATION);
         }
     }
     return sheet;
+}
+
+std::string worksheetOf(const std::string& title, const std::vector<AskedProblem>& problems,
+                        int hints) {
+    return worksheetText(title, worksheetProblems(problems, hints));
 }
 
 Expected<std::string> worksheet(const WorksheetSettings& settings) {

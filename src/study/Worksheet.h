@@ -37,8 +37,30 @@ struct AskedProblem {
 // hints. Every line fits 80 columns. The reason instead when a setting is out of its range.
 Expected<std::string> worksheet(const WorksheetSettings& settings);
 
-// The same page and key of the problems given, in order, under title (lines within 80
-// columns, each ending in a line end), hints as in WorksheetSettings.
+// One problem of a worksheet as its page and its key show it, whatever lays them out: the
+// problem as the student sees it in pieces, each after the last but the first starting at a
+// run of blanks before an operator, so that joined they give the problem's text; whether
+// the page asks a remainder (and leaves two spaces); the answer as the key writes it; and
+// each line of the key's hints in pieces cut where a line may break.
+struct WorksheetProblem {
+    std::vector<std::string> pieces;
+    bool remainder = false;
+    std::string answer;
+    std::vector<std::vector<std::string>> hints;
+};
+
+// The problems given, in order, as a worksheet asks them, hints as in WorksheetSettings.
+std::vector<WorksheetProblem> worksheetProblems(const std::vector<AskedProblem>& problems,
+                                                int hints);
+
+// A piece list's text: its pieces one after another.
+std::string joinedPieces(const std::vector<std::string>& pieces);
+
+// The page of the problems, in order, under title (lines within 80 columns, each ending in
+// a line end), then a form feed and their key.
+std::string worksheetText(const std::string& title, const std::vector<WorksheetProblem>& problems);
+
+// worksheetText of the problems given, hints as in WorksheetSettings.
 std::string worksheetOf(const std::string& title, const std::vector<AskedProblem>& problems,
                         int hints);
 

@@ -98,6 +98,10 @@ std::vector<ReplyHeader> replyHeaders(const WebResponse& response, bool noStore)
     if (response.retryAfter > 0) {
         headers.push_back({"Retry-After", std::to_string(response.retryAfter)});
     }
+    if (!response.fileName.empty()) {
+        headers.push_back(
+            {"Content-Disposition", "attachment; filename=\"" + response.fileName + "\""});
+    }
     return headers;
 }
 

@@ -43,8 +43,9 @@ struct RequestHead {
 int headRefusal(const RequestHead& head, const ServedHosts& hosts, std::size_t maxBody);
 
 // The headers of a reply beside its length and its connection's: the type, cookie and
-// Allow the response has, the security headers every reply carries, and Cache-Control:
-// no-store when noStore.
+// Allow the response has, the security headers every reply carries, Cache-Control:
+// no-store when noStore, Retry-After for a wait, and a download's Content-Disposition with
+// its file name.
 std::vector<ReplyHeader> replyHeaders(const WebResponse& response, bool noStore);
 
 // Whether the reply to a request for path must never be stored: the API's replies.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ClassRowJson.h"
+#include "ClassTableCsv.h"
 #include "EventJson.h"
 #include "FactSets.h"
 #include "HistoryJson.h"
@@ -27,11 +28,13 @@
 #include "PupilRecord.h"
 #include "RecordLine.h"
 #include "RecordPath.h"
+#include "RecordsZip.h"
 #include "ReportJson.h"
 #include "Roster.h"
 #include "WebAssets.h"
 #include "WholeFile.h"
 #include "Worksheet.h"
+#include "WorksheetJson.h"
 
 using nlohmann::json;
 
@@ -372,8 +375,10 @@ WebResponse WebApi::route(const WebRequest& request) {
         {"/api/review", "POST", [&] { return start(request, "review"); }},
         {"/api/answer", "POST", [&] { return answer(request); }},
         {"/api/help", "POST", [&] { return help(request); }},
-        {"/api/class", "GET", [&] { return classTable(); }},
+        {"/api/class", "GET", [&] { return classTable("json"); }},
         {"/api/class", "PATCH", [&] { return directClass(request); }},
+        {"/api/class.csv", "GET", [&] { return classTable("csv"); }},
+        {"/api/records.zip", "GET", [&] { return recordsZip(); }},
         {"/api/grid", "GET", [&] { return grid(request); }},
         {"/api/history", "GET", [&] { return historySeries(request); }},
         {"/api/report", "GET", [&] { return pupilText(request, "report"); }},
@@ -400,10 +405,11 @@ WebResponse WebApi::route(const WebRequest& request) {
     if ((method == "POST" || method == "PATCH") && !isJson(request.contentType)) {
         return error(415, "the body must be application/json");
     }
-    const bool teachers = path == "/api/class" || path == "/api/grid" || path == "/api/report" ||
-                          path == "/api/history" || path == "/api/record" ||
-                          path == "/api/worksheet" || path == "/api/roster" ||
-                          (path == "/api/pupils" && method != "GET");
+    const bool teachers = path == "/api/class" || path == "/api/class.csv" ||
+                          path == "/api/records.zip" || path == "/api/grid" ||
+                          path == "/api/history" || path == "/api/report" ||
+                          path == "/api/record" || path == "/api/worksheet" ||
+                          path == "/api/roster" || (path == "/api/pupils" && method != "GET");
     if (teachers && !isTeacher(request)) return error(401, "the teacher's token is needed");
     WebResponse response = found->run();
     // Each request by the teacher's cookie keeps it for another idle span.
@@ -1009,13 +1015,23 @@ WebResponse WebApi::answer(const WebRequest& request) {
     return reply(200, stepJson(*step, session->step()));
 }
 
-WebResponse WebApi::classTable() {
-    const std::vector<Seat> rows = seats();
+WebResponse WebApi::classTable(const std::string& format) {
+    const json rows = classRows();
+    if (format == "csv") {
+        WebResponse table = text("text/csv; charset=utf-8", classTableCsv(rows));
+        table.fileName = "class.csv";
+        return table;
+    }
     Direction whole;
     {
         std::lock_guard<std::mutex> lock(classMutex_);
         whole = folder_.direction();
     }
+    return reply(200, {{"pupils", rows}, {"direction", directionJson(whole)}});
+}
+
+json WebApi::classRows() {
+    const std::vector<Seat> rows = seats();
     const std::int64_t day = today();
     json list = json::array();
     for (const Seat& row : rows) {
@@ -1055,7 +1071,31 @@ WebResponse WebApi::classTable() {
         fields.update(helpFields(*summary, day));
         list.push_back(std::move(fields));
     }
-    return reply(200, {{"pupils", list}, {"direction", directionJson(whole)}});
+    return list;
+}
+
+WebResponse WebApi::recordsZip() {
+    std::vector<ArchivedRecord> records;
+    {
+        std::lock_guard<std::mutex> lock(classMutex_);
+        const std::vector<Pupil>& inClass = folder_.pupils();
+        std::transform(
+            inClass.begin(), inClass.end(), std::back_inserter(records),
+            [this](const Pupil& pupil) {
+                return ArchivedRecord{pupil.record, folder_.recordPath(pupil), pupil.name};
+            });
+    }
+    // The records' lines are each written whole: a read beside a writer needs no lock.
+    Expected<std::string> archive = ::recordsZip(records);
+    if (!archive) {
+        return error(archive.code() == ErrorCode::Invalid ? 507 : 500,
+                     archive.code() == ErrorCode::Invalid
+                         ? archive.reason() + ": copy the class folder's records instead"
+                         : archive.reason());
+    }
+    WebResponse zip = text("application/zip", std::move(*archive));
+    zip.fileName = "records.zip";
+    return zip;
 }
 
 WebResponse WebApi::grid(const WebRequest& request) {
@@ -1133,6 +1173,7 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     const auto named = request.query.find("name");
     if (named == request.query.end()) return error(400, "'name' is missing");
     std::string path;
+    std::string name;
     std::shared_ptr<Desk> desk;
     int fluentSeconds = 0;
     Direction practice;  // the pupil's over the class's
@@ -1141,12 +1182,13 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
         const Pupil* pupil = folder_.find(named->second);
         if (pupil == nullptr) return error(404, "no such pupil");
         path = folder_.recordPath(*pupil);
+        name = pupil->name;
         desk = deskOf(*pupil);
         fluentSeconds = fluentSecondsOf(*pupil);
         practice = directionOf(*pupil);
     }
     bool asJson = false;
-    if (what == "report") {
+    if (what == "report" || what == "worksheet") {
         const auto format = request.query.find("format");
         const std::string asked = format == request.query.end() ? "text" : format->second;
         if (asked != "text" && asked != "json") return error(400, "'format' must be text or json");
@@ -1193,9 +1235,10 @@ WebResponse WebApi::pupilText(const WebRequest& request, const std::string& what
     Expected<PracticeHistory> history = desk->record.history(settings.fluentSeconds);
     if (!history) return error(500, path + ": " + history.reason());
     const PracticePreview preview = previewPractice(std::move(*history), settings, today(), count);
-    return text(
-        "text/plain; charset=utf-8",
-        worksheetOf(practiceWorksheetTitle(preview, settings.seed), preview.problems, MAX_HINTS));
+    const std::vector<WorksheetProblem> sheet = worksheetProblems(preview.problems, MAX_HINTS);
+    if (asJson) return reply(200, worksheetJson(name, settings.seed, sheet));
+    return text("text/plain; charset=utf-8",
+                worksheetText(practiceWorksheetTitle(preview, settings.seed), sheet));
 }
 
 WebResponse WebApi::changePupils(const WebRequest& request) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -39,6 +40,7 @@ struct WebResponse {
     std::string setCookie;  // "" for none
     std::string allow;      // with 405: the methods the path takes
     int retryAfter = 0;     // with 429: the seconds to wait before trying again; 0 for none
+    std::string fileName;   // a download's name, of the server's own making; "" for none
 };
 
 // What the API needs of the world, so that a test can set it.
@@ -138,7 +140,13 @@ class WebApi {
     WebResponse rules();
     WebResponse start(const WebRequest& request, const std::string& what);
     WebResponse answer(const WebRequest& request);
-    WebResponse classTable();
+    // The class table as JSON, or format "csv" as a file.
+    WebResponse classTable(const std::string& format);
+    // Each pupil's row of the class table, in the class's order; a row whose record can't
+    // be read says why in its "error".
+    nlohmann::json classRows();
+    // Every pupil's record in one ZIP file, with an index of whose each is.
+    WebResponse recordsZip();
     WebResponse grid(const WebRequest& request);
     // A pupil's series with ?name=, else the class's.
     WebResponse historySeries(const WebRequest& request);

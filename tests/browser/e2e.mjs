@@ -7,6 +7,7 @@
 // --screenshots also saves the pupils' page (docs/pupil-*.png, 360 pixels wide); the
 // teacher's page of a whole class is tests/browser/class.mjs's. Exits 0 when every check
 // holds, 1 with a message naming the first that does not.
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -944,6 +945,15 @@ async function teacherVisit(context, teacherUrl, token, record, operation, fluen
     check(
         fs.readFileSync(await download.path(), 'utf8') === fs.readFileSync(recordFile, 'utf8'),
         'the record downloaded differs from the record file');
+    // The report's text, byte for byte what the console's --report prints of the record.
+    const textLink = page.getByRole('link', {name: `Download ${PUPIL}'s report as text`});
+    await waitFor(() => textLink.isVisible(), 'the link to download the report');
+    const [saved] = await Promise.all([page.waitForEvent('download'), textLink.click()]);
+    const consoleReport = spawnSync(binary, [`--report=${recordFile}`], {encoding: 'utf8'});
+    check(consoleReport.status === 0, `uxa --report gave ${consoleReport.status}`);
+    check(
+        fs.readFileSync(await saved.path(), 'utf8') === consoleReport.stdout,
+        'the report downloaded differs from what uxa --report prints');
     await historyAndLanguages(page, new URL(teacherUrl).origin, token);
     await runAxe(page, 'the teacher\'s page');
     await page.close();
@@ -1224,6 +1234,185 @@ async function unreadableRecord(browser, origin, token, classDir) {
     fs.unlinkSync(record);
 }
 
+// ---- Print and export ----
+
+// Pupils who join for the printouts, so that the class has at least 25: a name of 40
+// letters, accents, and one a spreadsheet would take for a formula.
+const PRINTED_CLASS = [
+    'Abcdefghij Klmnopqrst Uvwxyzabcd Efghijk', 'Émile Dupont', 'Søren Ødegaard', '-Nia',
+    'Ana', 'Björn', 'Chloé', 'Dario', 'Elif', 'Farah', 'Gabriel', 'Hana', 'Ivo', 'Jana',
+    'Kofi', 'Lena', 'Malik', 'Noor', 'Oskar', 'Paula', 'Rafael', 'Sana',
+];
+
+// Three weeks of practice of addition facts up to yesterday, on school days, right first a
+// share of the time; the same seed gives the same record.
+function practiceRecord(header, seed, share) {
+    let state = seed;
+    const random = () => (state = (state * 1103515245 + 12345) % 2147483648) / 2147483648;
+    const lines = [header];
+    const midnight = new Date();
+    midnight.setUTCHours(0, 0, 0, 0);
+    for (let back = 21; back >= 1; back--) {
+        const day = new Date(midnight.getTime() - back * 86400000);
+        if (day.getUTCDay() === 0 || day.getUTCDay() === 6 || random() < 0.2) continue;
+        for (let q = 0; q < 20; q++) {
+            const a = 1 + Math.floor(random() * 10);
+            const b = 1 + Math.floor(random() * 10);
+            const right = random() < share;
+            const time = new Date(day.getTime() + 10 * 3600000 + q * 7000).toISOString()
+                             .replace(/\.\d+Z$/, 'Z');
+            lines.push([time, 1 + Math.floor(q / 10), 1 + (q % 10), 1, 'addition', 2, 1, 0,
+                        `${a} + ${b}`, a + b, right ? a + b : a + b + 1, right ? 'right' : 'wrong',
+                        (1 + random() * 4).toFixed(1)].join(','));
+        }
+    }
+    return `${lines.join('\n')}\n`;
+}
+
+// The number of pages of a PDF: its page objects.
+const pdfPages = (pdf) => (pdf.toString('latin1').match(/\/Type\s*\/Page\b(?!s)/g) || []).length;
+
+// The names of a ZIP archive's entries, from its central directory.
+function zipNames(bytes) {
+    const names = [];
+    for (let at = bytes.indexOf('PK\x01\x02', 0, 'latin1'); at >= 0;
+         at = bytes.indexOf('PK\x01\x02', at + 46, 'latin1')) {
+        const length = bytes.readUInt16LE(at + 28);
+        names.push(bytes.subarray(at + 46, at + 46 + length).toString('utf8'));
+    }
+    return names;
+}
+
+// The class report printed to A4 landscape on one page, the letters one a page in the
+// language chosen, the class table as CSV and every record as a ZIP from the teacher's
+// links, and the class worksheets two pupils a page with no seed on a child's sheet.
+async function printAndExport(browser, teacherUrl, origin, token, classDir) {
+    const roster = await fetch(new URL('/api/roster', origin), {
+        method: 'POST',
+        headers: {'Content-Type': 'application/json', Authorization: `Bearer ${token}`},
+        body: JSON.stringify({text: PRINTED_CLASS.join('\n'), apply: true}),
+    });
+    const added = await roster.json();
+    check(roster.status === 200 && added.added === PRINTED_CLASS.length,
+          `the printed class's roster got ${roster.status}: ${JSON.stringify(added)}`);
+    // Every pupil who joined but the last of each five has three weeks of record.
+    const classLines = fs.readFileSync(path.join(classDir, 'class.csv'), 'utf8').split('\n');
+    const ids = classLines.slice(1).filter((l) => l !== '').map((l) => l.split(',')[2]);
+    const header = fs.readFileSync(path.join(classDir, 'records', `pupil-${ids[0]}.csv`), 'utf8')
+                       .split('\n')[0];
+    const joined = ids.slice(-PRINTED_CLASS.length);
+    joined.forEach((id, i) => {
+        if (i % 5 === 4) return;
+        const share = 0.35 + (0.6 * ((i * 37) % 10)) / 10;
+        fs.writeFileSync(path.join(classDir, 'records', `pupil-${id}.csv`),
+                         practiceRecord(header, i + 1, share));
+    });
+    const pupils = ids.length;
+    check(pupils >= 25, `the printed class has ${pupils} pupils`);
+
+    const context = await browser.newContext({acceptDownloads: true});
+    const page = await context.newPage();
+    await page.setViewportSize({width: 1280, height: 800});
+    await page.goto(teacherUrl);
+    await page.getByRole('row', {name: new RegExp(`^${PRINTED_CLASS[4]}\\b`)}).waitFor();
+
+    // The class report, from its link, on one page.
+    const [report] = await Promise.all([
+        context.waitForEvent('page'),
+        page.getByRole('link', {name: 'Print the class report'}).click(),
+    ]);
+    await report.locator('body[data-ready]').waitFor();
+    const words = await catalog(origin, 'en');
+    const table = report.getByRole('table', {name: words['print.class.caption']});
+    const rows = await table.getByRole('row').count();
+    check(rows === pupils + 1, `the class report has ${rows - 1} rows for ${pupils} pupils`);
+    const reasons = await table.locator('tbody tr td:nth-child(2)').allTextContents();
+    const firstClear = reasons.findIndex((r) => r === '');
+    check(firstClear > 0 && reasons.slice(firstClear).every((r) => r === ''),
+          `the report's flagged pupils are not first: ${reasons.join(' | ')}`);
+    check(reasons.includes(words['print.flag.never']), 'no pupil of the report has the reason ' +
+          `"${words['print.flag.never']}": ${reasons.join(' | ')}`);
+    const classChart = words['teacher.history.classByWeek'].replace(
+        '{operation}', words['teacher.operation.addition']);
+    check(await report.getByRole('img', {name: classChart}).isVisible(),
+          `the class report has no chart "${classChart}"`);
+    const reportPdf = await report.pdf({format: 'A4', landscape: true});
+    const reportPages = pdfPages(reportPdf);
+    check(reportPages === 1, `the class report of ${pupils} pupils prints on ${reportPages} pages`);
+    await runAxe(report, 'the class report');
+    await report.close();
+
+    // A letter to each family, in German as chosen on the page: one page each.
+    const letters = await context.newPage();
+    await letters.goto(new URL('/print?view=letters', origin).href);
+    await letters.locator('body[data-ready]').waitFor();
+    await letters.getByLabel(words['language.label']).selectOption('de');
+    await letters.locator('body[data-ready]').waitFor();
+    const german = await catalog(origin, 'de');
+    const titles = await letters.getByRole('heading', {level: 2}).allTextContents();
+    const expected = classLines.slice(1).filter((l) => l !== '')
+                         .map((l) => german['print.letter.title'].replace('{name}', l.split(',')[0]));
+    check(titles.join('|') === expected.join('|'),
+          `the letters' headings are ${titles.slice(0, 3).join(', ')}..., not the class's in German`);
+    check((await letters.locator('html').getAttribute('lang')) === 'de', 'the letters are not in German');
+    // Each pupil with a record has the chart of facts by week in the letter.
+    const recorded = joined.filter((_, i) => i % 5 !== 4).length;
+    const charts = await letters.getByRole('img', {name: german['teacher.history.factsByWeek']}).count();
+    check(charts >= recorded, `${charts} letters chart the facts by week, of ${recorded} with records`);
+    const next = await letters.getByRole('heading', {name: german['print.letter.next']}).count();
+    check(next === pupils, `${next} letters say what to practise next, of ${pupils}`);
+    const letterPages = pdfPages(await letters.pdf({format: 'A4'}));
+    check(letterPages === pupils, `${pupils} letters print on ${letterPages} pages`);
+    await runAxe(letters, 'the letters');
+    await letters.close();
+
+    // The class table as CSV and every record as a ZIP, from the teacher's links.
+    const download = async (name) => {
+        const [file] = await Promise.all([
+            page.waitForEvent('download'), page.getByRole('link', {name}).click()]);
+        return fs.readFileSync(await file.path());
+    };
+    const csv = (await download('Download the class table (CSV)')).toString('utf8');
+    const csvLines = csv.split('\r\n').filter((l) => l !== '');
+    check(csvLines.length === pupils + 1, `the CSV has ${csvLines.length} lines for ${pupils}`);
+    check(csvLines.some((l) => l.startsWith(`${PRINTED_CLASS[0]},`)) &&
+              csvLines.some((l) => l.startsWith("'-Nia,")),
+          'the CSV lacks a name as stored, or a formula name without its apostrophe');
+    const zip = await download('Download every record (ZIP)');
+    const entries = zipNames(zip);
+    const recordNames = ids.map((id) => `records/pupil-${id}.csv`);
+    check(entries.join() === [...recordNames, 'records/index.csv'].join(),
+          `the ZIP's entries are ${entries.join(', ')}`);
+
+    // The class worksheets: two pupils a page, the keys after them, no seed on a child's
+    // sheet and the seed in each key's footer.
+    await page.getByLabel('Problems each').fill('20');
+    await page.getByRole('button', {name: 'Make the class worksheets'}).click();
+    const sheets = page.locator('#class-print-sheets');
+    await sheets.locator('.key-pages').waitFor();
+    const childText = (await sheets.locator('.child-sheet').allTextContents()).join('\n');
+    check(!/seed|fluent|of 100/i.test(childText), 'a child\'s sheet shows its seed or facts known');
+    const seeds = await sheets.locator('.key-sheet .sheet-seed').allTextContents();
+    check(seeds.length === pupils && seeds.every((s) => /^Seed \d+$/.test(s)),
+          `the keys' footers read ${seeds.slice(0, 3).join(', ')}`);
+    const sheetPageCount = await sheets.locator('.sheet-page:not(.key-pages)').count();
+    check(sheetPageCount === Math.ceil(pupils / 2),
+          `${pupils} pupils' sheets take ${sheetPageCount} pages, not two a page`);
+    await page.evaluate(() => {
+        // As Print the class worksheets does, without the browser's dialog.
+        useSheetPaper();
+        for (const section of document.querySelectorAll('main > section')) {
+            section.classList.toggle('print-now', section.id === 'class-print');
+        }
+        document.body.classList.add('printing');
+    });
+    const sheetPdfPages = pdfPages(await page.pdf({format: 'A4'}));
+    check(sheetPdfPages < pupils,
+          `${pupils} pupils' class worksheets print on ${sheetPdfPages} pages`);
+    await context.close();
+    return {pupils, reportPages, letterPages, sheetPdfPages};
+}
+
 // ---- The whole run ----
 
 async function main() {
@@ -1315,6 +1504,8 @@ async function main() {
         const directed = await directedPractice(browser, context, origin);
         await teacherBookmark(browser, context, origin, urls.token);
         await unreadableRecord(browser, origin, urls.token, classDir);
+        const printed =
+            await printAndExport(browser, urls.teacherUrl, origin, urls.token, classDir);
         check(troubles.length === 0, troubles.join('\n'));
         console.log(
             `e2e: passed: ${answers.length} answers sent and recorded, both pages ` +
@@ -1322,7 +1513,9 @@ async function main() {
             `pupils' page in 4 languages at ${WIDTHS.join(', ')} pixels; from Enter to the ` +
             `next question drawn ${median.toFixed(1)} ms (median of ${sorted.length}); the ` +
             `class table ${tableWidths.join(' and ')} pixels; ${directed} facts of 5 set ` +
-            'on the teacher\'s page and practised');
+            `on the teacher's page and practised; a class of ${printed.pupils}: ` +
+            `its report on ${printed.reportPages} A4 page, its letters on ` +
+            `${printed.letterPages}, its worksheets on ${printed.sheetPdfPages}`);
     } finally {
         clearTimeout(watchdog);
         if (context) await context.close().catch(() => {});

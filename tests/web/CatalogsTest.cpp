@@ -219,7 +219,8 @@ TEST(CatalogsTest, EveryKeyThePagesNameIsInTheCatalog) {
         std::size_t atLeast;  // keys it names
     };
     for (const Page page : {Page{"/pupil.js", 20}, Page{"/teacher.js", 40}, Page{"/common.js", 0},
-                            Page{"/", 10}, Page{"/teacher", 40}}) {
+                            Page{"/", 10}, Page{"/teacher", 40}, Page{"/print.js", 30},
+                            Page{"/print", 3}, Page{"/sheets.js", 4}, Page{"/charts.js", 10}}) {
         const WebAsset* asset = findAsset(page.path);
         ASSERT_NE(asset, nullptr) << page.path;
         const std::string text(asset->body);

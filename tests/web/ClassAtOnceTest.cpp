@@ -251,9 +251,16 @@ TEST_F(ClassAtOnceTest, PupilsTheTeacherAndTheirChangesAllAtOnce) {
     for (int pupil = 2; pupil < removed; ++pupil) {
         const std::string name = pupil == renamed ? "Renamed" : nameOf(pupil);
         const std::string path = recordOf(name);
-        EXPECT_EQ(linesOf(path).size(),
-                  static_cast<std::size_t>(acknowledged[static_cast<std::size_t>(pupil)] - 1))
-            << name;
+        const int acked = acknowledged[static_cast<std::size_t>(pupil)];
+        const json& shown = table[static_cast<std::size_t>(pupil - 1)];
+        if (acked == 0) {
+            // Renamed before the session started: the old name's sign-in or start was
+            // refused, and nothing was answered.
+            EXPECT_EQ(pupil, renamed) << name;
+            EXPECT_EQ(shown["answersThisWeek"], 0) << name;
+            continue;
+        }
+        EXPECT_EQ(linesOf(path).size(), static_cast<std::size_t>(acked - 1)) << name;
         const Expected<PupilSummary> read = summarisePupil(path, today);
         ASSERT_TRUE(read) << read.reason();
         const json& row = table[static_cast<std::size_t>(pupil - 1)];

@@ -150,6 +150,9 @@ TEST(HttpMessagesTest, EveryReplyCarriesTheSecurityHeadersAndWhatItsResponseSets
     WebResponse refused;
     refused.status = 405;
     refused.allow = "GET, HEAD";
+    WebResponse download;
+    download.contentType = "application/zip";
+    download.fileName = "records.zip";
     const Case cases[] = {
         {"a page", page, false, {}},
         {"an API reply", WebResponse{}, true, {{"Cache-Control", "no-store"}}},
@@ -158,6 +161,11 @@ TEST(HttpMessagesTest, EveryReplyCarriesTheSecurityHeadersAndWhatItsResponseSets
          true,
          {{"Cache-Control", "no-store"}, {"Set-Cookie", login.setCookie}}},
         {"a wrong method", refused, false, {{"Allow", "GET, HEAD"}}},
+        {"a download",
+         download,
+         true,
+         {{"Cache-Control", "no-store"},
+          {"Content-Disposition", "attachment; filename=\"records.zip\""}}},
     };
     for (const Case& c : cases) {
         Headers expected = {{"Content-Type", c.response.contentType}};

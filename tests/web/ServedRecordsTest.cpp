@@ -27,6 +27,7 @@
 #include "RecordPath.h"
 #include "TempDir.h"
 #include "WebApi.h"
+#include "WebRequests.h"
 
 using nlohmann::json;
 
@@ -60,23 +61,7 @@ class ServedRecordsTest : public ::testing::Test {
     WebResponse call(const std::string& method, const std::string& target,
                      const std::string& body = "{}", const std::string& cookie = "",
                      const std::string& authorization = "") {
-        WebRequest request;
-        request.method = method;
-        const std::size_t query = target.find('?');
-        request.path = target.substr(0, query);
-        if (query != std::string::npos) {
-            std::istringstream pairs(target.substr(query + 1));
-            std::string pair;
-            while (std::getline(pairs, pair, '&')) {
-                const std::size_t equals = pair.find('=');
-                request.query.emplace(pair.substr(0, equals), pair.substr(equals + 1));
-            }
-        }
-        request.contentType = "application/json";
-        request.body = body;
-        request.cookie = cookie;
-        request.authorization = authorization;
-        return api_->handle(request);
+        return api_->handle(requestOf(method, target, body, cookie, authorization));
     }
     WebResponse teacher(const std::string& target) { return call("GET", target, "", "", teacher_); }
 

@@ -27,10 +27,13 @@
 #include "ProgressReport.h"
 #include "PupilSession.h"
 #include "PupilSummary.h"
+#include "RecordLine.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "TypingTime.h"
 #include "WebApi.h"
+#include "WebRequests.h"
+#include "ZipEntries.h"
 
 using nlohmann::json;
 
@@ -63,28 +66,6 @@ class WebApiTest : public ::testing::Test {
         settings_ = settings;
         api_.emplace(*folder_, settings_);
         teacher_ = "Bearer " + folder_->teacherToken();
-    }
-
-    static WebRequest requestOf(const std::string& method, const std::string& target,
-                                const std::string& body = "{}", const std::string& cookie = "",
-                                const std::string& authorization = "") {
-        WebRequest request;
-        request.method = method;
-        const std::size_t query = target.find('?');
-        request.path = target.substr(0, query);
-        if (query != std::string::npos) {
-            std::istringstream pairs(target.substr(query + 1));
-            std::string pair;
-            while (std::getline(pairs, pair, '&')) {
-                const std::size_t equals = pair.find('=');
-                request.query.emplace(pair.substr(0, equals), pair.substr(equals + 1));
-            }
-        }
-        request.contentType = "application/json";
-        request.body = body;
-        request.cookie = cookie;
-        request.authorization = authorization;
-        return request;
     }
 
     // The API's reply to the request; the step a session's reply names is kept as the one
@@ -246,6 +227,19 @@ TEST_F(WebApiTest, EveryFaultGetsItsStatusAndAJsonError) {
         {"a worksheet of words", "GET", "/api/worksheet?name=Bo&count=ten", "", "teacher", 400,
          "'count'"},
         {"a grid of nothing", "GET", "/api/grid?type=roots", "", "teacher", 400, "'type'"},
+        {"the class's CSV without the token", "GET", "/api/class.csv", "", "", 401,
+         "teacher's token"},
+        {"the class's CSV on a pupil's cookie", "GET", "/api/class.csv", "", "pupil", 401,
+         "teacher's token"},
+        {"the class's CSV written to", "POST", "/api/class.csv", "{}", "teacher", 405, "GET"},
+        {"the records without the token", "GET", "/api/records.zip", "", "", 401,
+         "teacher's token"},
+        {"the records on a pupil's cookie", "GET", "/api/records.zip", "", "pupil", 401,
+         "teacher's token"},
+        {"a worksheet's data without the token", "GET", "/api/worksheet?name=Bo&format=json", "",
+         "", 401, "teacher's token"},
+        {"a worksheet in no format the API has", "GET", "/api/worksheet?name=Bo&format=pdf", "",
+         "teacher", 400, "'format' must be text or json"},
         {"a name taken regardless of case", "POST", "/api/pupils", R"({"name":"ADA","pin":""})",
          "teacher", 409, "taken"},
         {"a name that looks like another's", "POST", "/api/pupils",
@@ -1007,6 +1001,179 @@ TEST_F(WebApiTest, TheTeachersViewsOfAPupil) {
     EXPECT_EQ(grid["pupils"], 2);
     ASSERT_EQ(grid["rows"].size(), 10U);
     EXPECT_EQ(grid["rows"][9].size(), 10U);
+}
+
+// The cells of a CSV line as a spreadsheet reads them: quoted cells unquoted, their doubled
+// quotes single.
+std::vector<std::string> csvCells(const std::string& line) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            cells.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
+// Each line of a CSV file whose lines end in CR LF, without its line end.
+std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at) + " (no CR LF)");
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+TEST_F(WebApiTest, TheClassTableAsACsvFileHoldsTheTablesRowsSafely) {
+    // A name that a spreadsheet would take for a formula, and one of letters beyond ASCII.
+    ASSERT_EQ(call("POST", "/api/pupils", R"({"name":"-Cy","pin":""})", "", teacher_).status, 201);
+    ASSERT_EQ(
+        call("POST", "/api/pupils", "{\"name\":\"Zo\u00EB\",\"pin\":\"\"}", "", teacher_).status,
+        201);
+    ASSERT_EQ(
+        call("PATCH", "/api/pupils", R"({"name":"Bo","facts":"2,5,10"})", "", teacher_).status,
+        200);
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(practise(bo, R"({"type":"addition"})").status, 200);
+    for (int i = 0; i < 10; ++i) call("POST", "/api/answer", R"({"text":"3"})", bo);
+
+    const WebResponse csv = call("GET", "/api/class.csv", "", "", teacher_);
+    ASSERT_EQ(csv.status, 200) << csv.body;
+    EXPECT_EQ(csv.contentType, "text/csv; charset=utf-8");
+    EXPECT_EQ(csv.fileName, "class.csv");
+    const json table = json::parse(call("GET", "/api/class", "", "", teacher_).body)["pupils"];
+    const std::vector<std::string> lines = crlfLines(csv.body);
+    ASSERT_EQ(lines.size(), table.size() + 1) << csv.body;
+    const std::vector<std::string> header = csvCells(lines[0]);
+    const auto column = [&header](const std::string& name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                        header.begin());
+    };
+    // Each row as the table's JSON gives it, by its heading.
+    struct Cell {
+        const char* heading;
+        std::function<std::string(const json& row)> value;
+    };
+    const auto number = [](const char* field) {
+        return [field](const json& row) {
+            return row[field].is_null() ? std::string() : std::to_string(row[field].get<int>());
+        };
+    };
+    const std::vector<Cell> cells = {
+        {"days this week", number("daysThisWeek")},
+        {"minutes this week", number("minutesThisWeek")},
+        {"answers this week", number("answersThisWeek")},
+        {"questions this week", number("questionsThisWeek")},
+        {"right first this week", number("rightFirstThisWeek")},
+        {"questions in 2 weeks", number("questionsThisFortnight")},
+        {"right first in 2 weeks", number("rightFirstThisFortnight")},
+        {"facts known", number("factsKnown")},
+        {"addition facts known",
+         [](const json& row) { return std::to_string(row["facts"]["addition"].get<int>()); }},
+        {"practises",
+         [](const json& row) {
+             return row["practises"].is_null() ? "" : row["practises"].get<std::string>();
+         }},
+        {"pin", [](const json& row) { return row["pin"].get<bool>() ? "yes" : "no"; }},
+        {"fact set", [](const json& row) { return row["factSet"].get<std::string>(); }},
+    };
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::vector<std::string> row = csvCells(lines[i + 1]);
+        ASSERT_EQ(row.size(), header.size()) << lines[i + 1];
+        for (const Cell& cell : cells) {
+            ASSERT_LT(column(cell.heading), header.size()) << cell.heading;
+            EXPECT_EQ(row[column(cell.heading)], cell.value(table[i])) << cell.heading << ", " << i;
+        }
+    }
+    // Names as the class keeps them, but for the apostrophe that keeps a formula out.
+    const std::vector<std::string> names = {"Ada", "Bo", "'-Cy", "Zo\xC3\xAB"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(csvCells(lines[i + 1])[column("name")], names[i]) << i;
+    }
+    EXPECT_NE(lines[2].find(",\"2,5,10\""), std::string::npos) << "a set in quotes: " << lines[2];
+    EXPECT_EQ(csvCells(lines[1])[column("needs help")], "has not practised yet");
+}
+
+TEST_F(WebApiTest, TheRecordsAsAZipByTheServersOwnFileNamesWithTheirIndex) {
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(practise(bo, R"({"type":"addition"})").status, 200);
+    for (int i = 0; i < 4; ++i) call("POST", "/api/answer", R"({"text":"3"})", bo);
+    // A new name keeps the record, and the archive names it by its file alone.
+    ASSERT_EQ(
+        call("PATCH", "/api/pupils", R"({"name":"Bo","newName":"-Bo Li"})", "", teacher_).status,
+        200);
+    const Pupil& ada = *folder_->find("Ada");
+    const Pupil& boLi = *folder_->find("-Bo Li");
+    const WebResponse zip = call("GET", "/api/records.zip", "", "", teacher_);
+    ASSERT_EQ(zip.status, 200) << zip.body;
+    EXPECT_EQ(zip.contentType, "application/zip");
+    EXPECT_EQ(zip.fileName, "records.zip");
+    std::string failure;
+    const std::vector<std::pair<std::string, std::string>> entries = zipEntries(zip.body, failure);
+    EXPECT_EQ(failure, "");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        // Ada has not answered yet: her record's header alone, as GET /api/record gives it.
+        {"records/" + ada.record, std::string(RECORD_HEADER) + "\n"},
+        {"records/" + boLi.record, readFile(folder_->recordPath(boLi))},
+        {"records/index.csv", "record,name\n" + ada.record + ",Ada\n" + boLi.record + ",'-Bo Li\n"},
+    };
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(ada.record.rfind("pupil-", 0), 0U);
+    EXPECT_EQ(call("GET", "/api/record?name=Ada", "", "", teacher_).body, entries[0].second);
+}
+
+TEST_F(WebApiTest, AWorksheetsDataIsItsTextsProblemsWithTheSeedApart) {
+    const std::string bo = signIn("Bo");
+    ASSERT_EQ(practise(bo, R"({"type":"addition"})").status, 200);
+    for (int i = 0; i < 10; ++i) call("POST", "/api/answer", R"({"text":"3"})", bo);
+    const std::string sheet = call("GET", "/api/worksheet?name=bo&count=6", "", "", teacher_).body;
+    const WebResponse data =
+        call("GET", "/api/worksheet?name=bo&count=6&format=json", "", "", teacher_);
+    ASSERT_EQ(data.status, 200) << data.body;
+    EXPECT_EQ(data.contentType, "application/json");
+    const json made = json::parse(data.body);
+    EXPECT_EQ(made["name"], "Bo") << "the name as the class keeps it";
+    EXPECT_EQ(made["seed"], 7);
+    ASSERT_EQ(made["problems"].size(), 6U);
+    // The same problems, answers and hints as the text's, in order; nothing of the text's
+    // title (its seed, the facts known) in them.
+    const std::size_t key = sheet.find("\fAnswers\n\n");
+    ASSERT_NE(key, std::string::npos);
+    std::size_t at = 0;
+    std::size_t keyAt = key;
+    for (std::size_t i = 0; i < 6; ++i) {
+        const json& problem = made["problems"][i];
+        const std::string label = std::to_string(i + 1) + ". ";
+        const std::string line = label + problem["problem"].get<std::string>() + " = ______\n";
+        at = sheet.find(line, at);
+        EXPECT_LT(at, key) << line;
+        EXPECT_FALSE(problem["remainder"].get<bool>());
+        std::string answer = "\n" + label + problem["answer"].get<std::string>() + "\n";
+        for (const json& hint : problem["hints"]) answer += "    " + hint.get<std::string>() + "\n";
+        keyAt = sheet.find(answer, keyAt);
+        EXPECT_NE(keyAt, std::string::npos) << answer;
+        for (const char* field : {"problem", "answer"}) {
+            const std::string words = problem[field];
+            EXPECT_EQ(words.find("seed"), std::string::npos) << words;
+            EXPECT_EQ(words.find("fluent"), std::string::npos) << words;
+        }
+    }
+    EXPECT_EQ(data.body.find("fluent"), std::string::npos) << data.body;
 }
 
 TEST_F(WebApiTest, TheRulesThePagesShowAreTheTutorsOwn) {
