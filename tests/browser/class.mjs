@@ -589,6 +589,68 @@ async function rosterPaste(page, origin, classDir) {
         `the pupils added are not flagged as new: ${listed(rows)}`);
 }
 
+// The pages of a PDF, by its page objects.
+const pdfPages = (pdf) => (pdf.toString('latin1').match(/\/Type\s*\/Page\b(?!s)/g) || []).length;
+
+// The printable class report from its link on the teacher's page: every pupil, the flagged
+// first with the reasons they earned, the class's chart, and printed to A4 landscape on one
+// page with nothing cut off its edge. Gives the pages printed.
+async function printedReport(context, page, classDir) {
+    const [report] = await Promise.all([
+        context.waitForEvent('page'),
+        page.getByRole('link', {name: 'Print the class report'}).click(),
+    ]);
+    await appears(report.locator('body[data-ready]'), 'the class report drawn');
+    const pupils = PUPILS.length + 2;
+    await appears(
+        report.getByText(`Pupils who may need help: 5 of ${pupils}.`, {exact: true}),
+        `the report's count of pupils flagged, 5 of ${pupils}`);
+    const table = report.getByRole('table', {name: /^The last 7 days\./});
+    const rows = await table.getByRole('row').evaluateAll(
+        (trs) => trs.map((tr) => [...tr.children].map((c) => c.textContent.trim())));
+    const [headings, ...lines] = rows;
+    const byName = Object.fromEntries(lines.map((cells) => [cells[0], cells]));
+    const help = headings.indexOf('Needs help');
+    check(lines.length === pupils, `the class report has ${lines.length} rows, not ${pupils}`);
+    const flagged = lines.filter((cells) => cells[help] !== '').length;
+    check(
+        lines.slice(0, flagged).every((cells) => cells[help] !== '') && flagged === 5,
+        `the report's flagged pupils are not the 5 first: ${
+            lines.map((c) => `${c[0]}: ${c[help]}`).join(' | ')}`);
+    const {percent} = fortnightShare(recordOf(classDir, GUESSER));
+    const reasons = {
+        [IDLE]: 'Not practised for 5 school days',
+        [SLOW]: 'No new fact known in 2 weeks',
+        [GUESSER]: `Right first time ${percent}% in 2 weeks (under 60%)`,
+        'Yusuf Demir': 'Has not practised yet',
+        'Zara Ahmed': 'Has not practised yet',
+    };
+    for (const [name, reason] of Object.entries(reasons)) {
+        const said = byName[name] ? byName[name][help] : 'no row';
+        check(said === reason, `the class report gives ${name} "${said}", not "${reason}"`);
+    }
+    const chart = report.getByRole('img', {name: /^The class: .* facts known by week$/});
+    check(await chart.isVisible(), 'the class report has no chart of the class by week');
+    await screen(report, 'the class report');
+
+    const pdf = await report.pdf({format: 'A4', landscape: true});
+    const pages = pdfPages(pdf);
+    check(pages === 1, `the class report of ${pupils} pupils prints on ${pages} pages`);
+    // On paper the last pupil's row and the chart lie within the printed page.
+    await report.emulateMedia({media: 'print'});
+    const cut = await table.evaluate((t) => {
+        const sheet = t.closest('.printed-page').getBoundingClientRect();
+        const chart = document.querySelector('.printed-page svg[role="img"]');
+        return [t.rows[t.rows.length - 1], chart]
+            .map((e) => e.getBoundingClientRect())
+            .filter((box) => box.bottom > sheet.bottom + 0.5 || box.right > sheet.right + 0.5)
+            .map((box) => `${Math.round(box.right)}x${Math.round(box.bottom)}`);
+    });
+    check(cut.length === 0, `the printed page cuts off what ends at ${cut.join(', ')}`);
+    await report.close();
+    return pages;
+}
+
 // The page's address once signed in, bookmarked and opened in a new browser that has the
 // teacher's cookie, shows the class; without the cookie it does not.
 async function bookmark(browser, context, page) {
@@ -708,14 +770,15 @@ async function main() {
         await chartsOfPupil(page, classDir);
         const posed = await directedFacts(browser, page, origin);
         await rosterPaste(page, origin, classDir);
+        const printed = await printedReport(context, page, classDir);
         await bookmark(browser, context, page);
         check(troubles.length === 0, troubles.join('\n'));
         console.log(
             `class: passed: ${PUPILS.length} pupils' three weeks (${answers} answers) made in ` +
             `${madeIn.toFixed(1)} s; ${Object.keys(FLAGGED).length} flagged first with their ` +
             `reasons; the class table ${widths.join(' and ')}; ${posed.length} facts of ` +
-            `${DIRECTED_FACTS} set and practised; ${screensChecked} screens free of axe-core ` +
-            'violations');
+            `${DIRECTED_FACTS} set and practised; the class report of ${PUPILS.length + 2} ` +
+            `on ${printed} A4 page; ${screensChecked} screens free of axe-core violations`);
     } finally {
         clearTimeout(watchdog);
         if (browser) await browser.close().catch(() => {});
